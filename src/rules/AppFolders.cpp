@@ -1,0 +1,49 @@
+#include "rules/AppFolders.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#ifndef CHESS_DATA_DIR
+#define CHESS_DATA_DIR "data"
+#endif
+
+namespace chess {
+namespace {
+
+std::filesystem::path XdgFolder(const char* variable, const char* homeFallback) {
+    if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
+        return std::filesystem::path(value) / "chess";
+    }
+    const char* home = std::getenv("HOME");
+    std::filesystem::path base = (home != nullptr && *home != '\0') ? home : ".";
+    return base / homeFallback / "chess";
+}
+
+std::mutex& FoldersMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+AppFolders& Folders() {
+    static AppFolders folders = DefaultAppFolders();
+    return folders;
+}
+
+}  // namespace
+
+AppFolders DefaultAppFolders() {
+    return AppFolders{XdgFolder("XDG_DATA_HOME", ".local/share"), CHESS_DATA_DIR,
+                      XdgFolder("XDG_CACHE_HOME", ".cache")};
+}
+
+const AppFolders& GetAppFolders() {
+    std::lock_guard lock(FoldersMutex());
+    return Folders();
+}
+
+void SetAppFolders(const AppFolders& folders) {
+    std::lock_guard lock(FoldersMutex());
+    Folders() = folders;
+}
+
+}  // namespace chess
