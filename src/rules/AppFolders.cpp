@@ -36,7 +36,7 @@ AppFolders DefaultAppFolders() {
                       XdgFolder("XDG_CACHE_HOME", ".cache")};
 }
 
-const AppFolders& GetAppFolders() {
+AppFolders GetAppFolders() {
     std::lock_guard lock(FoldersMutex());
     return Folders();
 }

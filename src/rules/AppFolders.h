@@ -14,7 +14,7 @@ struct AppFolders {
     std::filesystem::path cache;        // temporary files
 };
 
-const AppFolders& GetAppFolders();
+AppFolders GetAppFolders();
 void SetAppFolders(const AppFolders& folders);
 
 // The XDG defaults: $XDG_DATA_HOME/chess (else ~/.local/share/chess) and $XDG_CACHE_HOME/chess
