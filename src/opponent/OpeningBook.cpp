@@ -1,0 +1,295 @@
+#include "opponent/OpeningBook.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+#include "opponent/OpeningBookText.h"
+#include "rules/AppFolders.h"
+#include "rules/DevLog.h"
+
+namespace chess {
+
+std::unordered_map<std::uint64_t, std::vector<OpeningBook::Entry>> OpeningBook::book;
+std::atomic<std::int32_t> OpeningBook::totalEntries{1500263};
+std::atomic<std::int32_t> OpeningBook::readEntries{0};
+std::atomic<bool> OpeningBook::hasLoaded{false};
+std::atomic<bool> OpeningBook::loadFailed{false};
+
+namespace {
+
+// The worker thread of an asynchronous load. Constructed on first use, after `book`, so it is
+// destroyed (and the worker stopped and joined) before the book at process exit.
+struct Loader {
+    std::mutex mutex;  // guards `worker`
+    std::thread worker;
+    std::atomic<bool> loading{false};
+    std::atomic<bool> abort{false};
+
+    ~Loader() {
+        abort = true;
+        std::lock_guard lock(mutex);
+        if (worker.joinable()) worker.join();
+    }
+    void Join() {
+        std::lock_guard lock(mutex);
+        if (worker.joinable()) worker.join();
+    }
+};
+
+Loader& TheLoader() {
+    static Loader loader;
+    return loader;
+}
+
+struct BookFormatError {
+    std::string reason;
+};
+
+std::uint64_t ParseKey(std::string_view text) {
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+        throw BookFormatError{"the key \"" + std::string(text) + "\" is not a number"};
+    }
+    return value;
+}
+
+std::uint16_t ParseU16(std::string_view text, const char* what) {
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > 0xFFFF) {
+        throw BookFormatError{std::string(what) + " \"" + std::string(text) +
+                              "\" is not a 16-bit number"};
+    }
+    return static_cast<std::uint16_t>(value);
+}
+
+// Parses "key|moves|counts" into the book.
+void AddRecord(std::string_view line) {
+    std::size_t bar1 = line.find('|');
+    std::size_t bar2 = bar1 == std::string_view::npos ? bar1 : line.find('|', bar1 + 1);
+    if (bar2 == std::string_view::npos) {
+        throw BookFormatError{"the line does not hold key|moves|counts"};
+    }
+    std::uint64_t key = ParseKey(line.substr(0, bar1));
+    std::vector<std::string_view> moves = SplitAtSingleSpaces(line.substr(bar1 + 1, bar2 - bar1 - 1));
+    std::size_t bar3 = line.find('|', bar2 + 1);
+    std::vector<std::string_view> counts = SplitAtSingleSpaces(
+        line.substr(bar2 + 1, bar3 == std::string_view::npos ? std::string_view::npos
+                                                             : bar3 - bar2 - 1));
+    if (counts.size() < moves.size()) {
+        throw BookFormatError{"the line has fewer counts than moves"};
+    }
+    std::vector<OpeningBook::Entry>& list = OpeningBook::book[key];
+    list.reserve(list.size() + moves.size());
+    for (std::size_t j = 0; j < moves.size(); ++j) {
+        list.emplace_back(key, ParseU16(moves[j], "the move"), ParseU16(counts[j], "the count"));
+    }
+}
+
+void FailLoad(const std::string& reason) {
+    OpeningBook::book.clear();
+    OpeningBook::readEntries.store(0, std::memory_order_relaxed);
+    OpeningBook::loadFailed.store(true, std::memory_order_release);
+    DevLog("The opening book could not be loaded: " + reason);
+}
+
+void RunLoad() {
+    Loader& loader = TheLoader();
+    const std::filesystem::path path = OpeningBook::openingBookDirectory();
+    OpeningBook::readEntries.store(0, std::memory_order_relaxed);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        FailLoad("cannot read " + path.string());
+        return;
+    }
+    // First pass: the number of records, for the progress display and to size the map.
+    std::int32_t records = 0;
+    bool header = true;
+    ForEachLine(in, [&](std::string_view line) {
+        if (header) {
+            header = false;  // the header is ignored whatever it holds
+        } else if (!line.empty()) {
+            ++records;
+        }
+        return true;
+    });
+    if (in.bad()) {
+        FailLoad("cannot read " + path.string());
+        return;
+    }
+    OpeningBook::totalEntries.store(records, std::memory_order_relaxed);
+    OpeningBook::book.reserve(static_cast<std::size_t>(records));
+
+    in.clear();
+    in.seekg(0);
+    std::int32_t read = 0;
+    std::int64_t lineNumber = 0;
+    header = true;
+    std::string failure;
+    ForEachLine(in, [&](std::string_view line) {
+        ++lineNumber;
+        if (header) {
+            header = false;
+            return true;
+        }
+        if (line.empty()) return true;
+        if (loader.abort.load(std::memory_order_relaxed)) {
+            failure = "the load was stopped";
+            return false;
+        }
+        try {
+            AddRecord(line);
+        } catch (const BookFormatError& error) {
+            failure = error.reason + " (" + path.string() + ", line " +
+                      std::to_string(lineNumber) + ")";
+            return false;
+        }
+        ++read;
+        if ((read & 1023) == 0) OpeningBook::readEntries.store(read, std::memory_order_relaxed);
+        return true;
+    });
+    if (failure.empty() && in.bad()) failure = "cannot read " + path.string();
+    if (!failure.empty()) {
+        FailLoad(failure);
+        return;
+    }
+    OpeningBook::readEntries.store(read, std::memory_order_relaxed);
+    OpeningBook::hasLoaded.store(true, std::memory_order_release);
+    DevLog("The opening book has loaded");
+}
+
+}  // namespace
+
+std::filesystem::path OpeningBook::openingGamesDirectory() {
+    return GetAppFolders().readOnlyData / "Opening" / "OpeningGames.csv";
+}
+
+std::filesystem::path OpeningBook::openingBookDirectory() {
+    return GetAppFolders().readOnlyData / "Opening" / "OpeningBook.csv";
+}
+
+void OpeningBook::LoadBookFromCSV() {
+    Loader& loader = TheLoader();
+    if (hasLoaded.load(std::memory_order_acquire)) return;
+    bool expected = false;
+    if (!loader.loading.compare_exchange_strong(expected, true)) return;
+    loadFailed.store(false, std::memory_order_relaxed);
+    RunLoad();
+    loader.loading = false;
+}
+
+void OpeningBook::LoadBookFromCSV(bool onMainThread) {
+    if (onMainThread) {
+        LoadBookFromCSV();
+        return;
+    }
+    Loader& loader = TheLoader();
+    if (hasLoaded.load(std::memory_order_acquire) || loader.loading) return;
+    std::lock_guard lock(loader.mutex);
+    if (loader.worker.joinable()) loader.worker.join();  // an earlier load that has ended
+    loader.worker = std::thread([] { LoadBookFromCSV(); });
+}
+
+void OpeningBook::WaitForLoad() { TheLoader().Join(); }
+
+void OpeningBook::Unload() {
+    Loader& loader = TheLoader();
+    loader.Join();
+    book.clear();
+    readEntries = 0;
+    hasLoaded = false;
+    loadFailed = false;
+}
+
+void OpeningBook::BookToCSV() {
+    const std::filesystem::path path = openingBookDirectory();
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        DevLog("The opening book could not be saved: cannot write " + path.string());
+        return;
+    }
+    // Ascending keys, so the same book always gives the same file.
+    std::vector<std::uint64_t> keys;
+    keys.reserve(book.size());
+    for (const auto& [key, entries] : book) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    out << "Key|Moves|Counts";
+    std::string line;
+    for (std::uint64_t key : keys) {
+        const std::vector<Entry>& entries = book.at(key);
+        line.assign(1, '\n');
+        line += std::to_string(key);
+        line += '|';
+        for (std::size_t j = 0; j < entries.size(); ++j) {
+            if (j > 0) line += ' ';
+            line += std::to_string(entries[j].move);
+        }
+        line += '|';
+        for (std::size_t j = 0; j < entries.size(); ++j) {
+            if (j > 0) line += ' ';
+            line += std::to_string(entries[j].count);
+        }
+        out << line;
+    }
+    out << '\n';
+    out.close();
+    if (!out) {
+        DevLog("The opening book could not be saved: cannot write " + path.string());
+        return;
+    }
+    DevLog("The opening book has been saved to csv file");
+}
+
+void OpeningBook::FormatLiChessEliteGames(const std::string& from, const std::string& to) {
+    const std::filesystem::path source =
+        GetAppFolders().readOnlyData / "Opening" / "LichessElite" / from;
+    const std::filesystem::path target = GetAppFolders().readOnlyData / "Opening" / to;
+    std::ifstream in(source, std::ios::binary);
+    if (!in) {
+        DevLog("The game collection could not be read: " + source.string());
+        return;
+    }
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        DevLog("The games file could not be written: " + target.string());
+        return;
+    }
+    std::string text;
+    bool inGame = false;
+    auto finishGame = [&] {
+        std::vector<std::string_view> tokens = SplitAtSingleSpaces(text);
+        if (tokens.size() > 120) {
+            std::string line;
+            for (std::string_view token : tokens) {
+                if (!token.empty() && token.back() == '.') continue;  // move numbers
+                if (!line.empty()) line += ' ';
+                line += token;
+            }
+            while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+            out << line << '\n';
+        }
+        text.clear();
+        inGame = false;
+    };
+    ForEachLine(in, [&](std::string_view line) {
+        if (!inGame) {
+            if (line.empty() || line.front() == '[') return true;
+            text.assign(line);
+            inGame = true;
+        } else {
+            text += ' ';
+            text += line;
+        }
+        if (LineEndsGame(line)) finishGame();
+        return true;
+    });
+    if (inGame) finishGame();  // a collection that stops in the middle of a game
+}
+
+}  // namespace chess

@@ -1,0 +1,156 @@
+#include "opponent/OpeningBook.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TempFolders.h"
+#include "rules/DevLog.h"
+
+namespace chess {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class OpeningBookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpeningBook::Unload();
+        SetDevLogSink([this](std::string_view line) { log.emplace_back(line); });
+    }
+    void TearDown() override {
+        OpeningBook::Unload();
+        SetDevLogSink({});
+    }
+    void WriteBook(const std::string& text) {
+        WriteFile(folders.readOnly / "Opening" / "OpeningBook.csv", text);
+    }
+    bool Logged(const std::string& start) const {
+        for (const std::string& line : log) {
+            if (line.rfind(start, 0) == 0) return true;
+        }
+        return false;
+    }
+
+    TempFolders folders{"opening-book"};
+    std::vector<std::string> log;
+};
+
+TEST_F(OpeningBookTest, LoadsRecordsInFileOrderAndIgnoresTheHeader) {
+    // The header line holds a record: it must not be read.
+    WriteBook("5|1|1\r\n10|796 4892|3 1\n\n18446744073709551615|4892|65535\n");
+    OpeningBook::LoadBookFromCSV(true);
+    ASSERT_TRUE(OpeningBook::hasLoaded);
+    EXPECT_FALSE(OpeningBook::loadFailed);
+    EXPECT_EQ(OpeningBook::readEntries, 2);
+    EXPECT_EQ(OpeningBook::totalEntries, 2);
+    EXPECT_EQ(OpeningBook::book.count(5), 0u);
+    const auto& list = OpeningBook::book.at(10);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].key, 10u);
+    EXPECT_EQ(list[0].move, 796);
+    EXPECT_EQ(list[0].count, 3);
+    EXPECT_EQ(list[1].move, 4892);
+    EXPECT_EQ(list[1].count, 1);
+    EXPECT_EQ(OpeningBook::book.at(18446744073709551615ull)[0].count, 65535);
+    EXPECT_TRUE(Logged("The opening book has loaded"));
+}
+
+TEST_F(OpeningBookTest, AsynchronousLoadPublishesWhenDone) {
+    std::string text = "Key|Moves|Counts\n";
+    for (int key = 1; key <= 5000; ++key) text += std::to_string(key) + "|796 4892|2 1\n";
+    WriteBook(text);
+    OpeningBook::LoadBookFromCSV(false);
+    OpeningBook::WaitForLoad();
+    ASSERT_TRUE(OpeningBook::hasLoaded.load(std::memory_order_acquire));
+    EXPECT_EQ(OpeningBook::readEntries, 5000);
+    EXPECT_EQ(OpeningBook::book.size(), 5000u);
+}
+
+TEST_F(OpeningBookTest, ASecondLoadIsSkipped) {
+    WriteBook("Key|Moves|Counts\n10|796|1\n");
+    OpeningBook::LoadBookFromCSV(true);
+    WriteBook("Key|Moves|Counts\n10|4892|1\n11|796|1\n");
+    OpeningBook::LoadBookFromCSV(true);
+    OpeningBook::LoadBookFromCSV(false);
+    OpeningBook::WaitForLoad();
+    EXPECT_EQ(OpeningBook::book.size(), 1u);
+    EXPECT_EQ(OpeningBook::book.at(10).size(), 1u);
+    EXPECT_EQ(OpeningBook::book.at(10)[0].move, 796);
+}
+
+TEST_F(OpeningBookTest, BadBookFilesFailTheLoadVisibly) {
+    struct Case {
+        const char* name;
+        const char* text;  // nullptr: no file at all
+    };
+    const Case cases[] = {
+        {"missing file", nullptr},
+        {"fewer counts than moves", "Key|Moves|Counts\n10|796 4892|3\n"},
+        {"key not a number", "Key|Moves|Counts\nabc|796|3\n"},
+        {"move not a number", "Key|Moves|Counts\n10|79x|3\n"},
+        {"move above 16 bits", "Key|Moves|Counts\n10|70000|3\n"},
+        {"no separators", "Key|Moves|Counts\n10 796 3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpeningBook::Unload();
+        log.clear();
+        std::filesystem::remove(folders.readOnly / "Opening" / "OpeningBook.csv");
+        if (c.text != nullptr) WriteBook(c.text);
+        OpeningBook::LoadBookFromCSV(false);
+        OpeningBook::WaitForLoad();
+        EXPECT_FALSE(OpeningBook::hasLoaded);
+        EXPECT_TRUE(OpeningBook::loadFailed);
+        EXPECT_TRUE(OpeningBook::book.empty());
+        EXPECT_TRUE(Logged("The opening book could not be loaded: "));
+    }
+}
+
+TEST_F(OpeningBookTest, BookToCsvWritesAscendingKeysThatLoadBack) {
+    OpeningBook::book[20] = {OpeningBook::Entry(20, 4892, 7)};
+    OpeningBook::book[3] = {OpeningBook::Entry(3, 796), OpeningBook::Entry(3, 4892, 2)};
+    OpeningBook::BookToCSV();
+    EXPECT_EQ(ReadFile(folders.readOnly / "Opening" / "OpeningBook.csv"),
+              "Key|Moves|Counts\n3|796 4892|1 2\n20|4892|7\n");
+    EXPECT_TRUE(Logged("The opening book has been saved to csv file"));
+    OpeningBook::book.clear();
+    OpeningBook::LoadBookFromCSV(true);
+    ASSERT_TRUE(OpeningBook::hasLoaded);
+    EXPECT_EQ(OpeningBook::book.at(3)[1].count, 2);
+    EXPECT_EQ(OpeningBook::book.at(20)[0].count, 7);
+}
+
+TEST_F(OpeningBookTest, FormatKeepsLongGamesWithoutTagsAndMoveNumbers) {
+    // A long game wrapped over lines (one line ends in castling, which never ends a game),
+    // then a short game that is dropped, then a long game ending in a draw.
+    std::string longMoves;
+    std::string expected;
+    for (int i = 1; i <= 61; ++i) {
+        longMoves += std::to_string(i) + ". Nf3 Nf6 ";
+        expected += "Nf3 Nf6 ";
+    }
+    std::string collection = "[Event \"a\"]\n[Result \"1-0\"]\n\n" + longMoves + "O-O\n" +
+                             "Qxf7# 1-0\n\n[Event \"b\"]\n\n1. e4 e5 0-1\n\n" + longMoves +
+                             "1/2-1/2\n";
+    WriteFile(folders.readOnly / "Opening" / "LichessElite" / "games.pgn", collection);
+    OpeningBook::FormatLiChessEliteGames("games.pgn", "OpeningGames.csv");
+    EXPECT_EQ(ReadFile(folders.readOnly / "Opening" / "OpeningGames.csv"),
+              expected + "O-O Qxf7# 1-0\n" + expected + "1/2-1/2\n");
+}
+
+}  // namespace
+}  // namespace chess
