@@ -1,0 +1,494 @@
+#include "Position.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <mutex>
+#include <sstream>
+
+#include "MoveGen.h"
+
+namespace aai {
+
+const int PIECE_VALUE[7] = {100, 320, 330, 500, 950, 20000, 0};
+
+namespace Zobrist {
+Key psq[16][64];
+Key castling[16];
+Key enPassant[8];
+Key side;
+}  // namespace Zobrist
+
+namespace {
+
+void BuildZobrist() {
+  uint64_t s = 0x2545F4914F6CDD1DULL;
+  auto next = [&s] {
+    // splitmix64
+    uint64_t z = (s += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  };
+  for (auto& row : Zobrist::psq)
+    for (auto& k : row) k = next();
+  for (auto& k : Zobrist::castling) k = next();
+  for (auto& k : Zobrist::enPassant) k = next();
+  Zobrist::side = next();
+}
+
+const char* PIECE_CHARS = "PNBRQK  pnbrqk";
+
+}  // namespace
+
+void InitEngineTables() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    InitTables();
+    BuildZobrist();
+  });
+}
+
+Position::Position() {
+  InitEngineTables();
+  SetStartPosition();
+}
+
+void Position::SetStartPosition() { SetFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"); }
+
+void Position::Clear() {
+  for (auto& b : byType) b = 0;
+  byColor[WHITE] = byColor[BLACK] = 0;
+  for (auto& p : board) p = NO_PIECE;
+  kingSq[WHITE] = kingSq[BLACK] = NO_SQUARE;
+  side = WHITE;
+  gamePly = 0;
+  states.clear();
+  states.reserve(1024);
+  states.push_back(StateInfo{});
+}
+
+void Position::PutPiece(Piece p, int sq) {
+  board[sq] = p;
+  Bitboard b = SquareBB(sq);
+  byType[TypeOf(p)] |= b;
+  byColor[ColorOf(p)] |= b;
+}
+
+void Position::RemovePiece(int sq) {
+  Piece p = board[sq];
+  Bitboard b = SquareBB(sq);
+  byType[TypeOf(p)] ^= b;
+  byColor[ColorOf(p)] ^= b;
+  board[sq] = NO_PIECE;
+}
+
+void Position::MovePiece(int from, int to) {
+  Piece p = board[from];
+  Bitboard b = SquareBB(from) | SquareBB(to);
+  byType[TypeOf(p)] ^= b;
+  byColor[ColorOf(p)] ^= b;
+  board[from] = NO_PIECE;
+  board[to] = p;
+}
+
+bool Position::SetFen(const std::string& fen) {
+  std::istringstream in(fen);
+  std::string placement, stm, castle, ep, half, full;
+  in >> placement >> stm >> castle >> ep;
+  in >> half >> full;
+  Clear();
+  bool ok = !placement.empty();
+  int rank = 7, file = 0;
+  int kings[2] = {0, 0};
+  for (char ch : placement) {
+    if (!ok) break;
+    if (ch == '/') {
+      if (file != 8 || rank == 0) ok = false;
+      --rank;
+      file = 0;
+    } else if (ch >= '1' && ch <= '8') {
+      file += ch - '0';
+      if (file > 8) ok = false;
+    } else {
+      const char* pc = strchr(PIECE_CHARS, ch);
+      if (!pc || ch == ' ' || file > 7) {
+        ok = false;
+        break;
+      }
+      int idx = int(pc - PIECE_CHARS);
+      Piece p = Piece(idx);
+      int sq = MakeSquare(file, rank);
+      if (TypeOf(p) == PAWN && (rank == 0 || rank == 7)) ok = false;
+      if (TypeOf(p) == KING) {
+        kingSq[ColorOf(p)] = sq;
+        ++kings[ColorOf(p)];
+      }
+      PutPiece(p, sq);
+      ++file;
+    }
+  }
+  if (rank != 0 || file != 8 || kings[WHITE] != 1 || kings[BLACK] != 1) ok = false;
+  if (stm == "w")
+    side = WHITE;
+  else if (stm == "b")
+    side = BLACK;
+  else
+    ok = false;
+  StateInfo& s = st();
+  s.castling = 0;
+  if (ok && castle != "-") {
+    for (char ch : castle) {
+      if (ch == 'K' && board[4] == MakePiece(WHITE, KING) && board[7] == MakePiece(WHITE, ROOK)) s.castling |= WHITE_OO;
+      else if (ch == 'Q' && board[4] == MakePiece(WHITE, KING) && board[0] == MakePiece(WHITE, ROOK)) s.castling |= WHITE_OOO;
+      else if (ch == 'k' && board[60] == MakePiece(BLACK, KING) && board[63] == MakePiece(BLACK, ROOK)) s.castling |= BLACK_OO;
+      else if (ch == 'q' && board[60] == MakePiece(BLACK, KING) && board[56] == MakePiece(BLACK, ROOK)) s.castling |= BLACK_OOO;
+      else if (!strchr("KQkq", ch)) ok = false;
+      // A right whose king or rook is not at home is dropped, not an error.
+    }
+  }
+  s.epSquare = NO_SQUARE;
+  if (ok && ep != "-" && ep.size() == 2 && ep[0] >= 'a' && ep[0] <= 'h' && (ep[1] == '3' || ep[1] == '6')) {
+    int sq = MakeSquare(ep[0] - 'a', ep[1] - '1');
+    // Keep it only when a pawn of the side to move can capture there (keys then match).
+    int capSq = sq + (side == WHITE ? -8 : 8);
+    if (RelativeRank(side, sq) == 5 && board[capSq] == MakePiece(~side, PAWN) && board[sq] == NO_PIECE &&
+        (PawnAttacks(~side, sq) & Pieces(side, PAWN)))
+      s.epSquare = sq;
+  } else if (ok && ep != "-" && !ep.empty()) {
+    ok = false;
+  }
+  s.rule50 = 0;
+  int fullMove = 1;
+  try {
+    if (!half.empty()) s.rule50 = std::max(0, std::min(1000, std::stoi(half)));
+    if (!full.empty()) fullMove = std::max(1, std::min(100000, std::stoi(full)));
+  } catch (...) {
+    ok = false;
+  }
+  gamePly = 2 * (fullMove - 1) + (side == BLACK);
+  if (ok) {
+    // The side not to move must not be in check.
+    if (IsAttacked(kingSq[~side], side, Pieces())) ok = false;
+  }
+  if (!ok) {
+    SetStartPosition();
+    return false;
+  }
+  for (int sq = 0; sq < 64; ++sq) castlingMask[sq] = 15;
+  castlingMask[4] &= ~(WHITE_OO | WHITE_OOO);
+  castlingMask[7] &= ~WHITE_OO;
+  castlingMask[0] &= ~WHITE_OOO;
+  castlingMask[60] &= ~(BLACK_OO | BLACK_OOO);
+  castlingMask[63] &= ~BLACK_OO;
+  castlingMask[56] &= ~BLACK_OOO;
+  s.pliesFromNull = 0;
+  s.captured = NO_PIECE;
+  s.key = 0;
+  s.pawnKey = 0;
+  for (int sq = 0; sq < 64; ++sq)
+    if (board[sq] != NO_PIECE) {
+      s.key ^= Zobrist::psq[board[sq]][sq];
+      if (TypeOf(board[sq]) == PAWN || TypeOf(board[sq]) == KING) s.pawnKey ^= Zobrist::psq[board[sq]][sq];
+    }
+  s.key ^= Zobrist::castling[s.castling];
+  if (s.epSquare != NO_SQUARE) s.key ^= Zobrist::enPassant[FileOf(s.epSquare)];
+  if (side == BLACK) s.key ^= Zobrist::side;
+  s.checkers = ComputeCheckers();
+  // More than two checkers cannot arise in a game; refuse such a position.
+  if (PopCount(s.checkers) > 2) {
+    SetStartPosition();
+    return false;
+  }
+  return true;
+}
+
+std::string Position::Fen() const {
+  std::string f;
+  for (int r = 7; r >= 0; --r) {
+    int empty = 0;
+    for (int fl = 0; fl < 8; ++fl) {
+      Piece p = board[MakeSquare(fl, r)];
+      if (p == NO_PIECE) {
+        ++empty;
+        continue;
+      }
+      if (empty) f += char('0' + empty);
+      empty = 0;
+      f += PIECE_CHARS[p];
+    }
+    if (empty) f += char('0' + empty);
+    if (r) f += '/';
+  }
+  f += side == WHITE ? " w " : " b ";
+  int c = st().castling;
+  if (!c) f += '-';
+  if (c & WHITE_OO) f += 'K';
+  if (c & WHITE_OOO) f += 'Q';
+  if (c & BLACK_OO) f += 'k';
+  if (c & BLACK_OOO) f += 'q';
+  f += ' ';
+  if (st().epSquare == NO_SQUARE) {
+    f += '-';
+  } else {
+    f += char('a' + FileOf(st().epSquare));
+    f += char('1' + RankOf(st().epSquare));
+  }
+  f += ' ' + std::to_string(st().rule50) + ' ' + std::to_string(1 + gamePly / 2);
+  return f;
+}
+
+Bitboard Position::AttackersTo(int sq, Bitboard occ) const {
+  return (PawnAttacks(BLACK, sq) & Pieces(WHITE, PAWN)) | (PawnAttacks(WHITE, sq) & Pieces(BLACK, PAWN)) |
+         (KnightAttacks(sq) & byType[KNIGHT]) | (KingAttacks(sq) & byType[KING]) |
+         (RookAttacks(sq, occ) & (byType[ROOK] | byType[QUEEN])) |
+         (BishopAttacks(sq, occ) & (byType[BISHOP] | byType[QUEEN]));
+}
+
+bool Position::IsAttacked(int sq, Color by, Bitboard occ) const {
+  const Bitboard them = byColor[by];
+  return (PawnAttacks(~by, sq) & byType[PAWN] & them) || (KnightAttacks(sq) & byType[KNIGHT] & them) ||
+         (KingAttacks(sq) & byType[KING] & them) ||
+         (RookAttacks(sq, occ) & (byType[ROOK] | byType[QUEEN]) & them) ||
+         (BishopAttacks(sq, occ) & (byType[BISHOP] | byType[QUEEN]) & them);
+}
+
+Bitboard Position::ComputeCheckers() const { return AttackersTo(kingSq[side], Pieces()) & byColor[~side]; }
+
+void Position::DoMove(Move m) {
+  const int from = FromSq(m), to = ToSq(m), kind = KindOf(m);
+  const Color us = side, them = ~us;
+  const Piece pc = board[from];
+  StateInfo next = st();
+  Key key = next.key ^ Zobrist::side;
+  ++next.rule50;
+  ++next.pliesFromNull;
+  next.captured = NO_PIECE;
+  if (next.epSquare != NO_SQUARE) {
+    key ^= Zobrist::enPassant[FileOf(next.epSquare)];
+    next.epSquare = NO_SQUARE;
+  }
+  states.push_back(next);
+  StateInfo& s = st();
+  if (kind == CASTLING) {
+    // King to g/c, rook from the corner to f/d.
+    const bool kingSide = to > from;
+    const int rFrom = kingSide ? from + 3 : from - 4, rTo = kingSide ? from + 1 : from - 1;
+    const Piece rook = board[rFrom];
+    MovePiece(from, to);
+    MovePiece(rFrom, rTo);
+    key ^= Zobrist::psq[pc][from] ^ Zobrist::psq[pc][to] ^ Zobrist::psq[rook][rFrom] ^ Zobrist::psq[rook][rTo];
+    s.pawnKey ^= Zobrist::psq[pc][from] ^ Zobrist::psq[pc][to];
+    kingSq[us] = to;
+  } else {
+    int capSq = kind == EN_PASSANT ? to + (us == WHITE ? -8 : 8) : to;
+    Piece cap = board[capSq];
+    if (cap != NO_PIECE) {
+      key ^= Zobrist::psq[cap][capSq];
+      if (TypeOf(cap) == PAWN) s.pawnKey ^= Zobrist::psq[cap][capSq];
+      RemovePiece(capSq);
+      s.rule50 = 0;
+      s.captured = cap;
+    }
+    MovePiece(from, to);
+    key ^= Zobrist::psq[pc][from] ^ Zobrist::psq[pc][to];
+    if (TypeOf(pc) == PAWN) {
+      s.rule50 = 0;
+      s.pawnKey ^= Zobrist::psq[pc][from] ^ Zobrist::psq[pc][to];
+      if (kind == PROMOTION) {
+        Piece promo = MakePiece(us, PromotionType(m));
+        RemovePiece(to);
+        PutPiece(promo, to);
+        key ^= Zobrist::psq[pc][to] ^ Zobrist::psq[promo][to];
+        s.pawnKey ^= Zobrist::psq[pc][to];
+      } else if ((to ^ from) == 16) {
+        int epSq = (from + to) / 2;
+        if (PawnAttacks(us, epSq) & Pieces(them, PAWN)) {
+          s.epSquare = epSq;
+          key ^= Zobrist::enPassant[FileOf(epSq)];
+        }
+      }
+    } else if (TypeOf(pc) == KING) {
+      kingSq[us] = to;
+      s.pawnKey ^= Zobrist::psq[pc][from] ^ Zobrist::psq[pc][to];
+    }
+  }
+  const int newCastling = s.castling & castlingMask[from] & castlingMask[to];
+  if (newCastling != s.castling) {
+    key ^= Zobrist::castling[s.castling] ^ Zobrist::castling[newCastling];
+    s.castling = newCastling;
+  }
+  s.key = key;
+  side = them;
+  ++gamePly;
+  s.checkers = ComputeCheckers();
+}
+
+void Position::UndoMove(Move m) {
+  const int from = FromSq(m), to = ToSq(m), kind = KindOf(m);
+  side = ~side;
+  --gamePly;
+  const Color us = side;
+  if (kind == CASTLING) {
+    const bool kingSide = to > from;
+    const int rFrom = kingSide ? from + 3 : from - 4, rTo = kingSide ? from + 1 : from - 1;
+    MovePiece(to, from);
+    MovePiece(rTo, rFrom);
+    kingSq[us] = from;
+  } else {
+    if (kind == PROMOTION) {
+      RemovePiece(to);
+      PutPiece(MakePiece(us, PAWN), to);
+    }
+    MovePiece(to, from);
+    if (TypeOf(board[from]) == KING) kingSq[us] = from;
+    Piece cap = st().captured;
+    if (cap != NO_PIECE) PutPiece(cap, kind == EN_PASSANT ? to + (us == WHITE ? -8 : 8) : to);
+  }
+  states.pop_back();
+}
+
+void Position::DoNullMove() {
+  StateInfo next = st();
+  next.key ^= Zobrist::side;
+  if (next.epSquare != NO_SQUARE) {
+    next.key ^= Zobrist::enPassant[FileOf(next.epSquare)];
+    next.epSquare = NO_SQUARE;
+  }
+  ++next.rule50;
+  next.pliesFromNull = 0;
+  next.captured = NO_PIECE;
+  next.checkers = 0;
+  states.push_back(next);
+  side = ~side;
+  ++gamePly;
+}
+
+void Position::UndoNullMove() {
+  states.pop_back();
+  side = ~side;
+  --gamePly;
+}
+
+bool Position::IsRepetition(int ply) const {
+  const int n = int(states.size()) - 1;
+  const int end = std::min(st().rule50, st().pliesFromNull);
+  const Key key = st().key;
+  int count = 0;
+  for (int i = 4; i <= end && n - i >= 0; i += 2) {
+    if (states[n - i].key == key) {
+      // Inside the search one repetition is enough; before the root it must be the third time.
+      if (i < ply) return true;
+      if (++count == 2) return true;
+    }
+  }
+  return false;
+}
+
+bool Position::IsInsufficientMaterial() const {
+  if (byType[PAWN] | byType[ROOK] | byType[QUEEN]) return false;
+  const Bitboard minors = byType[KNIGHT] | byType[BISHOP];
+  if (PopCount(minors) <= 1) return true;
+  // Only bishops, all on squares of one colour.
+  constexpr Bitboard DARK = 0xAA55AA55AA55AA55ULL;
+  if (!byType[KNIGHT] && ((byType[BISHOP] & DARK) == 0 || (byType[BISHOP] & ~DARK) == 0)) return true;
+  return false;
+}
+
+int Position::NonPawnMaterial(Color c) const {
+  return PopCount(Pieces(c, KNIGHT)) * PIECE_VALUE[KNIGHT] + PopCount(Pieces(c, BISHOP)) * PIECE_VALUE[BISHOP] +
+         PopCount(Pieces(c, ROOK)) * PIECE_VALUE[ROOK] + PopCount(Pieces(c, QUEEN)) * PIECE_VALUE[QUEEN];
+}
+
+bool Position::GivesCheckFast(Move m) const {
+  const int from = FromSq(m), to = ToSq(m);
+  const int ksq = kingSq[~side];
+  if (KindOf(m) != NORMAL) return true;  // rare: let the caller treat it as a check
+  const Bitboard occ = (Pieces() ^ SquareBB(from)) | SquareBB(to);
+  Bitboard att = 0;
+  switch (TypeOf(board[from])) {
+    case PAWN: att = PawnAttacks(side, to); break;
+    case KNIGHT: att = KnightAttacks(to); break;
+    case BISHOP: att = BishopAttacks(to, occ); break;
+    case ROOK: att = RookAttacks(to, occ); break;
+    case QUEEN: att = QueenAttacks(to, occ); break;
+    default: break;
+  }
+  if (att & SquareBB(ksq)) return true;
+  // Discovered check: the piece leaves a line through the king.
+  const Bitboard line = Line(ksq, from);
+  if (!line || (line & SquareBB(to))) return false;
+  const Bitboard ours = ~SquareBB(from);
+  return (RookAttacks(ksq, occ) & Pieces(side, ROOK, QUEEN) & ours) ||
+         (BishopAttacks(ksq, occ) & Pieces(side, BISHOP, QUEEN) & ours);
+}
+
+int Position::See(Move m) const {
+  if (KindOf(m) == CASTLING) return 0;
+  const int from = FromSq(m), to = ToSq(m);
+  int gain[32], d = 0;
+  Bitboard occ = Pieces();
+  Piece captured = KindOf(m) == EN_PASSANT ? MakePiece(~side, PAWN) : board[to];
+  gain[0] = captured == NO_PIECE ? 0 : PIECE_VALUE[TypeOf(captured)];
+  PieceType attacker = TypeOf(board[from]);
+  if (KindOf(m) == PROMOTION) {
+    gain[0] += PIECE_VALUE[PromotionType(m)] - PIECE_VALUE[PAWN];
+    attacker = PromotionType(m);
+  }
+  if (KindOf(m) == EN_PASSANT) occ ^= SquareBB(to + (side == WHITE ? -8 : 8));
+  occ ^= SquareBB(from);
+  Bitboard attackers = AttackersTo(to, occ) & occ;
+  Color stm = ~side;
+  const Bitboard bishops = byType[BISHOP] | byType[QUEEN], rooks = byType[ROOK] | byType[QUEEN];
+  while (d < 31) {
+    Bitboard mine = attackers & byColor[stm];
+    if (!mine) break;
+    PieceType next = PAWN;
+    for (; next <= KING; next = PieceType(next + 1))
+      if (mine & byType[next]) break;
+    ++d;
+    gain[d] = PIECE_VALUE[attacker] - gain[d - 1];
+    // A king may capture last only.
+    if (next == KING && (attackers & byColor[~stm])) {
+      --d;
+      break;
+    }
+    if (std::max(-gain[d - 1], gain[d]) < 0) break;
+    occ ^= SquareBB(Lsb(mine & byType[next]));
+    if (next == PAWN || next == BISHOP || next == QUEEN) attackers |= BishopAttacks(to, occ) & bishops;
+    if (next == ROOK || next == QUEEN) attackers |= RookAttacks(to, occ) & rooks;
+    attackers &= occ;
+    attacker = next;
+    stm = ~stm;
+  }
+  while (--d > 0) gain[d - 1] = -std::max(-gain[d - 1], gain[d]);
+  return gain[0];
+}
+
+std::string Position::MoveToUci(Move m) const {
+  if (m == MOVE_NONE || m == MOVE_NULL) return "0000";
+  std::string s;
+  s += char('a' + FileOf(FromSq(m)));
+  s += char('1' + RankOf(FromSq(m)));
+  s += char('a' + FileOf(ToSq(m)));
+  s += char('1' + RankOf(ToSq(m)));
+  if (KindOf(m) == PROMOTION) s += "nbrq"[PromotionType(m) - KNIGHT];
+  return s;
+}
+
+Move Position::ParseUciMove(const std::string& text) const {
+  if (text.size() < 4 || text.size() > 5) return MOVE_NONE;
+  MoveList list;
+  GenerateLegal(*this, list);
+  for (Move m : list) {
+    std::string u = MoveToUci(m);
+    if (u == text) return m;
+    // Accept an upper-case promotion letter as well.
+    if (text.size() == 5 && u.size() == 5 && u.compare(0, 4, text, 0, 4) == 0 &&
+        u[4] == char(std::tolower(static_cast<unsigned char>(text[4]))))
+      return m;
+  }
+  return MOVE_NONE;
+}
+
+}  // namespace aai

@@ -1,0 +1,112 @@
+// The engine's board: bitboards by piece type and colour with a mailbox beside them, the side to
+// move, castling rights, en-passant square, clocks, Zobrist key, and a stack of undo records that
+// also serves the repetition test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Bitboards.h"
+
+namespace aai {
+
+struct StateInfo {
+  Key key;
+  Key pawnKey;
+  int castling;
+  int epSquare;
+  int rule50;
+  int pliesFromNull;
+  Piece captured;
+  Bitboard checkers;
+};
+
+class Position {
+ public:
+  Position();
+  // Returns false (and leaves the start position) for a FEN it cannot read.
+  bool SetFen(const std::string& fen);
+  void SetStartPosition();
+  std::string Fen() const;
+
+  Bitboard Pieces() const { return byColor[WHITE] | byColor[BLACK]; }
+  Bitboard Pieces(Color c) const { return byColor[c]; }
+  Bitboard Pieces(PieceType t) const { return byType[t]; }
+  Bitboard Pieces(Color c, PieceType t) const { return byColor[c] & byType[t]; }
+  Bitboard Pieces(Color c, PieceType a, PieceType b) const { return byColor[c] & (byType[a] | byType[b]); }
+  Piece PieceOn(int sq) const { return board[sq]; }
+  int KingSquare(Color c) const { return kingSq[c]; }
+  Color SideToMove() const { return side; }
+  int Castling() const { return st().castling; }
+  int EpSquare() const { return st().epSquare; }
+  int Rule50() const { return st().rule50; }
+  int GamePly() const { return gamePly; }
+  Key GetKey() const { return st().key; }
+  Key PawnKey() const { return st().pawnKey; }
+  Bitboard Checkers() const { return st().checkers; }
+  bool InCheck() const { return st().checkers != 0; }
+  Piece Captured() const { return st().captured; }
+
+  Bitboard AttackersTo(int sq, Bitboard occ) const;
+  bool IsAttacked(int sq, Color by, Bitboard occ) const;
+  bool IsLegal(Move m) const;          // for a move from the legal generator's shape (TT/killers)
+  bool IsPseudoLegal(Move m) const;    // a stored move that may belong to another position
+  bool GivesCheckFast(Move m) const;   // exact for ordinary moves
+  bool IsCapture(Move m) const {
+    return (board[ToSq(m)] != NO_PIECE && KindOf(m) != CASTLING) || KindOf(m) == EN_PASSANT;
+  }
+  bool IsNoisy(Move m) const {
+    return IsCapture(m) || (KindOf(m) == PROMOTION && PromotionType(m) == QUEEN);
+  }
+  int See(Move m) const;  // static exchange value in centipawns
+  bool SeeGe(Move m, int threshold) const { return See(m) >= threshold; }
+
+  void DoMove(Move m);
+  void UndoMove(Move m);
+  void DoNullMove();
+  void UndoNullMove();
+  // Makes room for at least n further moves so that search never allocates.
+  void Reserve(size_t n) { states.reserve(states.size() + n); }
+
+  bool IsRepetition(int ply) const;  // repeated since the root (once) or before it (twice)
+  bool IsFiftyMoveDraw() const { return st().rule50 >= 100 && !InCheck(); }
+  bool HasNonPawnMaterial(Color c) const {
+    return (byColor[c] & ~byType[PAWN] & ~byType[KING]) != 0;
+  }
+  bool IsInsufficientMaterial() const;
+  int NonPawnMaterial(Color c) const;
+
+  std::string MoveToUci(Move m) const;
+  Move ParseUciMove(const std::string& text) const;  // MOVE_NONE unless a legal move
+
+ private:
+  const StateInfo& st() const { return states.back(); }
+  StateInfo& st() { return states.back(); }
+  void PutPiece(Piece p, int sq);
+  void RemovePiece(int sq);
+  void MovePiece(int from, int to);
+  void Clear();
+  Bitboard ComputeCheckers() const;
+
+  Bitboard byType[6];
+  Bitboard byColor[2];
+  Piece board[64];
+  int kingSq[2];
+  Color side;
+  int gamePly;
+  int castlingMask[64];
+  std::vector<StateInfo> states;
+};
+
+namespace Zobrist {
+extern Key psq[16][64];
+extern Key castling[16];
+extern Key enPassant[8];
+extern Key side;
+}  // namespace Zobrist
+
+void InitEngineTables();
+
+extern const int PIECE_VALUE[7];
+
+}  // namespace aai

@@ -1,0 +1,579 @@
+#include "Search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "Evaluate.h"
+
+namespace aai {
+
+namespace {
+
+int gReductions[64][64];
+
+struct ReductionTable {
+  ReductionTable() {
+    for (int d = 0; d < 64; ++d)
+      for (int m = 0; m < 64; ++m)
+        gReductions[d][m] = (d && m) ? int(0.75 + std::log(d) * std::log(m) / 2.2) : 0;
+  }
+} gReductionInit;
+
+int ScoreToTT(int s, int ply) {
+  if (s >= VALUE_MATE_IN_MAX_PLY) return s + ply;
+  if (s <= -VALUE_MATE_IN_MAX_PLY) return s - ply;
+  return s;
+}
+
+int ScoreFromTT(int s, int ply) {
+  if (s >= VALUE_MATE_IN_MAX_PLY) return s - ply;
+  if (s <= -VALUE_MATE_IN_MAX_PLY) return s + ply;
+  return s;
+}
+
+constexpr int TT_MOVE_SCORE = 1 << 30;
+constexpr int GOOD_NOISY_SCORE = 1 << 28;
+constexpr int KILLER_SCORE = 1 << 27;
+constexpr int COUNTER_SCORE = 1 << 26;
+constexpr int BAD_NOISY_SCORE = -(1 << 24);
+constexpr int HISTORY_MAX = 16384;
+
+uint64_t NextRandom(uint64_t& s) {
+  uint64_t z = (s += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+int SkillDepthCap(int skillLevel) { return skillLevel >= 20 ? MAX_PLY - 8 : 4 + std::max(0, skillLevel) / 2; }
+
+std::string ScoreToUci(int score) {
+  if (score >= VALUE_MATE_IN_MAX_PLY) return "mate " + std::to_string((VALUE_MATE - score + 1) / 2);
+  if (score <= -VALUE_MATE_IN_MAX_PLY) return "mate " + std::to_string(-(VALUE_MATE + score) / 2);
+  return "cp " + std::to_string(score);
+}
+
+Search::Search(TranspositionTable& table) : tt(table) { Clear(); }
+
+void Search::Clear() {
+  std::memset(history, 0, sizeof(history));
+  std::memset(counterMoves, 0, sizeof(counterMoves));
+}
+
+int64_t Search::Elapsed() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Search::CheckLimits() {
+  if (!canStop) return;
+  if (stopFlag->load(std::memory_order_relaxed)) {
+    stopped = true;
+    return;
+  }
+  if (limits.nodes && nodes >= limits.nodes) stopped = true;
+  if (hardTime && !ponderFlag->load(std::memory_order_relaxed) && Elapsed() >= hardTime) stopped = true;
+}
+
+void Search::ScoreMoves(const MoveList& list, int* scores, Move ttMove, int ply) const {
+  const Color us = pos->SideToMove();
+  const Move prev = ply > 0 ? stack[ply - 1].move : MOVE_NONE;
+  const Move counter =
+      (prev != MOVE_NONE && prev != MOVE_NULL) ? counterMoves[pos->PieceOn(ToSq(prev))][ToSq(prev)] : MOVE_NONE;
+  for (int i = 0; i < list.size; ++i) {
+    const Move m = list.moves[i];
+    if (m == ttMove) {
+      scores[i] = TT_MOVE_SCORE;
+    } else if (pos->IsNoisy(m)) {
+      const Piece victim = KindOf(m) == EN_PASSANT ? MakePiece(~us, PAWN) : pos->PieceOn(ToSq(m));
+      const int mvv = victim == NO_PIECE ? 0 : PIECE_VALUE[TypeOf(victim)];
+      const int lva = TypeOf(pos->PieceOn(FromSq(m)));
+      const int promo = KindOf(m) == PROMOTION ? PIECE_VALUE[QUEEN] : 0;
+      scores[i] = (pos->SeeGe(m, 0) ? GOOD_NOISY_SCORE : BAD_NOISY_SCORE) + (mvv + promo) * 8 - lva;
+    } else if (KindOf(m) == PROMOTION) {
+      scores[i] = BAD_NOISY_SCORE - 1000;  // under-promotions last
+    } else if (m == stack[ply].killers[0]) {
+      scores[i] = KILLER_SCORE;
+    } else if (m == stack[ply].killers[1]) {
+      scores[i] = KILLER_SCORE - 1;
+    } else if (m == counter) {
+      scores[i] = COUNTER_SCORE;
+    } else {
+      scores[i] = history[us][FromSq(m)][ToSq(m)];
+    }
+  }
+}
+
+static Move PickNext(MoveList& list, int* scores, int index) {
+  int best = index;
+  for (int i = index + 1; i < list.size; ++i)
+    if (scores[i] > scores[best]) best = i;
+  std::swap(list.moves[index], list.moves[best]);
+  std::swap(scores[index], scores[best]);
+  return list.moves[index];
+}
+
+void Search::UpdateQuietStats(int ply, Move best, int depth, const Move* quiets, int quietCount) {
+  const Color us = pos->SideToMove();
+  const int bonus = std::min(depth * depth * 16 + 32, 1600);
+  auto apply = [&](Move m, int b) {
+    int& h = history[us][FromSq(m)][ToSq(m)];
+    h += b - h * std::abs(b) / HISTORY_MAX;
+  };
+  apply(best, bonus);
+  for (int i = 0; i < quietCount; ++i)
+    if (quiets[i] != best) apply(quiets[i], -bonus);
+  if (stack[ply].killers[0] != best) {
+    stack[ply].killers[1] = stack[ply].killers[0];
+    stack[ply].killers[0] = best;
+  }
+  if (ply > 0) {
+    const Move prev = stack[ply - 1].move;
+    if (prev != MOVE_NONE && prev != MOVE_NULL) counterMoves[pos->PieceOn(ToSq(prev))][ToSq(prev)] = best;
+  }
+}
+
+int Search::Quiesce(int alpha, int beta, int ply) {
+  pvLength[ply] = ply;
+  ++nodes;
+  if ((nodes & 1023) == 0) CheckLimits();
+  if (stopped) return 0;
+  if (ply > selDepth) selDepth = ply;
+  if (pos->IsFiftyMoveDraw() || pos->IsRepetition(ply) || pos->IsInsufficientMaterial()) return DrawScore(ply);
+  const bool inCheck = pos->InCheck();
+  if (ply >= MAX_PLY) return inCheck ? 0 : Evaluate(*pos);
+
+  const TTEntry* tte = tt.Probe(pos->GetKey());
+  Move ttMove = MOVE_NONE;
+  if (tte) {
+    const int s = ScoreFromTT(tte->score, ply);
+    const Bound b = tte->GetBound();
+    if ((b == BOUND_EXACT) || (b == BOUND_LOWER && s >= beta) || (b == BOUND_UPPER && s <= alpha)) return s;
+    ttMove = tte->move;
+  }
+
+  int best = -VALUE_INFINITE, standPat = VALUE_NONE;
+  if (!inCheck) {
+    standPat = tte ? tte->eval : Evaluate(*pos);
+    if (standPat >= beta) return standPat;
+    if (standPat > alpha) alpha = standPat;
+    best = standPat;
+  }
+  MoveList list;
+  GenerateLegal(*pos, list, GEN_NOISY);
+  if (inCheck && list.size == 0) return MatedIn(ply);
+  int scores[256];
+  ScoreMoves(list, scores, ttMove, ply);
+  Move bestMove = MOVE_NONE;
+  const int oldAlpha = alpha;
+  for (int i = 0; i < list.size; ++i) {
+    const Move m = PickNext(list, scores, i);
+    if (!inCheck) {
+      if (scores[i] < GOOD_NOISY_SCORE && m != ttMove) break;  // the rest lose material
+      const Piece victim = pos->PieceOn(ToSq(m));
+      const int gain = (victim == NO_PIECE ? PIECE_VALUE[PAWN] : PIECE_VALUE[TypeOf(victim)]) +
+                       (KindOf(m) == PROMOTION ? PIECE_VALUE[QUEEN] - PIECE_VALUE[PAWN] : 0);
+      if (standPat + gain + 180 <= alpha) continue;  // delta pruning
+    }
+    stack[ply].move = m;
+    pos->DoMove(m);
+    const int score = -Quiesce(-beta, -alpha, ply + 1);
+    pos->UndoMove(m);
+    if (stopped) return 0;
+    if (score > best) {
+      best = score;
+      if (score > alpha) {
+        alpha = score;
+        bestMove = m;
+        if (score >= beta) break;
+      }
+    }
+  }
+  const Bound bound = best >= beta ? BOUND_LOWER : (alpha > oldAlpha ? BOUND_EXACT : BOUND_UPPER);
+  tt.Store(pos->GetKey(), ScoreToTT(best, ply), standPat == VALUE_NONE ? 0 : standPat, 0, bound, bestMove);
+  return best;
+}
+
+int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
+  pvLength[ply] = ply;
+  if (depth <= 0) return Quiesce(alpha, beta, ply);
+  const bool pvNode = beta - alpha > 1;
+  ++nodes;
+  if ((nodes & 1023) == 0) CheckLimits();
+  if (stopped) return 0;
+  if (ply > selDepth) selDepth = ply;
+  if (pos->IsFiftyMoveDraw() || pos->IsRepetition(ply) || pos->IsInsufficientMaterial()) return DrawScore(ply);
+  const bool inCheck = pos->InCheck();
+  if (ply >= MAX_PLY - 1) return inCheck ? 0 : Evaluate(*pos);
+  // Mate distance pruning: no line here can beat a shorter mate already found.
+  alpha = std::max(alpha, MatedIn(ply));
+  beta = std::min(beta, MateIn(ply + 1));
+  if (alpha >= beta) return alpha;
+
+  const Key key = pos->GetKey();
+  const TTEntry* tte = tt.Probe(key);
+  Move ttMove = MOVE_NONE;
+  int ttScore = VALUE_NONE;
+  if (tte) {
+    ttMove = tte->move;
+    ttScore = ScoreFromTT(tte->score, ply);
+    const Bound b = tte->GetBound();
+    if (!pvNode && tte->depth >= depth &&
+        ((b == BOUND_EXACT) || (b == BOUND_LOWER && ttScore >= beta) || (b == BOUND_UPPER && ttScore <= alpha)))
+      return ttScore;
+  }
+
+  Frame& f = stack[ply];
+  stack[ply + 1].killers[0] = stack[ply + 1].killers[1] = MOVE_NONE;
+  int eval = VALUE_NONE;
+  if (inCheck) {
+    f.staticEval = VALUE_NONE;
+  } else {
+    f.staticEval = eval = tte ? tte->eval : Evaluate(*pos);
+    // A stored score is a better guess when its bound points the right way.
+    if (tte && ttScore != VALUE_NONE &&
+        (tte->GetBound() & (ttScore > eval ? BOUND_LOWER : BOUND_UPPER)))
+      eval = ttScore;
+  }
+  const bool improving =
+      !inCheck && ply >= 2 && (stack[ply - 2].staticEval == VALUE_NONE || f.staticEval > stack[ply - 2].staticEval);
+
+  if (!pvNode && !inCheck) {
+    // Reverse futility: far above beta with little depth left.
+    if (depth <= 7 && eval - (80 - 25 * improving) * depth >= beta && std::abs(eval) < VALUE_MATE_IN_MAX_PLY)
+      return eval;
+    // Razoring: hopeless at low depth, check with quiescence.
+    if (depth <= 3 && eval + 250 * depth < alpha) {
+      const int q = Quiesce(alpha, alpha + 1, ply);
+      if (q <= alpha) return q;
+    }
+    // Null move: give the opponent a free move; if we still beat beta, cut.
+    if (depth >= 3 && eval >= beta && f.staticEval >= beta - 20 * depth + 150 && ply > 0 &&
+        stack[ply - 1].move != MOVE_NULL && pos->HasNonPawnMaterial(pos->SideToMove())) {
+      const int r = 3 + depth / 4 + std::min(3, (eval - beta) / 200);
+      f.move = MOVE_NULL;
+      pos->DoNullMove();
+      int score = -AlphaBeta(-beta, -beta + 1, depth - r, ply + 1, !cutNode);
+      pos->UndoNullMove();
+      if (stopped) return 0;
+      if (score >= beta) return score >= VALUE_MATE_IN_MAX_PLY ? beta : score;
+    }
+  }
+  // Internal iterative reduction: without a stored move this node is probably less important.
+  if (depth >= 4 && !ttMove && (pvNode || cutNode)) --depth;
+
+  MoveList list;
+  GenerateLegal(*pos, list);
+  if (list.size == 0) return inCheck ? MatedIn(ply) : DrawScore(ply);
+  int scores[256];
+  ScoreMoves(list, scores, ttMove, ply);
+
+  const int oldAlpha = alpha;
+  int best = -VALUE_INFINITE;
+  Move bestMove = MOVE_NONE;
+  Move quiets[64];
+  int quietCount = 0, moveCount = 0;
+  bool skipQuiets = false;
+  const Color us = pos->SideToMove();
+  for (int i = 0; i < list.size; ++i) {
+    const Move m = PickNext(list, scores, i);
+    const bool noisy = pos->IsNoisy(m);
+    const bool quiet = !noisy && KindOf(m) != PROMOTION;
+    if (quiet && skipQuiets) continue;
+    const bool givesCheck = pos->GivesCheckFast(m);
+    ++moveCount;
+
+    // Pruning of late moves at shallow depth, never while a mate is all we have.
+    if (ply > 0 && best > -VALUE_MATE_IN_MAX_PLY && pos->HasNonPawnMaterial(us)) {
+      if (quiet && !givesCheck) {
+        if (depth <= 8 && moveCount >= (3 + depth * depth) / (2 - improving)) {
+          skipQuiets = true;
+          continue;
+        }
+        if (!inCheck && depth <= 8 && eval + 90 + 90 * depth <= alpha) {
+          skipQuiets = true;
+          continue;
+        }
+        if (depth <= 4 && history[us][FromSq(m)][ToSq(m)] < -3000 * depth) continue;
+        if (depth <= 7 && !pos->SeeGe(m, -50 * depth)) continue;
+      } else if (noisy && depth <= 6 && !givesCheck && !pos->SeeGe(m, -90 * depth)) {
+        continue;
+      }
+    }
+
+    f.move = m;
+    f.movedPiece = pos->PieceOn(FromSq(m));
+    pos->DoMove(m);
+    const bool checks = pos->InCheck();
+    int newDepth = depth - 1 + (checks && ply < 2 * rootDepth ? 1 : 0);
+    int score;
+    if (depth >= 3 && moveCount > 1 + 2 * pvNode && (quiet || scores[i] < GOOD_NOISY_SCORE)) {
+      int r = gReductions[std::min(depth, 63)][std::min(moveCount, 63)];
+      r += !pvNode;
+      r += cutNode;
+      r += !improving;
+      r -= checks;
+      if (scores[i] >= COUNTER_SCORE) r -= 1;  // killers and counter moves
+      if (quiet) r -= std::clamp(history[us][FromSq(m)][ToSq(m)] / 6000, -2, 2);
+      const int d = std::clamp(newDepth - r, 1, newDepth);
+      score = -AlphaBeta(-alpha - 1, -alpha, d, ply + 1, true);
+      if (score > alpha && d < newDepth) score = -AlphaBeta(-alpha - 1, -alpha, newDepth, ply + 1, !cutNode);
+    } else if (!pvNode || moveCount > 1) {
+      score = -AlphaBeta(-alpha - 1, -alpha, newDepth, ply + 1, !cutNode);
+    } else {
+      score = alpha + 1;  // force the full window below
+    }
+    if (pvNode && (moveCount == 1 || (score > alpha && score < beta)))
+      score = -AlphaBeta(-beta, -alpha, newDepth, ply + 1, false);
+    pos->UndoMove(m);
+    if (stopped) return 0;
+
+    if (score > best) {
+      best = score;
+      if (score > alpha) {
+        bestMove = m;
+        alpha = score;
+        if (pvNode) {
+          pvTable[ply][ply] = m;
+          for (int j = ply + 1; j < pvLength[ply + 1]; ++j) pvTable[ply][j] = pvTable[ply + 1][j];
+          pvLength[ply] = std::max(pvLength[ply + 1], ply + 1);
+        }
+        if (score >= beta) {
+          if (quiet) UpdateQuietStats(ply, m, depth, quiets, quietCount);
+          break;
+        }
+      }
+    }
+    if (quiet && quietCount < 64) quiets[quietCount++] = m;
+  }
+  if (moveCount == 0) {
+    // Everything was pruned (cannot happen at ply 0): fall back on the static view.
+    best = alpha;
+  }
+  const Bound bound = best >= beta ? BOUND_LOWER : (pvNode && bestMove && best > oldAlpha ? BOUND_EXACT : BOUND_UPPER);
+  tt.Store(key, ScoreToTT(best, ply), f.staticEval == VALUE_NONE ? 0 : f.staticEval, depth, bound, bestMove);
+  return best;
+}
+
+int Search::RootSearch(int alpha, int beta, int depth, int pvIdx) {
+  int best = -VALUE_INFINITE;
+  const int n = int(rootMoves.size());
+  stack[0].killers[0] = stack[0].killers[1] = MOVE_NONE;
+  for (int i = pvIdx; i < n; ++i) {
+    RootMove& rm = rootMoves[i];
+    const Move m = rm.move;
+    const bool quiet = !pos->IsNoisy(m);
+    stack[0].move = m;
+    stack[0].movedPiece = pos->PieceOn(FromSq(m));
+    pos->DoMove(m);
+    const int newDepth = depth - 1 + (pos->InCheck() ? 1 : 0);
+    int score;
+    if (i == pvIdx) {
+      score = -AlphaBeta(-beta, -alpha, newDepth, 1, false);
+    } else {
+      const int r = (depth >= 3 && i > pvIdx + 3 && quiet && !pos->InCheck()) ? 1 + (i > pvIdx + 10) : 0;
+      score = -AlphaBeta(-alpha - 1, -alpha, std::max(1, newDepth - r), 1, true);
+      if (score > alpha && r) score = -AlphaBeta(-alpha - 1, -alpha, newDepth, 1, true);
+      if (score > alpha && score < beta) score = -AlphaBeta(-beta, -alpha, newDepth, 1, false);
+    }
+    pos->UndoMove(m);
+    if (stopped) return best;
+    if (i == pvIdx || score > alpha) {
+      rm.score = score;
+      rm.selDepth = selDepth;
+      rm.pv[0] = m;
+      rm.pvLen = 1;
+      for (int j = 1; j < pvLength[1] && j < MAX_PLY; ++j) rm.pv[rm.pvLen++] = pvTable[1][j];
+    } else {
+      rm.score = -VALUE_INFINITE;
+    }
+    if (score > best) best = score;
+    if (score > alpha) {
+      alpha = score;
+      if (score >= beta) break;
+    }
+  }
+  return best;
+}
+
+void Search::PrintInfo(int depth, int multiPV) {
+  const int64_t ms = Elapsed();
+  const uint64_t nps = ms > 0 ? nodes * 1000 / uint64_t(ms) : nodes * 1000;
+  for (int k = 0; k < multiPV && k < int(rootMoves.size()); ++k) {
+    const RootMove& rm = rootMoves[k];
+    std::string line = "info depth " + std::to_string(depth) + " seldepth " + std::to_string(std::max(rm.selDepth, depth)) +
+                       " multipv " + std::to_string(k + 1) + " score " + ScoreToUci(rm.score) + " nodes " +
+                       std::to_string(nodes) + " nps " + std::to_string(nps) + " hashfull " +
+                       std::to_string(tt.Hashfull()) + " time " + std::to_string(ms) + " pv";
+    for (int j = 0; j < rm.pvLen; ++j) line += " " + pos->MoveToUci(rm.pv[j]);
+    (*output)(line);
+  }
+}
+
+Move Search::PickSkillMove(int count) {
+  // Below full strength: with probability 1 - P/128 play a candidate chosen by its score plus a
+  // random bonus of up to the maximum error, so small mistakes are common and big ones rare.
+  const int maxError = std::max(0, options.skillMaxError) * SKILL_ERROR_STEP;
+  const int probability = std::clamp(options.skillProbability, 0, 128);
+  if (maxError == 0 || count < 2) return rootMoves[0].move;
+  if (int(NextRandom(rng) % 128) < probability) return rootMoves[0].move;
+  const int top = rootMoves[0].score;
+  int bestValue = -VALUE_INFINITE * 2, chosen = 0;
+  for (int i = 0; i < count; ++i) {
+    const int s = rootMoves[i].score;
+    if (s <= -VALUE_MATE_IN_MAX_PLY && top > -VALUE_MATE_IN_MAX_PLY) continue;  // never walk into mate
+    if (top - s > maxError) continue;
+    const int value = s + int(NextRandom(rng) % uint64_t(maxError + 1));
+    if (value > bestValue) {
+      bestValue = value;
+      chosen = i;
+    }
+  }
+  return rootMoves[chosen].move;
+}
+
+SearchResult Search::Run(Position& position, const SearchLimits& lim, const SearchOptions& opts,
+                         const std::atomic<bool>& stop, const std::atomic<bool>& ponder, const Output& out) {
+  start = std::chrono::steady_clock::now();
+  pos = &position;
+  limits = lim;
+  options = opts;
+  stopFlag = &stop;
+  ponderFlag = &ponder;
+  output = &out;
+  stopped = false;
+  canStop = false;
+  nodes = 0;
+  rootColor = pos->SideToMove();
+  contemptScore = options.contempt;
+  if (options.seed) {
+    static thread_local uint64_t seededWith = 0;
+    if (seededWith != options.seed) rng = seededWith = options.seed;
+  } else if (!rng) {
+    rng = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) | 1;
+  }
+  tt.NewSearch();
+  pos->Reserve(MAX_PLY + 8);
+  for (auto& fr : stack) fr = Frame{};
+
+  // Time: movetime exactly, or a share of the clock with a hard cap.
+  softTime = hardTime = 0;
+  const Color us = rootColor;
+  if (limits.movetime > 0) {
+    softTime = hardTime = std::max<int64_t>(1, limits.movetime - 5);
+  } else if (limits.time[us] >= 0 && !limits.infinite) {
+    const int64_t t = limits.time[us], inc = limits.inc[us];
+    const int mtg = limits.movestogo > 0 ? std::min(limits.movestogo, 40) : 30;
+    int64_t opt = (t / mtg + inc * 3 / 4) * std::clamp(options.slowMover, 10, 1000) / 100;
+    const int64_t overhead = 30;
+    const int64_t cap = std::max<int64_t>(1, t - overhead);
+    hardTime = std::max<int64_t>(1, std::min(cap * 8 / 10, opt * 4));
+    if (limits.movestogo == 1) hardTime = std::max<int64_t>(1, cap * 9 / 10);
+    softTime = std::max<int64_t>(1, std::min(opt, hardTime));
+  }
+
+  SearchResult result;
+  MoveList legal;
+  GenerateLegal(*pos, legal);
+  rootMoves.clear();
+  for (Move m : legal) {
+    RootMove rm;
+    rm.move = m;
+    rm.pv[0] = m;
+    rm.pvLen = 1;
+    rootMoves.push_back(rm);
+  }
+  if (rootMoves.empty()) {
+    out("info depth 0 score " + std::string(pos->InCheck() ? "mate 0" : "cp 0"));
+    while ((limits.infinite || ponder.load()) && !stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return result;
+  }
+  // Root order for the first iteration: noisy moves by exchange value, then quiets.
+  {
+    int scores[256];
+    ScoreMoves(legal, scores, tt.Probe(pos->GetKey()) ? tt.Probe(pos->GetKey())->move : MOVE_NONE, 0);
+    std::vector<std::pair<int, Move>> order;
+    for (int i = 0; i < legal.size; ++i) order.push_back({scores[i], legal.moves[i]});
+    std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < order.size(); ++i) rootMoves[i].move = rootMoves[i].pv[0] = order[i].second;
+  }
+
+  const bool weakened = options.skillLevel < 20 || options.skillMaxError > 0;
+  const int reported = std::clamp(options.multiPV, 1, int(rootMoves.size()));
+  const int multiPV = std::clamp(weakened ? std::max(options.multiPV, 4) : options.multiPV, 1, int(rootMoves.size()));
+  int maxDepth = limits.depth > 0 ? std::min(limits.depth, MAX_PLY - 8) : MAX_PLY - 8;
+  maxDepth = std::min(maxDepth, SkillDepthCap(options.skillLevel));
+
+  std::vector<RootMove> completed = rootMoves;
+  int completedDepth = 0;
+  Move lastBest = MOVE_NONE;
+  int stableIterations = 0;
+  for (int depth = 1; depth <= maxDepth; ++depth) {
+    rootDepth = depth;
+    for (auto& rm : rootMoves) rm.prevScore = rm.score;
+    for (int pvIdx = 0; pvIdx < multiPV && !stopped; ++pvIdx) {
+      selDepth = 0;
+      int delta = 18;
+      int alpha = -VALUE_INFINITE, beta = VALUE_INFINITE;
+      const int prev = rootMoves[pvIdx].prevScore;
+      if (depth >= 5 && std::abs(prev) < VALUE_MATE_IN_MAX_PLY) {
+        alpha = std::max(prev - delta, -VALUE_INFINITE);
+        beta = std::min(prev + delta, VALUE_INFINITE);
+      }
+      for (;;) {
+        const int score = RootSearch(alpha, beta, depth, pvIdx);
+        std::stable_sort(rootMoves.begin() + pvIdx, rootMoves.end(),
+                         [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
+        if (stopped) break;
+        if (score <= alpha) {
+          beta = (alpha + beta) / 2;
+          alpha = std::max(score - delta, -VALUE_INFINITE);
+        } else if (score >= beta) {
+          beta = std::min(score + delta, VALUE_INFINITE);
+        } else {
+          break;
+        }
+        delta += delta / 2 + 10;
+      }
+      std::stable_sort(rootMoves.begin(), rootMoves.begin() + pvIdx + 1,
+                       [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
+    }
+    if (stopped) break;
+    completed = rootMoves;
+    completedDepth = depth;
+    canStop = true;
+    PrintInfo(depth, reported);
+    if (limits.nodes && nodes >= limits.nodes) break;
+    if (stop.load(std::memory_order_relaxed)) break;
+    // Soft time: stop early when the best move has been stable; never start a hopeless iteration.
+    stableIterations = rootMoves[0].move == lastBest ? stableIterations + 1 : 0;
+    lastBest = rootMoves[0].move;
+    if (softTime && !ponder.load(std::memory_order_relaxed) && !limits.movetime) {
+      const int64_t e = Elapsed();
+      const int64_t limit = stableIterations >= 3 ? softTime / 2 : softTime;
+      if (e >= limit * 6 / 10) break;
+    }
+    if (limits.movetime && Elapsed() >= hardTime) break;
+    if (std::abs(rootMoves[0].score) >= VALUE_MATE_IN_MAX_PLY && depth >= 10 && !limits.infinite) {
+      // A proven mate: deeper search only confirms it.
+      if (VALUE_MATE - std::abs(rootMoves[0].score) < depth) break;
+    }
+  }
+  // With "infinite" or while pondering the answer waits for stop (or ponderhit).
+  while ((limits.infinite || ponder.load()) && !stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  rootMoves = completed;
+  result.depth = completedDepth;
+  result.nodes = nodes;
+  const int candidates = std::min<int>(multiPV, int(rootMoves.size()));
+  result.bestMove = weakened ? PickSkillMove(candidates) : rootMoves[0].move;
+  for (int k = 0; k < reported; ++k) result.candidates.push_back({rootMoves[k].move, rootMoves[k].score});
+  for (const RootMove& rm : rootMoves)
+    if (rm.move == result.bestMove && rm.pvLen > 1) result.ponderMove = rm.pv[1];
+  return result;
+}
+
+}  // namespace aai

@@ -1,0 +1,117 @@
+// The search: iterative deepening with aspiration windows over a principal-variation alpha-beta
+// search, quiescence, and the skill-level move choice. One search runs at a time per Search.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MoveGen.h"
+#include "TranspositionTable.h"
+
+namespace aai {
+
+struct SearchLimits {
+  int depth = 0;          // 0: no depth limit
+  int64_t movetime = 0;   // ms
+  uint64_t nodes = 0;
+  int64_t time[2] = {-1, -1};
+  int64_t inc[2] = {0, 0};
+  int movestogo = 0;
+  bool infinite = false;
+};
+
+struct SearchOptions {
+  int multiPV = 1;
+  int contempt = 0;        // draw value for the engine's side, centipawns
+  int skillLevel = 20;
+  int skillMaxError = 0;   // in steps of SKILL_ERROR_STEP centipawns
+  int skillProbability = 128;  // out of 128: chance of playing the best move
+  int slowMover = 100;     // percent of the normal time allotment
+  uint64_t seed = 0;
+};
+
+// Skill levels below 20 cap the search depth and pick among candidates with a bounded error.
+constexpr int SKILL_ERROR_STEP = 30;
+int SkillDepthCap(int skillLevel);
+
+struct Candidate {
+  Move move = MOVE_NONE;
+  int score = 0;
+};
+
+struct SearchResult {
+  Move bestMove = MOVE_NONE;
+  Move ponderMove = MOVE_NONE;
+  std::vector<Candidate> candidates;  // best first, as many as MultiPV asked for
+  uint64_t nodes = 0;
+  int depth = 0;
+};
+
+std::string ScoreToUci(int score);
+
+class Search {
+ public:
+  using Output = std::function<void(const std::string&)>;
+  explicit Search(TranspositionTable& tt);
+  // Runs to the limits or until stop is set; ponder set means "do not stop on time yet".
+  SearchResult Run(Position& pos, const SearchLimits& limits, const SearchOptions& options,
+                   const std::atomic<bool>& stop, const std::atomic<bool>& ponder, const Output& out);
+  void Clear();  // forget history and killers (new game)
+
+ private:
+  struct RootMove {
+    Move move = MOVE_NONE;
+    int score = -VALUE_INFINITE;
+    int prevScore = -VALUE_INFINITE;
+    int selDepth = 0;
+    int pvLen = 0;
+    Move pv[MAX_PLY];
+  };
+  struct Frame {
+    int staticEval = VALUE_NONE;
+    Move move = MOVE_NONE;
+    Move killers[2] = {MOVE_NONE, MOVE_NONE};
+    Piece movedPiece = NO_PIECE;
+  };
+
+  int RootSearch(int alpha, int beta, int depth, int pvIdx);
+  int AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode);
+  int Quiesce(int alpha, int beta, int ply);
+  void CheckLimits();
+  int DrawScore(int ply) const { return (ply & 1) ? contemptScore : -contemptScore; }
+  void UpdateQuietStats(int ply, Move best, int depth, const Move* quiets, int quietCount);
+  void ScoreMoves(const MoveList& list, int* scores, Move ttMove, int ply) const;
+  int64_t Elapsed() const;
+  void PrintInfo(int depth, int multiPV);
+  Move PickSkillMove(int count);
+
+  TranspositionTable& tt;
+  Position* pos = nullptr;
+  const std::atomic<bool>* stopFlag = nullptr;
+  const std::atomic<bool>* ponderFlag = nullptr;
+  const Output* output = nullptr;
+  SearchLimits limits;
+  SearchOptions options;
+  std::chrono::steady_clock::time_point start;
+  int64_t softTime = 0, hardTime = 0;  // ms; 0 = none
+  bool stopped = false;
+  bool canStop = false;  // a first iteration has completed
+  uint64_t nodes = 0;
+  int selDepth = 0;
+  int rootDepth = 0;
+  int contemptScore = 0;
+  Color rootColor = WHITE;
+  std::vector<RootMove> rootMoves;
+  Frame stack[MAX_PLY + 4];
+  Move pvTable[MAX_PLY + 1][MAX_PLY + 1];
+  int pvLength[MAX_PLY + 1];
+  int history[2][64][64];
+  Move counterMoves[16][64];
+  uint64_t rng = 0;
+};
+
+}  // namespace aai

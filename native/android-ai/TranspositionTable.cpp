@@ -1,0 +1,83 @@
+#include "TranspositionTable.h"
+
+#include <cstring>
+#include <new>
+
+namespace aai {
+
+void TranspositionTable::Resize(size_t megabytes) {
+  if (megabytes < 1) megabytes = 1;
+  size_t count = megabytes * 1024 * 1024 / sizeof(Bucket);
+  buckets.reset();
+  for (;;) {
+    buckets.reset(new (std::nothrow) Bucket[count]);
+    if (buckets || count <= 1024) break;
+    count /= 2;  // not enough memory: take what there is
+  }
+  bucketCount = buckets ? count : 0;
+  Clear();
+}
+
+void TranspositionTable::Clear() {
+  if (buckets) std::memset(static_cast<void*>(buckets.get()), 0, bucketCount * sizeof(Bucket));
+  generation = 0;
+}
+
+const TTEntry* TranspositionTable::Probe(Key key) const {
+  if (!bucketCount) return nullptr;
+  Bucket* b = BucketOf(key);
+  for (TTEntry& e : b->entries)
+    if (e.key == key && e.GetBound() != BOUND_NONE) {
+      e.genBound = uint8_t(generation | e.GetBound());  // refresh the age
+      return &e;
+    }
+  return nullptr;
+}
+
+void TranspositionTable::Store(Key key, int score, int eval, int depth, Bound bound, Move move) {
+  if (!bucketCount) return;
+  Bucket* b = BucketOf(key);
+  TTEntry* target = nullptr;
+  for (TTEntry& e : b->entries)
+    if (e.key == key) {
+      target = &e;
+      break;
+    }
+  if (target) {
+    // Keep a deeper result of this search unless the new one is exact.
+    if (bound != BOUND_EXACT && depth + 2 < target->depth && (target->genBound & ~3) == generation) {
+      if (move && !target->move) target->move = move;
+      return;
+    }
+    if (!move) move = target->move;
+  } else {
+    // Replace the entry worth least: shallow and old.
+    int worst = 1 << 30;
+    for (TTEntry& e : b->entries) {
+      int age = ((generation - (e.genBound & ~3)) & 0xFF) / 4;
+      int worth = e.depth - 8 * age;
+      if (e.GetBound() == BOUND_NONE) worth = -1000;
+      if (worth < worst) {
+        worst = worth;
+        target = &e;
+      }
+    }
+  }
+  target->key = key;
+  target->move = move;
+  target->score = int16_t(score);
+  target->eval = int16_t(eval);
+  target->depth = uint8_t(depth < 0 ? 0 : depth);
+  target->genBound = uint8_t(generation | bound);
+}
+
+int TranspositionTable::Hashfull() const {
+  if (bucketCount < 250) return 0;
+  int used = 0;
+  for (size_t i = 0; i < 250; ++i)
+    for (const TTEntry& e : buckets[i].entries)
+      if (e.GetBound() != BOUND_NONE && (e.genBound & ~3) == generation) ++used;
+  return used;
+}
+
+}  // namespace aai

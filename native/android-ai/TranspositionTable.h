@@ -1,0 +1,47 @@
+// Transposition table: buckets of four 16-byte entries, one cache line each, sized by Hash (MB).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "Types.h"
+
+namespace aai {
+
+enum Bound : uint8_t { BOUND_NONE = 0, BOUND_UPPER = 1, BOUND_LOWER = 2, BOUND_EXACT = 3 };
+
+struct TTEntry {
+  uint64_t key;
+  Move move;
+  int16_t score;
+  int16_t eval;
+  uint8_t depth;
+  uint8_t genBound;  // generation in the upper 6 bits, bound in the lower 2
+  Bound GetBound() const { return Bound(genBound & 3); }
+};
+
+class TranspositionTable {
+ public:
+  TranspositionTable() { Resize(16); }
+  void Resize(size_t megabytes);
+  void Clear();
+  void NewSearch() { generation = uint8_t(generation + 4); }
+  // Returns the entry for key, or nullptr.
+  const TTEntry* Probe(Key key) const;
+  void Store(Key key, int score, int eval, int depth, Bound bound, Move move);
+  int Hashfull() const;
+
+ private:
+  struct Bucket {
+    TTEntry entries[4];
+  };
+  Bucket* BucketOf(Key key) const {
+    __extension__ typedef unsigned __int128 Wide;
+    return &buckets[size_t((Wide(key) * bucketCount) >> 64)];
+  }
+  std::unique_ptr<Bucket[]> buckets;
+  size_t bucketCount = 0;
+  uint8_t generation = 0;
+};
+
+}  // namespace aai
