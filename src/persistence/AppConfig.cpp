@@ -1,0 +1,84 @@
+#include "persistence/AppConfig.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "rules/AppFolders.h"
+#include "rules/DevLog.h"
+
+namespace chess {
+namespace {
+
+// The JSON reader's own messages quote the text near an error, which may be the key: only our
+// own words and the byte offset reach the log.
+nlohmann::json ReadConfigFile(const std::filesystem::path& file) {
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) return nlohmann::json::object();
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        DevLog(file.filename().string() + " cannot be read; using the default configuration");
+        return nlohmann::json::object();
+    }
+    try {
+        nlohmann::json value = nlohmann::json::parse(text.str());
+        if (value.is_object()) return value;
+        DevLog(file.filename().string() + " is not a JSON object; using the default configuration");
+    } catch (const nlohmann::json::parse_error& error) {
+        DevLog(file.filename().string() + " is not valid JSON (near byte " +
+               std::to_string(error.byte) + "); using the default configuration");
+    }
+    return nlohmann::json::object();
+}
+
+std::string Setting(const nlohmann::json& config, const char* member, const char* variable,
+                    std::string fallback) {
+    if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
+        return value;
+    }
+    const auto found = config.find(member);
+    if (found == config.end() || found->is_null()) return fallback;
+    if (!found->is_string()) {
+        DevLog(std::string("configuration member ") + member + " is not a text; ignored");
+        return fallback;
+    }
+    return found->get<std::string>();
+}
+
+bool LooksLikeKey(std::string_view key) {
+    if (key.size() != 50) return false;
+    for (const char c : key) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+AppConfig LoadAppConfig(const std::filesystem::path& file) {
+    const nlohmann::json config = ReadConfigFile(file);
+    AppConfig result;
+    result.puzzleHost = Setting(config, "puzzleHost", "CHESS_PUZZLE_HOST", "");
+    result.puzzleEndpoint = Setting(config, "puzzleEndpoint", "CHESS_PUZZLE_ENDPOINT",
+                                    "https://" + result.puzzleHost + "/?count=500");
+    result.puzzleKey = SecretText(Setting(config, "puzzleKey", "CHESS_PUZZLE_KEY", ""));
+    result.privacyPolicyUrl = Setting(config, "privacyPolicyUrl", "CHESS_PRIVACY_POLICY_URL", "");
+    result.packageId =
+        Setting(config, "packageId", "CHESS_PACKAGE_ID", AppConfig::DEFAULT_PACKAGE_ID);
+    if (result.puzzleKey.Empty()) {
+        DevLog("no puzzle service key configured; puzzle downloads will fail");
+    } else if (!LooksLikeKey(result.puzzleKey.Reveal())) {
+        DevLog("the puzzle service key is not 50 lower-case letters and digits; using it anyway");
+    }
+    return result;
+}
+
+const AppConfig& GetAppConfig() {
+    static const AppConfig config = LoadAppConfig(GetAppFolders().privateData / AppConfig::FILE_NAME);
+    return config;
+}
+
+}  // namespace chess
