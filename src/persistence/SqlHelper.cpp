@@ -10,7 +10,7 @@ namespace chess {
 namespace {
 
 // Players get AUTOINCREMENT so a deleted profile's id (its games stay behind) is never handed to
-// a new profile.
+// a new profile. The indexes serve the lookups by player and title that saving and resuming do.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS Players (
     playerID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -44,6 +44,8 @@ CREATE TABLE IF NOT EXISTS GameRecords (
     timeControll TEXT,
     gameResult TEXT,
     isHumanVsHuman TEXT);
+CREATE INDEX IF NOT EXISTS SavedGamesByPlayerAndTitle ON SavedGames (playerID, gameTitle);
+CREATE INDEX IF NOT EXISTS GameRecordsByPlayerAndTitle ON GameRecords (playerID, gameTitle);
 )sql";
 
 std::unique_ptr<SqlHelper>& Slot() {
