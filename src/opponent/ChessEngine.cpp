@@ -1,0 +1,114 @@
+#include "opponent/ChessEngine.h"
+
+#include "rules/DevLog.h"
+#include "rules/FEN.h"
+#include "rules/Move.h"
+
+namespace chess {
+
+ChessEngine::ChessEngine() : cancelTimer_([this] { CancelSearch(); }) {
+    generatedMoves.reserve(MAX_SEARCH_DEPTH);
+}
+
+ChessEngine::~ChessEngine() = default;
+
+void ChessEngine::LoadFEN(const FEN& fen) { centralPosition.LoadFEN(fen); }
+
+MoveList ChessEngine::GenerateLegalMoves(std::uint8_t genForColorIndex, bool includeQuiet,
+                                         bool includeChecks) {
+    return moveGenerator.GenerateLegalMoves(centralPosition, genForColorIndex, includeQuiet,
+                                            includeChecks, true);
+}
+
+void ChessEngine::CancelSearch() {
+    // The driver's flag first: the search re-reads it when it clears its own (see
+    // DynamicEvolution::Evaluate), so a cancel can never fall between the two.
+    cancelSearch.store(true);
+    dynamicEvolution.CancelSearch();
+}
+
+void ChessEngine::CancelSearch(float delay) { cancelTimer_.Start(delay); }
+
+void ChessEngine::ResetProgress() {
+    generatedMoves.clear();
+    currentBaseDepht.store(1);
+    cancelSearch.store(false);
+}
+
+std::uint16_t ChessEngine::CalculateBestMove(float timeLimit) {
+    std::lock_guard lock(searchMutex_);
+    ResetProgress();
+    CancelSearch(timeLimit);
+    return IterativeDeepening(MAX_SEARCH_DEPTH);
+}
+
+std::uint16_t ChessEngine::Evaluate() {
+    std::uint16_t result;
+    {
+        std::lock_guard lock(searchMutex_);
+        ResetProgress();
+        result = IterativeDeepening(MAX_SEARCH_DEPTH);
+    }
+    DevLog("bestmove");
+    return result;
+}
+
+std::uint16_t ChessEngine::SearchToDepth(std::uint8_t depth) {
+    std::lock_guard lock(searchMutex_);
+    ResetProgress();
+    return IterativeDeepening(depth < MAX_SEARCH_DEPTH ? depth : MAX_SEARCH_DEPTH);
+}
+
+std::uint16_t ChessEngine::IterativeDeepening(std::uint8_t lastDepth) {
+    stopwatch.Restart();
+    eval.store(0, std::memory_order_relaxed);
+    nodes.store(0, std::memory_order_relaxed);
+    maxDepth.store(0, std::memory_order_relaxed);
+    transpositiontableHits.store(0, std::memory_order_relaxed);
+    while (true) {
+        if (cancelSearch.load()) break;
+        const std::uint8_t depth = currentBaseDepht.load(std::memory_order_relaxed);
+        std::uint16_t result = RootIteration(depth);
+        if (cancelSearch.load()) break;  // an iteration cut short never counts
+        previousBestMove.store(bestMove.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        bestMove.store(result, std::memory_order_relaxed);
+        generatedMoves.push_back(result);
+        if (onIterationCompleted) onIterationCompleted(*this);
+        // Nothing more to learn: no legal move at the root, or the deepest iteration done.
+        if (!rootHadMoves_ || depth >= lastDepth) break;
+        currentBaseDepht.store(depth + 1, std::memory_order_relaxed);
+    }
+    stopwatch.Stop();
+    return bestMove.load(std::memory_order_relaxed);
+}
+
+std::uint16_t ChessEngine::CalculateBestMove(std::uint8_t depth) {
+    std::lock_guard lock(searchMutex_);
+    return RootIteration(depth);
+}
+
+std::uint16_t ChessEngine::RootIteration(std::uint8_t depth) {
+    // The root keeps the generator's order; the children are ordered by the search.
+    const MoveList moves = moveGenerator.GenerateLegalMoves(
+        centralPosition, centralPosition.sideToMove ^ 1, true, true, true);
+    rootHadMoves_ = !moves.empty();
+    std::uint16_t result = moves.empty() ? 0 : moves[0];
+    std::int32_t beta = Constants::positiveInfinity;
+    const int childDepth = depth > 0 ? depth - 1 : 0;
+    for (std::uint16_t move : moves) {
+        if (cancelSearch.load()) return 0;
+        centralPosition.MakeMove(move);
+        std::int32_t score = dynamicEvolution.Evaluate(centralPosition, childDepth, *this,
+                                                       Constants::negativeInfinity, beta);
+        if (score < beta) {  // strictly: among equals the first in generator order stays
+            result = move;
+            beta = score;
+        }
+        centralPosition.UnmakeMove(move);
+    }
+    eval.store(beta, std::memory_order_relaxed);
+    moveString.Set(SquareName(Move::GetFrom(result)) + SquareName(Move::GetTo(result)));
+    return result;
+}
+
+}  // namespace chess
