@@ -77,7 +77,8 @@ AppConfig LoadAppConfig(const std::filesystem::path& file) {
 }
 
 const AppConfig& GetAppConfig() {
-    static const AppConfig config = LoadAppConfig(GetAppFolders().privateData / AppConfig::FILE_NAME);
+    static const AppConfig config =
+        LoadAppConfig(GetAppFolders().privateData / AppConfig::FILE_NAME);
     return config;
 }
 

@@ -17,7 +17,7 @@ struct ChessGameData {
     bool isHumanWhite = false;
     bool isHumanVsHuman = false;
     std::string timeUsage;
-    float timeLeft = 0.0f;  // seconds
+    float timeLeft = 0.0f;           // seconds
     std::int32_t initialTime = 0;    // seconds per side
     std::int32_t timeIncrement = 0;  // seconds per move
     std::int32_t unmakesLimit = 0;

@@ -17,7 +17,8 @@ public:
     void SetCoordinatesTypeOnOff(bool isOn) { SetFlag(0, isOn); }
 
 private:
-    CoordinatesManager() : PreferenceHolder(StoredKeys::COORDINATES_MANAGER, {"is_coordinates_on"}) {}
+    CoordinatesManager()
+        : PreferenceHolder(StoredKeys::COORDINATES_MANAGER, {"is_coordinates_on"}) {}
 };
 
 }  // namespace chess

@@ -39,7 +39,8 @@ void AppendNumber(std::string& text, T value) {
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == (y >= 'A' && y <= 'Z' ? y - 'A' + 'a' : y);
+        return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) ==
+               (y >= 'A' && y <= 'Z' ? y - 'A' + 'a' : y);
     });
 }
 
@@ -108,7 +109,8 @@ std::vector<std::int32_t> ReadTimeUsage(std::string_view timeUsage) {
             const bool digitsOnly = piece.find_first_not_of("0123456789") == std::string_view::npos;
             value = digitsOnly ? std::numeric_limits<std::int32_t>::max() : 0;
             if (!digitsOnly) {
-                DevLog("bad time entry \"" + std::string(piece) + "\" in a stored time list; reading 0");
+                DevLog("bad time entry \"" + std::string(piece) +
+                       "\" in a stored time list; reading 0");
             }
         }
         value = std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(),

@@ -34,9 +34,9 @@ ChessGameData FriendGameSetup(bool isHumanWhite, std::int32_t initialTime,
 ChessGameData PuzzleGameSetup();
 // A game of the game-creation screen: `strengthIndex` is its drop-down index, `minutes`,
 // `timeIncrement` and `unmakesLimit` the typed values (0 when left empty).
-ChessGameData CreatedGameSetup(std::int32_t strengthIndex, bool isHumanWhite,
-                               std::int32_t minutes, std::int32_t timeIncrement,
-                               std::int32_t unmakesLimit, std::string_view gameTitle);
+ChessGameData CreatedGameSetup(std::int32_t strengthIndex, bool isHumanWhite, std::int32_t minutes,
+                               std::int32_t timeIncrement, std::int32_t unmakesLimit,
+                               std::string_view gameTitle);
 // Resuming a saved game (tabbed menu) or loading one (profile screens).
 ChessGameData SavedGameSetup(const PlayerDb::SavedGameRecord& row);
 // Replaying an archived game on the review screen.

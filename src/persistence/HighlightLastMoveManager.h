@@ -17,7 +17,9 @@ public:
     void SetHighlighLastMoveTypeOnOff(bool isOn) { SetFlag(0, isOn); }
 
 private:
-    HighlightLastMoveManager() : PreferenceHolder(StoredKeys::HIGHLIGHT_LAST_MOVE_MANAGER, {"is_highlight_last_move_on"}) {}
+    HighlightLastMoveManager()
+        : PreferenceHolder(StoredKeys::HIGHLIGHT_LAST_MOVE_MANAGER, {"is_highlight_last_move_on"}) {
+    }
 };
 
 }  // namespace chess

@@ -5,7 +5,8 @@
 
 namespace chess {
 
-// Whether the board shows the legal moves of a picked piece. One instance for the run; on until switched off.
+// Whether the board shows the legal moves of a picked piece. One instance for the run; on until
+// switched off.
 class LegalMovesManager : public PreferenceHolder {
 public:
     static LegalMovesManager& Instance() {
@@ -17,7 +18,8 @@ public:
     void SetLegalMovesTypeOnOff(bool isOn) { SetFlag(0, isOn); }
 
 private:
-    LegalMovesManager() : PreferenceHolder(StoredKeys::LEGAL_MOVES_MANAGER, {"is_legal_moves_on"}) {}
+    LegalMovesManager()
+        : PreferenceHolder(StoredKeys::LEGAL_MOVES_MANAGER, {"is_legal_moves_on"}) {}
 };
 
 }  // namespace chess

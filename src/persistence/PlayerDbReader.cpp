@@ -83,14 +83,13 @@ PlayerDb::SavedGameRecord PlayerDbReader::ReadSavedGame(std::int32_t gameID,
 
 PlayerDb::GameRecord PlayerDbReader::ReadGameRecord(std::int32_t gameID) {
     return ReadOne<GameRecord>(Connection(), false,
-                               "SELECT * FROM GameRecords WHERE gameID = ?1 LIMIT 1;",
-                               ReadGameRow, gameID);
+                               "SELECT * FROM GameRecords WHERE gameID = ?1 LIMIT 1;", ReadGameRow,
+                               gameID);
 }
 
 PlayerDb::GameRecord PlayerDbReader::ReadRandomGameRecord() {
     return ReadOne<GameRecord>(Connection(), false,
-                               "SELECT * FROM GameRecords ORDER BY RANDOM() LIMIT 1;",
-                               ReadGameRow);
+                               "SELECT * FROM GameRecords ORDER BY RANDOM() LIMIT 1;", ReadGameRow);
 }
 
 PlayerDb::GameRecord PlayerDbReader::ReadRandomGameRecord(std::int32_t userID) {

@@ -74,8 +74,7 @@ void PlayerDbWriter::WriteToGamesRecords(const GameRecord& r) {
         "startDate, endDate, gameTitle, unmakesLimit, unmakesMade, timeControll, gameResult, "
         "isHumanVsHuman) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13);",
         r.playerID, r.moves, r.timeUsage, r.AIStrength, r.isHumanWhite, r.startDate, r.endDate,
-        r.gameTitle, r.unmakesLimit, r.unmakesMade, r.timeControll, r.gameResult,
-        r.isHumanVsHuman);
+        r.gameTitle, r.unmakesLimit, r.unmakesMade, r.timeControll, r.gameResult, r.isHumanVsHuman);
 }
 
 void PlayerDbWriter::UpdateGameRecord(const GameRecord& r, std::string_view gameName,
@@ -86,8 +85,8 @@ void PlayerDbWriter::UpdateGameRecord(const GameRecord& r, std::string_view game
         "unmakesMade = ?10, timeControll = ?11, gameResult = ?12, isHumanVsHuman = ?13 "
         "WHERE playerID = ?14 AND gameTitle = ?15;",
         r.playerID, r.moves, r.timeUsage, r.AIStrength, r.isHumanWhite, r.startDate, r.endDate,
-        r.gameTitle, r.unmakesLimit, r.unmakesMade, r.timeControll, r.gameResult,
-        r.isHumanVsHuman, userID, gameName);
+        r.gameTitle, r.unmakesLimit, r.unmakesMade, r.timeControll, r.gameResult, r.isHumanVsHuman,
+        userID, gameName);
 }
 
 void PlayerDbWriter::UpdateGameRecord(std::int32_t gameID, std::string_view newGameName) {

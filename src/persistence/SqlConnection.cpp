@@ -97,7 +97,8 @@ std::string SqlStatement::Text(std::string_view column) const {
 SqlConnection::SqlConnection(const std::filesystem::path& file, std::string_view schemaSql)
     : file_(file) {
     std::string error;
-    db_ = OpenSqliteFile(file, schemaSql, [](std::string_view line) { DevLog(line); }, error);
+    db_ = OpenSqliteFile(
+        file, schemaSql, [](std::string_view line) { DevLog(line); }, error);
     if (db_ == nullptr) throw SqlError(SQLITE_CANTOPEN, error);
 }
 
@@ -106,9 +107,7 @@ SqlConnection::~SqlConnection() {
     sqlite3_close_v2(db_);
 }
 
-void SqlConnection::Throw(int code) const {
-    throw SqlError(code, sqlite3_errmsg(db_));
-}
+void SqlConnection::Throw(int code) const { throw SqlError(code, sqlite3_errmsg(db_)); }
 
 SqlStatement SqlConnection::Prepare(std::string_view sql) {
     auto found = cache_.find(std::string(sql));

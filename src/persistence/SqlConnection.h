@@ -59,8 +59,8 @@ private:
     sqlite3_stmt* Handle() const;
 
     SqlConnection* connection_;
-    Cached* cached_;      // the cache entry this statement was borrowed from, or null
-    sqlite3_stmt* owned_; // a statement prepared just for this use (the cached one was busy)
+    Cached* cached_;       // the cache entry this statement was borrowed from, or null
+    sqlite3_stmt* owned_;  // a statement prepared just for this use (the cached one was busy)
 };
 
 // One connection to an SQLite file, opened with WAL and synchronous FULL, its tables created when

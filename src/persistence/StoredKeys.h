@@ -9,17 +9,17 @@ namespace chess {
 // read with GetInt, texts with GetString.
 struct StoredKeys {
     // Texts.
-    static constexpr std::string_view USERNAME = "username";  // current profile; default ""
+    static constexpr std::string_view USERNAME = "username";       // current profile; default ""
     static constexpr std::string_view THEME_DATA = "_THEME_DATA";  // JSON; absent: theme 0 only
     static constexpr std::string_view COORDINATES_MANAGER = "_COORDINATES_MANAGER";
     static constexpr std::string_view HIGHLIGHT_LAST_MOVE_MANAGER = "_HIGHLIGHT_LAST_MOVE_MANAGER";
     static constexpr std::string_view LEGAL_MOVES_MANAGER = "_LEGAL_MOVES_MANAGER";
     static constexpr std::string_view VIBRATION_MANAGER = "_VIBRATION_MANAGER";
     static constexpr std::string_view SOUND_MANAGER = "_SOUND_MANAGER";
-    static constexpr std::string_view PUZZLE_ARR1 = "game_puzzle_arr1";  // raw JSON batch 1
-    static constexpr std::string_view PUZZLE_ARR2 = "game_puzzle_arr2";  // raw JSON batch 2
+    static constexpr std::string_view PUZZLE_ARR1 = "game_puzzle_arr1";       // raw JSON batch 1
+    static constexpr std::string_view PUZZLE_ARR2 = "game_puzzle_arr2";       // raw JSON batch 2
     static constexpr std::string_view LOAD_NEW_PUZZLES = "load_new_puzzles";  // "true" or absent
-    static constexpr std::string_view GAME_PUZZLE = "game_puzzle";  // only ever deleted
+    static constexpr std::string_view GAME_PUZZLE = "game_puzzle";            // only ever deleted
     // Local date and time (LocalDateTime.h); absent or empty: set to now.
     static constexpr std::string_view REWARD_CLAIM_DATETIME = "Reward_Claim_Datetime";
 

@@ -98,9 +98,9 @@ TEST(StrengthNames, EachListHasItsOwnNames) {
         const char* lists;
     };
     const Row rows[] = {
-        {"0", "Beginner", "Beginner", "AI"}, {"1", "Easy", "Easy", "Week AI"},
+        {"0", "Beginner", "Beginner", "AI"},    {"1", "Easy", "Easy", "Week AI"},
         {"2", "Medium", "Medium", "Normal AI"}, {"3", "Hard", "Hard", "Strong AI"},
-        {"4", "Master", "Master", "AI"},      {"Opponent", "Opponent", "Master", "AI"},
+        {"4", "Master", "Master", "AI"},        {"Opponent", "Opponent", "Master", "AI"},
         {"12", "12", "Master", "AI"},
     };
     for (const Row& row : rows) {

@@ -16,7 +16,8 @@ using testing::PersistenceTest;
 void ExpectStartedNow(const std::string& startDate) {
     const auto parsed = ParseLocalDateTime(startDate);
     ASSERT_TRUE(parsed.has_value()) << startDate;
-    EXPECT_LT(std::chrono::abs(std::chrono::system_clock::now() - *parsed), std::chrono::minutes(1));
+    EXPECT_LT(std::chrono::abs(std::chrono::system_clock::now() - *parsed),
+              std::chrono::minutes(1));
 }
 
 TEST(GameSetups, NewGamesFillTheirRowOfTheTable) {
@@ -102,8 +103,8 @@ TEST(GameSetups, FinishedGameRowCarriesTheResultAndReviewsWithIt) {
     played.gameResult = "1/2-1/2";
     played.gameResultCode = "OutOfTime";
     // The board's human colour wins over the carried one (a puzzle board may have turned it).
-    PlayerDb::GameRecord row = BuildGameRecord(played, 2, true, std::vector<std::uint16_t>{4892},
-                                               std::vector<float>{});
+    PlayerDb::GameRecord row =
+        BuildGameRecord(played, 2, true, std::vector<std::uint16_t>{4892}, std::vector<float>{});
     EXPECT_EQ(row.gameResult, "1/2-1/2:OutOfTime");
     EXPECT_EQ(row.isHumanWhite, "True");
     EXPECT_EQ(row.isHumanVsHuman, "True");

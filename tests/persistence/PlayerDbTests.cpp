@@ -18,7 +18,8 @@ using SavedGameRecord = PlayerDb::SavedGameRecord;
 using GameRecord = PlayerDb::GameRecord;
 using PlayerRecord = PlayerDb::PlayerRecord;
 
-SavedGameRecord SavedGame(std::int32_t playerID, std::string title, std::string moves = "796:3348") {
+SavedGameRecord SavedGame(std::int32_t playerID, std::string title,
+                          std::string moves = "796:3348") {
     SavedGameRecord record;
     record.playerID = playerID;
     record.moves = std::move(moves);
@@ -339,9 +340,10 @@ TEST_F(PersistenceTest, DamagedPlayersFileIsMovedAsideAndAnEmptyOneStarts) {
     for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
         names.insert(entry.path().filename().string());
     }
-    EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                            [](const std::string& n) { return n.starts_with("players.db.damaged-"); }),
-              1);
+    EXPECT_EQ(
+        std::count_if(names.begin(), names.end(),
+                      [](const std::string& n) { return n.starts_with("players.db.damaged-"); }),
+        1);
 }
 
 TEST_F(PersistenceTest, UnreachableDatabaseFileRaisesSqlErrorOnUseNotOnOpen) {

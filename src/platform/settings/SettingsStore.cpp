@@ -43,7 +43,8 @@ SettingsStore::~SettingsStore() { CloseDatabase(); }
 
 bool SettingsStore::Open() {
     std::string error;
-    db_ = OpenSqliteFile(file_, kSchema, [this](std::string_view line) { Log(line); }, error);
+    db_ = OpenSqliteFile(
+        file_, kSchema, [this](std::string_view line) { Log(line); }, error);
     if (db_ == nullptr) {
         Log("settings store not available: " + error);
         return false;
@@ -133,8 +134,7 @@ bool SettingsStore::SetString(std::string_view key, std::string_view value) {
     sqlite3_stmt* statement = Begin(kUpsert, key);
     if (statement == nullptr) return false;
     StatementReset reset{statement};
-    sqlite3_bind_text(statement, 2, value.data(), static_cast<int>(value.size()),
-                      SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(statement) == SQLITE_DONE) return true;
     LogError("cannot write", key);
     return false;

@@ -50,13 +50,12 @@ int QuickCheck(sqlite3* db, std::string& message) {
 
 Attempt TryOpen(const std::filesystem::path& file, std::string_view schemaSql) {
     Attempt attempt;
-    attempt.code = sqlite3_open_v2(file.c_str(), &attempt.db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                       SQLITE_OPEN_FULLMUTEX,
-                                   nullptr);
+    attempt.code = sqlite3_open_v2(
+        file.c_str(), &attempt.db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (attempt.code != SQLITE_OK) {
-        attempt.message = attempt.db != nullptr ? sqlite3_errmsg(attempt.db)
-                                                : sqlite3_errstr(attempt.code);
+        attempt.message =
+            attempt.db != nullptr ? sqlite3_errmsg(attempt.db) : sqlite3_errstr(attempt.code);
     } else {
         sqlite3_extended_result_codes(attempt.db, 1);
         sqlite3_busy_timeout(attempt.db, 5000);
