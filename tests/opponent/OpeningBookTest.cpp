@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "TempFolders.h"
 #include "rules/DevLog.h"
+#include "rules/Move.h"
+#include "rules/Position.h"
 
 namespace chess {
 namespace {
@@ -150,6 +153,126 @@ TEST_F(OpeningBookTest, FormatKeepsLongGamesWithoutTagsAndMoveNumbers) {
     OpeningBook::FormatLiChessEliteGames("games.pgn", "OpeningGames.csv");
     EXPECT_EQ(ReadFile(folders.readOnly / "Opening" / "OpeningGames.csv"),
               expected + "O-O Qxf7# 1-0\n" + expected + "1/2-1/2\n");
+}
+
+}  // namespace
+}  // namespace chess
+
+namespace chess {
+namespace {
+
+class OpeningBookMovesTest : public OpeningBookTest {
+protected:
+    static constexpr std::uint16_t kE2E4 = 4892;   // e2-e4 double push
+    static constexpr std::uint16_t kD2D4 = 4827;   // d2-d4 double push
+    static constexpr std::uint16_t kE7E5 = 13100;  // e7-e5, illegal for White
+
+    void LoadBook(const std::string& records) {
+        WriteBook("Key|Moves|Counts\n" + records);
+        OpeningBook::LoadBookFromCSV(true);
+        ASSERT_TRUE(OpeningBook::hasLoaded);
+    }
+    // How often each result comes out when every draw 0..total-1 is tried once.
+    std::map<std::uint16_t, int> AllDraws(Position& position, std::int32_t* totalSeen) {
+        std::map<std::uint16_t, int> results;
+        std::int32_t total = 0;
+        OpeningBook::GetMove(position, [&](std::int32_t t) {
+            total = t;
+            return 0;
+        });
+        for (std::int32_t r = 0; r < total; ++r) {
+            ++results[OpeningBook::GetMove(position, [r](std::int32_t) { return r; })];
+        }
+        *totalSeen = total;
+        return results;
+    }
+
+    Position start;
+};
+
+TEST_F(OpeningBookMovesTest, NoBookNoKeyNoMove) {
+    EXPECT_EQ(OpeningBook::GetMove(start), 0);  // not loaded
+    LoadBook("1|4892|10\n");
+    EXPECT_EQ(OpeningBook::GetMove(start), 0);  // key not in the book
+}
+
+TEST_F(OpeningBookMovesTest, MovesAreDrawnByCountWithFiveExtraForNoMove) {
+    ASSERT_EQ(Move::GenMove(Squares::e2, Squares::e4, Move::doublePawnPush), kE2E4);
+    ASSERT_EQ(Move::GenMove(Squares::d2, Squares::d4, Move::doublePawnPush), kD2D4);
+    const std::string key = std::to_string(start.zobristKey);
+    LoadBook(key + "|4892 4827|3 2\n");
+    std::int32_t total = 0;
+    std::map<std::uint16_t, int> results = AllDraws(start, &total);
+    EXPECT_EQ(total, 10);
+    EXPECT_EQ(results[kE2E4], 3);
+    EXPECT_EQ(results[kD2D4], 2);
+    EXPECT_EQ(results[0], 5);
+}
+
+TEST_F(OpeningBookMovesTest, ASingleMoveOfCountOneComesOneTimeInSix) {
+    LoadBook(std::to_string(start.zobristKey) + "|4892|1\n");
+    std::int32_t total = 0;
+    std::map<std::uint16_t, int> results = AllDraws(start, &total);
+    EXPECT_EQ(total, 6);
+    EXPECT_EQ(results[kE2E4], 1);
+    EXPECT_EQ(results[0], 5);
+    // The real random source stays in range.
+    for (int i = 0; i < 200; ++i) {
+        std::uint16_t move = OpeningBook::GetMove(start);
+        EXPECT_TRUE(move == 0 || move == kE2E4);
+    }
+}
+
+TEST_F(OpeningBookMovesTest, AnIllegalBookMoveIsNeverPlayed) {
+    // What a key collision looks like: a move of the other side under this position's key.
+    LoadBook(std::to_string(start.zobristKey) + "|13100|50\n");
+    for (std::int32_t r = 0; r < 55; ++r) {
+        EXPECT_EQ(OpeningBook::GetMove(start, [r](std::int32_t) { return r; }), 0);
+    }
+}
+
+TEST_F(OpeningBookMovesTest, CalculateBookCountsTheFirstTwentyMovesOfEachGame) {
+    std::string longGame;
+    const char* shuffle[] = {"Nf3", "Nf6", "Ng1", "Ng8"};
+    for (int i = 0; i < 24; ++i) longGame += std::string(shuffle[i % 4]) + " ";
+    WriteFile(folders.readOnly / "Opening" / "OpeningGames.csv",
+              "e4 e5 Nf3 1-0\n"
+              "e4 c5 1/2-1/2\n"
+              "d4\n" +  // a single token is the result: no move
+                  longGame + "*\n"
+                             "e4 Ke7 e5 0-1\n"  // an illegal token ends that game's moves
+                             "e4 e5 Nf3 Nc6 1-0\n");  // over the limit of five games
+    OpeningBook::CalculateBook(5);
+    EXPECT_TRUE(Logged("Finished claculatig opening book, total games converted: 5"));
+    EXPECT_TRUE(Logged("Games file line 5: \"Ke7\" is not a legal move"));
+
+    Position position;
+    auto count = [&](std::uint16_t move) {
+        auto found = OpeningBook::book.find(position.zobristKey);
+        if (found == OpeningBook::book.end()) return 0;
+        for (const auto& entry : found->second) {
+            if (entry.move == move) return static_cast<int>(entry.count);
+        }
+        return 0;
+    };
+    auto play = [&](const char* san) {
+        std::uint16_t move = Move::ConvertPGNToUshort(san, position);
+        position.MakeMove(move);
+    };
+    EXPECT_EQ(count(kE2E4), 3);
+    EXPECT_EQ(count(Move::ConvertPGNToUshort("d4", position)), 0);
+    play("e4");
+    EXPECT_EQ(count(Move::ConvertPGNToUshort("e5", position)), 1);
+    EXPECT_EQ(count(Move::ConvertPGNToUshort("c5", position)), 1);
+    play("e5");
+    EXPECT_EQ(count(Move::ConvertPGNToUshort("Nf3", position)), 1);  // the sixth game is not read
+
+    // The knight shuffle repeats positions; its four moves were counted five times each in
+    // the first 20 plies, the rest not at all.
+    Position shuffled;
+    position = shuffled;
+    std::uint16_t nf3 = Move::ConvertPGNToUshort("Nf3", position);
+    EXPECT_EQ(count(nf3), 5);
 }
 
 }  // namespace
