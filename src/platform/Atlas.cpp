@@ -1,0 +1,259 @@
+#include "platform/Atlas.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <functional>
+
+#include "platform/Graphics.h"
+#include "platform/Log.h"
+
+namespace chess::platform {
+
+SpriteAtlas::SpriteAtlas(SDL_Surface* surface, std::vector<Region> regions)
+    : surface_(surface), regions_(std::move(regions)) {
+    for (size_t i = 0; i < regions_.size(); ++i) byName_[regions_[i].name] = static_cast<int>(i);
+}
+
+SpriteAtlas::~SpriteAtlas() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+}
+
+int SpriteAtlas::IndexOf(const std::string& regionName) const {
+    auto it = byName_.find(regionName);
+    return it == byName_.end() ? -1 : it->second;
+}
+
+const SpriteAtlas::Region* SpriteAtlas::Get(int index) const {
+    if (index < 0 || index >= static_cast<int>(regions_.size())) return nullptr;
+    return &regions_[static_cast<size_t>(index)];
+}
+
+SDL_Texture* SpriteAtlas::Texture(SDL_Renderer* renderer) {
+    if (texture_ != nullptr && textureRenderer_ == renderer) return texture_;
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = surface_ != nullptr ? SDL_CreateTextureFromSurface(renderer, surface_) : nullptr;
+    if (texture_ != nullptr) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    textureRenderer_ = renderer;
+    return texture_;
+}
+
+SpriteRef SpriteRef::Named(std::shared_ptr<SpriteAtlas> atlas, const std::string& regionName) {
+    const int index = atlas ? atlas->IndexOf(regionName) : -1;
+    if (atlas && index < 0) Log("No sprite named " + regionName);
+    return {std::move(atlas), index};
+}
+
+std::string SpriteRef::Name() const {
+    const SpriteAtlas::Region* region = atlas ? atlas->Get(index) : nullptr;
+    return region ? region->name : std::string();
+}
+
+Sprite::Sprite(std::string nodeName, SpriteRef picture, Vec2 spriteSize) : Node(std::move(nodeName)) {
+    size = spriteSize;
+    SetSprite(std::move(picture));
+}
+
+void Sprite::SetSprite(SpriteRef picture) {
+    sprite = std::move(picture);
+    if (size == Vec2{} && sprite.Valid()) {
+        const auto* region = sprite.atlas->Get(sprite.index);
+        size = {static_cast<float>(region->w), static_cast<float>(region->h)};
+    }
+}
+
+void Sprite::Draw(Graphics& graphics, const DrawState& state) {
+    const auto* region = sprite.atlas->Get(sprite.index);
+    Rect rect = state.ToCanvas(LocalRect());
+    if (preserveAspect && region->w > 0 && region->h > 0) {
+        const float aspect = static_cast<float>(region->w) / region->h;
+        const float w = std::min(rect.w, rect.h * aspect);
+        const float h = w / aspect;
+        rect = {rect.x + (rect.w - w) * 0.5f, rect.y + (rect.h - h) * 0.5f, w, h};
+    }
+    const SDL_Rect src{region->x, region->y, region->w, region->h};
+    Color tint = color;
+    tint.a *= state.alpha;
+    graphics.DrawTexture(sprite.atlas->Texture(graphics.Renderer()), &src, rect, tint);
+}
+
+namespace {
+
+SDL_Surface* NewRgba(int w, int h) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface != nullptr) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    }
+    return surface;
+}
+
+SDL_Surface* RenderGlyph(TTF_Font* font, uint32_t codepoint, const Color& color) {
+    char utf8[5] = {};
+    utf8[0] = static_cast<char>(0xE0 | (codepoint >> 12));
+    utf8[1] = static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
+    utf8[2] = static_cast<char>(0x80 | (codepoint & 0x3F));
+    return TTF_RenderUTF8_Blended(font, utf8, SDL_Color{color.R8(), color.G8(), color.B8(), 255});
+}
+
+void BlitCentred(SDL_Surface* glyph, SDL_Surface* target, int cellX, int cellY, int cell) {
+    if (glyph == nullptr) return;
+    SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_BLEND);
+    SDL_Rect dst{cellX + (cell - glyph->w) / 2, cellY + (cell - glyph->h) / 2, glyph->w, glyph->h};
+    SDL_BlitSurface(glyph, nullptr, target, &dst);
+}
+
+}  // namespace
+
+std::shared_ptr<SpriteAtlas> BuildPieceAtlas(FontCache& fonts, const PieceColors& colors, int cellSize) {
+    static const char* const TYPE_NAMES[6] = {"Pawn", "Knight", "Bishop", "Rook", "Queen", "King"};
+    // Unicode orders the glyphs king, queen, rook, bishop, knight, pawn.
+    static const int GLYPH_OFFSET[6] = {5, 4, 3, 2, 1, 0};
+    std::error_code error;
+    const auto& files = fonts.Files();
+    const auto file = std::filesystem::exists(files.pieces, error) ? files.pieces : files.piecesFallback;
+    // The glyph box of FreeSerif's chess men is a little taller than the em; 0.86 fills the cell.
+    TTF_Font* font = fonts.GetFile(file, static_cast<int>(cellSize * 0.86f));
+    SDL_Surface* surface = NewRgba(cellSize * 6, cellSize * 2);
+    std::vector<SpriteAtlas::Region> regions;
+    for (int colour = 0; colour < 2; ++colour) {
+        for (int type = 0; type < 6; ++type) {
+            const int x = type * cellSize;
+            const int y = colour * cellSize;
+            const uint32_t filled = 0x265A + GLYPH_OFFSET[type];
+            const uint32_t outlined = 0x2654 + GLYPH_OFFSET[type];
+            if (font != nullptr && surface != nullptr) {
+                const bool white = colour == 0;
+                SDL_Surface* body = RenderGlyph(font, filled, white ? colors.light : colors.dark);
+                BlitCentred(body, surface, x, y, cellSize);
+                SDL_FreeSurface(body);
+                if (white) {
+                    SDL_Surface* line = RenderGlyph(font, outlined, colors.outline);
+                    BlitCentred(line, surface, x, y, cellSize);
+                    SDL_FreeSurface(line);
+                }
+            }
+            regions.push_back({std::string(TYPE_NAMES[type]) + (colour == 0 ? " W" : " B"), x, y,
+                               cellSize, cellSize});
+        }
+    }
+    return std::make_shared<SpriteAtlas>(surface, std::move(regions));
+}
+
+namespace {
+
+// Coverage of a shape given by its signed distance (negative inside), one pixel of smoothing.
+float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+    const float dx = bx - ax, dy = by - ay;
+    const float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+void PaintCell(SDL_Surface* surface, int cellX, int cell,
+               const std::function<Color(float, float)>& paint) {
+    SDL_LockSurface(surface);
+    for (int y = 0; y < cell; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < cell; ++x) {
+            const Color c = paint(x + 0.5f, y + 0.5f);
+            row[cellX + x] = SDL_MapRGBA(surface->format, c.R8(), c.G8(), c.B8(), c.A8());
+        }
+    }
+    SDL_UnlockSurface(surface);
+}
+
+}  // namespace
+
+std::shared_ptr<SpriteAtlas> BuildShapeAtlas(int cell) {
+    const std::vector<std::pair<std::string, std::function<Color(float, float)>>> shapes = {
+        {"circle",
+         [cell](float x, float y) {
+             const float r = cell * 0.5f - 1.0f;
+             return Color(1, 1, 1, Coverage(std::hypot(x - cell * 0.5f, y - cell * 0.5f) - r));
+         }},
+        {"ring",
+         [cell](float x, float y) {
+             const float r = cell * 0.5f - 1.0f;
+             const float d = std::hypot(x - cell * 0.5f, y - cell * 0.5f);
+             const float width = cell * 0.09f;
+             return Color(1, 1, 1, Coverage(std::abs(d - (r - width)) - width));
+         }},
+        {"dot",
+         [cell](float x, float y) {
+             return Color(1, 1, 1, Coverage(std::hypot(x - cell * 0.5f, y - cell * 0.5f) - cell * 0.3f));
+         }},
+        {"check",
+         [cell](float x, float y) {
+             const float s = static_cast<float>(cell);
+             const float d = std::min(SegmentDistance(x, y, 0.22f * s, 0.52f * s, 0.42f * s, 0.72f * s),
+                                      SegmentDistance(x, y, 0.42f * s, 0.72f * s, 0.80f * s, 0.30f * s));
+             return Color(1, 1, 1, Coverage(d - 0.07f * s));
+         }},
+        {"chevron-left",
+         [cell](float x, float y) {
+             const float s = static_cast<float>(cell);
+             const float d = std::min(SegmentDistance(x, y, 0.62f * s, 0.22f * s, 0.36f * s, 0.5f * s),
+                                      SegmentDistance(x, y, 0.36f * s, 0.5f * s, 0.62f * s, 0.78f * s));
+             return Color(1, 1, 1, Coverage(d - 0.06f * s));
+         }},
+        {"chevron-down",
+         [cell](float x, float y) {
+             const float s = static_cast<float>(cell);
+             const float d = std::min(SegmentDistance(x, y, 0.25f * s, 0.38f * s, 0.5f * s, 0.64f * s),
+                                      SegmentDistance(x, y, 0.5f * s, 0.64f * s, 0.75f * s, 0.38f * s));
+             return Color(1, 1, 1, Coverage(d - 0.06f * s));
+         }},
+        {"star",
+         [cell](float x, float y) {
+             // A five-pointed star as the union of its five arms' triangles, tested by angle.
+             const float cx = cell * 0.5f, cy = cell * 0.53f;
+             const float dx = x - cx, dy = y - cy;
+             const float r = std::hypot(dx, dy);
+             constexpr float PI = 3.14159265f;
+             float a = std::atan2(dx, -dy);
+             const float sector = 2 * PI / 5;
+             a = std::fmod(a + 2 * PI + sector / 2, sector) - sector / 2;
+             const float outer = cell * 0.47f, inner = cell * 0.2f;
+             // Edge from the tip (angle 0, radius outer) to the notch (sector/2, radius inner).
+             const float t = std::abs(a) / (sector / 2);
+             const float edge = outer * inner / (inner + (outer - inner) * t);
+             return Color(1, 1, 1, Coverage(r - edge));
+         }},
+        {"gem",
+         [cell](float x, float y) {
+             // A cut gem: a flat top band and a pointed pavilion, with a white highlight.
+             const float s = static_cast<float>(cell);
+             const float u = x / s, v = y / s;
+             const float top = 0.22f, girdle = 0.42f, bottom = 0.88f;
+             float inside = -1.0f;
+             if (v >= top && v <= girdle) {
+                 const float half = 0.32f + (v - top) / (girdle - top) * 0.12f;
+                 inside = (half - std::abs(u - 0.5f)) * s;
+                 inside = std::min(inside, std::min(v - top, girdle - v + 1.0f) * s);
+             } else if (v > girdle && v <= bottom) {
+                 const float half = 0.44f * (bottom - v) / (bottom - girdle);
+                 inside = std::min((half - std::abs(u - 0.5f)) * s, (bottom - v) * s);
+             }
+             const float alpha = Coverage(-inside);
+             Color c = palette::GEMS;
+             if (v < girdle && u > 0.3f && u < 0.5f) c = Lerp(c, Color(1, 1, 1), 0.75f);
+             else if (v >= girdle && u < 0.5f) c = Lerp(c, Color(0.1f, 0.35f, 0.6f), 0.35f);
+             return c.WithAlpha(alpha);
+         }},
+    };
+    SDL_Surface* surface = NewRgba(cell * static_cast<int>(shapes.size()), cell);
+    std::vector<SpriteAtlas::Region> regions;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const int x = static_cast<int>(i) * cell;
+        if (surface != nullptr) PaintCell(surface, x, cell, shapes[i].second);
+        regions.push_back({shapes[i].first, x, 0, cell, cell});
+    }
+    return std::make_shared<SpriteAtlas>(surface, std::move(regions));
+}
+
+}  // namespace chess::platform

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Node.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace chess::platform {
+
+class FontCache;
+
+// A picture cut into named regions. The pixels stay in memory (text icons are composed from
+// them); the texture is made on first use by a renderer.
+class SpriteAtlas {
+public:
+    struct Region {
+        std::string name;
+        int x, y, w, h;  // pixels
+    };
+
+    SpriteAtlas(SDL_Surface* surface, std::vector<Region> regions);  // takes the surface
+    ~SpriteAtlas();
+    SpriteAtlas(const SpriteAtlas&) = delete;
+    SpriteAtlas& operator=(const SpriteAtlas&) = delete;
+
+    int IndexOf(const std::string& regionName) const;  // -1 when absent
+    const Region* Get(int index) const;
+    const Region* Find(const std::string& regionName) const { return Get(IndexOf(regionName)); }
+    const std::vector<Region>& Regions() const { return regions_; }
+    SDL_Surface* Surface() const { return surface_; }
+    SDL_Texture* Texture(SDL_Renderer* renderer);
+
+private:
+    SDL_Surface* surface_;
+    std::vector<Region> regions_;
+    std::map<std::string, int> byName_;
+    SDL_Texture* texture_ = nullptr;
+    SDL_Renderer* textureRenderer_ = nullptr;
+};
+
+// One region of an atlas.
+struct SpriteRef {
+    std::shared_ptr<SpriteAtlas> atlas;
+    int index = -1;
+
+    static SpriteRef Named(std::shared_ptr<SpriteAtlas> atlas, const std::string& regionName);
+    bool Valid() const { return atlas && atlas->Get(index) != nullptr; }
+    std::string Name() const;
+};
+
+// A picture from an atlas, stretched over the node's rectangle (the region's pixel size when the
+// node has no size), tinted by the node colour.
+class Sprite : public Node {
+public:
+    explicit Sprite(std::string nodeName = {}, SpriteRef picture = {}, Vec2 spriteSize = {});
+    SpriteRef sprite;
+    bool preserveAspect = false;
+
+    void SetSprite(SpriteRef picture);
+    bool Draws() const override { return sprite.Valid(); }
+    void Draw(Graphics& graphics, const DrawState& state) override;
+    std::string_view TypeName() const override { return "Sprite"; }
+    std::string ReadText() const override { return sprite.Name(); }
+};
+
+// The colours of one theme's pieces: light pieces filled with `light` and outlined in `outline`,
+// dark pieces filled with `dark`.
+struct PieceColors {
+    Color light = Color::Hex("#ffffff");
+    Color dark = Color::Hex("#202020");
+    Color outline = Color::Hex("#202020");
+};
+
+// Draws the twelve pieces from the chess glyphs of a font (FreeSerif, else DejaVu Sans):
+// regions "Pawn W", "Knight W", ... "King B", each cellSize pixels square.
+std::shared_ptr<SpriteAtlas> BuildPieceAtlas(FontCache& fonts, const PieceColors& colors, int cellSize = 160);
+
+// Small white shapes drawn at start-up, to be tinted: "circle", "ring", "dot", "check",
+// "chevron-left", "chevron-down", "star", and the coloured "gem".
+std::shared_ptr<SpriteAtlas> BuildShapeAtlas(int cellSize = 128);
+
+}  // namespace chess::platform

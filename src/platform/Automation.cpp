@@ -1,0 +1,341 @@
+#include "platform/Automation.h"
+
+#include <cmath>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include "platform/App.h"
+#include "platform/Node.h"
+#include "platform/Text.h"
+
+namespace chess::platform {
+
+void Automation::Tap(Vec2 canvas) {
+    app_.InjectMove(canvas);
+    app_.InjectPress(canvas);
+    app_.InjectRelease(canvas);
+    app_.Step();
+}
+
+bool Automation::TapNode(const std::string& name, std::string* error) {
+    Node* node = Find(name);
+    if (node == nullptr) {
+        if (error != nullptr) *error = "no node named \"" + name + "\"";
+        return false;
+    }
+    if (!IsVisible(name)) {
+        if (error != nullptr) *error = "node \"" + name + "\" is not visible";
+        return false;
+    }
+    const DrawState state = node->ComputeDrawState();
+    Rect rect = state.ToCanvas(node->LocalRect());
+    if (state.clip) rect = rect.Intersect(*state.clip);
+    rect = rect.Intersect({0, 0, CANVAS_WIDTH, CANVAS_HEIGHT});
+    Tap(rect.Center());
+    return true;
+}
+
+void Automation::Drag(Vec2 from, Vec2 to, float seconds) {
+    const int steps = std::max(2, static_cast<int>(std::ceil(seconds / app_.Config().frameSeconds)));
+    app_.InjectMove(from);
+    app_.InjectPress(from);
+    app_.Step();
+    for (int i = 1; i <= steps; ++i) {
+        app_.InjectMove(Lerp(from, to, static_cast<float>(i) / steps));
+        app_.Step();
+    }
+    app_.InjectRelease(to);
+    app_.Step();
+}
+
+void Automation::Type(const std::string& text) {
+    app_.InjectText(text);
+    app_.Step();
+}
+
+void Automation::PressKey(Key key) {
+    app_.InjectKey(key);
+    app_.Step();
+}
+
+void Automation::Advance(float seconds) {
+    const float frame = app_.Config().frameSeconds;
+    // A small tolerance so that 0.5 s at 60 frames a second is 30 frames, not 31.
+    Frames(std::max(1, static_cast<int>(std::ceil(seconds / frame - 1e-3f))));
+}
+
+void Automation::Frames(int count) {
+    for (int i = 0; i < count; ++i) app_.Step();
+}
+
+Node* Automation::Find(const std::string& name) const { return app_.FindNode(name); }
+
+std::optional<std::string> Automation::ReadText(const std::string& name) const {
+    const Node* node = Find(name);
+    if (node == nullptr) return std::nullopt;
+    return node->ReadText();
+}
+
+bool Automation::IsVisible(const std::string& name) const {
+    const Node* node = Find(name);
+    if (node == nullptr || !node->ActiveInHierarchy() || node->IsDestroyed()) return false;
+    const DrawState state = node->ComputeDrawState();
+    if (state.alpha <= 0.001f) return false;
+    Rect rect = state.ToCanvas(node->LocalRect());
+    if (rect.w <= 0.0f && rect.h <= 0.0f) rect = {state.origin.x, state.origin.y, 1.0f, 1.0f};
+    if (state.clip) rect = rect.Intersect(*state.clip);
+    rect = rect.Intersect({0, 0, CANVAS_WIDTH, CANVAS_HEIGHT});
+    return rect.w > 0.0f && rect.h > 0.0f;
+}
+
+float Automation::Opacity(const std::string& name) const {
+    const Node* node = Find(name);
+    return node == nullptr ? 0.0f : node->EffectiveOpacity();
+}
+
+bool Automation::IsInteractable(const std::string& name) const {
+    const Node* node = Find(name);
+    return node != nullptr && node->ActiveInHierarchy() && node->EffectiveInteractable();
+}
+
+bool Automation::Screenshot(const std::filesystem::path& file) { return app_.SaveScreenshot(file); }
+
+namespace {
+
+void Dump(const Node& node, int depth, std::ostringstream& out) {
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << node.TypeName() << " \"" << node.name << "\"";
+    const Rect rect = node.CanvasRect();
+    out << std::fixed << std::setprecision(0) << " at " << rect.x << "," << rect.y << " size " << rect.w << "x"
+        << rect.h;
+    if (!node.active) out << " inactive";
+    if (node.opacity != 1.0f) out << std::setprecision(2) << " opacity " << node.opacity;
+    if (!node.interactable) out << " not-interactable";
+    if (node.drawOrder != 0) out << " order " << node.drawOrder;
+    const std::string text = node.ReadText();
+    if (!text.empty()) out << " text \"" << text << "\"";
+    out << '\n';
+    for (const auto& child : node.Children()) {
+        if (!child->IsDestroyed()) Dump(*child, depth + 1, out);
+    }
+}
+
+void CollectMatches(const Node& node, const std::string& part, std::vector<std::string>& out) {
+    for (const auto& child : node.Children()) {
+        if (child->name.find(part) != std::string::npos) out.push_back(child->Path());
+        CollectMatches(*child, part, out);
+    }
+}
+
+}  // namespace
+
+std::string Automation::DumpTree(const Node* root) const {
+    std::ostringstream out;
+    if (root != nullptr) {
+        Dump(*root, 0, out);
+        return out.str();
+    }
+    Dump(app_.LayerRoot(Layer::Scene), 0, out);
+    for (Layer layer : {Layer::Popups, Layer::Dropdowns, Layer::Ads, Layer::Toast}) {
+        Node& node = app_.LayerRoot(layer);
+        if (!node.Children().empty()) Dump(node, 0, out);
+    }
+    return out.str();
+}
+
+std::string Automation::DescribeAround(const std::string& name) const {
+    const Node* node = Find(name);
+    if (node != nullptr) {
+        const Node* around = node->Parent() != nullptr ? node->Parent() : node;
+        return "around " + node->Path() + ":\n" + DumpTree(around);
+    }
+    std::vector<std::string> matches;
+    const std::string last = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
+    for (Layer layer : {Layer::Scene, Layer::Popups, Layer::Dropdowns, Layer::Ads, Layer::Toast}) {
+        CollectMatches(app_.LayerRoot(layer), last, matches);
+    }
+    std::string text = "no node named \"" + name + "\"\n";
+    if (!matches.empty()) {
+        text += "similar names:\n";
+        for (const std::string& match : matches) text += "  " + match + "\n";
+    }
+    return text + "tree:\n" + DumpTree();
+}
+
+std::vector<std::string> Automation::SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, inWord = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+            word.push_back(line[++i]);
+            inWord = true;
+        } else if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word.push_back(c);
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+std::optional<Key> Automation::ParseKey(const std::string& name) {
+    static const std::pair<const char*, Key> KEYS[] = {
+        {"F", Key::F},         {"f", Key::F},       {"Back", Key::Back},   {"Escape", Key::Back},
+        {"Backspace", Key::Backspace}, {"Delete", Key::Delete}, {"Left", Key::Left}, {"Right", Key::Right},
+        {"Home", Key::Home},   {"End", Key::End},   {"Enter", Key::Enter}, {"Tab", Key::Tab}};
+    for (const auto& [text, key] : KEYS) {
+        if (name == text) return key;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The rest of a line after `count` words, with surrounding quotes removed: the text argument of
+// type and expect-text, which may hold spaces.
+std::string RestAfterWords(const std::string& line, size_t count) {
+    size_t i = 0;
+    for (size_t w = 0; w < count; ++w) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        bool quoted = false;
+        while (i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t'))) {
+            if (line[i] == '\\' && i + 1 < line.size()) ++i;
+            else if (line[i] == '"') quoted = !quoted;
+            ++i;
+        }
+    }
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::string rest = line.substr(i);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
+        const auto words = Automation::SplitWords(rest);
+        if (words.size() == 1) return words[0];
+    }
+    return rest;
+}
+
+bool ParseFloat(const std::string& text, float& value) {
+    try {
+        size_t used = 0;
+        value = std::stof(text, &used);
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+Automation::ScriptResult Automation::RunScript(std::istream& script, std::ostream& out) {
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& message, const std::string& around = {}) {
+        ScriptResult result{false, number, message};
+        out << "line " << number << ": " << message << "\n";
+        if (!around.empty()) out << DescribeAround(around);
+        return result;
+    };
+    while (std::getline(script, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto words = SplitWords(line);
+        if (words.empty() || words[0].starts_with("#")) continue;
+        const std::string& command = words[0];
+        auto need = [&](size_t count) { return words.size() >= count + 1; };
+        if (command == "tap") {
+            float x = 0, y = 0;
+            if (!need(2) || !ParseFloat(words[1], x) || !ParseFloat(words[2], y)) return fail("usage: tap X Y");
+            Tap({x, y});
+        } else if (command == "tap-node") {
+            if (!need(1)) return fail("usage: tap-node NAME");
+            std::string error;
+            if (!TapNode(words[1], &error)) return fail(error, words[1]);
+        } else if (command == "drag") {
+            float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            if (!need(4) || !ParseFloat(words[1], x1) || !ParseFloat(words[2], y1) || !ParseFloat(words[3], x2) ||
+                !ParseFloat(words[4], y2)) {
+                return fail("usage: drag X1 Y1 X2 Y2");
+            }
+            Drag({x1, y1}, {x2, y2});
+        } else if (command == "type") {
+            Type(RestAfterWords(line, 1));
+        } else if (command == "key") {
+            const auto key = need(1) ? ParseKey(words[1]) : std::nullopt;
+            if (!key) return fail("usage: key F|Back|Backspace|Delete|Left|Right|Home|End|Enter|Tab");
+            PressKey(*key);
+        } else if (command == "wait") {
+            float seconds = 0;
+            if (!need(1) || !ParseFloat(words[1], seconds) || seconds < 0) return fail("usage: wait SECONDS");
+            Advance(seconds);
+        } else if (command == "screenshot") {
+            if (!need(1)) return fail("usage: screenshot FILE");
+            if (!Screenshot(words[1])) return fail("cannot write " + words[1]);
+            out << "screenshot " << words[1] << "\n";
+            app_.Step();
+        } else if (command == "expect-text") {
+            if (!need(1)) return fail("usage: expect-text NAME TEXT");
+            const std::string expected = RestAfterWords(line, 2);
+            const auto actual = ReadText(words[1]);
+            if (!actual) return fail("no node named \"" + words[1] + "\"", words[1]);
+            if (*actual != expected && StripMarkup(*actual) != expected) {
+                return fail("expected text \"" + expected + "\" in \"" + words[1] + "\", found \"" + *actual + "\"",
+                            words[1]);
+            }
+            app_.Step();
+        } else if (command == "expect-visible" || command == "expect-hidden") {
+            if (!need(1)) return fail("usage: " + command + " NAME");
+            const bool visible = IsVisible(words[1]);
+            if (command == "expect-visible" && !visible) return fail("\"" + words[1] + "\" is not visible", words[1]);
+            if (command == "expect-hidden" && visible) return fail("\"" + words[1] + "\" is visible", words[1]);
+            app_.Step();
+        } else if (command == "expect-interactable" || command == "expect-not-interactable") {
+            if (!need(1)) return fail("usage: " + command + " NAME");
+            if (Find(words[1]) == nullptr) return fail("no node named \"" + words[1] + "\"", words[1]);
+            const bool usable = IsInteractable(words[1]);
+            if (command == "expect-interactable" && !usable) return fail("\"" + words[1] + "\" is not interactable", words[1]);
+            if (command == "expect-not-interactable" && usable) return fail("\"" + words[1] + "\" is interactable", words[1]);
+            app_.Step();
+        } else if (command == "expect-scene") {
+            if (!need(1)) return fail("usage: expect-scene NAME");
+            if (app_.CurrentSceneName() != words[1]) {
+                return fail("expected scene " + words[1] + ", found " + app_.CurrentSceneName());
+            }
+            app_.Step();
+        } else if (command == "dump-tree") {
+            out << DumpTree();
+            app_.Step();
+        } else if (command == "load-scene") {
+            if (!need(1) || !app_.LoadScene(words[1])) return fail("no scene named " + (need(1) ? words[1] : ""));
+            app_.Step();
+        } else if (command == "time-scale") {
+            float scale = 0;
+            if (!need(1) || !ParseFloat(words[1], scale) || scale < 0) return fail("usage: time-scale S");
+            app_.SetTimeScale(scale);
+            app_.Step();
+        } else {
+            return fail("unknown command \"" + command + "\"");
+        }
+        if (app_.QuitRequested()) break;
+    }
+    return {};
+}
+
+Automation::ScriptResult Automation::RunScriptFile(const std::filesystem::path& file, std::ostream& out) {
+    std::ifstream in(file);
+    if (!in) {
+        out << "cannot read script " << file.string() << "\n";
+        return {false, 0, "cannot read script " + file.string()};
+    }
+    return RunScript(in, out);
+}
+
+}  // namespace chess::platform

@@ -1,0 +1,268 @@
+#include "platform/Graphics.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <system_error>
+
+#include "platform/Log.h"
+
+namespace chess::platform {
+
+std::string FontFiles::Check() const {
+    std::string missing;
+    auto need = [&](const std::filesystem::path& file, const char* package) {
+        std::error_code error;
+        if (!std::filesystem::exists(file, error)) {
+            missing += "missing font " + file.string() + " (Debian package " + package + ")\n";
+        }
+    };
+    need(regular, "fonts-dejavu-core");
+    need(bold, "fonts-dejavu-core");
+    std::error_code error;
+    if (!std::filesystem::exists(pieces, error)) need(piecesFallback, "fonts-freefont-ttf or fonts-dejavu-core");
+    return missing;
+}
+
+FontCache::FontCache(FontFiles files) : files_(std::move(files)) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) Log(std::string("TTF_Init failed: ") + TTF_GetError());
+}
+
+FontCache::~FontCache() {
+    for (auto& [key, font] : fonts_) {
+        if (font != nullptr) TTF_CloseFont(font);
+    }
+}
+
+TTF_Font* FontCache::Get(FontStyle style, int pixelSize) {
+    return GetFile(style == FontStyle::Bold ? files_.bold : files_.regular, pixelSize);
+}
+
+TTF_Font* FontCache::GetFile(const std::filesystem::path& file, int pixelSize) {
+    pixelSize = std::max(1, pixelSize);
+    const auto key = std::make_pair(file.string(), pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    if (font == nullptr) Log("Cannot open font " + file.string() + ": " + TTF_GetError());
+    fonts_[key] = font;
+    return font;
+}
+
+Graphics::Graphics(SDL_Renderer* renderer, int outputWidth, int outputHeight, FontCache& fonts)
+    : renderer_(renderer), fonts_(fonts) {
+    SetOutputSize(outputWidth, outputHeight);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void Graphics::SetOutputSize(int width, int height) {
+    outputWidth_ = std::max(1, width);
+    outputHeight_ = std::max(1, height);
+    viewScale_ = std::min(outputWidth_ / CANVAS_WIDTH, outputHeight_ / CANVAS_HEIGHT);
+    viewOffset_ = {(outputWidth_ - CANVAS_WIDTH * viewScale_) * 0.5f,
+                   (outputHeight_ - CANVAS_HEIGHT * viewScale_) * 0.5f};
+}
+
+Rect Graphics::ToPixels(const Rect& canvas) const {
+    return {viewOffset_.x + canvas.x * viewScale_, viewOffset_.y + canvas.y * viewScale_,
+            canvas.w * viewScale_, canvas.h * viewScale_};
+}
+
+SDL_Rect Graphics::ToPixelRect(const Rect& canvas) const {
+    const Rect p = ToPixels(canvas);
+    const int left = static_cast<int>(std::lround(p.x));
+    const int top = static_cast<int>(std::lround(p.y));
+    const int right = static_cast<int>(std::lround(p.x + p.w));
+    const int bottom = static_cast<int>(std::lround(p.y + p.h));
+    return {left, top, right - left, bottom - top};
+}
+
+void Graphics::BeginFrame(const Color& background) {
+    clip_.reset();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect canvas = ToPixelRect({0, 0, CANVAS_WIDTH, CANVAS_HEIGHT});
+    SDL_SetRenderDrawColor(renderer_, background.R8(), background.G8(), background.B8(), 255);
+    SDL_RenderFillRect(renderer_, &canvas);
+}
+
+void Graphics::SetClip(const std::optional<Rect>& canvasClip) {
+    if (canvasClip == clip_) return;
+    clip_ = canvasClip;
+    if (!clip_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect pixels = ToPixelRect(*clip_);
+    if (pixels.w <= 0 || pixels.h <= 0) pixels = {0, 0, 0, 0};
+    SDL_RenderSetClipRect(renderer_, &pixels);
+}
+
+namespace {
+
+// The outline of a rounded rectangle in pixels, clockwise from the top-left arc.
+std::vector<SDL_FPoint> RoundedOutline(const Rect& p, float radius) {
+    radius = std::min({radius, p.w * 0.5f, p.h * 0.5f});
+    const int segments = std::clamp(static_cast<int>(radius / 2.0f), 3, 12);
+    const SDL_FPoint centres[4] = {{p.x + radius, p.y + radius},
+                                   {p.x + p.w - radius, p.y + radius},
+                                   {p.x + p.w - radius, p.y + p.h - radius},
+                                   {p.x + radius, p.y + p.h - radius}};
+    std::vector<SDL_FPoint> points;
+    points.reserve(4 * (segments + 1));
+    constexpr float PI = 3.14159265f;
+    for (int corner = 0; corner < 4; ++corner) {
+        const float start = PI + corner * (PI / 2.0f);
+        for (int i = 0; i <= segments; ++i) {
+            const float angle = start + (PI / 2.0f) * static_cast<float>(i) / segments;
+            points.push_back({centres[corner].x + radius * std::cos(angle),
+                              centres[corner].y + radius * std::sin(angle)});
+        }
+    }
+    return points;
+}
+
+SDL_Color ToSdl(const Color& c) { return {c.R8(), c.G8(), c.B8(), c.A8()}; }
+
+}  // namespace
+
+void Graphics::FillRect(const Rect& canvas, const Color& color, float cornerRadius) {
+    if (color.a <= 0.0f || canvas.w <= 0.0f || canvas.h <= 0.0f) return;
+    if (cornerRadius * viewScale_ < 1.0f) {
+        const SDL_Rect pixels = ToPixelRect(canvas);
+        SDL_SetRenderDrawColor(renderer_, color.R8(), color.G8(), color.B8(), color.A8());
+        SDL_RenderFillRect(renderer_, &pixels);
+        return;
+    }
+    const std::vector<SDL_FPoint> outline = RoundedOutline(ToPixels(canvas), cornerRadius * viewScale_);
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(outline.size() + 1);
+    const SDL_Color c = ToSdl(color);
+    const Rect p = ToPixels(canvas);
+    vertices.push_back({{p.x + p.w * 0.5f, p.y + p.h * 0.5f}, c, {0, 0}});
+    for (const SDL_FPoint& point : outline) vertices.push_back({point, c, {0, 0}});
+    std::vector<int> indices;
+    const int n = static_cast<int>(outline.size());
+    for (int i = 0; i < n; ++i) {
+        indices.push_back(0);
+        indices.push_back(1 + i);
+        indices.push_back(1 + (i + 1) % n);
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+}
+
+void Graphics::FillRoundedRectWithBorder(const Rect& canvas, const Color& fill, float cornerRadius,
+                                         const Color& border, float borderWidth) {
+    const Rect inner{canvas.x + borderWidth, canvas.y + borderWidth, canvas.w - 2 * borderWidth,
+                     canvas.h - 2 * borderWidth};
+    FillRect(inner, fill, std::max(0.0f, cornerRadius - borderWidth));
+    if (border.a <= 0.0f) return;
+    // The border is a strip between two outlines with the same number of points, so a
+    // translucent fill never shows the border beneath it.
+    const float radius = std::max(cornerRadius * viewScale_, 0.0f);
+    const Rect outerPixels = ToPixels(canvas);
+    const float width = borderWidth * viewScale_;
+    const Rect innerPixels{outerPixels.x + width, outerPixels.y + width, outerPixels.w - 2 * width,
+                           outerPixels.h - 2 * width};
+    // Same segment count on both outlines: use the outer radius for both and shrink the inner.
+    std::vector<SDL_FPoint> outer = RoundedOutline(outerPixels, radius);
+    std::vector<SDL_FPoint> innerPoints = RoundedOutline(innerPixels, std::max(radius - width, 0.0f));
+    if (innerPoints.size() != outer.size()) {
+        // Radii small enough to change the segment count: fall back to four edge bars.
+        FillRect({canvas.x, canvas.y, canvas.w, borderWidth}, border);
+        FillRect({canvas.x, canvas.y + canvas.h - borderWidth, canvas.w, borderWidth}, border);
+        FillRect({canvas.x, canvas.y + borderWidth, borderWidth, canvas.h - 2 * borderWidth}, border);
+        FillRect({canvas.x + canvas.w - borderWidth, canvas.y + borderWidth, borderWidth,
+                  canvas.h - 2 * borderWidth},
+                 border);
+        return;
+    }
+    const SDL_Color c = ToSdl(border);
+    std::vector<SDL_Vertex> vertices;
+    const int n = static_cast<int>(outer.size());
+    for (int i = 0; i < n; ++i) {
+        vertices.push_back({outer[i], c, {0, 0}});
+        vertices.push_back({innerPoints[i], c, {0, 0}});
+    }
+    std::vector<int> indices;
+    for (int i = 0; i < n; ++i) {
+        const int a = 2 * i, b = 2 * i + 1, c2 = 2 * ((i + 1) % n), d = 2 * ((i + 1) % n) + 1;
+        indices.insert(indices.end(), {a, c2, b, b, c2, d});
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+}
+
+void Graphics::DrawTexture(SDL_Texture* texture, const SDL_Rect* src, const Rect& canvas,
+                           const Color& tint) {
+    if (texture == nullptr || tint.a <= 0.0f) return;
+    const Rect p = ToPixels(canvas);
+    const SDL_FRect dst{p.x, p.y, p.w, p.h};
+    SDL_SetTextureColorMod(texture, tint.R8(), tint.G8(), tint.B8());
+    SDL_SetTextureAlphaMod(texture, tint.A8());
+    SDL_RenderCopyF(renderer_, texture, src, &dst);
+}
+
+void Graphics::DrawTriangles(const std::vector<Vec2>& canvasVertices, const std::vector<int>& indices,
+                             const Color& color) {
+    if (color.a <= 0.0f || indices.empty()) return;
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(canvasVertices.size());
+    const SDL_Color c = ToSdl(color);
+    for (const Vec2& v : canvasVertices) {
+        vertices.push_back({{viewOffset_.x + v.x * viewScale_, viewOffset_.y + v.y * viewScale_}, c, {0, 0}});
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+}
+
+SDL_Texture* Graphics::CreateTexture(SDL_Surface* surface) {
+    if (surface == nullptr) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (texture == nullptr) {
+        Log(std::string("Cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+SDL_Surface* Graphics::Capture() {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, outputWidth_, outputHeight_, 24, SDL_PIXELFORMAT_RGB24);
+    if (surface == nullptr) return nullptr;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) != 0) {
+        Log(std::string("Cannot read the screen: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+bool Graphics::SavePng(const std::filesystem::path& file) {
+    SDL_Surface* surface = Capture();
+    if (surface == nullptr) return false;
+    const bool ok = SaveSurfacePng(surface, file);
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+bool SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& file) {
+    if (surface == nullptr) return false;
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    SDL_Surface* rgb = surface->format->format == SDL_PIXELFORMAT_RGB24
+                           ? surface
+                           : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+    if (rgb == nullptr) return false;
+    const bool ok = IMG_SavePNG(rgb, file.c_str()) == 0;
+    if (!ok) Log("Cannot write " + file.string() + ": " + IMG_GetError());
+    if (rgb != surface) SDL_FreeSurface(rgb);
+    return ok;
+}
+
+}  // namespace chess::platform
