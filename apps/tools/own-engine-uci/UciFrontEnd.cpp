@@ -1,0 +1,236 @@
+#include "UciFrontEnd.h"
+
+#include <charconv>
+#include <chrono>
+#include <sstream>
+#include <vector>
+
+#include "opponent/TimeManagement.h"
+#include "rules/FEN.h"
+#include "rules/Move.h"
+
+namespace chess {
+
+namespace {
+
+std::vector<std::string> Words(std::string_view text) {
+    std::vector<std::string> words;
+    std::istringstream in{std::string(text)};
+    std::string word;
+    while (in >> word) words.push_back(word);
+    return words;
+}
+
+std::int64_t NumberAfter(const std::vector<std::string>& words, const std::string& name,
+                         std::int64_t fallback) {
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] == name) {
+            std::int64_t value = 0;
+            const std::string& text = words[i + 1];
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec == std::errc() && end == text.data() + text.size()) return value;
+        }
+    }
+    return fallback;
+}
+
+bool Has(const std::vector<std::string>& words, const std::string& name) {
+    for (const std::string& word : words) {
+        if (word == name) return true;
+    }
+    return false;
+}
+
+// "score cp N" or "score mate N" from the engine's side. A mated side's score lies within a
+// thousand points of the bound.
+std::string ScoreText(std::int32_t score) {
+    constexpr std::int32_t kMateLimit = 49999000;
+    if (score > kMateLimit) {
+        std::int32_t plies = 49999999 - score + 1;  // half-moves from the root to the mate
+        return "score mate " + std::to_string((plies + 1) / 2);
+    }
+    if (score < -kMateLimit) {
+        std::int32_t plies = 49999999 + score + 1;
+        return "score mate -" + std::to_string((plies + 1) / 2);
+    }
+    return "score cp " + std::to_string(score);
+}
+
+}  // namespace
+
+UciFrontEnd::UciFrontEnd(std::function<void(const std::string&)> output)
+    : output_(std::move(output)), engine_(std::make_unique<ChessEngine>()) {
+    engine_->onIterationCompleted = [this](const ChessEngine& engine) { ReportIteration(engine); };
+}
+
+UciFrontEnd::~UciFrontEnd() { StopSearch(); }
+
+void UciFrontEnd::Write(const std::string& line) {
+    std::lock_guard lock(outputMutex_);
+    output_(line);
+}
+
+bool UciFrontEnd::Handle(std::string_view line) {
+    std::vector<std::string> words = Words(line);
+    if (words.empty()) return true;
+    const std::string& command = words[0];
+    if (command == "uci") {
+        Write("id name Chess own engine");
+        Write("id author the chess game's developers");
+        Write("uciok");
+    } else if (command == "isready") {
+        Write("readyok");
+    } else if (command == "ucinewgame") {
+        StopSearch();
+        engine_->centralPosition = Position();
+        firstClockTime_ = 0;
+    } else if (command == "position") {
+        StopSearch();
+        SetPosition(line.substr(line.find("position") + 8));
+    } else if (command == "go") {
+        StopSearch();
+        Go(line.substr(line.find("go") + 2));
+    } else if (command == "stop") {
+        StopSearch();
+    } else if (command == "quit") {
+        StopSearch();
+        return false;
+    } else {
+        Write("info string unknown command: " + command);
+    }
+    return true;
+}
+
+void UciFrontEnd::SetPosition(std::string_view arguments) {
+    std::vector<std::string> words = Words(arguments);
+    Position position;
+    std::size_t next = 0;
+    if (!words.empty() && words[0] == "fen") {
+        std::string fen;
+        for (next = 1; next < words.size() && words[next] != "moves"; ++next) {
+            if (!fen.empty()) fen += ' ';
+            fen += words[next];
+        }
+        std::string error;
+        std::optional<FEN> parsed = FEN::TryParse(fen, &error);
+        if (!parsed) {
+            Write("info string invalid fen: " + error);
+            return;
+        }
+        position.LoadFEN(*parsed);
+    } else if (!words.empty() && words[0] == "startpos") {
+        next = 1;
+    } else {
+        Write("info string position needs startpos or fen");
+        return;
+    }
+    if (next < words.size() && words[next] == "moves") {
+        MoveGenerator generator;
+        for (++next; next < words.size(); ++next) {
+            std::uint16_t found = 0;
+            for (std::uint16_t move :
+                 generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
+                if (Move::ToCoordinateText(move) == words[next]) {
+                    found = move;
+                    break;
+                }
+            }
+            if (found == 0) {
+                Write("info string illegal move " + words[next] + "; the moves after it are ignored");
+                break;
+            }
+            position.MakeMove(found);
+        }
+    }
+    engine_->centralPosition = std::move(position);
+}
+
+void UciFrontEnd::Go(std::string_view arguments) {
+    std::vector<std::string> words = Words(arguments);
+    const bool whiteToMove = engine_->centralPosition.sideToMove == 1;
+    std::int64_t depth = NumberAfter(words, "depth", 0);
+    std::int64_t movetime = NumberAfter(words, "movetime", 0);
+    const std::int64_t clock = NumberAfter(words, whiteToMove ? "wtime" : "btime", 0);
+    if (movetime <= 0 && depth <= 0 && clock > 0) {
+        if (firstClockTime_ < clock) firstClockTime_ = clock;
+        const std::int64_t increment = NumberAfter(words, whiteToMove ? "winc" : "binc", 0);
+        const int moveNumber = static_cast<int>(engine_->centralPosition.moves.size() / 2 + 1);
+        float seconds = TimeManagement::GetRecomendedTime(
+            static_cast<float>(clock) / 1000.0f, static_cast<float>(increment) / 1000.0f,
+            static_cast<float>(firstClockTime_) / 1000.0f, moveNumber);
+        // Never plan beyond what is left on the clock.
+        seconds = std::min(seconds, static_cast<float>(clock) / 1000.0f * 0.5f);
+        movetime = std::max<std::int64_t>(1, static_cast<std::int64_t>(seconds * 1000.0f));
+    }
+    const bool infinite = Has(words, "infinite") || (depth <= 0 && movetime <= 0);
+    if (depth > ChessEngine::MAX_SEARCH_DEPTH) depth = ChessEngine::MAX_SEARCH_DEPTH;
+
+    {
+        std::lock_guard lock(deadlineMutex_);
+        searchDone_ = false;
+    }
+    search_ = std::thread([this, depth, infinite] {
+        std::uint16_t move = depth > 0 && !infinite
+                                 ? engine_->SearchToDepth(static_cast<std::uint8_t>(depth))
+                                 : engine_->Evaluate();
+        {
+            std::lock_guard lock(deadlineMutex_);
+            searchDone_ = true;
+        }
+        deadlineChanged_.notify_all();
+        move = LegalOr(move);
+        Write("bestmove " + (move == 0 ? std::string("0000") : Move::ToCoordinateText(move)));
+    });
+    if (movetime > 0 && !(depth > 0)) {
+        // A deadline of our own that is withdrawn when the search ends: a leftover engine
+        // timer would cut the next search short.
+        deadline_ = std::thread([this, movetime] {
+            std::unique_lock lock(deadlineMutex_);
+            bool done = deadlineChanged_.wait_for(lock, std::chrono::milliseconds(movetime),
+                                                  [this] { return searchDone_; });
+            if (!done) engine_->CancelSearch();
+        });
+    }
+}
+
+std::uint16_t UciFrontEnd::LegalOr(std::uint16_t move) {
+    // Before the first iteration completes the engine still holds an older result.
+    MoveList legal = engine_->GenerateLegalMoves(engine_->centralPosition.sideToMove ^ 1, true, true);
+    if (legal.Contains(move)) return move;
+    return legal.empty() ? 0 : legal[0];
+}
+
+void UciFrontEnd::StopSearch() {
+    if (search_.joinable()) {
+        engine_->CancelSearch();
+        search_.join();
+    }
+    if (deadline_.joinable()) {
+        {
+            std::lock_guard lock(deadlineMutex_);
+            searchDone_ = true;
+        }
+        deadlineChanged_.notify_all();
+        deadline_.join();
+    }
+}
+
+void UciFrontEnd::WaitForSearch() {
+    if (search_.joinable()) search_.join();
+    if (deadline_.joinable()) deadline_.join();
+}
+
+void UciFrontEnd::ReportIteration(const ChessEngine& engine) {
+    const std::int64_t milliseconds = engine.stopwatch.ElapsedMilliseconds();
+    const std::int64_t nodes = engine.nodes.load();
+    const std::int64_t nps = milliseconds > 0 ? nodes * 1000 / milliseconds : nodes * 1000;
+    const std::uint16_t move = engine.bestMove.load();
+    std::string line = "info depth " + std::to_string(engine.currentBaseDepht.load()) +
+                       " seldepth " + std::to_string(engine.maxDepth.load()) + " " +
+                       ScoreText(-engine.eval.load()) + " nodes " + std::to_string(nodes) +
+                       " nps " + std::to_string(nps) + " time " + std::to_string(milliseconds);
+    if (move != 0) line += " pv " + Move::ToCoordinateText(move);
+    Write(line);
+}
+
+}  // namespace chess

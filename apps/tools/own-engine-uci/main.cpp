@@ -1,0 +1,27 @@
+// The own engine as a UCI program: reads commands from standard input, answers on standard
+// output.
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "UciFrontEnd.h"
+#include "rules/DevLog.h"
+
+int main() {
+    std::ios::sync_with_stdio(false);
+    std::mutex outputMutex;
+    auto write = [&outputMutex](const std::string& line) {
+        std::lock_guard lock(outputMutex);
+        std::cout << line << std::endl;
+    };
+    // Developer log lines reach the GUI as UCI information.
+    chess::SetDevLogSink([&write](std::string_view line) { write("info string " + std::string(line)); });
+    chess::UciFrontEnd frontEnd(write);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!frontEnd.Handle(line)) return 0;
+    }
+    frontEnd.WaitForSearch();  // end of input: let a running search report
+    chess::SetDevLogSink({});
+    return 0;
+}

@@ -1,0 +1,117 @@
+#include "UciFrontEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TempFolders.h"
+
+namespace chess {
+namespace {
+
+class UciFrontEndTest : public ::testing::Test {
+protected:
+    std::vector<std::string> Lines() {
+        std::lock_guard lock(mutex);
+        return lines;
+    }
+    std::vector<std::string> Starting(const std::string& prefix) {
+        std::vector<std::string> found;
+        for (const std::string& line : Lines()) {
+            if (line.rfind(prefix, 0) == 0) found.push_back(line);
+        }
+        return found;
+    }
+    void Send(std::initializer_list<const char*> commands) {
+        for (const char* command : commands) frontEnd.Handle(command);
+    }
+
+    TempFolders folders{"uci"};
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    UciFrontEnd frontEnd{[this](const std::string& line) {
+        std::lock_guard lock(mutex);
+        lines.push_back(line);
+    }};
+};
+
+TEST_F(UciFrontEndTest, Handshake) {
+    Send({"uci", "isready"});
+    std::vector<std::string> output = Lines();
+    ASSERT_EQ(output.size(), 4u);
+    EXPECT_EQ(output[2], "uciok");
+    EXPECT_EQ(output[3], "readyok");
+    EXPECT_FALSE(frontEnd.Handle("quit"));
+}
+
+TEST_F(UciFrontEndTest, DepthSearchReportsEachIterationThenTheMove) {
+    Send({"position startpos moves e2e4 e7e5", "go depth 3"});
+    frontEnd.WaitForSearch();
+    std::vector<std::string> info = Starting("info depth");
+    ASSERT_EQ(info.size(), 3u);
+    for (int depth = 1; depth <= 3; ++depth) {
+        EXPECT_EQ(info[depth - 1].rfind("info depth " + std::to_string(depth) + " ", 0), 0u);
+        EXPECT_NE(info[depth - 1].find(" score cp "), std::string::npos);
+        EXPECT_NE(info[depth - 1].find(" nodes "), std::string::npos);
+    }
+    std::vector<std::string> best = Starting("bestmove ");
+    ASSERT_EQ(best.size(), 1u);
+    EXPECT_EQ(best[0].size(), std::string("bestmove b1c3").size());
+}
+
+TEST_F(UciFrontEndTest, MatesAreReportedAsMates) {
+    Send({"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go depth 2"});
+    frontEnd.WaitForSearch();
+    std::vector<std::string> info = Starting("info depth 2");
+    ASSERT_EQ(info.size(), 1u);
+    EXPECT_NE(info[0].find("score mate 1 "), std::string::npos);
+    EXPECT_EQ(Starting("bestmove").at(0), "bestmove a1a8");
+}
+
+TEST_F(UciFrontEndTest, StopEndsAnInfiniteSearchWithALegalMove) {
+    Send({"position startpos", "go infinite"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Send({"stop"});
+    std::vector<std::string> best = Starting("bestmove ");
+    ASSERT_EQ(best.size(), 1u);
+    EXPECT_NE(best[0], "bestmove 0000");
+}
+
+TEST_F(UciFrontEndTest, MovetimeIsKeptAndEndsTheSearch) {
+    auto start = std::chrono::steady_clock::now();
+    Send({"position startpos", "go movetime 200"});
+    frontEnd.WaitForSearch();
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(190));
+    EXPECT_LT(elapsed, std::chrono::seconds(3));
+    EXPECT_EQ(Starting("bestmove ").size(), 1u);
+    // The withdrawn deadline does not cut the next search short.
+    {
+        std::lock_guard lock(mutex);
+        lines.clear();
+    }
+    Send({"go depth 4"});
+    frontEnd.WaitForSearch();
+    EXPECT_EQ(Starting("info depth 4").size(), 1u);
+}
+
+TEST_F(UciFrontEndTest, BadInputIsReported) {
+    Send({"position fen 8/8/8 w - - 0 1", "position startpos moves e2e4 e2e4", "frobnicate"});
+    std::vector<std::string> notes = Starting("info string ");
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes[0].rfind("info string invalid fen", 0), 0u);
+    EXPECT_EQ(notes[1], "info string illegal move e2e4; the moves after it are ignored");
+    EXPECT_EQ(notes[2], "info string unknown command: frobnicate");
+    // The position holds the moves before the illegal one: Black to move.
+    Send({"go depth 1"});
+    frontEnd.WaitForSearch();
+    std::string best = Starting("bestmove ").at(0);
+    EXPECT_TRUE(best[10] == '7' || best[10] == '8') << best;
+}
+
+}  // namespace
+}  // namespace chess
