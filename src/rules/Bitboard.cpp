@@ -1,0 +1,181 @@
+#include "rules/Bitboard.h"
+
+#include <vector>
+
+#include "rules/PrecomputedMoveData.h"
+#include "rules/SquareCentric.h"
+
+namespace chess {
+namespace {
+
+constexpr const char* KIND_NAMES[7] = {"Pawn", "Knight", "Bishop", "Rook", "Queen", "King", "All"};
+
+int KindOfLetter(char c) {
+    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    for (int k = 0; k < 6; ++k) {
+        if (BitboardUtility::FENPieceType[k] == lower) return k;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// Ranks are read from the last part (the first rank) to the first; the square index runs on
+// across ranks. Text that does not describe a placement is skipped rather than trusted.
+void Bitboard::LoadFEN(std::string_view placement) {
+    std::vector<std::string_view> ranks;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = placement.find('/', start);
+        ranks.push_back(placement.substr(start, slash == std::string_view::npos ? slash : slash - start));
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    int index = 0;
+    for (auto rank = ranks.rbegin(); rank != ranks.rend(); ++rank) {
+        for (char c : *rank) {
+            if (c >= '0' && c <= '9') {
+                index += c - '0';
+                continue;
+            }
+            const int kind = KindOfLetter(c);
+            if (kind < 0 || index < 0 || index > 63) {
+                ++index;
+                continue;
+            }
+            const int color = (c >= 'A' && c <= 'Z') ? 0 : 1;
+            const std::uint64_t bit = 1ULL << index;
+            pieces[color * 7 + kind] ^= bit;
+            pieces[color * 7 + 6] ^= bit;
+            ++index;
+        }
+    }
+}
+
+std::string BitboardUtility::FormatBitboard(std::uint64_t set) {
+    std::string text;
+    for (int rank = 7; rank >= 0; --rank) {
+        for (int file = 0; file < 8; ++file) text += ((set >> (rank * 8 + file)) & 1) ? '1' : '0';
+        text += '\n';
+    }
+    return text;
+}
+
+std::string BitboardUtility::FormatBitboard(const Bitboard& bitboard) {
+    std::string text;
+    for (int i = 0; i < 14; ++i) {
+        text += i < 7 ? "White " : "Black ";
+        text += KIND_NAMES[i % 7];
+        text += '\n';
+        text += FormatBitboard(bitboard.pieces[i]);
+        text += '\n';
+    }
+    return text;
+}
+
+void BitboardUtility::StandardMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
+                                   std::uint8_t to, std::uint8_t pieceToMove) {
+    const std::uint64_t fromTo = (1ULL << from) | (1ULL << to);
+    bitboard.pieces[color * 7 + pieceToMove] ^= fromTo;
+    bitboard.pieces[color * 7 + 6] ^= fromTo;
+}
+
+void BitboardUtility::StandardMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
+                                   std::uint8_t to, std::uint8_t pieceToMove,
+                                   std::uint8_t pieceToTake) {
+    StandardMove(bitboard, color, from, to, pieceToMove);
+    const int other = (color ^ 1) * 7;
+    bitboard.pieces[other + pieceToTake] ^= 1ULL << to;
+    bitboard.pieces[other + 6] ^= 1ULL << to;
+}
+
+void BitboardUtility::CastleMove(Bitboard& bitboard, std::uint8_t color,
+                                 std::uint8_t castlingDirection) {
+    const int base = color == 0 ? 0 : 56;
+    const std::uint64_t king = castlingDirection == 1 ? (1ULL << (base + 4)) | (1ULL << (base + 6))
+                                                      : (1ULL << (base + 4)) | (1ULL << (base + 2));
+    const std::uint64_t rook = castlingDirection == 1 ? (1ULL << (base + 7)) | (1ULL << (base + 5))
+                                                      : (1ULL << base) | (1ULL << (base + 3));
+    bitboard.pieces[color * 7 + 5] ^= king;
+    bitboard.pieces[color * 7 + 3] ^= rook;
+    bitboard.pieces[color * 7 + 6] ^= king | rook;
+}
+
+void BitboardUtility::PromotionMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
+                                    std::uint8_t to, std::uint8_t promoteTo) {
+    bitboard.pieces[color * 7 + 0] ^= 1ULL << from;
+    bitboard.pieces[color * 7 + promoteTo] ^= 1ULL << to;
+    bitboard.pieces[color * 7 + 6] ^= (1ULL << from) | (1ULL << to);
+}
+
+void BitboardUtility::PromotionMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
+                                    std::uint8_t to, std::uint8_t promoteTo,
+                                    std::uint8_t pieceToTake) {
+    PromotionMove(bitboard, color, from, to, promoteTo);
+    const int other = (color ^ 1) * 7;
+    bitboard.pieces[other + pieceToTake] ^= 1ULL << to;
+    bitboard.pieces[other + 6] ^= 1ULL << to;
+}
+
+void BitboardUtility::EnpassantMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
+                                    std::uint8_t to) {
+    const std::uint64_t fromTo = (1ULL << from) | (1ULL << to);
+    bitboard.pieces[color * 7] ^= fromTo;
+    bitboard.pieces[color * 7 + 6] ^= fromTo;
+    const int captured = color == 0 ? to - 8 : to + 8;
+    const int other = (color ^ 1) * 7;
+    bitboard.pieces[other] ^= 1ULL << captured;
+    bitboard.pieces[other + 6] ^= 1ULL << captured;
+}
+
+void BitboardUtility::MakeMove(Bitboard& bitboard, std::uint8_t flag, std::uint8_t from,
+                               std::uint8_t to, std::uint8_t sideToMove, std::uint8_t pieceToMove,
+                               std::uint8_t pieceToTake, std::uint8_t promoteTo) {
+    const std::uint8_t color = sideToMove ^ 1;
+    switch (flag) {
+        case 0:
+        case 1: StandardMove(bitboard, color, from, to, pieceToMove); break;
+        case 2: CastleMove(bitboard, color, 1); break;
+        case 3: CastleMove(bitboard, color, 0); break;
+        case 4: StandardMove(bitboard, color, from, to, pieceToMove, pieceToTake); break;
+        case 5: EnpassantMove(bitboard, color, from, to); break;
+        case 8:
+        case 9:
+        case 10:
+        case 11: PromotionMove(bitboard, color, from, to, promoteTo); break;
+        case 12:
+        case 13:
+        case 14:
+        case 15: PromotionMove(bitboard, color, from, to, promoteTo, pieceToTake); break;
+        default: break;
+    }
+}
+
+bool BitboardUtility::SquareAttackedBy(const Bitboard& bitboard, const SquareCentric& squareCentric,
+                                       int attackedSquare, int attackerColor) {
+    const int base = attackerColor * 7;
+    const auto& p = bitboard.pieces;
+    if (p[base + 5] & PrecomputedMoveData::kingAttacks[attackedSquare]) return true;
+    const auto& reversePawn = attackerColor == 1 ? PrecomputedMoveData::pawnAttacksWhite
+                                                 : PrecomputedMoveData::pawnAttacksBlack;
+    if (p[base + 0] & reversePawn[attackedSquare]) return true;
+    if (p[base + 1] & PrecomputedMoveData::knightAttacks[attackedSquare]) return true;
+    for (int d = 0; d < 8; ++d) {
+        const int steps = Constants::squaresToEdge[d][attackedSquare];
+        const int offset = Constants::directionOffsets[d];
+        const int straightKind = d < 4 ? 3 : 2;
+        int t = attackedSquare;
+        for (int i = 0; i < steps; ++i) {
+            t += offset;
+            if (squareCentric.colors[t] == SquareCentric::EMPTY_COLOR) continue;
+            if (squareCentric.colors[t] == attackerColor &&
+                (squareCentric.pieces[t] == straightKind || squareCentric.pieces[t] == 4)) {
+                return true;
+            }
+            break;
+        }
+    }
+    return false;
+}
+
+}  // namespace chess

@@ -1,0 +1,81 @@
+#include "rules/Clock.h"
+
+#include <chrono>
+
+#include "rules/Position.h"
+
+namespace chess {
+namespace {
+
+std::function<std::int64_t()>& TimeSource() {
+    static std::function<std::int64_t()> source;
+    return source;
+}
+
+std::int64_t Now() {
+    if (TimeSource()) return TimeSource()();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void Stopwatch::SetTimeSource(std::function<std::int64_t()> millisecondsNow) {
+    TimeSource() = std::move(millisecondsNow);
+}
+
+void Stopwatch::Start() {
+    if (running) return;
+    startedAt = Now();
+    running = true;
+}
+
+void Stopwatch::Stop() {
+    if (!running) return;
+    accumulated += Now() - startedAt;
+    running = false;
+}
+
+void Stopwatch::Reset() {
+    running = false;
+    accumulated = 0;
+}
+
+std::int64_t Stopwatch::ElapsedMilliseconds() const {
+    return running ? accumulated + (Now() - startedAt) : accumulated;
+}
+
+Clock::Clock(std::int32_t initialTimeSeconds, std::int32_t timeIncrementSeconds, Position* owner)
+    : initialTime(initialTimeSeconds * 1000),
+      timeIncrement(timeIncrementSeconds * 1000),
+      reamainignTimeWhite(static_cast<float>(initialTimeSeconds) * 1000.0f),
+      reamainignTimeBlack(static_cast<float>(initialTimeSeconds) * 1000.0f),
+      position(owner) {}
+
+void Clock::Resume() {
+    if (position != nullptr && position->gameState == Position::GameState::OnGoing) stopwatch.Start();
+}
+
+void Clock::NextPlayersTurn() {
+    stopwatch.Stop();
+    const float t = currentTimeTotal + static_cast<float>(stopwatch.ElapsedMilliseconds());
+    if (position != nullptr) position->timeTakenPerMove.push_back(t);
+    float& remaining = whitesTurn ? reamainignTimeWhite : reamainignTimeBlack;
+    remaining = remaining - t + static_cast<float>(timeIncrement);
+    currentTimeTotal = 0;
+    whitesTurn = !whitesTurn;
+    stopwatch.Reset();
+    stopwatch.Start();
+}
+
+void Clock::AddTime(bool white, float time) {
+    (white ? reamainignTimeWhite : reamainignTimeBlack) += time;
+}
+
+std::pair<float, float> Clock::GetCurrentTimes() const {
+    const float running = static_cast<float>(stopwatch.ElapsedMilliseconds());
+    if (whitesTurn) return {reamainignTimeWhite - running, reamainignTimeBlack};
+    return {reamainignTimeWhite, reamainignTimeBlack - running};
+}
+
+}  // namespace chess

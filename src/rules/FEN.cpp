@@ -1,0 +1,144 @@
+#include "rules/FEN.h"
+
+#include <vector>
+
+#include "rules/Bitboard.h"
+#include "rules/SquareCentric.h"
+
+namespace chess {
+namespace {
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+// A decimal number without sign, or nothing (also on overflow past the limit).
+std::optional<std::uint64_t> Decimal(std::string_view text, std::uint64_t limit) {
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > limit) return std::nullopt;
+    }
+    return value;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+void CheckPlacement(std::string_view placement) {
+    const std::vector<std::string_view> ranks = Split(placement, '/');
+    if (ranks.size() != 8) {
+        throw FenError("FEN placement " + Quoted(placement) + " has " + std::to_string(ranks.size()) +
+                       " ranks, expected 8");
+    }
+    int kings[2] = {0, 0};
+    for (std::size_t r = 0; r < ranks.size(); ++r) {
+        int squares = 0;
+        for (char c : ranks[r]) {
+            if (c >= '1' && c <= '8') {
+                squares += c - '0';
+                continue;
+            }
+            switch (c) {
+                case 'P': case 'N': case 'B': case 'R': case 'Q': case 'p': case 'n': case 'b':
+                case 'r': case 'q': ++squares; break;
+                case 'K': ++kings[0]; ++squares; break;
+                case 'k': ++kings[1]; ++squares; break;
+                default:
+                    throw FenError("FEN placement " + Quoted(placement) + " holds the unknown character " +
+                                   Quoted(std::string_view(&c, 1)));
+            }
+        }
+        if (squares != 8) {
+            throw FenError("FEN placement " + Quoted(placement) + ": rank " + std::to_string(8 - r) +
+                           " covers " + std::to_string(squares) + " squares, expected 8");
+        }
+    }
+    if (kings[0] != 1) throw FenError("FEN placement " + Quoted(placement) + " needs exactly one White king");
+    if (kings[1] != 1) throw FenError("FEN placement " + Quoted(placement) + " needs exactly one Black king");
+}
+
+}  // namespace
+
+std::optional<int> SquareFromName(std::string_view name) {
+    if (name.size() != 2 || name[0] < 'a' || name[0] > 'h' || name[1] < '1' || name[1] > '8') {
+        return std::nullopt;
+    }
+    return (name[1] - '1') * 8 + (name[0] - 'a');
+}
+
+std::string SquareName(int square) {
+    return {static_cast<char>('a' + (square & 7)), static_cast<char>('1' + ((square >> 3) & 7))};
+}
+
+FEN::FEN(std::string_view text) : initialStringFEN(text) {
+    const std::vector<std::string_view> fields = Split(text, ' ');
+    piecePlacment = std::string(fields[0]);
+    CheckPlacement(fields[0]);
+
+    if (fields.size() >= 2) sideToMove = fields[1] == "w" ? 1 : 0;
+    if (fields.size() >= 3) {
+        castlingRights = 0;
+        const std::string_view castling = fields[2];
+        if (castling.find('K') != std::string_view::npos) castlingRights += 4;
+        if (castling.find('Q') != std::string_view::npos) castlingRights += 8;
+        if (castling.find('k') != std::string_view::npos) castlingRights += 1;
+        if (castling.find('q') != std::string_view::npos) castlingRights += 2;
+    }
+    if (fields.size() >= 4 && fields[3] != "-") {
+        std::optional<int> square = SquareFromName(fields[3]);
+        if (!square) {
+            if (auto index = Decimal(fields[3], 63)) square = static_cast<int>(*index);
+        }
+        if (!square) {
+            throw FenError("FEN en-passant field " + Quoted(fields[3]) + " is not a square");
+        }
+        enPassantTargetFile = static_cast<std::uint8_t>(*square % 8);
+    }
+    if (fields.size() >= 5 && fields[4] != "-" && !fields[4].empty()) {
+        const auto clock = Decimal(fields[4], 255);
+        if (!clock) {
+            throw FenError("FEN halfmove clock " + Quoted(fields[4]) + " is not a number from 0 to 255");
+        }
+        halfmoveClock = static_cast<std::uint8_t>(*clock);
+    }
+    if (fields.size() >= 6) {
+        // Never used for play, so anything is accepted here.
+        if (auto number = Decimal(fields[5], 0xFFFFFFFFULL)) {
+            fullmoveCounter = static_cast<std::uint8_t>(*number > 255 ? 255 : *number);
+            if (*number > 0) fullmoveNumber = static_cast<std::uint32_t>(*number);
+        }
+    }
+
+    // A position where the side to move could take the king cannot come from play; refusing it
+    // keeps move generation from ever capturing a king.
+    const Bitboard bitboard(piecePlacment);
+    const SquareCentric squareCentric(piecePlacment);
+    const int waiting = sideToMove;  // colour index of the side not to move
+    const int king = BitOps::BitScanForward(bitboard.pieces[waiting * 7 + 5]);
+    if (BitboardUtility::SquareAttackedBy(bitboard, squareCentric, king, waiting ^ 1)) {
+        throw FenError("FEN " + Quoted(text) + ": the side not to move is in check");
+    }
+}
+
+std::optional<FEN> FEN::TryParse(std::string_view text, std::string* error) {
+    try {
+        return FEN(text);
+    } catch (const FenError& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+}
+
+}  // namespace chess

@@ -1,0 +1,451 @@
+#include "rules/MoveGenerator.h"
+
+#include <array>
+#include <bit>
+
+#include "rules/Constants.h"
+#include "rules/Move.h"
+#include "rules/Position.h"
+#include "rules/PrecomputedMoveData.h"
+
+namespace chess {
+namespace {
+
+using PMD = PrecomputedMoveData;
+
+// rays[d][s]: the squares from s outward in direction d up to the edge (s excluded).
+constexpr std::array<std::array<std::uint64_t, 64>, 8> RAYS = [] {
+    std::array<std::array<std::uint64_t, 64>, 8> rays{};
+    for (int d = 0; d < 8; ++d) {
+        for (int s = 0; s < 64; ++s) {
+            std::uint64_t set = 0;
+            int t = s;
+            for (int i = 0; i < Constants::squaresToEdge[d][s]; ++i) {
+                t += Constants::directionOffsets[d];
+                set |= 1ULL << t;
+            }
+            rays[d][s] = set;
+        }
+    }
+    return rays;
+}();
+
+// between[a][b]: the squares strictly between two squares on one line, else empty.
+const std::array<std::array<std::uint64_t, 64>, 64>& Between() {
+    static const auto table = [] {
+        std::array<std::array<std::uint64_t, 64>, 64> between{};
+        for (int a = 0; a < 64; ++a) {
+            for (int d = 0; d < 8; ++d) {
+                std::uint64_t walked = 0;
+                int t = a;
+                for (int i = 0; i < Constants::squaresToEdge[d][a]; ++i) {
+                    t += Constants::directionOffsets[d];
+                    between[a][t] = walked;
+                    walked |= 1ULL << t;
+                }
+            }
+        }
+        return between;
+    }();
+    return table;
+}
+
+// Directions with a positive offset grow in square index when walked outward.
+constexpr bool IsPositive(int d) { return Constants::directionOffsets[d] > 0; }
+
+inline std::uint64_t RayAttack(int d, int s, std::uint64_t occupied) {
+    const std::uint64_t ray = RAYS[d][s];
+    const std::uint64_t blockers = ray & occupied;
+    if (blockers == 0) return ray;
+    const int first = IsPositive(d) ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
+    return ray ^ RAYS[d][first];
+}
+
+inline std::uint64_t BishopAttack(int s, std::uint64_t occupied) {
+    return RayAttack(4, s, occupied) | RayAttack(5, s, occupied) | RayAttack(6, s, occupied) |
+           RayAttack(7, s, occupied);
+}
+
+inline std::uint64_t RookAttack(int s, std::uint64_t occupied) {
+    return RayAttack(0, s, occupied) | RayAttack(1, s, occupied) | RayAttack(2, s, occupied) |
+           RayAttack(3, s, occupied);
+}
+
+inline int PopLowest(std::uint64_t& set) {
+    const int square = std::countr_zero(set);
+    set &= set - 1;
+    return square;
+}
+
+inline int PopHighest(std::uint64_t& set) {
+    const int square = 63 - std::countl_zero(set);
+    set ^= 1ULL << square;
+    return square;
+}
+
+// Offset magnitude of each direction index, to match a pin direction.
+constexpr int DirectionMagnitude(int d) {
+    const int offset = Constants::directionOffsets[d];
+    return offset < 0 ? -offset : offset;
+}
+
+}  // namespace
+
+MoveList MoveGenerator::GenerateLegalMoves(const Position& pos, std::uint8_t colorIndex,
+                                           bool includeQuiet, bool includeChecks,
+                                           bool includeCastling) {
+    InitSearch(pos, colorIndex);
+    CalculateBitBoards();
+    if (includeQuiet) {
+        GenerateLegalMoves();
+    } else {
+        GenerateQuiescenceMoves(includeChecks, includeCastling);
+    }
+    return legalMoves;
+}
+
+void MoveGenerator::InitSearch(const Position& pos, std::uint8_t colorIndex) {
+    position = &pos;
+    genForColorIndex = colorIndex & 1;
+    genForColorIndexInverse = genForColorIndex ^ 1;
+    legalMoves.clear();
+    inCheck = false;
+    inDoubleCheck = false;
+    pinsExistInPosition = false;
+    underPawnAttackBB = underKnightAttackBB = underBishopAttackBB = 0;
+    underRookAttackBB = underQueenAttackBB = underKingAttackBB = underAttackBB = 0;
+    checkRayBB = 0;
+    checkingPieceBB = 0;
+    pinRayBB = 0;
+    const auto& p = pos.bitboard.pieces;
+    defKingBB = p[genForColorIndex * 7 + 5];
+    attKingBB = p[genForColorIndexInverse * 7 + 5];
+    defKingIndex = BitOps::BitScanForward(defKingBB);
+    attKingIndex = BitOps::BitScanForward(attKingBB);
+    promotionRankMask = genForColorIndex == 0 ? Constants::wrapMasks[3] : Constants::wrapMasks[7];
+}
+
+void MoveGenerator::CalculateBitBoards() {
+    const auto& p = position->bitboard.pieces;
+    const int us = genForColorIndex * 7;
+    const int them = genForColorIndexInverse * 7;
+    ownPiecesBB = p[us + 6];
+    enemyPiecesBB = p[them + 6];
+    allPiecesBB = ownPiecesBB | enemyPiecesBB;
+    // The defending king does not block its attackers: squares behind it stay attacked.
+    const std::uint64_t occupied = allPiecesBB ^ defKingBB;
+
+    const std::uint64_t pawns = p[them + 0];
+    if (genForColorIndexInverse == 0) {
+        underPawnAttackBB = ((pawns & ~Constants::fileMasks[7]) << 7) | ((pawns & ~Constants::fileMasks[0]) << 9);
+    } else {
+        underPawnAttackBB = ((pawns & ~Constants::fileMasks[0]) >> 7) | ((pawns & ~Constants::fileMasks[7]) >> 9);
+    }
+    for (std::uint64_t set = p[them + 1]; set != 0;) underKnightAttackBB |= PMD::knightAttacks[PopLowest(set)];
+    for (std::uint64_t set = p[them + 2]; set != 0;) underBishopAttackBB |= BishopAttack(PopLowest(set), occupied);
+    for (std::uint64_t set = p[them + 3]; set != 0;) underRookAttackBB |= RookAttack(PopLowest(set), occupied);
+    for (std::uint64_t set = p[them + 4]; set != 0;) {
+        const int s = PopLowest(set);
+        underQueenAttackBB |= BishopAttack(s, occupied) | RookAttack(s, occupied);
+    }
+    underKingAttackBB = PMD::kingAttacks[attKingIndex];
+    underAttackBB = underPawnAttackBB | underKnightAttackBB | underBishopAttackBB | underRookAttackBB |
+                    underQueenAttackBB | underKingAttackBB;
+
+    if (defKingBB == 0) return;  // no king: nothing can be in check or pinned
+
+    const int king = defKingIndex;
+    const auto& ownPawnAttacks = genForColorIndex == 0 ? PMD::pawnAttacksWhite : PMD::pawnAttacksBlack;
+    const std::uint64_t diagonal = BishopAttack(king, allPiecesBB);
+    const std::uint64_t straight = RookAttack(king, allPiecesBB);
+    const std::uint64_t checkers[5] = {
+        ownPawnAttacks[king] & p[them + 0],
+        PMD::knightAttacks[king] & p[them + 1],
+        diagonal & p[them + 2],
+        straight & p[them + 3],
+        (diagonal | straight) & p[them + 4],
+    };
+    const std::uint64_t allCheckers = checkers[0] | checkers[1] | checkers[2] | checkers[3] | checkers[4];
+    if (allCheckers != 0) {
+        inCheck = true;
+        inDoubleCheck = (allCheckers & (allCheckers - 1)) != 0;
+        for (const std::uint64_t kind : checkers) {
+            if (kind != 0) {
+                checkingPieceBB = kind & (0 - kind);
+                break;
+            }
+        }
+        const auto& between = Between();
+        for (std::uint64_t sliders = checkers[2] | checkers[3] | checkers[4]; sliders != 0;) {
+            checkRayBB |= between[king][PopLowest(sliders)];
+        }
+    }
+
+    const std::uint64_t diagonalPinners = PMD::bishopAttacks[king] & (p[them + 2] | p[them + 4]);
+    const std::uint64_t straightPinners = PMD::rookAttacks[king] & (p[them + 3] | p[them + 4]);
+    std::uint64_t pinners = (diagonalPinners | straightPinners) & ~allCheckers;
+    if (pinners != 0) {
+        const auto& between = Between();
+        while (pinners != 0) {
+            const int s = PopLowest(pinners);
+            const std::uint64_t ray = between[king][s];
+            const std::uint64_t blockers = ray & allPiecesBB;
+            if (blockers != 0 && (blockers & (blockers - 1)) == 0 && (blockers & ownPiecesBB) != 0) {
+                pinRayBB |= ray;
+                pinsExistInPosition = true;
+            }
+        }
+    }
+}
+
+int MoveGenerator::GetPinDirection(int square) const {
+    const int file = square & 7;
+    const int rank = square >> 3;
+    const int kingFile = defKingIndex & 7;
+    const int kingRank = defKingIndex >> 3;
+    if (file == kingFile) return 8;
+    if (rank == kingRank) return 1;
+    if (file - kingFile == rank - kingRank) return 9;
+    return 7;
+}
+
+void MoveGenerator::AddPromotions(int from, int to, int baseFlag) {
+    legalMoves.push_back(Move::GenMove(from, to, baseFlag + 0));
+    legalMoves.push_back(Move::GenMove(from, to, baseFlag + 1));
+    legalMoves.push_back(Move::GenMove(from, to, baseFlag + 2));
+    legalMoves.push_back(Move::GenMove(from, to, baseFlag + 3));
+}
+
+void MoveGenerator::GenPawnPushes_NotPinned(std::uint64_t targets, int from) {
+    while (targets != 0) {
+        const int to = PopLowest(targets);
+        if (to - from == 16 || from - to == 16) {
+            if ((allPiecesBB & (1ULL << ((from + to) / 2))) == 0) {
+                legalMoves.push_back(Move::GenMove(from, to, Move::doublePawnPush));
+            }
+        } else if ((promotionRankMask & (1ULL << to)) == 0) {
+            AddPromotions(from, to, Move::knightPromotion);
+        } else {
+            legalMoves.push_back(Move::GenMove(from, to, Move::quietMove));
+        }
+    }
+}
+
+void MoveGenerator::GenPawnPushes_Pinned(std::uint64_t targets, int from, int pinDirection) {
+    if (pinDirection != 8) return;
+    while (targets != 0) {
+        const int to = PopLowest(targets);
+        if (to - from == 16 || from - to == 16) {
+            if ((allPiecesBB & (1ULL << ((from + to) / 2))) == 0) {
+                legalMoves.push_back(Move::GenMove(from, to, Move::doublePawnPush));
+            }
+        } else {
+            legalMoves.push_back(Move::GenMove(from, to, Move::quietMove));
+        }
+    }
+}
+
+void MoveGenerator::GenPawnCapture_NotPinned(std::uint64_t targets, int from) {
+    while (targets != 0) {
+        const int to = PopLowest(targets);
+        if ((promotionRankMask & (1ULL << to)) == 0) {
+            AddPromotions(from, to, Move::knightPromotionCapture);
+        } else {
+            legalMoves.push_back(Move::GenMove(from, to, Move::capture));
+        }
+    }
+}
+
+void MoveGenerator::GenPawnCapture_Pinned(std::uint64_t targets, int from, int pinDirection) {
+    if (pinDirection != 9 && pinDirection != 7) return;
+    const int along = genForColorIndex == 0 ? from + pinDirection : from - pinDirection;
+    if (along < 0 || along > 63) return;
+    GenPawnCapture_NotPinned(targets & (1ULL << along), from);
+}
+
+void MoveGenerator::GenKnightMoves_NotPinned(std::uint64_t targets, int from) {
+    while (targets != 0) {
+        const int to = PopLowest(targets);
+        const int flag = (enemyPiecesBB & (1ULL << to)) ? Move::capture : Move::quietMove;
+        legalMoves.push_back(Move::GenMove(from, to, flag));
+    }
+}
+
+bool MoveGenerator::GivesCheckQuietly(int kind, int from, int to) const {
+    switch (kind) {
+        case Bitboard::Bishop: return DoesBishopCheckAfterMove(from, to) || DoesRevealCheck(from, to);
+        case Bitboard::Rook: return DoesRookCheckAfterMove(from, to) || DoesRevealCheck(from, to);
+        default: return DoesQueenCheckAfterMove(from, to) || DoesRevealCheck(from, to);
+    }
+}
+
+// Walks the directions firstDirection..lastDirection outward (only those along the pin when
+// pinDirection is not 0), keeping the targets in targetMask; the quiescence form keeps captures
+// and, with includeChecks, the quiet moves that give check.
+template <bool Quiescence>
+void MoveGenerator::GenSliderRays(std::uint64_t targetMask, int from, int firstDirection,
+                                  int lastDirection, int pinDirection, bool includeChecks, int kind) {
+    for (int d = firstDirection; d <= lastDirection; ++d) {
+        if (pinDirection != 0 && DirectionMagnitude(d) != pinDirection) continue;
+        std::uint64_t targets = RayAttack(d, from, allPiecesBB) & targetMask;
+        const bool positive = IsPositive(d);
+        while (targets != 0) {
+            const int to = positive ? PopLowest(targets) : PopHighest(targets);
+            if (enemyPiecesBB & (1ULL << to)) {
+                legalMoves.push_back(Move::GenMove(from, to, Move::capture));
+            } else if (!Quiescence || (includeChecks && GivesCheckQuietly(kind, from, to))) {
+                legalMoves.push_back(Move::GenMove(from, to, Move::quietMove));
+            }
+        }
+    }
+}
+
+void MoveGenerator::GenBishopMoves_NotPinned(std::uint64_t targetMask, int from) {
+    GenSliderRays<false>(targetMask, from, 4, 7, 0, false, Bitboard::Bishop);
+}
+void MoveGenerator::GenRookMoves_NotPinned(std::uint64_t targetMask, int from) {
+    GenSliderRays<false>(targetMask, from, 0, 3, 0, false, Bitboard::Rook);
+}
+void MoveGenerator::GenQueenMoves_NotPinned(std::uint64_t targetMask, int from) {
+    GenSliderRays<false>(targetMask, from, 0, 7, 0, false, Bitboard::Queen);
+}
+void MoveGenerator::GenBishopMoves_Pinned(std::uint64_t targetMask, int from) {
+    GenSliderRays<false>(targetMask, from, 4, 7, GetPinDirection(from), false, Bitboard::Bishop);
+}
+void MoveGenerator::GenRookMoves_Pinned(std::uint64_t targetMask, int from) {
+    GenSliderRays<false>(targetMask, from, 0, 3, GetPinDirection(from), false, Bitboard::Rook);
+}
+void MoveGenerator::GenQueenMoves_Pinned(std::uint64_t targetMask, int from) {
+    GenSliderRays<false>(targetMask, from, 0, 7, GetPinDirection(from), false, Bitboard::Queen);
+}
+
+void MoveGenerator::GenKingMoves(std::uint64_t targets) {
+    while (targets != 0) {
+        const int to = PopLowest(targets);
+        const int flag = (enemyPiecesBB & (1ULL << to)) ? Move::capture : Move::quietMove;
+        legalMoves.push_back(Move::GenMove(defKingIndex, to, flag));
+    }
+}
+
+void MoveGenerator::GenEnPassantMoves(std::uint64_t eligiblePawns) {
+    while (eligiblePawns != 0) GenEnPassantSingle(PopLowest(eligiblePawns));
+}
+
+// Both pawns leave their squares, so the capture is tested against the sliders directly: this
+// covers a pawn pinned on a diagonal and the two pawns leaving the king's rank together.
+void MoveGenerator::GenEnPassantSingle(int from) {
+    const int file = position->enPassantTargetFile;
+    const int target = file + (genForColorIndex == 0 ? 40 : 16);
+    const int captured = file + (genForColorIndex == 0 ? 32 : 24);
+    const std::uint64_t occupied = allPiecesBB ^ (1ULL << from) ^ (1ULL << captured) ^ (1ULL << target);
+    const auto& p = position->bitboard.pieces;
+    const int them = genForColorIndexInverse * 7;
+    if (RookAttack(defKingIndex, occupied) & (p[them + 3] | p[them + 4])) return;
+    if (BishopAttack(defKingIndex, occupied) & (p[them + 2] | p[them + 4])) return;
+    legalMoves.push_back(Move::GenMove(from, target, Move::epCapture));
+}
+
+void MoveGenerator::GeCastlingMoves() {
+    const std::uint8_t rights = position->castlingRights;
+    if (rights == 0 || defKingBB == 0) return;
+    const auto allowed = [this](int index) {
+        return (Constants::castleNotAttackedMask[index] & underAttackBB) == 0 &&
+               (Constants::castleEmptyMasks[index] & allPiecesBB) == 0;
+    };
+    if (genForColorIndex == 0) {
+        if ((rights & 8) && allowed(0)) legalMoves.push_back(Move::WHITE_QUEEN_CASTLE);
+        if ((rights & 4) && allowed(1)) legalMoves.push_back(Move::WHITE_KING_CASTLE);
+    } else {
+        if ((rights & 2) && allowed(2)) legalMoves.push_back(Move::BLACK_QUEEN_CASTLE);
+        if ((rights & 1) && allowed(3)) legalMoves.push_back(Move::BLACK_KING_CASTLE);
+    }
+}
+
+void MoveGenerator::GenerateLegalMoves() {
+    const std::uint64_t kingTargets =
+        defKingBB == 0 ? 0 : PMD::kingAttacks[defKingIndex] & ~underAttackBB & ~ownPiecesBB;
+    if (inDoubleCheck) {
+        GenKingMoves(kingTargets);
+        return;
+    }
+    const auto& p = position->bitboard.pieces;
+    const int us = genForColorIndex * 7;
+    const std::uint64_t targetMask = inCheck ? (checkingPieceBB | checkRayBB) : ~ownPiecesBB;
+    const auto& pushTable = genForColorIndex == 0 ? PMD::pawnPushesWhite : PMD::pawnPushesBlack;
+    const auto& attackTable = genForColorIndex == 0 ? PMD::pawnAttacksWhite : PMD::pawnAttacksBlack;
+
+    for (remainingPieces = p[us + 0]; remainingPieces != 0;) {
+        const int from = PopLowest(remainingPieces);
+        if ((pinRayBB & (1ULL << from)) == 0) {
+            if (!inCheck) {
+                GenPawnPushes_NotPinned(pushTable[from] & ~allPiecesBB, from);
+                GenPawnCapture_NotPinned(attackTable[from] & enemyPiecesBB, from);
+            } else {
+                GenPawnPushes_NotPinned(pushTable[from] & checkRayBB, from);
+                GenPawnCapture_NotPinned(attackTable[from] & checkingPieceBB, from);
+            }
+        } else if (!inCheck) {
+            const int pinDirection = GetPinDirection(from);
+            GenPawnPushes_Pinned(pushTable[from] & ~allPiecesBB, from, pinDirection);
+            GenPawnCapture_Pinned(attackTable[from] & enemyPiecesBB, from, pinDirection);
+        }
+    }
+    for (remainingPieces = p[us + 1] & ~pinRayBB; remainingPieces != 0;) {
+        const int from = PopLowest(remainingPieces);
+        GenKnightMoves_NotPinned(PMD::knightAttacks[from] & targetMask, from);
+    }
+    const std::uint64_t movable = inCheck ? ~pinRayBB : ~0ULL;
+    for (remainingPieces = p[us + 2] & movable; remainingPieces != 0;) {
+        const int from = PopLowest(remainingPieces);
+        if ((PMD::bishopAttacks[from] & targetMask) == 0) continue;
+        if (pinRayBB & (1ULL << from)) GenBishopMoves_Pinned(targetMask, from);
+        else GenBishopMoves_NotPinned(targetMask, from);
+    }
+    for (remainingPieces = p[us + 3] & movable; remainingPieces != 0;) {
+        const int from = PopLowest(remainingPieces);
+        if ((PMD::rookAttacks[from] & targetMask) == 0) continue;
+        if (pinRayBB & (1ULL << from)) GenRookMoves_Pinned(targetMask, from);
+        else GenRookMoves_NotPinned(targetMask, from);
+    }
+    for (remainingPieces = p[us + 4] & movable; remainingPieces != 0;) {
+        const int from = PopLowest(remainingPieces);
+        if ((PMD::queenAttacks[from] & targetMask) == 0) continue;
+        if (pinRayBB & (1ULL << from)) GenQueenMoves_Pinned(targetMask, from);
+        else GenQueenMoves_NotPinned(targetMask, from);
+    }
+    if (position->enPassantTargetFile < 8) {
+        const int file = position->enPassantTargetFile;
+        const int target = Constants::enPassantFileToIndex[genForColorIndex][file];
+        const auto& reverse = genForColorIndex == 0 ? PMD::pawnAttacksBlack : PMD::pawnAttacksWhite;
+        std::uint64_t eligible = p[us + 0] & reverse[target];
+        if (inCheck) {
+            // Only taking the pawn that just advanced (and gives the check) can help.
+            const int captured = file + (genForColorIndex == 0 ? 32 : 24);
+            eligible = checkingPieceBB == (1ULL << captured) ? eligible & ~pinRayBB : 0;
+        }
+        GenEnPassantMoves(eligible);
+    }
+    if (!inCheck) GeCastlingMoves();
+    GenKingMoves(kingTargets);
+}
+
+bool MoveGenerator::CanPieceFromMoveTo(int from, int to, std::uint8_t sideToMove, const Position& pos) {
+    MoveGenerator generator;
+    const MoveList list = generator.GenerateLegalMoves(pos, sideToMove ^ 1);
+    for (const std::uint16_t move : list) {
+        if (Move::GetFrom(move) == from && Move::GetTo(move) == to) return true;
+    }
+    return false;
+}
+
+bool MoveGenerator::SquareAttackedBy(const Position& pos, std::uint8_t colorIndex, int square) {
+    InitSearch(pos, colorIndex);
+    CalculateBitBoards();
+    return (underAttackBB & (1ULL << (square & 63))) != 0;
+}
+
+}  // namespace chess
+
+namespace chess {
+template void MoveGenerator::GenSliderRays<true>(std::uint64_t, int, int, int, int, bool, int);
+}  // namespace chess

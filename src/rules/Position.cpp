@@ -1,0 +1,414 @@
+#include "rules/Position.h"
+
+#include <algorithm>
+
+#include "rules/Move.h"
+#include "rules/ZobristHashing.h"
+
+namespace chess {
+namespace {
+
+constexpr std::size_t STACK_RESERVE = 256;
+constexpr std::uint8_t NO_PIECE = 10;
+
+// Castling-right bits and the corner square each right needs its rook on.
+constexpr std::uint8_t BLACK_KING_SIDE = 1;
+constexpr std::uint8_t BLACK_QUEEN_SIDE = 2;
+constexpr std::uint8_t WHITE_KING_SIDE = 4;
+constexpr std::uint8_t WHITE_QUEEN_SIDE = 8;
+
+}  // namespace
+
+Position::Position() : bitboard(START_PLACEMENT), squareCentric(START_PLACEMENT), initialFEN(START_PLACEMENT) {
+    boardStateHistory.reserve(STACK_RESERVE);
+    historicMoveData.reserve(STACK_RESERVE);
+    moves.reserve(STACK_RESERVE);
+    zobristKey = ZobristHashing::GetZobristKey(*this);
+    boardStateHistory.push_back(zobristKey);
+}
+
+Position::Position(const Position& other)
+    : bitboard(other.bitboard),
+      squareCentric(other.squareCentric),
+      sideToMove(other.sideToMove),
+      castlingRights(other.castlingRights),
+      enPassantTargetFile(other.enPassantTargetFile),
+      halfmoveClock(other.halfmoveClock),
+      gameState(other.gameState),
+      zobristKey(other.zobristKey),
+      boardStateHistory(other.boardStateHistory),
+      historicMoveData(other.historicMoveData),
+      moves(other.moves),
+      initialFEN(other.initialFEN),
+      initialPNG(other.initialPNG),
+      timeTakenPerMove(other.timeTakenPerMove),
+      clock(other.clock),
+      useClock(other.useClock),
+      fullmoveNumber(other.fullmoveNumber) {
+    if (clock) clock->position = this;
+}
+
+Position& Position::operator=(const Position& other) {
+    if (this == &other) return *this;
+    Position copy(other);
+    *this = std::move(copy);
+    return *this;
+}
+
+Position::Position(Position&& other) noexcept
+    : bitboard(other.bitboard),
+      squareCentric(other.squareCentric),
+      sideToMove(other.sideToMove),
+      castlingRights(other.castlingRights),
+      enPassantTargetFile(other.enPassantTargetFile),
+      halfmoveClock(other.halfmoveClock),
+      gameState(other.gameState),
+      zobristKey(other.zobristKey),
+      boardStateHistory(std::move(other.boardStateHistory)),
+      historicMoveData(std::move(other.historicMoveData)),
+      moves(std::move(other.moves)),
+      initialFEN(std::move(other.initialFEN)),
+      initialPNG(std::move(other.initialPNG)),
+      timeTakenPerMove(std::move(other.timeTakenPerMove)),
+      clock(std::move(other.clock)),
+      useClock(other.useClock),
+      fullmoveNumber(other.fullmoveNumber) {
+    if (clock) clock->position = this;
+}
+
+Position& Position::operator=(Position&& other) noexcept {
+    if (this == &other) return *this;
+    bitboard = other.bitboard;
+    squareCentric = other.squareCentric;
+    sideToMove = other.sideToMove;
+    castlingRights = other.castlingRights;
+    enPassantTargetFile = other.enPassantTargetFile;
+    halfmoveClock = other.halfmoveClock;
+    gameState = other.gameState;
+    zobristKey = other.zobristKey;
+    boardStateHistory = std::move(other.boardStateHistory);
+    historicMoveData = std::move(other.historicMoveData);
+    moves = std::move(other.moves);
+    initialFEN = std::move(other.initialFEN);
+    initialPNG = std::move(other.initialPNG);
+    timeTakenPerMove = std::move(other.timeTakenPerMove);
+    clock = std::move(other.clock);
+    useClock = other.useClock;
+    fullmoveNumber = other.fullmoveNumber;
+    if (clock) clock->position = this;
+    return *this;
+}
+
+void Position::LoadFEN(const FEN& fen) {
+    initialFEN = fen.initialStringFEN;
+    sideToMove = fen.sideToMove;
+    castlingRights = fen.castlingRights;
+    enPassantTargetFile = fen.enPassantTargetFile;
+    halfmoveClock = fen.halfmoveClock;
+    fullmoveNumber = fen.fullmoveNumber;
+    bitboard = Bitboard(fen.piecePlacment);
+    squareCentric = SquareCentric(fen.piecePlacment);
+
+    // Castling and en passant move pieces the rights only imply; a right without its king and
+    // rook, or an en-passant file without a pawn to take, would corrupt the piece stores.
+    const auto holds = [this](int square, int color, int kind) {
+        return squareCentric.colors[square] == color && squareCentric.pieces[square] == kind;
+    };
+    if (!holds(4, 0, 5) || !holds(7, 0, 3)) castlingRights &= ~WHITE_KING_SIDE;
+    if (!holds(4, 0, 5) || !holds(0, 0, 3)) castlingRights &= ~WHITE_QUEEN_SIDE;
+    if (!holds(60, 1, 5) || !holds(63, 1, 3)) castlingRights &= ~BLACK_KING_SIDE;
+    if (!holds(60, 1, 5) || !holds(56, 1, 3)) castlingRights &= ~BLACK_QUEEN_SIDE;
+    if (enPassantTargetFile < 8) {
+        const int f = enPassantTargetFile;
+        const bool whiteToMove = sideToMove == 1;
+        const int target = whiteToMove ? 40 + f : 16 + f;
+        const int pawn = whiteToMove ? 32 + f : 24 + f;
+        const int origin = whiteToMove ? 48 + f : 8 + f;
+        if (squareCentric.colors[target] != SquareCentric::EMPTY_COLOR ||
+            squareCentric.colors[origin] != SquareCentric::EMPTY_COLOR ||
+            !holds(pawn, whiteToMove ? 1 : 0, 0)) {
+            enPassantTargetFile = 8;
+        }
+    } else {
+        enPassantTargetFile = 8;
+    }
+
+    zobristKey = ZobristHashing::GetZobristKey(*this);
+    boardStateHistory.clear();
+    boardStateHistory.push_back(zobristKey);
+}
+
+std::string Position::GetFEN() const {
+    static constexpr char LETTERS[6] = {'p', 'n', 'b', 'r', 'q', 'k'};
+    std::string text;
+    for (int rank = 7; rank >= 0; --rank) {
+        int empty = 0;
+        for (int file = 0; file < 8; ++file) {
+            const int square = rank * 8 + file;
+            if (squareCentric.colors[square] == SquareCentric::EMPTY_COLOR) {
+                ++empty;
+                continue;
+            }
+            if (empty > 0) text += static_cast<char>('0' + empty);
+            empty = 0;
+            const char letter = LETTERS[squareCentric.pieces[square] % 6];
+            text += squareCentric.colors[square] == 0 ? static_cast<char>(letter - 'a' + 'A') : letter;
+        }
+        if (empty > 0) text += static_cast<char>('0' + empty);
+        if (rank > 0) text += '/';
+    }
+    text += sideToMove == 1 ? " w" : " b";
+    if (castlingRights == 0) {
+        text += " -";
+    } else {
+        text += ' ';
+        if (castlingRights & 4) text += 'K';
+        if (castlingRights & 8) text += 'Q';
+        if (castlingRights & 1) text += 'k';
+        if (castlingRights & 2) text += 'q';
+    }
+    if (enPassantTargetFile >= 8) {
+        text += " -";
+    } else {
+        text += ' ';
+        text += static_cast<char>('a' + enPassantTargetFile);
+        text += sideToMove == 1 ? '6' : '3';
+    }
+    text += ' ';
+    text += std::to_string(halfmoveClock);
+    text += ' ';
+    text += std::to_string(fullmoveNumber);
+    return text;
+}
+
+// A position can only recur after reversible moves, so only the keys since the last pawn move or
+// capture are compared (at most halfmoveClock of them). Keys do not carry the side to move, so
+// every one of them counts, not every second one.
+bool Position::IsRepetition(std::uint64_t key) const {
+    const std::size_t size = boardStateHistory.size();
+    const std::size_t window = std::min<std::size_t>(halfmoveClock, size);
+    int seen = 0;
+    for (std::size_t i = size - window; i < size; ++i) {
+        if (boardStateHistory[i] == key && ++seen >= 2) return true;
+    }
+    return false;
+}
+
+void Position::MakeMove(std::uint16_t move) {
+    const std::uint8_t from = Move::GetFrom(move);
+    const std::uint8_t to = Move::GetTo(move);
+    const std::uint8_t flag = Move::GetFlag(move);
+    const std::uint8_t promoteTo = GetPromoteTo(flag);
+    const std::uint8_t moving = squareCentric.pieces[from];
+    const std::uint8_t captured =
+        squareCentric.colors[to] == SquareCentric::EMPTY_COLOR ? NO_PIECE : squareCentric.pieces[to];
+    const std::uint8_t mover = sideToMove;  // 1 White
+    const bool white = mover == 1;
+
+    moves.push_back(move);
+    historicMoveData.push_back(
+        HistoricMove::GenHistoricMove(enPassantTargetFile, castlingRights, captured, halfmoveClock));
+
+    BitboardUtility::MakeMove(bitboard, flag, from, to, mover, moving, captured, promoteTo);
+    SquareCentricUtility::MakeMove(squareCentric, flag, from, to, mover, moving, promoteTo);
+
+    std::uint64_t key = zobristKey;
+    const std::uint8_t oldRights = castlingRights;
+    std::uint8_t rights = oldRights;
+    bool pawnAdvance = false;
+    switch (flag) {
+        case Move::quietMove:
+            ZobristHashing::UpdateEnPassantTargetFile(key, enPassantTargetFile, 8);
+            enPassantTargetFile = 8;
+            ++halfmoveClock;
+            ZobristHashing::Update(key, mover, from, to, moving);
+            if (moving == Bitboard::Pawn) {
+                halfmoveClock = 0;
+                pawnAdvance = true;
+            } else if (moving == Bitboard::Rook) {
+                if (white) {
+                    if (from == Squares::a1) rights &= ~WHITE_QUEEN_SIDE;
+                    if (from == Squares::h1) rights &= ~WHITE_KING_SIDE;
+                } else {
+                    if (from == Squares::a8) rights &= ~BLACK_QUEEN_SIDE;
+                    if (from == Squares::h8) rights &= ~BLACK_KING_SIDE;
+                }
+            } else if (moving == Bitboard::King) {
+                rights &= white ? 3 : 12;
+            }
+            break;
+        case Move::doublePawnPush:
+            ZobristHashing::UpdateEnPassantTargetFile(key, enPassantTargetFile, to & 7);
+            enPassantTargetFile = to & 7;
+            ZobristHashing::Update(key, mover, from, to, moving);
+            halfmoveClock = 0;
+            pawnAdvance = true;
+            break;
+        case Move::kingCastle:
+        case Move::queenCastle:
+            // The key keeps the old en-passant term and takes the rights term of rights 0, while
+            // the position keeps the opponent's rights; stored keys are computed the same way.
+            ++halfmoveClock;
+            enPassantTargetFile = 8;
+            ZobristHashing::Update(key, mover, flag == Move::kingCastle ? 1 : 0);
+            ZobristHashing::UpdateCastlingRights(key, oldRights, 0);
+            rights &= white ? 3 : 12;
+            castlingRights = rights;
+            zobristKey = key;
+            break;
+        case Move::capture:
+            ZobristHashing::UpdateEnPassantTargetFile(key, enPassantTargetFile, 8);
+            enPassantTargetFile = 8;
+            halfmoveClock = 0;
+            ZobristHashing::Update(key, mover, from, to, moving, captured, false);
+            if (moving == Bitboard::King) rights &= white ? 3 : 12;
+            if (white) {
+                if (to == Squares::h8) rights &= ~BLACK_KING_SIDE;
+                if (to == Squares::a8) rights &= ~BLACK_QUEEN_SIDE;
+                if (from == Squares::a1) rights &= ~WHITE_QUEEN_SIDE;
+                if (from == Squares::h1) rights &= ~WHITE_KING_SIDE;
+            } else {
+                if (to == Squares::a1) rights &= ~WHITE_QUEEN_SIDE;
+                if (to == Squares::h1) rights &= ~WHITE_KING_SIDE;
+                if (from == Squares::h8) rights &= ~BLACK_KING_SIDE;
+                if (from == Squares::a8) rights &= ~BLACK_QUEEN_SIDE;
+            }
+            break;
+        case Move::epCapture:
+            ZobristHashing::UpdateEnPassantTargetFile(key, enPassantTargetFile, 8);
+            enPassantTargetFile = 8;
+            halfmoveClock = 0;
+            ZobristHashing::Update(key, mover, from, to, moving, Bitboard::Pawn, true);
+            break;
+        default:  // promotions, 8..15
+            ZobristHashing::UpdateEnPassantTargetFile(key, enPassantTargetFile, 8);
+            enPassantTargetFile = 8;
+            halfmoveClock = 0;
+            if (flag & 4) {
+                if (white) {
+                    if (to == Squares::h8) rights &= ~BLACK_KING_SIDE;
+                    if (to == Squares::a8) rights &= ~BLACK_QUEEN_SIDE;
+                } else {
+                    if (to == Squares::a1) rights &= ~WHITE_QUEEN_SIDE;
+                    if (to == Squares::h1) rights &= ~WHITE_KING_SIDE;
+                }
+            }
+            ZobristHashing::Update(key, mover, from, to, moving, promoteTo, (flag & 4) != 0, captured);
+            break;
+    }
+    if (flag != Move::kingCastle && flag != Move::queenCastle) {
+        if (rights != oldRights) ZobristHashing::UpdateCastlingRights(key, oldRights, rights);
+        castlingRights = rights;
+        zobristKey = key;
+    }
+    if (flag == Move::capture) CheckForInsufficientMaterial();
+
+    if (!pawnAdvance && halfmoveClock >= 100) {
+        gameState = GameState::FiftyMoveRule;
+    } else if (IsRepetition(zobristKey)) {
+        gameState = GameState::Repetition;
+    }
+
+    boardStateHistory.push_back(zobristKey);
+    if (!white) ++fullmoveNumber;
+    sideToMove ^= 1;
+}
+
+void Position::UnmakeMove(std::uint16_t move) {
+    moves.pop_back();
+    const std::uint32_t record = historicMoveData.back();
+    historicMoveData.pop_back();
+    const std::uint8_t from = Move::GetFrom(move);
+    const std::uint8_t to = Move::GetTo(move);
+    const std::uint8_t flag = Move::GetFlag(move);
+    const std::uint8_t moving = squareCentric.pieces[to];
+    const std::uint8_t captured = HistoricMove::GetCapturedPiece(record);
+
+    sideToMove ^= 1;
+    if (sideToMove == 0) --fullmoveNumber;
+    boardStateHistory.pop_back();
+
+    BitboardUtility::UnmakeMove(bitboard, flag, from, to, sideToMove, moving, captured, GetPromoteTo(flag));
+    SquareCentricUtility::UnmakeMove(squareCentric, flag, from, to, sideToMove, moving, captured);
+
+    castlingRights = HistoricMove::GetCastlingRights(record);
+    enPassantTargetFile = HistoricMove::GetEnPassantTargetFile(record);
+    halfmoveClock = HistoricMove::GetHalfmoveClock(record);
+    zobristKey = boardStateHistory.back();
+    gameState = GameState::OnGoing;
+}
+
+void Position::TakeBack(bool isTwoStep) {
+    // Without a clock or without enough moves and times there is nothing to give back.
+    const std::size_t steps = isTwoStep ? 2 : 1;
+    if (!clock || timeTakenPerMove.size() < steps || moves.size() < steps) return;
+    clock->StopClock();
+    clock->ResetClock();
+    const float increment = static_cast<float>(clock->timeIncrement);
+    const float last = timeTakenPerMove[timeTakenPerMove.size() - 1] - increment;
+    clock->AddTime(sideToMove == 0, last);  // White to move now: the time goes back to Black
+    if (isTwoStep) {
+        const float before = timeTakenPerMove[timeTakenPerMove.size() - 2] - increment;
+        clock->AddTime(sideToMove == 1, before);
+    }
+    timeTakenPerMove.resize(timeTakenPerMove.size() - steps);
+    UnmakeMove(moves.back());
+    if (isTwoStep) UnmakeMove(moves.back());
+    if (!isTwoStep) clock->whitesTurn = !clock->whitesTurn;
+    clock->StartClock();
+}
+
+void Position::TakeBackPuzzle() {
+    if (!moves.empty()) UnmakeMove(moves.back());
+}
+
+void Position::InitClock(std::int32_t initTime, std::int32_t timeIncrement) {
+    useClock = true;
+    clock.emplace(initTime, timeIncrement, this);
+    clock->StartClock();
+}
+
+bool Position::PlayerInCheck() const {
+    const int color = sideToMove ^ 1;
+    const int king = BitOps::BitScanForward(bitboard.pieces[color * 7 + 5]);
+    return SquareAttackedBy(king, color ^ 1);
+}
+
+bool Position::SquareAttackedBy(int attackedSquare, int attackerColor) const {
+    return BitboardUtility::SquareAttackedBy(bitboard, squareCentric, attackedSquare & 63, attackerColor & 1);
+}
+
+void Position::CheckForInsufficientMaterial() {
+    const auto& p = bitboard.pieces;
+    const std::uint64_t heavy = p[0] | p[3] | p[4] | p[7] | p[10] | p[11];
+    if (heavy != 0) return;
+    const std::uint64_t minor = p[1] | p[2] | p[8] | p[9];
+    if ((minor & (minor - 1)) == 0) gameState = GameState::InsufficientMaterial;
+}
+
+bool Position::IsMaterialSufficient(bool whiteSide) const {
+    const int base = whiteSide ? 0 : 7;
+    const auto& p = bitboard.pieces;
+    if ((p[base + 0] | p[base + 3] | p[base + 4]) != 0) return true;
+    return BitOps::PopulationCount(p[base + 1] | p[base + 2]) >= 2;
+}
+
+std::string Position::GetPGN() const {
+    Position replay;
+    replay.LoadFEN(FEN(initialFEN));
+    std::string text;
+    for (const std::uint16_t move : moves) {
+        text += Move::ConvertUshortToPNG(move, replay);
+        text += ' ';
+        replay.MakeMove(move);
+    }
+    switch (replay.gameState) {
+        case GameState::OnGoing: break;
+        case GameState::Checkmate:
+        case GameState::OutOfTime: text += replay.sideToMove == 1 ? "0-1" : "1-0"; break;
+        default: text += "1/2-1/2"; break;
+    }
+    return text;
+}
+
+}  // namespace chess

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "TestSupport.h"
+#include "rules/Move.h"
+#include "rules/ZobristHashing.h"
+
+namespace chess {
+namespace {
+
+using GameState = Position::GameState;
+
+// Everything a move may touch, to compare before and after a make/unmake pair.
+struct Snapshot {
+    explicit Snapshot(const Position& p)
+        : pieces(p.bitboard.pieces), colors(p.squareCentric.colors), kinds(p.squareCentric.pieces),
+          side(p.sideToMove), rights(p.castlingRights), file(p.enPassantTargetFile),
+          clock(p.halfmoveClock), key(p.zobristKey), history(p.boardStateHistory),
+          records(p.historicMoveData), moves(p.moves), fullmove(p.fullmoveNumber) {}
+    bool operator==(const Snapshot&) const = default;
+    std::array<std::uint64_t, 14> pieces;
+    std::array<std::uint8_t, 64> colors, kinds;
+    std::uint8_t side, rights, file, clock;
+    std::uint64_t key;
+    std::vector<std::uint64_t> history;
+    std::vector<std::uint32_t> records;
+    std::vector<std::uint16_t> moves;
+    std::uint32_t fullmove;
+};
+
+void ExpectStoresAgree(const Position& p) {
+    const auto& sets = p.bitboard.pieces;
+    for (int color = 0; color < 2; ++color) {
+        std::uint64_t all = 0;
+        for (int kind = 0; kind < 6; ++kind) {
+            EXPECT_EQ(all & sets[color * 7 + kind], 0u) << "square in two sets";
+            all |= sets[color * 7 + kind];
+        }
+        EXPECT_EQ(all, sets[color * 7 + 6]);
+    }
+    for (int s = 0; s < 64; ++s) {
+        int color = 2, kind = 6;
+        for (int i = 0; i < 14; ++i) {
+            if (i % 7 != 6 && (sets[i] >> s & 1)) {
+                color = i / 7;
+                kind = i % 7;
+            }
+        }
+        ASSERT_EQ(p.squareCentric.colors[s], color) << "square " << s << " " << p.GetFEN();
+        ASSERT_EQ(p.squareCentric.pieces[s], kind) << "square " << s << " " << p.GetFEN();
+    }
+}
+
+TEST(MakeUnmake, RandomGamesRestoreEveryFieldAndKeepTheStoresInAgreement) {
+    std::mt19937 random(20240601);
+    MoveGenerator generator;
+    for (const char* fen : {Position::START_FEN,
+                            "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                            "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+                            "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"}) {
+        for (int game = 0; game < 20; ++game) {
+            Position position = test::FromFen(fen);
+            for (int ply = 0; ply < 120; ++ply) {
+                const MoveList moves = generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+                if (moves.empty()) break;
+                for (const std::uint16_t move : moves) {
+                    const Snapshot before(position);
+                    position.MakeMove(move);
+                    EXPECT_EQ(position.boardStateHistory.size(), position.moves.size() + 1);
+                    position.UnmakeMove(move);
+                    ASSERT_TRUE(Snapshot(position) == before) << Move::Format(move) << " in " << position.GetFEN();
+                    EXPECT_EQ(position.gameState, GameState::OnGoing);
+                }
+                position.MakeMove(moves[static_cast<int>(random() % moves.size())]);
+                ExpectStoresAgree(position);
+                if (position.gameState != GameState::OnGoing) break;
+            }
+        }
+    }
+}
+
+struct RightsCase {
+    const char* name;
+    const char* fen;
+    const char* move;
+    int rights;
+};
+
+class CastlingRights : public ::testing::TestWithParam<RightsCase> {};
+
+TEST_P(CastlingRights, AfterTheMove) {
+    Position position = test::FromFen(GetParam().fen);
+    const std::uint16_t move = test::FindMove(position, GetParam().move);
+    position.MakeMove(move);
+    EXPECT_EQ(position.castlingRights, GetParam().rights);
+    // Moves never toggle the side term; castling takes the rights term of rights 0.
+    std::uint64_t expected = ZobristHashing::GetZobristKey(position) ^ ZobristHashing::sideToMove;
+    const int flag = Move::GetFlag(move);
+    if (flag == Move::kingCastle || flag == Move::queenCastle) {
+        expected ^= ZobristHashing::castlingRights[GetParam().rights] ^ ZobristHashing::castlingRights[0];
+    }
+    EXPECT_EQ(position.zobristKey, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, CastlingRights,
+    ::testing::Values(
+        RightsCase{"KingMoves", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1f1", 3},
+        RightsCase{"RookH1Moves", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "h1h3", 11},
+        RightsCase{"RookA8Moves", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "a8b8", 13},
+        RightsCase{"BishopTakesA1", "r3k2r/8/8/8/8/8/1b6/R3K2R b KQkq - 0 1", "b2a1", 7},
+        RightsCase{"RookTakesRook", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "a1a8", 5},
+        RightsCase{"KingCaptures", "r3k2r/8/8/8/8/8/3n4/R3K2R w KQkq - 0 1", "e1d2", 3},
+        RightsCase{"PromotionTakesH8", "r3k2r/6P1/8/8/8/8/8/R3K2R w KQkq - 0 1", "g7h8q", 14},
+        RightsCase{"WhiteCastles", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1c1", 3},
+        RightsCase{"BlackCastles", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8g8", 12}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MakeUnmake, InsufficientMaterialOnlyAfterAPlainCapture) {
+    Position capture = test::FromFen("4k3/8/8/8/8/2b5/3R4/4K3 b - - 0 1");
+    capture.MakeMove(test::FindMove(capture, "c3d2"));
+    EXPECT_EQ(capture.gameState, GameState::InsufficientMaterial);
+
+    Position twoKnights = test::FromFen("4k3/8/8/8/8/2n5/3R4/4KN2 b - - 0 1");
+    twoKnights.MakeMove(test::FindMove(twoKnights, "c3d1"));
+    EXPECT_EQ(twoKnights.gameState, GameState::OnGoing);
+
+    Position enPassant = test::FromFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
+    enPassant.MakeMove(test::FindMove(enPassant, "e5d6"));
+    EXPECT_EQ(enPassant.gameState, GameState::OnGoing);
+}
+
+TEST(MakeUnmake, FiftyMoveRuleWinsOverRepetition) {
+    Position position = test::FromFen("4k3/8/8/8/8/8/8/R3K3 w - - 95 60");
+    for (const char* move : {"a1a2", "e8d8", "a2a1", "d8e8"}) position.MakeMove(test::FindMove(position, move));
+    EXPECT_EQ(position.gameState, GameState::OnGoing);  // clock 99, second occurrence
+    position.MakeMove(test::FindMove(position, "a1a2"));
+    EXPECT_EQ(position.halfmoveClock, 100);
+    EXPECT_EQ(position.gameState, GameState::FiftyMoveRule);
+}
+
+TEST(MakeUnmake, RepetitionOnTheThirdOccurrence) {
+    Position position;
+    const char* shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    for (const char* move : shuffle) position.MakeMove(test::FindMove(position, move));
+    EXPECT_EQ(position.gameState, GameState::OnGoing);  // start position seen twice
+    for (int i = 0; i < 3; ++i) position.MakeMove(test::FindMove(position, shuffle[i]));
+    EXPECT_EQ(position.gameState, GameState::OnGoing);
+    position.MakeMove(test::FindMove(position, shuffle[3]));
+    EXPECT_EQ(position.gameState, GameState::Repetition);
+    position.UnmakeMove(position.moves.back());
+    EXPECT_EQ(position.gameState, GameState::OnGoing);
+}
+
+TEST(MakeUnmake, RepetitionIgnoresTheSideToMoveAsTheKeysDo) {
+    // Keys carry no side-to-move term, so the same placement with the other side to move counts.
+    Position position = test::FromFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+    for (const char* move : {"a1a2", "e8d8", "a2a1", "d8e8"}) position.MakeMove(test::FindMove(position, move));
+    for (const char* move : {"e1d1", "e8d8", "d1e1", "d8e8"}) position.MakeMove(test::FindMove(position, move));
+    EXPECT_EQ(position.gameState, GameState::Repetition);
+}
+
+TEST(MakeUnmake, MaterialSufficiency) {
+    struct Case {
+        const char* fen;
+        bool white;
+    };
+    for (const Case c : {Case{"4k3/8/8/8/8/8/8/4K3 w - - 0 1", false}, Case{"4k3/8/8/8/8/8/8/4KN2 w - - 0 1", false},
+                         Case{"4k3/8/8/8/8/8/8/4KB2 w - - 0 1", false}}) {
+        EXPECT_EQ(test::FromFen(c.fen).IsMaterialSufficient(true), c.white) << c.fen;
+    }
+    for (const char* fen : {"4k3/8/8/8/8/8/8/3NKN2 w - - 0 1", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1",
+                            "4k3/8/8/8/8/8/8/4K2R w - - 0 1", "4k3/8/8/8/8/8/8/2B1KN2 w - - 0 1"}) {
+        EXPECT_TRUE(test::FromFen(fen).IsMaterialSufficient(true)) << fen;
+        EXPECT_FALSE(test::FromFen(fen).IsMaterialSufficient(false)) << fen;
+    }
+}
+
+TEST(MakeUnmake, CheckAndAttackTests) {
+    const Position position = test::FromFen("4k3/8/8/8/4r3/8/8/R3K3 w - - 0 1");
+    EXPECT_TRUE(position.PlayerInCheck());
+    EXPECT_TRUE(position.SquareAttackedBy(Squares::a8, 0));    // rook up the a-file
+    EXPECT_FALSE(position.SquareAttackedBy(Squares::e8, 0));   // e-file rook belongs to Black
+    EXPECT_TRUE(position.SquareAttackedBy(Squares::e2, 1));
+    EXPECT_FALSE(position.SquareAttackedBy(Squares::h5, 0));
+    const Position blocked = test::FromFen("4k3/8/8/8/4r3/4P3/8/R3K3 w - - 0 1");
+    EXPECT_FALSE(blocked.PlayerInCheck());
+}
+
+TEST(MakeUnmake, TakeBackPuzzleUnmakesTheLastMove) {
+    Position position;
+    position.MakeMove(test::FindMove(position, "e2e4"));
+    position.TakeBackPuzzle();
+    EXPECT_EQ(position.GetFEN(), Position::START_FEN);
+    position.TakeBackPuzzle();  // nothing to take back
+    EXPECT_EQ(position.GetFEN(), Position::START_FEN);
+}
+
+TEST(MakeUnmake, CopiesAreIndependent) {
+    Position original;
+    original.InitClock(300, 2);
+    Position copy = original;
+    copy.MakeMove(test::FindMove(copy, "e2e4"));
+    EXPECT_EQ(original.moves.size(), 0u);
+    ASSERT_TRUE(copy.clock.has_value());
+    EXPECT_EQ(copy.clock->position, &copy);
+    EXPECT_EQ(original.clock->position, &original);
+}
+
+}  // namespace
+}  // namespace chess
