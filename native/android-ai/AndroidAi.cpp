@@ -31,7 +31,6 @@ struct Host {
   std::deque<std::string> queue;
   std::thread thread;
   bool running = false;  // accepting commands
-  bool quitSeen = false;
 
   void Loop() {
     aai::UciEngine engine(Deliver);
@@ -52,14 +51,18 @@ struct Host {
     }
     std::lock_guard<std::mutex> lock(mutex);
     running = false;
-    quitSeen = true;
     queue.clear();
   }
 
   void Push(std::string cmd) {
+    // After "quit" nothing more is accepted, so that tl_init right after it starts afresh.
+    const size_t b = cmd.find_first_not_of(" \t");
+    const bool quit = b != std::string::npos && cmd.compare(b, 4, "quit") == 0 &&
+                      (cmd.size() == b + 4 || cmd[b + 4] == ' ' || cmd[b + 4] == '\t');
     std::lock_guard<std::mutex> lock(mutex);
     if (!running) return;
     queue.push_back(std::move(cmd));
+    if (quit) running = false;
     wake.notify_one();
   }
 };
@@ -87,7 +90,6 @@ void tl_init(void) {
   if (h.thread.joinable()) h.thread.join();  // a loop that ended on "quit"
   std::lock_guard<std::mutex> lock(h.mutex);
   h.running = true;
-  h.quitSeen = false;
   h.thread = std::thread([&h] { h.Loop(); });
 }
 

@@ -378,7 +378,7 @@ bool Position::IsRepetition(int ply) const {
   for (int i = 4; i <= end && n - i >= 0; i += 2) {
     if (states[n - i].key == key) {
       // Inside the search one repetition is enough; before the root it must be the third time.
-      if (i < ply) return true;
+      if (i <= ply) return true;
       if (++count == 2) return true;
     }
   }

@@ -374,7 +374,7 @@ int Search::RootSearch(int alpha, int beta, int depth, int pvIdx) {
     if (i == pvIdx) {
       score = -AlphaBeta(-beta, -alpha, newDepth, 1, false);
     } else {
-      const int r = (depth >= 3 && i > pvIdx + 3 && quiet && !pos->InCheck()) ? 1 + (i > pvIdx + 10) : 0;
+      const int r = (depth >= 3 && i > pvIdx + 3 && quiet && !pos->InCheck()) ? 1 : 0;
       score = -AlphaBeta(-alpha - 1, -alpha, std::max(1, newDepth - r), 1, true);
       if (score > alpha && r) score = -AlphaBeta(-alpha - 1, -alpha, newDepth, 1, true);
       if (score > alpha && score < beta) score = -AlphaBeta(-beta, -alpha, newDepth, 1, false);

@@ -22,7 +22,7 @@ struct TTEntry {
 
 class TranspositionTable {
  public:
-  TranspositionTable() { Resize(16); }
+  TranspositionTable() = default;  // holds nothing until Resize
   void Resize(size_t megabytes);
   void Clear();
   void NewSearch() { generation = uint8_t(generation + 4); }

@@ -80,7 +80,8 @@ int DefaultSkillProbability(int level) {
   return int(std::nearbyint(a * 6.35 + 1.0));
 }
 
-UciEngine::UciEngine(Output out) : output(std::move(out)), search(std::make_unique<Search>(tt)) {
+UciEngine::UciEngine(Output out, int initialHashMb)
+    : output(std::move(out)), search(std::make_unique<Search>(tt)), hashMb(initialHashMb) {
   tt.Resize(size_t(hashMb));
 }
 
@@ -197,8 +198,8 @@ void UciEngine::HandleSetOption(const std::vector<std::string>& words) {
     const int c = int(std::clamp<int64_t>(v, o.min, o.max));
     if (c != v) Emit("info string " + std::string(o.name) + " limited to " + std::to_string(c));
     if (key == "hash") {
-      hashMb = c;
-      tt.Resize(size_t(c));
+      hashMb = hashCap ? std::min(c, hashCap) : c;
+      tt.Resize(size_t(hashMb));
     } else if (key == "multipv") {
       options.multiPV = c;
     } else if (key == "contempt") {
@@ -295,7 +296,7 @@ void UciEngine::HandleGo(const std::vector<std::string>& words) {
     int64_t v = 0;
     if (w == "perft") {
       if (number(v, 1, 10)) {
-        StartPerft(int(v));
+        StartPerft(nodeCap ? std::min(int(v), 3) : int(v));
         return;
       }
       return;

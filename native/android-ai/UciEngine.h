@@ -18,7 +18,7 @@ namespace aai {
 class UciEngine {
  public:
   using Output = std::function<void(const std::string&)>;
-  explicit UciEngine(Output out);
+  explicit UciEngine(Output out, int initialHashMb = 16);
   ~UciEngine();
   UciEngine(const UciEngine&) = delete;
   UciEngine& operator=(const UciEngine&) = delete;
@@ -28,8 +28,12 @@ class UciEngine {
   // Waits until a running search or perft has answered.
   void WaitForSearch();
   bool Searching() const { return searching.load(); }
-  // Caps every search at this many nodes (0: no cap); used by the fuzz target.
-  void SetNodeCap(uint64_t cap) { nodeCap = cap; }
+  // Caps every search at this many nodes, perft at depth 3 and Hash at hashCapMb (0: no caps);
+  // used by the fuzz target so that no input can make it run or allocate for long.
+  void SetResourceCaps(uint64_t nodes, int hashCapMb) {
+    nodeCap = nodes;
+    hashCap = hashCapMb;
+  }
   const Position& CurrentPosition() const { return position; }
 
  private:
@@ -50,6 +54,7 @@ class UciEngine {
   int hashMb = 16;
   bool ponderOption = false;
   uint64_t nodeCap = 0;
+  int hashCap = 0;
   std::thread worker;
   std::atomic<bool> stop{false};
   std::atomic<bool> ponder{false};

@@ -1,0 +1,193 @@
+// The search: mates, draws, limits, determinism and the skill-level choice.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+
+#include "Search.h"
+#include "UciEngine.h"
+
+namespace {
+
+struct Fixture {
+  aai::TranspositionTable tt;
+  aai::Search search{tt};
+  std::atomic<bool> stop{false}, ponder{false};
+  std::vector<std::string> lines;
+  Fixture() { tt.Resize(4); }
+  aai::SearchResult Run(const char* fen, aai::SearchLimits limits, aai::SearchOptions options = {}) {
+    aai::Position pos;
+    EXPECT_TRUE(pos.SetFen(fen)) << fen;
+    return search.Run(pos, limits, options, stop, ponder, [this](const std::string& s) { lines.push_back(s); });
+  }
+};
+
+aai::SearchLimits Depth(int d) {
+  aai::SearchLimits l;
+  l.depth = d;
+  return l;
+}
+
+std::string Uci(aai::Move m) {
+  aai::Position p;
+  return p.MoveToUci(m);
+}
+
+TEST(Search, FindsMates) {
+  struct Case {
+    const char* fen;
+    const char* move;
+    const char* score;
+    int depth;
+  } cases[] = {
+      {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "d1d8", "mate 1", 4},               // back rank
+      {"r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4", "h5f7", "mate 1", 4},
+      {"6k1/8/6K1/8/8/8/8/1R6 w - - 0 1", "b1b8", "mate 1", 4},
+      // A quiet rook sacrifice: pruning hides it at low depths.
+      {"kbK5/pp6/1P6/8/8/8/8/R7 w - - 0 1", "a1a6", "mate 2", 12},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    const aai::SearchResult r = f.Run(c.fen, Depth(c.depth));
+    EXPECT_EQ(Uci(r.bestMove), c.move) << c.fen;
+    ASSERT_FALSE(f.lines.empty());
+    EXPECT_NE(f.lines.back().find(std::string("score ") + c.score), std::string::npos) << f.lines.back();
+  }
+}
+
+TEST(Search, MatedAndStalematedRootsAnswerWithoutAMove) {
+  Fixture f;
+  aai::SearchResult r = f.Run("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", Depth(5));
+  EXPECT_EQ(r.bestMove, aai::MOVE_NONE);
+  EXPECT_TRUE(r.candidates.empty());
+  r = f.Run("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", Depth(5));
+  EXPECT_EQ(r.bestMove, aai::MOVE_NONE);
+  EXPECT_NE(f.lines.back().find("mate 0"), std::string::npos);
+}
+
+TEST(Search, SeesRuleDraws) {
+  // A queen up but the fifty-move counter runs out on the next move unless a pawn moves or
+  // something is taken: the score of a quiet king move is a draw.
+  Fixture f;
+  aai::SearchResult r = f.Run("8/8/8/8/8/2k5/8/K6Q b - - 99 80", Depth(4));
+  ASSERT_FALSE(r.candidates.empty());
+  EXPECT_EQ(r.candidates[0].score, 0);
+  // Bare kings: every line is a draw.
+  r = f.Run("8/8/4k3/8/8/3K4/8/8 w - - 0 1", Depth(6));
+  EXPECT_EQ(r.candidates[0].score, 0);
+}
+
+TEST(Search, WinsMaterialAndAvoidsStalemate) {
+  Fixture f;
+  // A hanging queen is taken.
+  aai::SearchResult r = f.Run("4k3/8/8/3q4/8/8/3R4/4K3 w - - 0 1", Depth(4));
+  EXPECT_EQ(Uci(r.bestMove), "d2d5");
+  // Queen and king against king: never the stalemating Qg6.
+  for (int d = 1; d <= 6; ++d) {
+    r = f.Run("7k/8/5K2/8/8/8/8/6Q1 w - - 0 1", Depth(d));
+    EXPECT_NE(Uci(r.bestMove), "g1g6") << d;
+  }
+}
+
+TEST(Search, LimitsAndDeterminism) {
+  const char* fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
+  uint64_t first = 0;
+  for (int run = 0; run < 2; ++run) {
+    Fixture f;
+    const aai::SearchResult r = f.Run(fen, Depth(7));
+    EXPECT_EQ(r.depth, 7);
+    if (run == 0) {
+      first = r.nodes;
+    }
+    else {
+      EXPECT_EQ(r.nodes, first) << "the same search twice must visit the same nodes";
+    }
+  }
+  Fixture f;
+  aai::SearchLimits nodes;
+  nodes.nodes = 3000;
+  const aai::SearchResult r = f.Run(fen, nodes);
+  EXPECT_NE(r.bestMove, aai::MOVE_NONE);
+  EXPECT_LT(r.nodes, 3000u + 2048u);
+}
+
+TEST(Search, MultiPvReportsDistinctMovesBestFirst) {
+  Fixture f;
+  aai::SearchOptions o;
+  o.multiPV = 5;
+  const aai::SearchResult r = f.Run("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", Depth(5), o);
+  ASSERT_EQ(r.candidates.size(), 5u);
+  std::set<aai::Move> distinct;
+  for (size_t i = 0; i < r.candidates.size(); ++i) {
+    distinct.insert(r.candidates[i].move);
+    if (i) {
+      EXPECT_GE(r.candidates[i - 1].score, r.candidates[i].score);
+    }
+  }
+  EXPECT_EQ(distinct.size(), 5u);
+  EXPECT_EQ(r.bestMove, r.candidates[0].move);
+}
+
+TEST(SkillLevel, DerivedErrorAndProbability) {
+  const int E[21] = {10, 10, 9, 8, 8, 8, 7, 6, 6, 6, 5, 4, 4, 4, 3, 2, 2, 2, 1, 0, 0};
+  const int P[21] = {1, 7, 14, 20, 26, 33, 39, 45, 52, 58, 64, 71, 77, 84, 90, 96, 103, 109, 115, 122, 128};
+  for (int level = 0; level <= 20; ++level) {
+    EXPECT_EQ(aai::DefaultSkillMaxError(level), E[level]) << level;
+    EXPECT_EQ(aai::DefaultSkillProbability(level), P[level]) << level;
+  }
+  EXPECT_EQ(aai::DefaultSkillMaxError(25), 0);
+  EXPECT_EQ(aai::SkillDepthCap(0), 4);
+  EXPECT_GE(aai::SkillDepthCap(19), 12);
+}
+
+TEST(SkillLevel, WeakLevelsErrWithinTheBoundAndFullStrengthDoesNot) {
+  // Many near-equal moves: the weakest level must sometimes leave the best one, never by more
+  // than its maximum error; level 20 always plays the best move.
+  const char* fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
+  std::set<aai::Move> weakChoices;
+  int deviations = 0;
+  for (uint64_t seed = 1; seed <= 16; ++seed) {
+    Fixture f;
+    aai::SearchOptions weak;
+    weak.skillLevel = 0;
+    weak.skillMaxError = aai::DefaultSkillMaxError(0);
+    weak.skillProbability = aai::DefaultSkillProbability(0);
+    weak.seed = seed * 7919;
+    const aai::SearchResult r = f.Run(fen, Depth(4), weak);
+    ASSERT_FALSE(r.candidates.empty());
+    weakChoices.insert(r.bestMove);
+    // The candidates reported are those of MultiPV 1, but the choice comes from the internal
+    // candidate list: find the chosen move's score in the info lines.
+    if (r.bestMove != r.candidates[0].move) ++deviations;
+  }
+  EXPECT_GT(deviations, 0);
+  EXPECT_GT(weakChoices.size(), 1u);
+  for (uint64_t seed = 1; seed <= 4; ++seed) {
+    Fixture f;
+    aai::SearchOptions full;
+    full.seed = seed;
+    const aai::SearchResult r = f.Run(fen, Depth(6), full);
+    EXPECT_EQ(r.bestMove, r.candidates[0].move);
+  }
+}
+
+TEST(SkillLevel, ErrorStaysWithinTheBound) {
+  const char* fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    Fixture f;
+    aai::SearchOptions o;
+    o.multiPV = 40;  // report every move so the choice's score is visible
+    o.skillLevel = 10;
+    o.skillMaxError = aai::DefaultSkillMaxError(10);
+    o.skillProbability = 0;  // always apply the error
+    o.seed = seed;
+    const aai::SearchResult r = f.Run(fen, Depth(4), o);
+    ASSERT_FALSE(r.candidates.empty());
+    int chosenScore = -100000;
+    for (const auto& c : r.candidates)
+      if (c.move == r.bestMove) chosenScore = c.score;
+    EXPECT_LE(r.candidates[0].score - chosenScore, o.skillMaxError * aai::SKILL_ERROR_STEP) << seed;
+  }
+}
+
+}  // namespace

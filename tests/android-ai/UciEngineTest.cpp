@@ -1,0 +1,164 @@
+// The UCI adapter driven directly: answers, output order after a search, perft form, options
+// and bad input.
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "UciEngine.h"
+
+namespace {
+
+class Uci : public ::testing::Test {
+ protected:
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  aai::UciEngine engine{[this](const std::string& s) {
+                          std::lock_guard<std::mutex> lock(mutex);
+                          lines.push_back(s);
+                        },
+                        4};
+
+  std::vector<std::string> Run(std::initializer_list<const char*> commands) {
+    for (const char* c : commands) engine.Command(c);
+    engine.WaitForSearch();
+    std::lock_guard<std::mutex> lock(mutex);
+    std::vector<std::string> out;
+    out.swap(lines);
+    return out;
+  }
+  static bool Has(const std::vector<std::string>& out, const std::string& prefix) {
+    for (const auto& l : out)
+      if (l.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+  static std::string Find(const std::vector<std::string>& out, const std::string& prefix) {
+    for (const auto& l : out)
+      if (l.rfind(prefix, 0) == 0) return l;
+    return "";
+  }
+};
+
+TEST_F(Uci, HandshakeListsTheOptions) {
+  const auto out = Run({"uci", "isready"});
+  ASSERT_GE(out.size(), 3u);
+  EXPECT_EQ(out[0], "id name android-ai");
+  for (const char* name : {"Contempt", "Ponder", "MultiPV", "Skill Level", "Skill Level Maximum Error",
+                           "Skill Level Probability", "Hash", "Threads", "Slow Mover"})
+    EXPECT_TRUE(Has(out, std::string("option name ") + name + " type")) << name;
+  EXPECT_EQ(out[out.size() - 2], "uciok");
+  EXPECT_EQ(out.back(), "readyok");
+}
+
+TEST_F(Uci, SearchEndsWithMoveOptionsScoresAndBestMove) {
+  const auto out = Run({"ucinewgame", "setoption name MultiPV value 3", "position startpos moves e2e4 e7e5",
+                        "go depth 4"});
+  ASSERT_GE(out.size(), 3u);
+  const size_t n = out.size();
+  EXPECT_EQ(out[n - 3].rfind("moveOptions ", 0), 0u) << out[n - 3];
+  EXPECT_EQ(out[n - 2].rfind("moveScores ", 0), 0u) << out[n - 2];
+  EXPECT_EQ(out[n - 1].rfind("bestmove ", 0), 0u) << out[n - 1];
+  // Three moves and three scores; the best move is the first option.
+  std::istringstream moves(out[n - 3]), scores(out[n - 2]);
+  std::string w;
+  int m = 0, s = 0;
+  std::string first;
+  moves >> w;
+  while (moves >> w) {
+    if (!m) first = w;
+    ++m;
+  }
+  scores >> w;
+  while (scores >> w) ++s;
+  EXPECT_EQ(m, 3);
+  EXPECT_EQ(s, 3);
+  EXPECT_EQ(out[n - 1].substr(9, first.size()), first);
+  std::string info;
+  for (const auto& l : out)
+    if (l.rfind("info depth 4 ", 0) == 0 && l.find(" multipv 3 ") != std::string::npos) info = l;
+  for (const char* field : {" seldepth ", " multipv 3 ", " score cp ", " nodes ", " nps ", " time ", " pv "})
+    EXPECT_NE(info.find(field), std::string::npos) << field << " in " << info;
+}
+
+TEST_F(Uci, DepthZeroStillAnswersWithALegalMove) {
+  const auto out = Run({"position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
+                        "go depth 0"});
+  EXPECT_TRUE(Has(out, "info depth 1 "));
+  const std::string best = Find(out, "bestmove ");
+  ASSERT_FALSE(best.empty());
+  aai::Position p;
+  ASSERT_TRUE(p.SetFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"));
+  EXPECT_NE(p.ParseUciMove(best.substr(9, best.find(' ', 9) - 9)), aai::MOVE_NONE) << best;
+}
+
+TEST_F(Uci, PerftPrintsOneLinePerRootMoveThenTheTotal) {
+  const auto out = Run({"position startpos", "go perft 3"});
+  ASSERT_EQ(out.size(), 22u);
+  EXPECT_TRUE(Has(out, "e2e4: 600"));
+  EXPECT_TRUE(Has(out, "g1f3: 440"));
+  EXPECT_EQ(out[20], "");
+  EXPECT_EQ(out[21], "Nodes searched: 8902");
+}
+
+TEST_F(Uci, MovetimeNodesAndClockLimitsAnswer) {
+  for (const char* go : {"go movetime 50", "go nodes 2000", "go wtime 1000 btime 1000 winc 10 binc 10",
+                         "go wtime 100 btime 100 movestogo 1"}) {
+    const auto out = Run({"position startpos", go});
+    EXPECT_TRUE(Has(out, "bestmove ")) << go;
+  }
+}
+
+TEST_F(Uci, StopEndsAnInfiniteSearchAndGoWhileSearchingAnswersBoth) {
+  engine.Command("position startpos");
+  engine.Command("go infinite");
+  engine.Command("isready");  // answered while searching
+  engine.Command("go depth 2");  // the running search answers first, then this one
+  const auto out = Run({});
+  int bestmoves = 0;
+  for (const auto& l : out) bestmoves += l.rfind("bestmove ", 0) == 0;
+  EXPECT_EQ(bestmoves, 2);
+  EXPECT_TRUE(Has(out, "readyok"));
+  const auto stopped = Run({"go infinite", "stop"});
+  EXPECT_TRUE(Has(stopped, "bestmove "));
+  EXPECT_TRUE(Run({"stop", "stop"}).empty());  // no search: nothing to say
+}
+
+TEST_F(Uci, BadInputIsAnsweredAndIgnored) {
+  struct Case {
+    const char* command;
+    const char* answer;
+  } cases[] = {
+      {"hello world", "info string unknown command: hello"},
+      {"position fen not/a/fen w - - 0 1", "info string invalid fen"},
+      {"position sideways", "info string position needs startpos or fen"},
+      {"setoption name Hash value lots", "info string invalid value for Hash"},
+      {"setoption name Colour value red", "info string unknown option: Colour"},
+      {"setoption value 3", "info string setoption without name"},
+      {"go perft", "info string go perft needs a number"},
+  };
+  for (const Case& c : cases) {
+    const auto out = Run({c.command});
+    ASSERT_EQ(out.size(), 1u) << c.command;
+    EXPECT_EQ(out[0].rfind(c.answer, 0), 0u) << out[0];
+  }
+  // An illegal move stops the move list there; the moves before it stand.
+  auto out = Run({"position startpos moves e2e4 e7e5 e1e3 g1f3", "d"});
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].rfind("info string illegal move e1e3", 0), 0u);
+  EXPECT_EQ(out[1], "info string fen rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2");
+  // A bad FEN keeps the previous position.
+  out = Run({"position fen 8/8/8/8/8/8/8/8 w - - 0 1", "d"});
+  EXPECT_EQ(out.back(), "info string fen rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2");
+  // Out-of-range option values are limited, not refused.
+  out = Run({"setoption name Skill Level value 25"});
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], "info string Skill Level limited to 20");
+  EXPECT_FALSE(engine.Command("quit"));
+}
+
+TEST_F(Uci, MatedPositionAnswersWithTheNullMove) {
+  const auto out = Run({"position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "go depth 3"});
+  EXPECT_EQ(Find(out, "bestmove"), "bestmove 0000");
+  EXPECT_EQ(Find(out, "moveOptions"), "moveOptions");
+}
+
+}  // namespace
