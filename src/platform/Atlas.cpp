@@ -194,6 +194,13 @@ std::shared_ptr<SpriteAtlas> BuildShapeAtlas(int cell) {
                                       SegmentDistance(x, y, 0.42f * s, 0.72f * s, 0.80f * s, 0.30f * s));
              return Color(1, 1, 1, Coverage(d - 0.07f * s));
          }},
+        {"cross",
+         [cell](float x, float y) {
+             const float s = static_cast<float>(cell);
+             const float d = std::min(SegmentDistance(x, y, 0.25f * s, 0.25f * s, 0.75f * s, 0.75f * s),
+                                      SegmentDistance(x, y, 0.75f * s, 0.25f * s, 0.25f * s, 0.75f * s));
+             return Color(1, 1, 1, Coverage(d - 0.07f * s));
+         }},
         {"chevron-left",
          [cell](float x, float y) {
              const float s = static_cast<float>(cell);

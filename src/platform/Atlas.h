@@ -81,7 +81,7 @@ struct PieceColors {
 // regions "Pawn W", "Knight W", ... "King B", each cellSize pixels square.
 std::shared_ptr<SpriteAtlas> BuildPieceAtlas(FontCache& fonts, const PieceColors& colors, int cellSize = 160);
 
-// Small white shapes drawn at start-up, to be tinted: "circle", "ring", "dot", "check",
+// Small white shapes drawn at start-up, to be tinted: "circle", "ring", "dot", "check", "cross",
 // "chevron-left", "chevron-down", "star", and the coloured "gem".
 std::shared_ptr<SpriteAtlas> BuildShapeAtlas(int cellSize = 128);
 

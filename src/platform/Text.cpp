@@ -260,8 +260,12 @@ SDL_Surface* RenderMarkupSurface(FontCache& fonts, const std::string& markup, co
                     SDL_Rect src{region->x, region->y, region->w, region->h};
                     const int side = piece.ascent + piece.descent;
                     SDL_Rect dst{x, baseline - piece.ascent, side, side};
-                    SDL_SetSurfaceBlendMode(ref.atlas->Surface(), SDL_BLENDMODE_BLEND);
-                    SDL_BlitScaled(ref.atlas->Surface(), &src, surface, &dst);
+                    // Icons take the colour of the text around them (white shapes become that colour).
+                    SDL_Surface* icons = ref.atlas->Surface();
+                    SDL_SetSurfaceBlendMode(icons, SDL_BLENDMODE_BLEND);
+                    SDL_SetSurfaceColorMod(icons, piece.color.R8(), piece.color.G8(), piece.color.B8());
+                    SDL_BlitScaled(icons, &src, surface, &dst);
+                    SDL_SetSurfaceColorMod(icons, 255, 255, 255);
                 }
             } else if (!piece.text.empty()) {
                 SDL_Surface* glyphs = TTF_RenderUTF8_Blended(

@@ -1,0 +1,72 @@
+// The game's entry point: parses the command line, starts the platform (window or headless),
+// points the game's log and folders at the platform's, and opens the first screen, or runs an
+// automation script.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "SceneRegistry.h"
+#include "platform/App.h"
+#include "platform/Automation.h"
+#include "platform/Log.h"
+#include "rules/AppFolders.h"
+#include "rules/DevLog.h"
+
+int main(int argc, char** argv) {
+    const chess::CommandLine line = chess::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (line.help) {
+        std::cout << chess::CommandLineUsage();
+        return 0;
+    }
+    if (!line.error.empty()) {
+        std::cerr << "chess: " << line.error << "\n" << chess::CommandLineUsage();
+        return 2;
+    }
+
+    chess::platform::AppConfig config;
+    config.headless = line.headless;
+    config.windowWidth = line.windowWidth;
+    config.windowHeight = line.windowHeight;
+    config.softwareRenderer = line.software;
+    config.audio = !line.mute;
+    config.seed = line.seed;
+    config.folders.privateData = line.dataDir;
+    config.folders.readOnlyData = line.readOnlyDir;
+    config.folders.cache = line.cacheDir;
+    chess::platform::App app(config);
+    if (!app.Ok()) {
+        std::cerr << "chess: " << app.Error() << "\n";
+        return 1;
+    }
+    // The game's core writes to the same log and uses the same folders as the platform.
+    chess::SetDevLogSink([](std::string_view text) { chess::platform::Log(text); });
+    chess::SetAppFolders({app.folders.privateData, app.folders.readOnlyData, app.folders.cache});
+
+    chess::RegisterScenes(app);
+    std::string first = line.scene.value_or(chess::LaunchSceneName());
+    if (line.gallery) first = "Gallery";
+    if (!app.LoadScene(first)) {
+        std::cerr << "chess: no screen named " << first << "\n";
+        return 2;
+    }
+    app.Step();
+
+    int exitCode = 0;
+    if (line.script) {
+        chess::platform::Automation automation(app);
+        const auto result = automation.RunScriptFile(*line.script, std::cout);
+        exitCode = result.ok ? 0 : 1;
+        if (result.ok) std::cout << "script passed\n";
+    } else if (line.frames) {
+        for (int i = 1; i < *line.frames; ++i) app.Step();
+    } else if (!line.headless) {
+        exitCode = app.Run();
+    }
+    if (line.screenshot && !app.SaveScreenshot(*line.screenshot)) {
+        std::cerr << "chess: cannot write " << line.screenshot->string() << "\n";
+        exitCode = exitCode == 0 ? 1 : exitCode;
+    }
+    chess::SetDevLogSink({});
+    return exitCode;
+}
