@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/Position.h"
+
 namespace chess {
 
 // The text encodings of a game shared by the carried game data and both game tables. Readers
@@ -58,6 +60,8 @@ struct GameResultText {
     std::string gameResult;
     std::string gameResultCode;
 };
+// The code name of a game state: "Checkmate", "OutOfTime", ... ("OnGoing" for a running game).
+std::string_view GameResultCodeName(Position::GameState state);
 std::string WriteGameResult(std::string_view gameResult, std::string_view gameResultCode);
 GameResultText ReadGameResult(std::string_view stored);
 

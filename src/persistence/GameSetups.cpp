@@ -125,4 +125,21 @@ PlayerDb::GameRecord BuildGameRecord(const ChessGameData& data, std::int32_t pla
     return row;
 }
 
+PlayerDb::SavedGameRecord BuildSavedGameRecord(const ChessGameData& data, const Position& position,
+                                               std::int32_t playerID, bool humanIsWhite) {
+    return BuildSavedGameRecord(data, playerID, humanIsWhite, position.moves,
+                                position.timeTakenPerMove);
+}
+
+PlayerDb::GameRecord BuildGameRecord(const ChessGameData& data, const Position& position,
+                                     std::int32_t playerID, bool humanIsWhite) {
+    return BuildGameRecord(data, playerID, humanIsWhite, position.moves, position.timeTakenPerMove);
+}
+
+void PrepareReviewOfPlayedGame(ChessGameData& data, const Position& position) {
+    data.loadGame = false;
+    data.moves = WriteMoves(position.moves);
+    data.timeUsage = WriteTimeUsage(position.timeTakenPerMove);
+}
+
 }  // namespace chess

@@ -7,6 +7,7 @@
 
 #include "persistence/ChessGameData.h"
 #include "persistence/PlayerDb.h"
+#include "rules/Position.h"
 
 namespace chess {
 
@@ -52,5 +53,15 @@ PlayerDb::SavedGameRecord BuildSavedGameRecord(const ChessGameData& data, std::i
 PlayerDb::GameRecord BuildGameRecord(const ChessGameData& data, std::int32_t playerID,
                                      bool humanIsWhite, std::span<const std::uint16_t> playedMoves,
                                      std::span<const float> timeTakenPerMove);
+
+// The same two rows from the live position itself.
+PlayerDb::SavedGameRecord BuildSavedGameRecord(const ChessGameData& data, const Position& position,
+                                               std::int32_t playerID, bool humanIsWhite);
+PlayerDb::GameRecord BuildGameRecord(const ChessGameData& data, const Position& position,
+                                     std::int32_t playerID, bool humanIsWhite);
+
+// Reviewing the game just played: the moves and their times are rebuilt from the live position
+// and the review starts from the beginning; everything else stays.
+void PrepareReviewOfPlayedGame(ChessGameData& data, const Position& position);
 
 }  // namespace chess

@@ -7,6 +7,8 @@
 #include "persistence/LocalDateTime.h"
 #include "persistence/PlayerDbReader.h"
 #include "persistence/PlayerDbWriter.h"
+#include "rules/Move.h"
+#include "rules/Position.h"
 
 namespace chess {
 namespace {
@@ -155,6 +157,48 @@ TEST(ChessGameDataManager, ClearForNewGameKeepsTheSetupClearWipesAll) {
     EXPECT_EQ(data.unmakesLimit, 0);
     EXPECT_EQ(data.startDate, "");
     EXPECT_EQ(data.gameTitle, "");
+}
+
+// In a folder of its own: the first position of the run may write the hashing numbers there.
+TEST_F(PersistenceTest, RowsFromALivePositionReplayToTheSamePosition) {
+    Position played;
+    played.MakeMove(Move::GenMove(12, 28, 1));  // e2e4
+    played.MakeMove(Move::GenMove(52, 36, 1));  // e7e5
+    played.MakeMove(Move::GenMove(6, 21, 0));   // Ng1f3
+    // No clock in the first two moves; the third took three hours.
+    played.timeTakenPerMove = {10'800'000.0f};
+    played.gameState = Position::GameState::Surrender;
+    ChessGameData data = ComputerGameSetup("0", true, 0, 0, "Anna");
+    data.gameResult = "0-1";
+    data.gameResultCode = std::string(GameResultCodeName(played.gameState));
+
+    const PlayerDb::SavedGameRecord saved = BuildSavedGameRecord(data, played, 1, true);
+    EXPECT_EQ(saved.moves, "405:7460:4892");
+    EXPECT_EQ(saved.timeUsage, "10800000");
+    const PlayerDb::GameRecord finished = BuildGameRecord(data, played, 1, true);
+    EXPECT_EQ(finished.gameResult, "0-1:Surrender");
+
+    Position replayed;
+    const std::vector<std::uint16_t> moves = ReadMoves(finished.moves);
+    for (const std::uint16_t move : moves) replayed.MakeMove(move);
+    EXPECT_EQ(replayed.GetFEN(), played.GetFEN());
+    EXPECT_EQ(PairTimeUsageWithMoves(ReadTimeUsage(finished.timeUsage), moves.size()),
+              (std::vector<std::int32_t>{0, 0, 10'800'000}));
+
+    data.loadGame = true;
+    PrepareReviewOfPlayedGame(data, played);
+    EXPECT_FALSE(data.loadGame);
+    EXPECT_EQ(data.moves, "405:7460:4892");
+    EXPECT_EQ(data.timeUsage, "10800000");
+    EXPECT_EQ(data.gameTitle, "Anna-1");
+}
+
+TEST(GameResultCodeNames, AreTheStateNames) {
+    EXPECT_EQ(GameResultCodeName(Position::GameState::Checkmate), "Checkmate");
+    EXPECT_EQ(GameResultCodeName(Position::GameState::InsufficientMaterial),
+              "InsufficientMaterial");
+    EXPECT_EQ(GameResultCodeName(Position::GameState::FiftyMoveRule), "FiftyMoveRule");
+    EXPECT_EQ(GameResultCodeName(Position::GameState::OutOfTime), "OutOfTime");
 }
 
 }  // namespace
