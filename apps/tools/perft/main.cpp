@@ -1,0 +1,132 @@
+// perft: counts the leaves of the legal move tree, per root move with --divide, and runs the
+// reference files of the self-tests. The exit code is 0 only when every count asked to be checked
+// matches.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/AppFolders.h"
+#include "rules/DevLog.h"
+#include "rules/FEN.h"
+#include "rules/Move.h"
+#include "selftest/Perft.h"
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: perft [--divide] [--classify] [--expect NODES] FEN|startpos DEPTH\n"
+    "       perft --bulk | --qbulk | --makeunmake\n"
+    "options: --data FOLDER   read-only data folder holding Testing/ (default: the app's)\n";
+
+int Fail(const std::string& message) {
+    std::cerr << message << "\n" << USAGE;
+    return 2;
+}
+
+std::optional<long long> Number(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || value > 1000000000000000LL) return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool divide = false, classify = false, bulk = false, qbulk = false, makeUnmake = false;
+    std::optional<long long> expected;
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--divide") divide = true;
+        else if (arg == "--classify") classify = true;
+        else if (arg == "--bulk") bulk = true;
+        else if (arg == "--qbulk") qbulk = true;
+        else if (arg == "--makeunmake") makeUnmake = true;
+        else if (arg == "--help" || arg == "-h") {
+            std::cout << USAGE;
+            return 0;
+        } else if (arg == "--expect" || arg == "--data") {
+            if (i + 1 >= argc) return Fail(std::string(arg) + " needs a value");
+            const std::string_view value = argv[++i];
+            if (arg == "--data") {
+                chess::AppFolders folders = chess::GetAppFolders();
+                folders.readOnlyData = value;
+                chess::SetAppFolders(folders);
+            } else if (!(expected = Number(value))) {
+                return Fail("--expect needs a node count");
+            }
+        } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
+            return Fail("unknown option " + std::string(arg));
+        } else {
+            positional.emplace_back(arg);
+        }
+    }
+    // The harness reports through the developer log; here that is standard output.
+    chess::SetDevLogSink([](std::string_view line) { std::cout << line << "\n"; });
+
+    chess::Perft perft;
+    if (bulk || qbulk || makeUnmake) {
+        bool ok = true;
+        if (bulk) {
+            perft.BulkTest(true);
+            ok = ok && perft.results.fileRead && perft.results.passed == perft.results.total;
+        }
+        if (qbulk) {
+            perft.BulkQuiescenceTest(true);
+            ok = ok && perft.results.fileRead && perft.results.passedWithChecks == perft.results.total &&
+                 perft.results.passedWithoutChecks == perft.results.total;
+        }
+        if (makeUnmake) ok = chess::MakeUnmakeMove::Test() && ok;
+        return ok ? 0 : 1;
+    }
+
+    if (positional.size() != 2) return Fail("expected a FEN and a depth");
+    const std::string fen = positional[0] == "startpos" ? chess::Position::START_FEN : positional[0];
+    const auto depth = Number(positional[1]);
+    if (!depth || *depth < 1 || *depth > 20) return Fail("the depth must be a number from 1 to 20");
+    std::string error;
+    const auto parsed = chess::FEN::TryParse(fen, &error);
+    if (!parsed) return Fail(error);
+    perft.position.LoadFEN(*parsed);
+    perft.countMoveTypes = classify;
+    perft.InitMoveTypeCount();
+
+    const auto start = std::chrono::steady_clock::now();
+    long long total = 0;
+    if (divide) {
+        const chess::MoveList roots = perft.moveGenerator.GenerateLegalMoves(perft.position, perft.position.sideToMove ^ 1);
+        for (const std::uint16_t move : roots) {
+            perft.position.MakeMove(move);
+            const long long nodes = perft.PerftTest(static_cast<int>(*depth) - 1);
+            perft.position.UnmakeMove(move);
+            std::cout << chess::Move::ToCoordinateText(move) << ": " << nodes << "\n";
+            total += nodes;
+        }
+        std::cout << "\nTotal: " << total << "\n";
+    } else {
+        total = perft.PerftTest(static_cast<int>(*depth));
+        std::cout << total << "\n";
+    }
+    if (classify) {
+        std::cout << "Captures: " << perft.captures << ", Ep: " << perft.ep << ", Castles: " << perft.castles
+                  << ", Promotions: " << perft.promations << ", Checks: " << perft.checks
+                  << ", Checkmates: " << perft.checkmates << "\n";
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fprintf(stderr, "%lld nodes in %.3f s (%.1f M nodes/s)\n", total, seconds,
+                 seconds > 0 ? static_cast<double>(total) / seconds / 1e6 : 0.0);
+    if (expected && *expected != total) {
+        std::cerr << "expected " << *expected << " nodes, counted " << total << "\n";
+        return 1;
+    }
+    return 0;
+}
