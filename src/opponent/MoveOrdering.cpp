@@ -66,6 +66,18 @@ void MoveOrdering::QuickSort(MoveList& moves) { QuickSort(moves, 0, moves.size()
 
 void MoveOrdering::QuickSort(MoveList& moves, int beg, int end) {
     while (beg < end) {
+        // A range of equal scores (common: many quiet moves score 0) would cost the partition
+        // loop quadratic time. Its result is known: each partition swaps its last entry to the
+        // front of the rest, which in sum moves the last entry to the front and keeps the
+        // others in order. Doing that directly gives the same order.
+        int j = beg;
+        while (j < end && scores[j] == scores[end]) ++j;
+        if (j == end) {
+            const std::uint16_t last = moves[end];
+            for (int k = end; k > beg; --k) moves[k] = moves[k - 1];
+            moves[beg] = last;
+            return;
+        }
         int p = Partition(moves, beg, end);
         QuickSort(moves, beg, p - 1);
         beg = p + 1;

@@ -68,6 +68,21 @@ std::uint16_t ParseU16(std::string_view text, const char* what) {
     return static_cast<std::uint16_t>(value);
 }
 
+// Calls onToken for each part of text between single spaces.
+template <typename OnToken>
+void ForEachToken(std::string_view text, OnToken&& onToken) {
+    std::size_t start = 0;
+    while (true) {
+        std::size_t space = text.find(' ', start);
+        if (space == std::string_view::npos) {
+            onToken(text.substr(start));
+            return;
+        }
+        onToken(text.substr(start, space - start));
+        start = space + 1;
+    }
+}
+
 // Parses "key|moves|counts" into the book.
 void AddRecord(std::string_view line) {
     std::size_t bar1 = line.find('|');
@@ -75,20 +90,25 @@ void AddRecord(std::string_view line) {
     if (bar2 == std::string_view::npos) {
         throw BookFormatError{"the line does not hold key|moves|counts"};
     }
-    std::uint64_t key = ParseKey(line.substr(0, bar1));
-    std::vector<std::string_view> moves = SplitAtSingleSpaces(line.substr(bar1 + 1, bar2 - bar1 - 1));
-    std::size_t bar3 = line.find('|', bar2 + 1);
-    std::vector<std::string_view> counts = SplitAtSingleSpaces(
-        line.substr(bar2 + 1, bar3 == std::string_view::npos ? std::string_view::npos
-                                                             : bar3 - bar2 - 1));
-    if (counts.size() < moves.size()) {
-        throw BookFormatError{"the line has fewer counts than moves"};
-    }
+    const std::uint64_t key = ParseKey(line.substr(0, bar1));
+    const std::string_view moves = line.substr(bar1 + 1, bar2 - bar1 - 1);
+    std::string_view counts = line.substr(bar2 + 1);
+    counts = counts.substr(0, counts.find('|'));
+    std::size_t moveCount = 1;
+    for (char c : moves) moveCount += c == ' ';
+    std::size_t countCount = 1;
+    for (char c : counts) countCount += c == ' ';
+    if (countCount < moveCount) throw BookFormatError{"the line has fewer counts than moves"};
+
     std::vector<OpeningBook::Entry>& list = OpeningBook::book[key];
-    list.reserve(list.size() + moves.size());
-    for (std::size_t j = 0; j < moves.size(); ++j) {
-        list.emplace_back(key, ParseU16(moves[j], "the move"), ParseU16(counts[j], "the count"));
-    }
+    list.reserve(list.size() + moveCount);
+    ForEachToken(moves, [&](std::string_view move) {
+        list.emplace_back(key, ParseU16(move, "the move"), std::uint16_t{0});
+    });
+    std::size_t j = list.size() - moveCount;
+    ForEachToken(counts, [&](std::string_view count) {
+        if (j < list.size()) list[j++].count = ParseU16(count, "the count");
+    });
 }
 
 void FailLoad(const std::string& reason) {

@@ -125,3 +125,45 @@ TEST_F(MoveOrderingTest, ScoringRules) {
 
 }  // namespace
 }  // namespace chess
+
+namespace chess {
+namespace {
+
+// The quick sort exactly as defined, without shortcuts, to compare against.
+void PlainQuickSort(std::vector<int>& moves, std::vector<int>& scores, int beg, int end) {
+    while (beg < end) {
+        int pivot = scores[end];
+        int store = beg;
+        for (int j = beg; j < end; ++j) {
+            if (scores[j] > pivot) {
+                std::swap(moves[j], moves[store]);
+                std::swap(scores[j], scores[store]);
+                ++store;
+            }
+        }
+        std::swap(moves[end], moves[store]);
+        std::swap(scores[end], scores[store]);
+        PlainQuickSort(moves, scores, beg, store - 1);
+        beg = store + 1;
+    }
+}
+
+TEST_F(MoveOrderingTest, QuickSortGivesThePlainAlgorithmsOrder) {
+    std::uint32_t state = 12345;
+    auto next = [&] { return state = state * 1103515245u + 12345u; };
+    const int values[] = {0, 0, 0, 0, -1000, 100, 900, 1700, 80};
+    for (int round = 0; round < 2000; ++round) {
+        int n = 6 + static_cast<int>(next() % 60);
+        std::vector<int> scores(n);
+        for (int& score : scores) score = values[(next() >> 8) % 9];
+        std::vector<int> expected(n);
+        for (int i = 0; i < n; ++i) expected[i] = i + 1;
+        std::vector<int> expectedScores = scores;
+        PlainQuickSort(expected, expectedScores, 0, n - 1);
+        using Sort = void (MoveOrdering::*)(MoveList&);
+        ASSERT_EQ(SortedOrder(scores, static_cast<Sort>(&MoveOrdering::QuickSort)), expected) << "round " << round;
+    }
+}
+
+}  // namespace
+}  // namespace chess

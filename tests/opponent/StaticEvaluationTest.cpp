@@ -163,3 +163,21 @@ TEST_F(StaticEvaluationTest, KnownValues) {
 
 }  // namespace
 }  // namespace chess
+
+namespace chess {
+namespace {
+
+TEST_F(StaticEvaluationTest, TheStepsAddUpToTheScore) {
+    for (const char* fen : kPositions) {
+        SCOPED_TRACE(fen);
+        Position position = FromFen(fen);
+        std::int32_t score = evaluation.Evaluate(position);
+        evaluation.CalculateGamePhase();
+        std::int32_t steps =
+            evaluation.MaterialEvaluation() + evaluation.MaterialEvaluationUsingPieceTables();
+        EXPECT_EQ(position.sideToMove == 1 ? steps : -steps, score);
+    }
+}
+
+}  // namespace
+}  // namespace chess
