@@ -111,13 +111,14 @@ bool Position::SetFen(const std::string& fen) {
       file += ch - '0';
       if (file > 8) ok = false;
     } else {
-      const char* pc = strchr(PIECE_CHARS, ch);
-      if (!pc || ch == ' ' || file > 7) {
+      static const char LETTERS[] = "PNBRQKpnbrqk";
+      const char* pc = ch ? std::strchr(LETTERS, ch) : nullptr;
+      if (!pc || file > 7) {
         ok = false;
         break;
       }
-      int idx = int(pc - PIECE_CHARS);
-      Piece p = Piece(idx);
+      const int idx = int(pc - LETTERS);
+      const Piece p = MakePiece(idx < 6 ? WHITE : BLACK, PieceType(idx % 6));
       int sq = MakeSquare(file, rank);
       if (TypeOf(p) == PAWN && (rank == 0 || rank == 7)) ok = false;
       if (TypeOf(p) == KING) {
@@ -143,7 +144,7 @@ bool Position::SetFen(const std::string& fen) {
       else if (ch == 'Q' && board[4] == MakePiece(WHITE, KING) && board[0] == MakePiece(WHITE, ROOK)) s.castling |= WHITE_OOO;
       else if (ch == 'k' && board[60] == MakePiece(BLACK, KING) && board[63] == MakePiece(BLACK, ROOK)) s.castling |= BLACK_OO;
       else if (ch == 'q' && board[60] == MakePiece(BLACK, KING) && board[56] == MakePiece(BLACK, ROOK)) s.castling |= BLACK_OOO;
-      else if (!strchr("KQkq", ch)) ok = false;
+      else if (!ch || !std::strchr("KQkq", ch)) ok = false;
       // A right whose king or rook is not at home is dropped, not an error.
     }
   }

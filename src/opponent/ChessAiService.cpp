@@ -1,0 +1,48 @@
+#include "opponent/ChessAiService.h"
+
+#include "opponent/ChessAiConfig.h"
+#include "rules/DevLog.h"
+
+namespace chess {
+
+namespace {
+
+template <typename F>
+void Guarded(const char* what, F&& f) {
+    try {
+        f();
+    } catch (const ChessAiPluginError& e) {
+        DevLog(std::string("native engine ") + what + " not sent: " + e.what());
+    }
+}
+
+}  // namespace
+
+void ChessAiService::Start() { NewGame(ChessAiConfig::SF_MULTIPV); }
+
+void ChessAiService::NewGame(const std::string& multiPV) {
+    Guarded("new game", [&] { plugin.NewGame(multiPV); });
+}
+
+void ChessAiService::NotifyTurnToMove(const std::string& fen, std::int32_t skillLevel, std::int32_t searchDeep,
+                                      std::int32_t delay) {
+    ChessAiConfig::SF_SKILL_LEVEL = std::to_string(skillLevel);
+    ChessAiConfig::SF_SEARCH_DEPTH = searchDeep;
+    ChessAiConfig::SF_DELAY = delay;
+    Guarded("move request", [&] {
+        plugin.SetPosition(fen);
+        plugin.GoDepth(std::to_string(ChessAiConfig::SF_SEARCH_DEPTH));
+    });
+}
+
+void ChessAiService::GetHint(const std::string& fen, std::int32_t skillLevel, std::int32_t delay) {
+    ChessAiConfig::SF_SKILL_LEVEL = std::to_string(skillLevel);
+    ChessAiConfig::SF_DELAY = delay;
+    Guarded("hint request", [&] {
+        plugin.Stop();
+        plugin.SetPosition(fen);
+        plugin.GoDepth(std::to_string(ChessAiConfig::SF_SEARCH_HINT));
+    });
+}
+
+}  // namespace chess

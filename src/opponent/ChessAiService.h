@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "opponent/ChessAiPlugin.h"
+
+namespace chess {
+
+// The native engine service of one game screen: what the turn controller calls. A library that
+// cannot be loaded is logged here and the request is dropped, so the game simply waits.
+class ChessAiService {
+public:
+    // When a screen holding the service opens.
+    void Start();
+    void NewGame(const std::string& multiPV);
+    // Records the skill level (it reaches the engine with the next NewGame), the depth and the
+    // delay, then sends the position and the move request.
+    void NotifyTurnToMove(const std::string& fen, std::int32_t skillLevel, std::int32_t searchDeep,
+                          std::int32_t delay);
+    // Stops any search, then asks for a hint at the hint depth.
+    void GetHint(const std::string& fen, std::int32_t skillLevel, std::int32_t delay);
+
+    ChessAiPlugin plugin;
+};
+
+}  // namespace chess

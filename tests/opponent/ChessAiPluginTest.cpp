@@ -1,0 +1,281 @@
+// The native engine bridge against the stand-in library: command texts, output collection,
+// the result event and the failure to load.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "ChessAiTestSupport.h"
+#include "opponent/ChessAiConfig.h"
+#include "opponent/ChessAiPlugin.h"
+#include "opponent/ChessAiService.h"
+
+namespace chess {
+namespace {
+
+using testing::ChessAiDouble;
+using testing::ResultCollector;
+
+class ChessAiWithDouble : public ::testing::Test {
+protected:
+    ChessAiDouble lib;
+    void SetUp() override {
+        ChessAiPlugin::ResetForTesting();
+        ChessAiPlugin::SetLibraryPath(ChessAiDouble::Path());
+        ASSERT_TRUE(lib.Open()) << dlerror();
+        lib.reset();
+        ChessAiConfig::SF_SKILL_LEVEL = "19";
+        ChessAiConfig::SF_SEARCH_DEPTH = 12;
+        ChessAiConfig::SF_DELAY = 200;
+    }
+    void TearDown() override {
+        ChessAiPlugin::ResetForTesting();
+        ChessAiPlugin::SetLibraryPath("");
+    }
+};
+
+const std::vector<std::string> NEW_GAME_19 = {
+    "ucinewgame",
+    "setoption name Contempt value 100",
+    "setoption name Ponder value false",
+    "setoption name MultiPV value 10",
+    "setoption name Skill Level value 19",
+    "setoption name Skill Level Maximum Error value 0",
+    "setoption name Skill Level Probability value 122",
+};
+
+TEST_F(ChessAiWithDouble, FirstNewGameInitialisesOnceAndEverySecondOneOnlyResends) {
+    ChessAiPlugin plugin;
+    EXPECT_FALSE(ChessAiPlugin::isInitialized);
+    plugin.NewGame("10");
+    EXPECT_TRUE(ChessAiPlugin::isInitialized);
+    EXPECT_EQ(lib.inits(), 1);
+    EXPECT_EQ(lib.TakeCommands(), NEW_GAME_19);
+    ChessAiPlugin other;  // all state is shared
+    other.NewGame("10");
+    EXPECT_EQ(lib.inits(), 1);
+    EXPECT_EQ(lib.TakeCommands(), NEW_GAME_19);
+}
+
+TEST_F(ChessAiWithDouble, SkillLevelDerivesErrorAndProbabilityWithTiesToEven) {
+    const int E[21] = {10, 10, 9, 8, 8, 8, 7, 6, 6, 6, 5, 4, 4, 4, 3, 2, 2, 2, 1, 0, 0};
+    const int P[21] = {1, 7, 14, 20, 26, 33, 39, 45, 52, 58, 64, 71, 77, 84, 90, 96, 103, 109, 115, 122, 128};
+    for (int a = 0; a <= 20; ++a) {
+        EXPECT_EQ(ChessAiPlugin::SkillMaxError(std::to_string(a)), E[a]) << a;
+        EXPECT_EQ(ChessAiPlugin::SkillProbability(std::to_string(a)), P[a]) << a;
+    }
+    ChessAiPlugin plugin;
+    plugin.NewGame("10");
+    lib.TakeCommands();
+    // The clamp touches only the derived values; the skill text goes out as given.
+    plugin.SetSkillLevel("25");
+    EXPECT_EQ(lib.TakeCommands(), (std::vector<std::string>{"setoption name Skill Level value 25",
+                                                             "setoption name Skill Level Maximum Error value 0",
+                                                             "setoption name Skill Level Probability value 128"}));
+    plugin.SetSkillLevel("-3");
+    EXPECT_EQ(lib.TakeCommands()[2], "setoption name Skill Level Probability value 1");
+}
+
+TEST_F(ChessAiWithDouble, OperationsSendTheirTexts) {
+    ChessAiPlugin plugin;
+    plugin.NewGame("10");
+    lib.TakeCommands();
+    plugin.SetPosition("8/8/8/8/8/8/8/K6k w - - 0 1");
+    plugin.Stop();
+    plugin.SetContempt("5");
+    plugin.SetPonder("true");
+    plugin.SetMultiPV("3");
+    plugin.SetSlowMover("80");
+    plugin.SetHash("64");
+    plugin.SetThreads("4");  // sends nothing
+    EXPECT_EQ(lib.TakeCommands(), (std::vector<std::string>{
+                                      "position fen 8/8/8/8/8/8/8/K6k w - - 0 1", "stop",
+                                      "setoption name Contempt value 5", "setoption name Ponder value true",
+                                      "setoption name MultiPV value 3", "setoption name Slow Mover value 80",
+                                      "setoption name Hash value 64"}));
+    plugin.Shutdown();
+    EXPECT_FALSE(ChessAiPlugin::isInitialized);
+    EXPECT_EQ(lib.shutdowns(), 1);
+    plugin.Shutdown();  // not initialised: nothing
+    EXPECT_EQ(lib.shutdowns(), 1);
+}
+
+TEST_F(ChessAiWithDouble, ServiceSequencesOfTheTurnController) {
+    ChessAiService service;
+    service.Start();
+    EXPECT_EQ(lib.TakeCommands(), NEW_GAME_19);
+    const std::string fen = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+    for (int depth : {0, 8, 12}) {
+        service.NotifyTurnToMove(fen, depth == 0 ? 0 : 19, depth, 150);
+        EXPECT_EQ(lib.TakeCommands(), (std::vector<std::string>{"position fen " + fen, "go depth " + std::to_string(depth)}));
+        EXPECT_EQ(ChessAiConfig::SF_SEARCH_DEPTH, depth);
+        EXPECT_EQ(ChessAiConfig::SF_DELAY, 150);
+    }
+    service.GetHint(fen, 19, 100);
+    EXPECT_EQ(lib.TakeCommands(), (std::vector<std::string>{"stop", "position fen " + fen, "go depth 12"}));
+    EXPECT_EQ(ChessAiConfig::SF_DELAY, 100);
+}
+
+TEST_F(ChessAiWithDouble, StoredSkillLevelReachesTheEngineAtTheNextNewGame) {
+    ChessAiService service;
+    service.Start();
+    lib.TakeCommands();
+    service.NotifyTurnToMove("8/8/8/8/8/8/8/K6k w - - 0 1", 0, 0, 200);
+    EXPECT_EQ(ChessAiConfig::SF_SKILL_LEVEL, "0");
+    for (const auto& c : lib.TakeCommands()) EXPECT_EQ(c.find("Skill"), std::string::npos) << c;
+    service.Start();
+    const auto sent = lib.TakeCommands();
+    ASSERT_EQ(sent.size(), 7u);
+    EXPECT_EQ(sent[4], "setoption name Skill Level value 0");
+    EXPECT_EQ(sent[5], "setoption name Skill Level Maximum Error value 10");
+    EXPECT_EQ(sent[6], "setoption name Skill Level Probability value 1");
+}
+
+TEST_F(ChessAiWithDouble, EventRaisedWhenTheLastOfTheThreeKindsArrivesAndAgainAfter) {
+    ChessAiPlugin plugin;
+    plugin.NewGame("10");
+    ResultCollector collector;
+    collector.Subscribe();
+    lib.setScript("");  // the search answers only when the test says so
+    plugin.GoDepth("5");
+    lib.emit("bestmove g1f3 ponder d7d5");
+    lib.emit("moveOptions g1f3 e2e4");
+    EXPECT_TRUE(collector.Results().empty());
+    EXPECT_EQ(ChessAiPlugin::GetResults().aiBestMoveStr, "bestmove g1f3 ponder d7d5");
+    lib.emit("moveScores 31 30");
+    ASSERT_EQ(collector.Results(), std::vector<std::string>{"bestmove g1f3 ponder d7d5"});
+    lib.emit("info string anything");  // every later text raises it again
+    EXPECT_EQ(collector.Results().size(), 2u);
+    // The next request clears the collected texts.
+    plugin.GoDepth("5");
+    const AiResults cleared = ChessAiPlugin::GetResults();
+    EXPECT_FALSE(cleared.aiSearchResultMovesStr || cleared.aiSearchResultScoresStr || cleared.aiBestMoveStr);
+    lib.emit("info string more");
+    EXPECT_EQ(collector.Results().size(), 2u);
+}
+
+TEST_F(ChessAiWithDouble, SubstringTestsInOrder) {
+    ChessAiPlugin plugin;
+    plugin.NewGame("10");
+    lib.setScript("");
+    plugin.GoDepth("1");
+    lib.emit("moveOptions a2a3 bestmove");  // stored as the moves text only
+    AiResults r = ChessAiPlugin::GetResults();
+    EXPECT_EQ(r.aiSearchResultMovesStr, "moveOptions a2a3 bestmove");
+    EXPECT_FALSE(r.aiBestMoveStr);
+    lib.emit("moveScores 1 bestmove");
+    r = ChessAiPlugin::GetResults();
+    EXPECT_EQ(r.aiSearchResultScoresStr, "moveScores 1 bestmove");
+    EXPECT_FALSE(r.aiBestMoveStr);
+}
+
+TEST_F(ChessAiWithDouble, NoSubscriberNoRaiseAndAScriptedGoAnswersFromTheEngineThread) {
+    ChessAiPlugin plugin;
+    plugin.NewGame("10");
+    plugin.GoDepth("12");  // the default script answers on the double's own thread
+    EXPECT_EQ(ChessAiPlugin::GetResults().aiBestMoveStr, "bestmove e2e4 ponder e7e5");
+    ResultCollector collector;
+    collector.Subscribe();
+    plugin.GoDepth("12");
+    EXPECT_EQ(collector.Results(), std::vector<std::string>{"bestmove e2e4 ponder e7e5"});
+}
+
+TEST_F(ChessAiWithDouble, AnswerOfASupersededSearchIsNotTakenForTheNewOne) {
+    // A hint is still running when the move request goes out: the hint's answer arrives after
+    // the new request and must not be raised as its result.
+    ChessAiPlugin plugin;
+    plugin.NewGame("10");
+    ResultCollector collector;
+    collector.Subscribe();
+    lib.setScript("");
+    plugin.GoDepth("12");
+    plugin.GoDepth("8");
+    for (const char* line : {"moveOptions h2h3", "moveScores -5", "bestmove h2h3"}) lib.emit(line);
+    EXPECT_TRUE(collector.Results().empty());
+    EXPECT_FALSE(ChessAiPlugin::GetResults().aiSearchResultMovesStr);
+    for (const char* line : {"moveOptions d2d4", "moveScores 12", "bestmove d2d4 ponder d7d5"}) lib.emit(line);
+    EXPECT_EQ(collector.Results(), std::vector<std::string>{"bestmove d2d4 ponder d7d5"});
+}
+
+TEST_F(ChessAiWithDouble, AnswerOfAStoppedSearchIsDropped) {
+    ChessAiPlugin plugin;
+    plugin.NewGame("10");
+    ResultCollector collector;
+    collector.Subscribe();
+    lib.setScript("");
+    plugin.GoDepth("12");
+    plugin.Stop();
+    for (const char* line : {"moveOptions h2h3", "moveScores -5", "bestmove h2h3"}) lib.emit(line);
+    EXPECT_TRUE(collector.Results().empty());
+    plugin.Stop();  // no search running: the next answer counts
+    plugin.GoDepth("12");
+    for (const char* line : {"moveOptions d2d4", "moveScores 12", "bestmove d2d4"}) lib.emit(line);
+    EXPECT_EQ(collector.Results(), std::vector<std::string>{"bestmove d2d4"});
+}
+
+TEST_F(ChessAiWithDouble, SubscribersMayLeaveFromTheirHandlerAndFromOtherThreads) {
+    ChessAiPlugin plugin;
+    plugin.NewGame("10");
+    int selfCalls = 0;
+    ResultEventSource::Token self = 0;
+    self = ChessAiPlugin::ResultEvent.Subscribe([&](const std::string&) {
+        ++selfCalls;
+        ChessAiPlugin::ResultEvent.Unsubscribe(self);
+    });
+    ResultCollector stays;
+    stays.Subscribe();
+    plugin.GoDepth("3");
+    plugin.GoDepth("3");
+    EXPECT_EQ(selfCalls, 1);
+    EXPECT_EQ(stays.Results().size(), 2u);
+
+    // Raising on one thread while another subscribes and unsubscribes: no lost or torn list.
+    std::atomic<bool> done{false};
+    std::atomic<int> calls{0};
+    std::thread churn([&] {
+        while (!done) {
+            auto t = ChessAiPlugin::ResultEvent.Subscribe([&](const std::string&) { ++calls; });
+            ChessAiPlugin::ResultEvent.Unsubscribe(t);
+        }
+    });
+    for (int i = 0; i < 300; ++i) plugin.GoDepth("1");
+    done = true;
+    churn.join();
+    EXPECT_EQ(stays.Results().size(), 302u);
+    // After Unsubscribe returns a handler is never called again.
+    std::atomic<int> late{0};
+    auto t = ChessAiPlugin::ResultEvent.Subscribe([&](const std::string&) { ++late; });
+    ChessAiPlugin::ResultEvent.Unsubscribe(t);
+    plugin.GoDepth("1");
+    EXPECT_EQ(late, 0);
+}
+
+TEST_F(ChessAiWithDouble, MissingLibraryOrEntryPointFailsTheFirstCallClearly) {
+    ChessAiPlugin::ResetForTesting();
+    ChessAiPlugin::SetLibraryPath("/nonexistent/libandroid-ai.so");
+    ChessAiPlugin plugin;
+    try {
+        plugin.NewGame("10");
+        FAIL() << "no error";
+    } catch (const ChessAiPluginError& e) {
+        EXPECT_NE(std::string(e.what()).find("could not be loaded"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(ChessAiPlugin::isInitialized);
+    EXPECT_THROW(plugin.SetPosition("8/8/8/8/8/8/8/K6k w - - 0 1"), ChessAiPluginError);
+
+    ChessAiPlugin::SetLibraryPath(testing::BinFolderFile("libchess-ai-double-incomplete.so"));
+    try {
+        plugin.NewGame("10");
+        FAIL() << "no error";
+    } catch (const ChessAiPluginError& e) {
+        EXPECT_NE(std::string(e.what()).find("tl_echo"), std::string::npos) << e.what();
+    }
+    // The service catches it at its edge: the game just waits.
+    ChessAiService service;
+    EXPECT_NO_THROW(service.Start());
+    EXPECT_NO_THROW(service.NotifyTurnToMove("8/8/8/8/8/8/8/K6k w - - 0 1", 19, 8, 200));
+    EXPECT_NO_THROW(service.GetHint("8/8/8/8/8/8/8/K6k w - - 0 1", 19, 100));
+}
+
+}  // namespace
+}  // namespace chess
