@@ -481,8 +481,10 @@ void App::Step() {
     LayerRoot(Layer::Scene).PurgeDestroyed();
     for (auto& layer : layers_) layer->PurgeDestroyed();
 
-    // 5. Drawing.
-    Render();
+    // 5. Layout (also when nothing is drawn, so positions are right for hits and reads), drawing.
+    Node::UpdateLayout(LayerRoot(Layer::Scene));
+    for (auto& layer : layers_) Node::UpdateLayout(*layer);
+    if (!config_.headless || config_.headlessDrawsEveryFrame) Render();
     if (window_ != nullptr) {
         SDL_RenderPresent(renderer_);
         // Frame pacing: sleep off what is left of this frame's share of a second.

@@ -50,6 +50,8 @@ struct AppConfig {
     bool audio = true;
     bool softwareRenderer = false;  // also in a window
     bool fKeyTogglesFullscreen = true;
+    // A headless run draws only when a picture is asked for (screenshots), unless this is set.
+    bool headlessDrawsEveryFrame = false;
     FontFiles fonts;
     std::string logFileName = "chess.log";  // in the private data folder; empty: no file
 };

@@ -65,6 +65,10 @@ void Sprite::SetSprite(SpriteRef picture) {
     }
 }
 
+Sprite::~Sprite() {
+    if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
+}
+
 void Sprite::Draw(Graphics& graphics, const DrawState& state) {
     const auto* region = sprite.atlas->Get(sprite.index);
     Rect rect = state.ToCanvas(LocalRect());
@@ -74,10 +78,38 @@ void Sprite::Draw(Graphics& graphics, const DrawState& state) {
         const float h = w / aspect;
         rect = {rect.x + (rect.w - w) * 0.5f, rect.y + (rect.h - h) * 0.5f, w, h};
     }
-    const SDL_Rect src{region->x, region->y, region->w, region->h};
     Color tint = color;
     tint.a *= state.alpha;
-    graphics.DrawTexture(sprite.atlas->Texture(graphics.Renderer()), &src, rect, tint);
+    const SDL_Rect pixels = graphics.ToPixelRect(rect);
+    SDL_Surface* source = sprite.atlas->Surface();
+    const bool resample = source != nullptr && pixels.w > 0 && pixels.h > 0 && pixels.w <= 1024 &&
+                          pixels.h <= 1024 && (pixels.w != region->w || pixels.h != region->h) &&
+                          source->format->BytesPerPixel == 4;
+    if (!resample) {
+        const SDL_Rect src{region->x, region->y, region->w, region->h};
+        graphics.DrawTexture(sprite.atlas->Texture(graphics.Renderer()), &src, rect, tint);
+        return;
+    }
+    if (scaled_ == nullptr || scaledRenderer_ != graphics.Renderer() || scaledAtlas_ != sprite.atlas.get() ||
+        scaledIndex_ != sprite.index || scaledW_ != pixels.w || scaledH_ != pixels.h) {
+        if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
+        scaled_ = nullptr;
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, pixels.w, pixels.h, 32, source->format->format);
+        SDL_Rect src{region->x, region->y, region->w, region->h};
+        if (target != nullptr && SDL_SoftStretchLinear(source, &src, target, nullptr) == 0) {
+            scaled_ = graphics.CreateTexture(target);
+        }
+        if (target != nullptr) SDL_FreeSurface(target);
+        scaledRenderer_ = graphics.Renderer();
+        scaledAtlas_ = sprite.atlas.get();
+        scaledIndex_ = sprite.index;
+        scaledW_ = pixels.w;
+        scaledH_ = pixels.h;
+    }
+    const float scale = graphics.ViewScale();
+    const Vec2 offset = graphics.ViewOffset();
+    const Rect snapped{(pixels.x - offset.x) / scale, (pixels.y - offset.y) / scale, pixels.w / scale, pixels.h / scale};
+    graphics.DrawTexture(scaled_, nullptr, snapped, tint);
 }
 
 namespace {

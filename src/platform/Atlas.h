@@ -59,6 +59,7 @@ struct SpriteRef {
 class Sprite : public Node {
 public:
     explicit Sprite(std::string nodeName = {}, SpriteRef picture = {}, Vec2 spriteSize = {});
+    ~Sprite() override;
     SpriteRef sprite;
     bool preserveAspect = false;
 
@@ -67,6 +68,16 @@ public:
     void Draw(Graphics& graphics, const DrawState& state) override;
     std::string_view TypeName() const override { return "Sprite"; }
     std::string ReadText() const override { return sprite.Name(); }
+
+private:
+    // The picture resampled to its size on screen: one smooth resampling instead of a scaled
+    // blit every frame (the software renderer's slow path).
+    SDL_Texture* scaled_ = nullptr;
+    SDL_Renderer* scaledRenderer_ = nullptr;
+    const SpriteAtlas* scaledAtlas_ = nullptr;
+    int scaledIndex_ = -1;
+    int scaledW_ = 0;
+    int scaledH_ = 0;
 };
 
 // The colours of one theme's pieces: light pieces filled with `light` and outlined in `outline`,

@@ -1,5 +1,6 @@
 #include "platform/Automation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iomanip>
@@ -32,6 +33,15 @@ bool Automation::TapNode(const std::string& name, std::string* error) {
     Rect rect = state.ToCanvas(node->LocalRect());
     if (state.clip) rect = rect.Intersect(*state.clip);
     rect = rect.Intersect({0, 0, CANVAS_WIDTH, CANVAS_HEIGHT});
+    // The tap must reach the node (or the control it is part of), not something over it.
+    Node* hit = app_.HitTest(rect.Center());
+    bool reaches = hit == nullptr;
+    for (const Node* n = node; n != nullptr && !reaches; n = n->Parent()) reaches = n == hit;
+    for (const Node* n = hit; n != nullptr && !reaches; n = n->Parent()) reaches = n == node;
+    if (!reaches) {
+        if (error != nullptr) *error = "node \"" + name + "\" is covered by \"" + hit->Path() + "\"";
+        return false;
+    }
     Tap(rect.Center());
     return true;
 }
@@ -83,7 +93,9 @@ bool Automation::IsVisible(const std::string& name) const {
     const DrawState state = node->ComputeDrawState();
     if (state.alpha <= 0.001f) return false;
     Rect rect = state.ToCanvas(node->LocalRect());
-    if (rect.w <= 0.0f && rect.h <= 0.0f) rect = {state.origin.x, state.origin.y, 1.0f, 1.0f};
+    // A label without a size still shows its text around its position.
+    if (rect.w <= 0.0f) rect = {rect.x - 0.5f, rect.y, 1.0f, rect.h};
+    if (rect.h <= 0.0f) rect = {rect.x, rect.y - 0.5f, rect.w, 1.0f};
     if (state.clip) rect = rect.Intersect(*state.clip);
     rect = rect.Intersect({0, 0, CANVAS_WIDTH, CANVAS_HEIGHT});
     return rect.w > 0.0f && rect.h > 0.0f;
@@ -146,18 +158,50 @@ std::string Automation::DumpTree(const Node* root) const {
 std::string Automation::DescribeAround(const std::string& name) const {
     const Node* node = Find(name);
     if (node != nullptr) {
-        const Node* around = node->Parent() != nullptr ? node->Parent() : node;
-        return "around " + node->Path() + ":\n" + DumpTree(around);
+        const Node* parent = node->Parent();
+        if (parent == nullptr) return "around " + node->Path() + ":\n" + DumpTree(node);
+        // The parent line and the nearest siblings (with their subtrees), not the whole screen.
+        std::ostringstream out;
+        out << "around " << node->Path() << ":\n" << parent->TypeName() << " \"" << parent->name << "\"\n";
+        const auto& siblings = parent->Children();
+        size_t index = 0;
+        while (index < siblings.size() && siblings[index].get() != node) ++index;
+        const size_t first = index > 4 ? index - 4 : 0;
+        const size_t last = std::min(siblings.size(), index + 5);
+        if (first > 0) out << "  ...\n";
+        for (size_t i = first; i < last; ++i) {
+            if (siblings[i]->IsDestroyed()) continue;
+            std::ostringstream sub;
+            Dump(*siblings[i], 1, sub);
+            out << sub.str();
+        }
+        if (last < siblings.size()) out << "  ...\n";
+        return out.str();
+    }
+    // Names sharing a word (of three letters or more) with the one asked for.
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : name + " ") {
+        if (c == ' ' || c == '/') {
+            if (word.size() >= 3) words.push_back(word);
+            word.clear();
+        } else {
+            word.push_back(c);
+        }
     }
     std::vector<std::string> matches;
-    const std::string last = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
-    for (Layer layer : {Layer::Scene, Layer::Popups, Layer::Dropdowns, Layer::Ads, Layer::Toast}) {
-        CollectMatches(app_.LayerRoot(layer), last, matches);
+    for (const std::string& part : words) {
+        for (Layer layer : {Layer::Scene, Layer::Popups, Layer::Dropdowns, Layer::Ads, Layer::Toast}) {
+            CollectMatches(app_.LayerRoot(layer), part, matches);
+        }
     }
+    std::sort(matches.begin(), matches.end());
+    matches.erase(std::unique(matches.begin(), matches.end()), matches.end());
     std::string text = "no node named \"" + name + "\"\n";
     if (!matches.empty()) {
         text += "similar names:\n";
-        for (const std::string& match : matches) text += "  " + match + "\n";
+        for (size_t i = 0; i < matches.size() && i < 12; ++i) text += "  " + matches[i] + "\n";
+        return text;
     }
     return text + "tree:\n" + DumpTree();
 }

@@ -81,11 +81,14 @@ SDL_Rect Graphics::ToPixelRect(const Rect& canvas) const {
 void Graphics::BeginFrame(const Color& background) {
     clip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // Opaque fills need no blending; the software renderer is much faster without it.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     const SDL_Rect canvas = ToPixelRect({0, 0, CANVAS_WIDTH, CANVAS_HEIGHT});
+    if (canvas.x > 0 || canvas.y > 0) SDL_RenderClear(renderer_);
     SDL_SetRenderDrawColor(renderer_, background.R8(), background.G8(), background.B8(), 255);
     SDL_RenderFillRect(renderer_, &canvas);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Graphics::SetClip(const std::optional<Rect>& canvasClip) {
@@ -130,28 +133,48 @@ SDL_Color ToSdl(const Color& c) { return {c.R8(), c.G8(), c.B8(), c.A8()}; }
 
 void Graphics::FillRect(const Rect& canvas, const Color& color, float cornerRadius) {
     if (color.a <= 0.0f || canvas.w <= 0.0f || canvas.h <= 0.0f) return;
-    if (cornerRadius * viewScale_ < 1.0f) {
+    const bool opaque = color.A8() == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, color.R8(), color.G8(), color.B8(), color.A8());
+    const float radius = std::min({cornerRadius * viewScale_, canvas.w * viewScale_ * 0.5f, canvas.h * viewScale_ * 0.5f});
+    if (radius < 1.0f) {
         const SDL_Rect pixels = ToPixelRect(canvas);
-        SDL_SetRenderDrawColor(renderer_, color.R8(), color.G8(), color.B8(), color.A8());
         SDL_RenderFillRect(renderer_, &pixels);
+        if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
-    const std::vector<SDL_FPoint> outline = RoundedOutline(ToPixels(canvas), cornerRadius * viewScale_);
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(outline.size() + 1);
+    // Three rectangles and four quarter discs: filling big areas as rectangles is far cheaper
+    // than as triangles on the software renderer, and nothing is drawn twice.
+    const SDL_Rect p = ToPixelRect(canvas);
+    const int r = static_cast<int>(std::lround(radius));
+    const SDL_Rect bands[3] = {{p.x + r, p.y, p.w - 2 * r, p.h},
+                               {p.x, p.y + r, r, p.h - 2 * r},
+                               {p.x + p.w - r, p.y + r, r, p.h - 2 * r}};
+    SDL_RenderFillRects(renderer_, bands, 3);
+    const int segments = std::clamp(r / 2, 3, 12);
     const SDL_Color c = ToSdl(color);
-    const Rect p = ToPixels(canvas);
-    vertices.push_back({{p.x + p.w * 0.5f, p.y + p.h * 0.5f}, c, {0, 0}});
-    for (const SDL_FPoint& point : outline) vertices.push_back({point, c, {0, 0}});
+    const SDL_FPoint centres[4] = {{static_cast<float>(p.x + r), static_cast<float>(p.y + r)},
+                                   {static_cast<float>(p.x + p.w - r), static_cast<float>(p.y + r)},
+                                   {static_cast<float>(p.x + p.w - r), static_cast<float>(p.y + p.h - r)},
+                                   {static_cast<float>(p.x + r), static_cast<float>(p.y + p.h - r)}};
+    std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
-    const int n = static_cast<int>(outline.size());
-    for (int i = 0; i < n; ++i) {
-        indices.push_back(0);
-        indices.push_back(1 + i);
-        indices.push_back(1 + (i + 1) % n);
+    vertices.reserve(4 * (segments + 2));
+    indices.reserve(4 * segments * 3);
+    constexpr float PI = 3.14159265f;
+    for (int corner = 0; corner < 4; ++corner) {
+        const int centre = static_cast<int>(vertices.size());
+        vertices.push_back({centres[corner], c, {0, 0}});
+        const float start = PI + corner * (PI / 2.0f);
+        for (int i = 0; i <= segments; ++i) {
+            const float angle = start + (PI / 2.0f) * static_cast<float>(i) / segments;
+            vertices.push_back({{centres[corner].x + r * std::cos(angle), centres[corner].y + r * std::sin(angle)}, c, {0, 0}});
+            if (i > 0) indices.insert(indices.end(), {centre, centre + i, centre + i + 1});
+        }
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                       indices.data(), static_cast<int>(indices.size()));
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Graphics::FillRoundedRectWithBorder(const Rect& canvas, const Color& fill, float cornerRadius,

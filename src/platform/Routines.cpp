@@ -148,12 +148,13 @@ void Routines::StopSceneRoutines() {
 
 void Routines::StopEverything() {
     for (auto& entry : entries_) entry->stopped = true;
-    entries_.clear();
+    if (!ticking_) entries_.clear();
 }
 
 void Routines::Tick(float gameDelta, float realDelta) {
     // Routines started during this tick wait for the next one; index loop because the
     // vector may grow while callbacks run.
+    ticking_ = true;
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         Entry* entry = entries_[i].get();
@@ -176,8 +177,6 @@ void Routines::Tick(float gameDelta, float realDelta) {
                 if (!ready) break;
                 promise.wait = Routine::promise_type::Wait::None;
                 entry->coroutine.resume();
-                // The resumed code may have added entries; refresh the pointer.
-                entry = entries_[i].get();
                 if (entry->coroutine.done()) entry->stopped = true;
                 break;
             }
@@ -194,17 +193,17 @@ void Routines::Tick(float gameDelta, float realDelta) {
                 if (entry->remaining <= 0.0f) {
                     entry->remaining += entry->interval;
                     if (entry->remaining <= 0.0f) entry->remaining = entry->interval;
-                    auto action = entry->repeat;  // the entry may be stopped inside
-                    if (!action()) entries_[i]->stopped = true;
+                    // Entries live on the heap and are only erased after the loop, so the
+                    // callback may start or stop routines (itself included) safely.
+                    if (!entry->repeat()) entry->stopped = true;
                 }
                 break;
-            case Entry::Kind::Frame: {
-                auto action = entry->frame;
-                if (!action(gameDelta, realDelta)) entries_[i]->stopped = true;
+            case Entry::Kind::Frame:
+                if (!entry->frame(gameDelta, realDelta)) entry->stopped = true;
                 break;
-            }
         }
     }
+    ticking_ = false;
     std::erase_if(entries_, [](const std::unique_ptr<Entry>& entry) { return entry->stopped || entry->OwnerGone(); });
 }
 

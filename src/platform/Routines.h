@@ -132,6 +132,7 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;
     RoutineId nextId_ = 1;
     bool persistent_ = false;
+    bool ticking_ = false;
 };
 
 }  // namespace chess::platform

@@ -144,7 +144,7 @@ void Tweens::Apply(Tween& tween, float t) {
     const float eased = ApplyEase(tween.options.ease, t);
     switch (tween.shape) {
         case Shape::Straight:
-            Write(tween, Lerp(tween.from, tween.to, eased));
+            Write(tween, t >= 1.0f ? tween.to : Lerp(tween.from, tween.to, eased));
             break;
         case Shape::Punch: {
             // A damped swing: full strength at first, fading to rest; each half swing past the
@@ -167,7 +167,7 @@ void Tweens::Apply(Tween& tween, float t) {
             const Vec2 along = Lerp(a, b, eased);
             const float hop = std::fmod(eased * static_cast<float>(tween.jumps), 1.0f);
             const float height = t >= 1.0f ? 0.0f : tween.power * std::sin(hop * 3.14159265f);
-            Write(tween, Color(along.x, along.y - height, 0, 0));
+            Write(tween, t >= 1.0f ? tween.to : Color(along.x, along.y - height, 0, 0));
             break;
         }
     }
