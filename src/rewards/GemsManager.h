@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+namespace chess {
+
+// The player's gem balance, the game's one currency. One instance for the run; it loads the
+// stored balance on first use and stores it after every change. It does not refuse a spend:
+// every spender checks the balance first (SpendGemsOrAsk does both).
+class GemsManager {
+public:
+    static GemsManager& Instance();
+
+    // Reads the stored balance again (at start-up, or after the store was reopened).
+    void Reload();
+    // Adds `gems` (negative to spend), refreshes every counter on screen, stores the balance.
+    void GiveGems(std::int32_t gems);
+
+    // The gem counters on screen; each is told to refresh after every change.
+    using CounterId = std::uint64_t;
+    CounterId AddCounter(std::function<void()> updateUI);
+    void RemoveCounter(CounterId id);
+
+    std::int32_t Gems = 100;
+
+private:
+    GemsManager();
+
+    std::map<CounterId, std::function<void()>> counters_;
+    CounterId nextCounter_ = 1;
+};
+
+}  // namespace chess
