@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "San.h"
+#include "SelfPlay.h"
+#include "TempFolders.h"
+#include "opponent/OpeningBook.h"
+#include "rules/FEN.h"
+#include "rules/Move.h"
+#include "rules/MoveGenerator.h"
+#include "rules/Position.h"
+
+namespace chess {
+namespace {
+
+class OpeningBookToolTest : public ::testing::Test {
+protected:
+    void SetUp() override { OpeningBook::Unload(); }
+    void TearDown() override { OpeningBook::Unload(); }
+
+    static Position FromFen(const std::string& fen) {
+        Position position;
+        position.LoadFEN(FEN(fen));
+        return position;
+    }
+    static std::string San(const std::string& fen, const std::string& coordinates) {
+        Position position = FromFen(fen);
+        MoveGenerator generator;
+        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
+            if (Move::ToCoordinateText(move) == coordinates) return ToSan(move, position);
+        }
+        return "not legal";
+    }
+    // Every legal move's notation must read back as that move.
+    static void ExpectRoundTrips(Position& position) {
+        MoveGenerator generator;
+        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
+            std::string san = ToSan(move, position);
+            EXPECT_EQ(Move::ConvertPGNToUshort(san, position), move)
+                << san << " in " << position.GetFEN();
+        }
+    }
+
+    TempFolders folders{"opening-tool"};
+};
+
+TEST_F(OpeningBookToolTest, StandardNotation) {
+    EXPECT_EQ(San(Position::START_FEN, "e2e4"), "e4");
+    EXPECT_EQ(San(Position::START_FEN, "g1f3"), "Nf3");
+    // Knights on b8 and f6 can both reach d7: the file names the one that goes.
+    EXPECT_EQ(San("rnbqkb1r/ppp1pppp/5n2/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", "f6d7"), "Nfd7");
+    // Rooks on e1 and e8 (same file): the rank.
+    EXPECT_EQ(San("4R3/8/k7/8/8/8/8/K3R3 w - - 0 1", "e1e2"), "R1e2");
+    EXPECT_EQ(San("4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", "e4d5"), "exd5");
+    EXPECT_EQ(San("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6"), "exd6");
+    EXPECT_EQ(San("2k5/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8q"), "e8=Q+");
+    EXPECT_EQ(San("3rk3/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7d8n"), "exd8=N");
+    EXPECT_EQ(San("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1"), "O-O");
+    EXPECT_EQ(San("r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8c8"), "O-O-O");
+    EXPECT_EQ(San("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8"), "Ra8#");
+}
+
+TEST_F(OpeningBookToolTest, NotationReadsBackAsTheSameMove) {
+    const char* const fens[] = {
+        Position::START_FEN,
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
+        "r1n1k2r/1P6/8/2pP4/8/8/6p1/R3K2N w Qk c6 0 1",
+        "8/7k/8/8/8/8/Q3Q3/Q3K3 w - - 0 1",  // three queens can reach some squares
+    };
+    for (const char* fen : fens) {
+        Position position = FromFen(fen);
+        ExpectRoundTrips(position);
+    }
+}
+
+TEST_F(OpeningBookToolTest, SelfPlayIsReproducibleAndVaried) {
+    SelfPlayOptions options;
+    options.depth = 2;
+    options.maxPlies = 40;
+    options.seed = 7;
+    std::string first = PlaySelfPlayGame(0, options);
+    EXPECT_EQ(PlaySelfPlayGame(0, options), first);
+    EXPECT_NE(PlaySelfPlayGame(1, options), first);
+    EXPECT_EQ(first.rfind("[Event \"Own engine self-play\"]\n", 0), 0u);
+    EXPECT_NE(first.find("\n\n1. "), std::string::npos);
+}
+
+TEST_F(OpeningBookToolTest, SelfPlayGamesBuildABook) {
+    SelfPlayOptions options;
+    options.games = 4;
+    options.depth = 1;
+    options.maxPlies = 100;
+    options.threads = 2;
+    ASSERT_TRUE(WriteSelfPlayCollection(
+        folders.readOnly / "Opening" / "LichessElite" / "SelfPlay.pgn", options));
+    OpeningBook::FormatLiChessEliteGames("SelfPlay.pgn", "OpeningGames.csv");
+    std::ifstream games(folders.readOnly / "Opening" / "OpeningGames.csv");
+    int lines = 0;
+    for (std::string line; std::getline(games, line);) ++lines;
+    ASSERT_GT(lines, 0);
+    OpeningBook::CalculateBook(1000);
+    // Every game starts from the start position, and no move was refused on the way.
+    Position start;
+    int counted = 0;
+    for (const auto& entry : OpeningBook::book.at(start.zobristKey)) counted += entry.count;
+    EXPECT_EQ(counted, lines);
+    std::size_t entries = 0;
+    for (const auto& [key, list] : OpeningBook::book) entries += list.size();
+    EXPECT_GE(entries, 10u);
+}
+
+}  // namespace
+}  // namespace chess
