@@ -170,7 +170,7 @@ void Routines::Tick(float gameDelta, float realDelta) {
                 bool ready = true;
                 if (promise.wait == Routine::promise_type::Wait::Seconds) {
                     promise.remaining -= promise.clock == TimeKind::Real ? realDelta : gameDelta;
-                    ready = promise.remaining <= 0.0f;
+                    ready = promise.remaining <= TIME_EPSILON;
                 } else if (promise.wait == Routine::promise_type::Wait::Until) {
                     ready = !promise.until || promise.until();
                 }
@@ -182,7 +182,7 @@ void Routines::Tick(float gameDelta, float realDelta) {
             }
             case Entry::Kind::After:
                 entry->remaining -= delta;
-                if (entry->remaining <= 0.0f) {
+                if (entry->remaining <= TIME_EPSILON) {
                     entry->stopped = true;
                     auto action = std::move(entry->once);
                     action();
@@ -190,9 +190,9 @@ void Routines::Tick(float gameDelta, float realDelta) {
                 break;
             case Entry::Kind::Every:
                 entry->remaining -= delta;
-                if (entry->remaining <= 0.0f) {
+                if (entry->remaining <= TIME_EPSILON) {
                     entry->remaining += entry->interval;
-                    if (entry->remaining <= 0.0f) entry->remaining = entry->interval;
+                    if (entry->remaining <= TIME_EPSILON) entry->remaining = entry->interval;
                     // Entries live on the heap and are only erased after the loop, so the
                     // callback may start or stop routines (itself included) safely.
                     if (!entry->repeat()) entry->stopped = true;

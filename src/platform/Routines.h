@@ -88,6 +88,10 @@ inline WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {Routine::promise_type::Wait::Until, TimeKind::Game, 0.0f, std::move(condition)};
 }
 
+// Waits end when less than this is left, so that sums of frame times that should meet a wait
+// exactly (30 frames of 1/60 s for 0.5 s) do not miss it by a rounding error.
+inline constexpr float TIME_EPSILON = 1e-4f;
+
 // Identifies a started routine, to stop just that one.
 using RoutineId = uint64_t;
 

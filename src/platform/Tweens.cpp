@@ -159,7 +159,7 @@ void Tweens::Apply(Tween& tween, float t) {
         case Shape::Shake: {
             const float fade = tween.endless ? 1.0f : 1.0f - eased;
             Write(tween, Color(tween.from.r + tween.shakeOffset.x * fade, tween.from.g + tween.shakeOffset.y * fade, 0, 0));
-            if (t >= 1.0f && !tween.endless) Write(tween, tween.from);
+            if (t >= 1.0f && (!tween.endless || tween.done)) Write(tween, tween.from);  // killed: back to rest
             break;
         }
         case Shape::Jump: {
@@ -219,7 +219,7 @@ void Tweens::Tick(float gameDelta, float realDelta) {
         float delta = tween.options.clock == TimeKind::Real ? realDelta : gameDelta;
         if (tween.options.delay > 0.0f) {
             tween.options.delay -= delta;
-            if (tween.options.delay > 0.0f) continue;
+            if (tween.options.delay > TIME_EPSILON) continue;
             delta = -tween.options.delay;
             tween.options.delay = 0.0f;
         }
@@ -245,7 +245,9 @@ void Tweens::Tick(float gameDelta, float realDelta) {
             Apply(tween, tween.elapsed / tween.duration);
             continue;
         }
-        const float t = tween.duration > 0.0f ? std::min(1.0f, tween.elapsed / tween.duration) : 1.0f;
+        const float t = tween.duration > 0.0f && tween.elapsed < tween.duration - TIME_EPSILON
+                            ? tween.elapsed / tween.duration
+                            : 1.0f;
         Apply(tween, t);
         if (t >= 1.0f) {
             tween.done = true;
