@@ -1,0 +1,156 @@
+// HTTP GET against a local server on 127.0.0.1 with an ephemeral port.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "platform/Http.h"
+#include "platform/MainThreadQueue.h"
+
+namespace chess::platform::testing {
+namespace {
+
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_.Get("/puzzles", [](const httplib::Request& request, httplib::Response& response) {
+            if (request.get_header_value("x-rapidapi-key") != "secret-token" ||
+                request.get_header_value("x-rapidapi-host") != "puzzles.example") {
+                response.status = 403;
+                return;
+            }
+            response.set_content("{\"puzzles\":[],\"count\":\"" + request.get_param_value("count") + "\"}",
+                                 "application/json");
+        });
+        server_.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_content("not here", "text/plain");
+        });
+        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
+            for (int i = 0; i < 150 && !stopping_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            response.set_content("late", "text/plain");
+        });
+        server_.Get("/large", [](const httplib::Request&, httplib::Response& response) {
+            std::string body(6 * 1024 * 1024, 'x');
+            for (size_t i = 0; i < body.size(); i += 1000) body[i] = static_cast<char>('a' + (i / 1000) % 26);
+            response.set_content(body, "application/octet-stream");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port_, 0);
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void TearDown() override {
+        stopping_ = true;
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    std::string Url(const std::string& path) { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+    // Sends through the client and runs the main-thread queue until the answer is handled.
+    HttpResponse Fetch(HttpRequest request) {
+        HttpClient client(queue_);
+        std::optional<HttpResponse> result;
+        std::thread::id handledOn;
+        client.Get(std::move(request), [&](const HttpResponse& response) {
+            result = response;
+            handledOn = std::this_thread::get_id();
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!result && std::chrono::steady_clock::now() < deadline) {
+            queue_.RunPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(result.has_value()) << "no completion";
+        EXPECT_EQ(handledOn, std::this_thread::get_id()) << "completion must run on the main thread";
+        return result.value_or(HttpResponse{});
+    }
+
+    httplib::Server server_;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+    int port_ = 0;
+    MainThreadQueue queue_;
+};
+
+TEST_F(HttpTest, SuccessCarriesStatusBodyAndSendsTheHeaders) {
+    const HttpResponse response = Fetch({Url("/puzzles?count=500"),
+                                         {{"x-rapidapi-host", "puzzles.example"}, {"x-rapidapi-key", "secret-token"}}});
+    EXPECT_TRUE(response.success) << response.error;
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "{\"puzzles\":[],\"count\":\"500\"}");
+    EXPECT_EQ(response.error, "");
+
+    const HttpResponse refused = Fetch({Url("/puzzles?count=500"), {{"x-rapidapi-host", "puzzles.example"}}});
+    EXPECT_FALSE(refused.success);
+    EXPECT_EQ(refused.status, 403);
+}
+
+TEST_F(HttpTest, ErrorStatusIsAFailureWithItsBody) {
+    const HttpResponse response = Fetch({Url("/missing"), {}});
+    EXPECT_FALSE(response.success);
+    EXPECT_EQ(response.status, 404);
+    EXPECT_EQ(response.error, "HTTP 404");
+    EXPECT_EQ(response.body, "not here");
+}
+
+TEST_F(HttpTest, RefusedConnectionReportsATransportError) {
+    // A port that was free a moment ago: bound, read back and closed, so nothing listens there.
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    const int port = ntohs(address.sin_port);
+    close(probe);
+    const HttpResponse response =
+        Fetch({"http://127.0.0.1:" + std::to_string(port) + "/puzzles", {}, 2000, 2000});
+    EXPECT_FALSE(response.success);
+    EXPECT_EQ(response.status, 0);
+    EXPECT_FALSE(response.error.empty());
+}
+
+TEST_F(HttpTest, TotalTimeOutEndsASlowAnswer) {
+    const auto start = std::chrono::steady_clock::now();
+    const HttpResponse response = Fetch({Url("/slow"), {}, 1000, 300});
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(response.success);
+    EXPECT_NE(response.error.find("timed out"), std::string::npos) << response.error;
+    EXPECT_LT(spent, std::chrono::milliseconds(1400));
+}
+
+TEST_F(HttpTest, LargeBodyArrivesWhole) {
+    const HttpResponse response = Fetch({Url("/large"), {}});
+    ASSERT_TRUE(response.success) << response.error;
+    ASSERT_EQ(response.body.size(), 6u * 1024 * 1024);
+    EXPECT_EQ(response.body[0], 'a');
+    EXPECT_EQ(response.body[27000], 'b');  // block 27 of 1000 bytes: 27 % 26 = 1
+    EXPECT_EQ(response.body[1], 'x');
+}
+
+TEST_F(HttpTest, DestroyingTheClientCancelsRunningTransfersWithoutCallingBack) {
+    bool called = false;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        HttpClient client(queue_);
+        client.Get({Url("/slow"), {}}, [&](const HttpResponse&) { called = true; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(client.Running(), 1u);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    queue_.RunPending();
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace chess::platform::testing
