@@ -1,0 +1,114 @@
+// The script language of the automation command line, and the command line itself.
+#include <sstream>
+
+#include "CommandLine.h"
+#include "TestApp.h"
+
+namespace chess::platform::testing {
+namespace {
+
+TEST(ScriptWords, QuotesGroupAndEscape) {
+    EXPECT_EQ(Automation::SplitWords(R"(tap-node "Quad File:0 Rank:0 ID:0")"),
+              (std::vector<std::string>{"tap-node", "Quad File:0 Rank:0 ID:0"}));
+    EXPECT_EQ(Automation::SplitWords(R"(expect-text Title "say \"hi\"")"),
+              (std::vector<std::string>{"expect-text", "Title", R"(say "hi")"}));
+    EXPECT_EQ(Automation::SplitWords("  wait   0.5  "), (std::vector<std::string>{"wait", "0.5"}));
+    EXPECT_EQ(Automation::SplitWords(R"(type "")"), (std::vector<std::string>{"type", ""}));
+    EXPECT_FALSE(Automation::ParseKey("Q"));
+    EXPECT_EQ(Automation::ParseKey("Backspace"), Key::Backspace);
+}
+
+class ScriptTest : public HeadlessAppTest {
+protected:
+    void SetUp() override {
+        HeadlessAppTest::SetUp();
+        OpenGallery();
+    }
+    Automation::ScriptResult Run(const std::string& script) {
+        std::istringstream in(script);
+        output_.str("");
+        return bot_->RunScript(in, output_);
+    }
+    std::ostringstream output_;
+};
+
+TEST_F(ScriptTest, TheGalleryScriptPasses) {
+    const auto result = bot_->RunScriptFile(std::filesystem::path(CHESS_SCRIPTS_DIR) / "gallery.script", output_);
+    EXPECT_TRUE(result.ok) << output_.str();
+}
+
+TEST_F(ScriptTest, EachLineIsAFrameStepAndWaitAdvancesTime) {
+    const uint64_t before = app_->FrameCount();
+    ASSERT_TRUE(Run("# a comment\n\ntap 5 5\nwait 0.5\nexpect-visible Title\n").ok) << output_.str();
+    EXPECT_EQ(app_->FrameCount() - before, 1u + 30u + 1u);
+    EXPECT_TRUE(Run("time-scale 0\nwait 1\nexpect-text \"Game Ticks\" Game ticks: 1\n").ok) << output_.str();
+}
+
+TEST_F(ScriptTest, FirstFailedExpectationStopsWithItsLineAndTheNodesAroundIt) {
+    const auto result = Run("tap-node \"Gallery Button\"\nexpect-text \"Clicks Text\" Clicks: 5\ntap-node \"Gallery Button\"\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 2);
+    EXPECT_EQ(Text("Clicks Text"), "Clicks: 1");  // the third line never ran
+    const std::string out = output_.str();
+    EXPECT_NE(out.find("line 2: expected text \"Clicks: 5\" in \"Clicks Text\", found \"Clicks: 1\""), std::string::npos);
+    EXPECT_NE(out.find("Button \"Gallery Button\""), std::string::npos) << out;  // a neighbour
+    EXPECT_EQ(out.find("Row 30"), std::string::npos) << "printed far more than the neighbourhood";
+
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"expect-visible \"Row 30\"\n", "\"Row 30\" is not visible"},
+        {"expect-hidden Title\n", "\"Title\" is visible"},
+        {"tap-node \"Gallery Buton\"\n", "similar names:\n  Gallery Button"},
+        {"frobnicate\n", "unknown command \"frobnicate\""},
+        {"wait soon\n", "usage: wait SECONDS"},
+        {"expect-scene Menu\n", "expected scene Menu, found Gallery"},
+        {"expect-interactable \"Disabled Button\"\n", "\"Disabled Button\" is not interactable"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(Run(c.script).ok) << c.script;
+        EXPECT_NE(output_.str().find(c.message), std::string::npos) << c.script << output_.str();
+    }
+}
+
+TEST_F(ScriptTest, DumpTreeListsNodesWithTheirState) {
+    ASSERT_TRUE(Run("dump-tree\n").ok);
+    const std::string out = output_.str();
+    EXPECT_NE(out.find("Button \"Disabled Button\" at 560,315 size 480x90 opacity 0.80 not-interactable"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Text \"Clicks Text\""), std::string::npos);
+}
+
+TEST(ChessCommandLine, ReadsTheOptionsAndRefusesNonsense) {
+    const auto line = ParseCommandLine({"--headless", "--gallery", "--data-dir", "/tmp/d", "--seed", "9",
+                                        "--script", "s.txt", "--screenshot", "out.png"});
+    EXPECT_EQ(line.error, "");
+    EXPECT_TRUE(line.headless);
+    EXPECT_TRUE(line.gallery);
+    EXPECT_EQ(line.dataDir, std::filesystem::path("/tmp/d"));
+    EXPECT_EQ(line.seed, 9u);
+    EXPECT_EQ(line.script, std::filesystem::path("s.txt"));
+    EXPECT_EQ(line.screenshot, std::filesystem::path("out.png"));
+    EXPECT_EQ(ParseCommandLine({"--window", "720x1280"}).windowHeight, 1280);
+
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--script", "s.txt"}, "--script and --frames need --headless"},
+        {{"--headless", "--frames", "0"}, "--frames needs a positive whole number, not 0"},
+        {{"--headless", "--frames", "3", "--script", "x"}, "use either --script or --frames"},
+        {{"--seed", "-4"}, "--seed needs a whole number, not -4"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--window", "big"}, "--window needs WIDTHxHEIGHT, not big"},
+        {{"--fast"}, "unknown argument --fast"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.arguments).error, c.error);
+}
+
+}  // namespace
+}  // namespace chess::platform::testing

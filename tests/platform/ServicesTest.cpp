@@ -1,0 +1,236 @@
+// The services around the screens: sounds, piece atlases, popups, ads, analytics, device,
+// folders and threads.
+#include <SDL.h>
+
+#include <atomic>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <thread>
+
+#include "TestApp.h"
+#include "platform/Atlas.h"
+#include "platform/Folders.h"
+#include "platform/Timing.h"
+
+namespace chess::platform::testing {
+namespace {
+
+TEST(SoundClips, EveryIdIsSynthesisedShortAndDistinct) {
+    std::set<std::vector<short>> seen;
+    for (const std::string& id : Sound::ClipIds()) {
+        const auto samples = Sound::Synthesize(id, 44100);
+        ASSERT_FALSE(samples.empty()) << id;
+        EXPECT_LT(samples.size(), 44100u) << id << " is longer than a second";
+        short peak = 0;
+        for (short v : samples) peak = std::max<short>(peak, static_cast<short>(std::abs(v)));
+        EXPECT_GT(peak, 10000) << id << " is too quiet";
+        EXPECT_LT(std::abs(samples.back()), 200) << id << " ends with a click";
+        EXPECT_TRUE(seen.insert(samples).second) << id << " sounds like another clip";
+    }
+    EXPECT_TRUE(Sound::Synthesize("no-such-sound", 44100).empty());
+}
+
+class ServicesTest : public HeadlessAppTest {};
+
+TEST_F(ServicesTest, SoundSwitchesDecideWhatPlays) {
+    app_->sound.Play("capture");
+    app_->sound.SetEffectsOn(false);
+    app_->sound.Play("castle");
+    app_->sound.SetEffectsOn(true);
+    app_->sound.Play("no-such-sound");
+    app_->sound.Play("no-such-sound");
+    EXPECT_EQ(app_->sound.History(), (std::vector<std::string>{"capture"}));
+    EXPECT_EQ(log_.find("No sound named no-such-sound"), log_.rfind("No sound named no-such-sound"));  // once
+    app_->sound.PlayMusic();
+    EXPECT_TRUE(app_->sound.MusicPlaying());
+    app_->sound.SetMusicOn(false);
+    EXPECT_FALSE(app_->sound.MusicPlaying());
+    app_->sound.SetMusicOn(true);  // the wish to play music is remembered
+    EXPECT_TRUE(app_->sound.MusicPlaying());
+}
+
+TEST_F(ServicesTest, PieceAtlasHasTwelveNamedPiecesWhiteOutlinedBlackDark) {
+    const PieceColors classic{Color::Hex("#ffffff"), Color::Hex("#202020"), Color::Hex("#202020")};
+    const auto atlas = BuildPieceAtlas(app_->fonts(), classic, 96);
+    ASSERT_EQ(atlas->Regions().size(), 12u);
+    for (const char* type : {"Pawn", "Knight", "Bishop", "Rook", "Queen", "King"}) {
+        EXPECT_GE(atlas->IndexOf(std::string(type) + " W"), 0) << type;
+        EXPECT_GE(atlas->IndexOf(std::string(type) + " B"), 0) << type;
+    }
+    SDL_Surface* surface = atlas->Surface();
+    ASSERT_NE(surface, nullptr);
+    auto tally = [&](const SpriteAtlas::Region& r, int& lightPixels, int& darkPixels) {
+        lightPixels = darkPixels = 0;
+        SDL_LockSurface(surface);
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const auto* row = static_cast<const uint32_t*>(surface->pixels) + y * surface->pitch / 4;
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                Uint8 red, green, blue, alpha;
+                SDL_GetRGBA(row[x], surface->format, &red, &green, &blue, &alpha);
+                if (alpha < 200) continue;
+                if (red > 220) ++lightPixels;
+                if (red < 60) ++darkPixels;
+            }
+        }
+        SDL_UnlockSurface(surface);
+    };
+    int light = 0, dark = 0;
+    tally(*atlas->Find("Queen W"), light, dark);
+    EXPECT_GT(light, 200);
+    EXPECT_GT(dark, 150);  // the outline
+    tally(*atlas->Find("Queen B"), light, dark);
+    EXPECT_EQ(light, 0);
+    EXPECT_GT(dark, 1000);
+    // A theme's own colours reach the pixels.
+    const auto walnut = BuildPieceAtlas(app_->fonts(), {Color::Hex("#f6ecd8"), Color::Hex("#3b2410"), Color::Hex("#3b2410")}, 96);
+    tally(*walnut->Find("Rook B"), light, dark);
+    EXPECT_GT(dark, 500);
+}
+
+TEST_F(ServicesTest, PopupsAreShownByIdStackAndGoWithTheirScreen) {
+    OpenGallery();
+    app_->popups().Register("message", [] { return std::make_unique<MessagePopup>("Notice"); }, true);
+    EXPECT_FALSE(app_->popups().Show("never-registered"));
+    EXPECT_NE(log_.find("No popup registered as never-registered"), std::string::npos);
+    ASSERT_TRUE(app_->popups().Show("gallery_popup", {std::string("first"), int64_t{1}, false}));
+    ASSERT_TRUE(app_->popups().Show("message", {std::string("Load failed. Please check your internet connection and try again.")}));
+    bot_->Advance(0.25f);
+    EXPECT_EQ(app_->popups().ShownIds(), (std::vector<std::string>{"gallery_popup", "message"}));
+    EXPECT_EQ(Text("message Body"), "Load failed. Please check your internet connection and try again.");
+    std::string error;
+    EXPECT_FALSE(bot_->TapNode("Popup Close", &error));  // the later popup is on top
+    EXPECT_NE(error.find("covered"), std::string::npos) << error;
+    ASSERT_TRUE(bot_->TapNode("message OK"));
+    bot_->Advance(0.25f);
+    EXPECT_EQ(app_->popups().ShownIds(), (std::vector<std::string>{"gallery_popup"}));
+
+    // A screen change drops the screen's popups; the app-wide one stays registered.
+    ASSERT_TRUE(app_->LoadScene(GALLERY_NEXT_SCENE));
+    app_->Step();
+    EXPECT_TRUE(app_->popups().ShownIds().empty());
+    EXPECT_FALSE(app_->popups().IsRegistered("gallery_popup"));
+    EXPECT_TRUE(app_->popups().IsRegistered("message"));
+}
+
+TEST(PopupData, ValuesReadBackWithFallbacks) {
+    const PopupData data{int64_t{12}, int64_t{28}, true, false, std::string("Walnut"), 0.5};
+    EXPECT_EQ(PopupInt(data, 0), 12);
+    EXPECT_EQ(PopupInt(data, 1), 28);
+    EXPECT_TRUE(PopupBool(data, 2));
+    EXPECT_FALSE(PopupBool(data, 3, true));
+    EXPECT_EQ(PopupString(data, 4), "Walnut");
+    EXPECT_DOUBLE_EQ(PopupNumber(data, 5), 0.5);
+    EXPECT_EQ(PopupInt(data, 9, -1), -1);
+    EXPECT_EQ(PopupString(data, 2, "none"), "none");
+}
+
+TEST_F(ServicesTest, AnalyticsAppendsOneJsonLinePerEvent) {
+    app_->analytics.LogEvent("level_start", {{"screen_name", "Play Computer"}});
+    app_->analytics.LogEvent("app_open", {{"item_name", "Chess \"Pro\""}});
+    std::ifstream in(app_->folders.privateData / "analytics.jsonl");
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["event"], "level_start");
+    EXPECT_EQ(lines[0]["params"]["screen_name"], "Play Computer");
+    EXPECT_EQ(lines[1]["params"]["item_name"], "Chess \"Pro\"");
+    EXPECT_TRUE(lines[1]["time"].is_number());
+}
+
+TEST_F(ServicesTest, DeviceStandInsLogWhatAPhoneWouldDo) {
+    app_->device.Vibrate("short peek");
+    app_->device.SetVibrationOn(false);
+    app_->device.Vibrate("short pop");
+    EXPECT_EQ(app_->device.Vibrations(), (std::vector<std::string>{"short peek"}));
+    app_->device.CopyToClipboard("1. e4 e5");
+    EXPECT_EQ(app_->device.ClipboardText(), "1. e4 e5");
+    EXPECT_FALSE(app_->device.OpenUrl("market://details?id=com.example.chess"));
+    EXPECT_NE(log_.find("Cannot open address here: market://details?id=com.example.chess"), std::string::npos);
+    // The platform log also goes to the file in the private data folder.
+    std::ifstream in(app_->folders.privateData / "chess.log");
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(file.find("Vibrate: short peek"), std::string::npos);
+}
+
+TEST_F(ServicesTest, AdsAvailabilityAndTheOnePopupRule) {
+    EXPECT_TRUE(app_->ads().IsInterstitialAvailable());
+    app_->ads().SetRewardedAvailable(false);
+    bool called = false;
+    EXPECT_FALSE(app_->ads().ShowRewardedVideo([&](bool) { called = true; }));
+    EXPECT_FALSE(called);
+    ASSERT_TRUE(app_->ads().ShowInterstitial());
+    EXPECT_FALSE(app_->ads().IsInterstitialAvailable());  // one overlay at a time
+    // The countdown runs on real time, also while game time is paused.
+    app_->SetTimeScale(0.0f);
+    bot_->Advance(app_->ads().countdownSeconds + 0.05f);
+    ASSERT_TRUE(bot_->TapNode("Ad Close"));
+    EXPECT_FALSE(app_->ads().OverlayShown());
+}
+
+TEST(FolderResolution, OverridesWinAndXdgLocationsAreUsed) {
+    const auto base = std::filesystem::temp_directory_path() / ("platform-folders-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(base);
+    setenv("XDG_DATA_HOME", (base / "xdg-data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (base / "xdg-cache").c_str(), 1);
+    Folders folders = ResolveFolders();
+    EXPECT_EQ(folders.privateData, base / "xdg-data" / "chess");
+    EXPECT_EQ(folders.cache, base / "xdg-cache" / "chess");
+    EXPECT_EQ(folders.readOnlyData, std::filesystem::path(CHESS_DATA_DIR));
+    EXPECT_TRUE(std::filesystem::is_directory(folders.privateData));
+    FolderOverrides overrides;
+    overrides.privateData = base / "mine";
+    overrides.readOnlyData = base / "shipped";
+    folders = ResolveFolders(overrides);
+    EXPECT_EQ(folders.privateData, base / "mine");
+    EXPECT_EQ(folders.readOnlyData, base / "shipped");
+    EXPECT_TRUE(std::filesystem::is_directory(base / "mine"));
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CACHE_HOME");
+    std::filesystem::remove_all(base);
+}
+
+TEST(Threads, MainQueueTimerAndWorker) {
+    MainThreadQueue queue;
+    std::vector<int> order;
+    Worker worker;
+    for (int i = 0; i < 5; ++i) {
+        worker.Post([&queue, &order, i] { queue.Post([&order, i] { order.push_back(i); }); });
+    }
+    worker.Drain();
+    EXPECT_TRUE(order.empty());  // nothing runs until the main thread asks
+    queue.RunPending();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+
+    std::atomic<bool> fired{false};
+    OneShotTimer timer;
+    timer.Start(std::chrono::milliseconds(20), [&] { fired.store(true); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(fired.load());
+    std::atomic<bool> cancelled{false};
+    timer.Start(std::chrono::milliseconds(500), [&] { cancelled.store(true); });
+    timer.Cancel();
+    EXPECT_FALSE(cancelled.load());
+
+    Stopwatch watch;
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    EXPECT_GE(watch.ElapsedMilliseconds(), 15);
+}
+
+TEST(RandomNumbers, SameSeedSameNumbersAndRangesHold) {
+    Random a(42), b(42);
+    for (int i = 0; i < 100; ++i) {
+        const int x = a.Range(0, 3);
+        EXPECT_EQ(x, b.Range(0, 3));
+        EXPECT_GE(x, 0);
+        EXPECT_LT(x, 3);
+        const float f = a.Range(0.5f, 1.25f);
+        EXPECT_EQ(f, b.Range(0.5f, 1.25f));
+        EXPECT_GE(f, 0.5f);
+        EXPECT_LE(f, 1.25f);
+    }
+    EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+}  // namespace
+}  // namespace chess::platform::testing
