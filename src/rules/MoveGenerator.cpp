@@ -7,69 +7,18 @@
 #include "rules/Move.h"
 #include "rules/Position.h"
 #include "rules/PrecomputedMoveData.h"
+#include "rules/SliderAttacks.h"
 
 namespace chess {
 namespace {
 
 using PMD = PrecomputedMoveData;
 
-// rays[d][s]: the squares from s outward in direction d up to the edge (s excluded).
-constexpr std::array<std::array<std::uint64_t, 64>, 8> RAYS = [] {
-    std::array<std::array<std::uint64_t, 64>, 8> rays{};
-    for (int d = 0; d < 8; ++d) {
-        for (int s = 0; s < 64; ++s) {
-            std::uint64_t set = 0;
-            int t = s;
-            for (int i = 0; i < Constants::squaresToEdge[d][s]; ++i) {
-                t += Constants::directionOffsets[d];
-                set |= 1ULL << t;
-            }
-            rays[d][s] = set;
-        }
-    }
-    return rays;
-}();
-
-// between[a][b]: the squares strictly between two squares on one line, else empty.
-const std::array<std::array<std::uint64_t, 64>, 64>& Between() {
-    static const auto table = [] {
-        std::array<std::array<std::uint64_t, 64>, 64> between{};
-        for (int a = 0; a < 64; ++a) {
-            for (int d = 0; d < 8; ++d) {
-                std::uint64_t walked = 0;
-                int t = a;
-                for (int i = 0; i < Constants::squaresToEdge[d][a]; ++i) {
-                    t += Constants::directionOffsets[d];
-                    between[a][t] = walked;
-                    walked |= 1ULL << t;
-                }
-            }
-        }
-        return between;
-    }();
-    return table;
-}
-
 // Directions with a positive offset grow in square index when walked outward.
 constexpr bool IsPositive(int d) { return Constants::directionOffsets[d] > 0; }
 
-inline std::uint64_t RayAttack(int d, int s, std::uint64_t occupied) {
-    const std::uint64_t ray = RAYS[d][s];
-    const std::uint64_t blockers = ray & occupied;
-    if (blockers == 0) return ray;
-    const int first = IsPositive(d) ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
-    return ray ^ RAYS[d][first];
-}
-
-inline std::uint64_t BishopAttack(int s, std::uint64_t occupied) {
-    return RayAttack(4, s, occupied) | RayAttack(5, s, occupied) | RayAttack(6, s, occupied) |
-           RayAttack(7, s, occupied);
-}
-
-inline std::uint64_t RookAttack(int s, std::uint64_t occupied) {
-    return RayAttack(0, s, occupied) | RayAttack(1, s, occupied) | RayAttack(2, s, occupied) |
-           RayAttack(3, s, occupied);
-}
+inline std::uint64_t BishopAttack(int s, std::uint64_t occupied) { return SliderAttacks::Bishop(s, occupied); }
+inline std::uint64_t RookAttack(int s, std::uint64_t occupied) { return SliderAttacks::Rook(s, occupied); }
 
 inline int PopLowest(std::uint64_t& set) {
     const int square = std::countr_zero(set);
@@ -175,9 +124,8 @@ void MoveGenerator::CalculateBitBoards() {
                 break;
             }
         }
-        const auto& between = Between();
         for (std::uint64_t sliders = checkers[2] | checkers[3] | checkers[4]; sliders != 0;) {
-            checkRayBB |= between[king][PopLowest(sliders)];
+            checkRayBB |= SliderAttacks::Between(king, PopLowest(sliders));
         }
     }
 
@@ -185,10 +133,9 @@ void MoveGenerator::CalculateBitBoards() {
     const std::uint64_t straightPinners = PMD::rookAttacks[king] & (p[them + 3] | p[them + 4]);
     std::uint64_t pinners = (diagonalPinners | straightPinners) & ~allCheckers;
     if (pinners != 0) {
-        const auto& between = Between();
         while (pinners != 0) {
             const int s = PopLowest(pinners);
-            const std::uint64_t ray = between[king][s];
+            const std::uint64_t ray = SliderAttacks::Between(king, s);
             const std::uint64_t blockers = ray & allPiecesBB;
             if (blockers != 0 && (blockers & (blockers - 1)) == 0 && (blockers & ownPiecesBB) != 0) {
                 pinRayBB |= ray;
@@ -285,9 +232,15 @@ bool MoveGenerator::GivesCheckQuietly(int kind, int from, int to) const {
 template <bool Quiescence>
 void MoveGenerator::GenSliderRays(std::uint64_t targetMask, int from, int firstDirection,
                                   int lastDirection, int pinDirection, bool includeChecks, int kind) {
+    const std::uint64_t attacks =
+        (kind == Bitboard::Bishop ? BishopAttack(from, allPiecesBB)
+                                  : kind == Bitboard::Rook ? RookAttack(from, allPiecesBB)
+                                                           : BishopAttack(from, allPiecesBB) | RookAttack(from, allPiecesBB)) &
+        targetMask;
+    if (attacks == 0) return;
     for (int d = firstDirection; d <= lastDirection; ++d) {
         if (pinDirection != 0 && DirectionMagnitude(d) != pinDirection) continue;
-        std::uint64_t targets = RayAttack(d, from, allPiecesBB) & targetMask;
+        std::uint64_t targets = attacks & SliderAttacks::Ray(d, from);
         const bool positive = IsPositive(d);
         while (targets != 0) {
             const int to = positive ? PopLowest(targets) : PopHighest(targets);
@@ -374,20 +327,68 @@ void MoveGenerator::GenerateLegalMoves() {
     const auto& pushTable = genForColorIndex == 0 ? PMD::pawnPushesWhite : PMD::pawnPushesBlack;
     const auto& attackTable = genForColorIndex == 0 ? PMD::pawnAttacksWhite : PMD::pawnAttacksBlack;
 
-    for (remainingPieces = p[us + 0]; remainingPieces != 0;) {
+    // Pawns: the push and capture targets of all pawns at once, then per pawn in ascending order
+    // its pushes (ascending target) and its captures (ascending target). Pinned pawns take the
+    // per-piece path.
+    const std::uint64_t pawns = p[us + 0];
+    const std::uint64_t empty = ~allPiecesBB;
+    const std::uint64_t pushMask = inCheck ? checkRayBB : ~0ULL;
+    const std::uint64_t captureMask = inCheck ? checkingPieceBB : enemyPiecesBB;
+    const std::uint64_t notFileA = ~Constants::fileMasks[7];
+    const std::uint64_t notFileH = ~Constants::fileMasks[0];
+    std::uint64_t single, twice, captureLow, captureHigh;  // by the target's offset from the pawn
+    if (genForColorIndex == 0) {
+        single = (pawns << 8) & empty;
+        twice = ((single & Constants::rankMasks[2]) << 8) & empty & pushMask;
+        single &= pushMask;
+        captureLow = ((pawns & notFileA) << 7) & captureMask;
+        captureHigh = ((pawns & notFileH) << 9) & captureMask;
+    } else {
+        single = (pawns >> 8) & empty;
+        twice = ((single & Constants::rankMasks[5]) >> 8) & empty & pushMask;
+        single &= pushMask;
+        captureLow = ((pawns & notFileA) >> 9) & captureMask;
+        captureHigh = ((pawns & notFileH) >> 7) & captureMask;
+    }
+    for (remainingPieces = pawns; remainingPieces != 0;) {
         const int from = PopLowest(remainingPieces);
-        if ((pinRayBB & (1ULL << from)) == 0) {
+        const std::uint64_t bit = 1ULL << from;
+        if (pinRayBB & bit) {
             if (!inCheck) {
-                GenPawnPushes_NotPinned(pushTable[from] & ~allPiecesBB, from);
-                GenPawnCapture_NotPinned(attackTable[from] & enemyPiecesBB, from);
-            } else {
-                GenPawnPushes_NotPinned(pushTable[from] & checkRayBB, from);
-                GenPawnCapture_NotPinned(attackTable[from] & checkingPieceBB, from);
+                const int pinDirection = GetPinDirection(from);
+                GenPawnPushes_Pinned(pushTable[from] & ~allPiecesBB, from, pinDirection);
+                GenPawnCapture_Pinned(attackTable[from] & enemyPiecesBB, from, pinDirection);
             }
-        } else if (!inCheck) {
-            const int pinDirection = GetPinDirection(from);
-            GenPawnPushes_Pinned(pushTable[from] & ~allPiecesBB, from, pinDirection);
-            GenPawnCapture_Pinned(attackTable[from] & enemyPiecesBB, from, pinDirection);
+            continue;
+        }
+        if (genForColorIndex == 0) {
+            if (single & (bit << 8)) {
+                if (from >= 48) AddPromotions(from, from + 8, Move::knightPromotion);
+                else legalMoves.push_back(Move::GenMove(from, from + 8, Move::quietMove));
+            }
+            if (twice & (bit << 16)) legalMoves.push_back(Move::GenMove(from, from + 16, Move::doublePawnPush));
+            if (captureLow & (bit << 7)) {
+                if (from >= 48) AddPromotions(from, from + 7, Move::knightPromotionCapture);
+                else legalMoves.push_back(Move::GenMove(from, from + 7, Move::capture));
+            }
+            if (captureHigh & (bit << 9)) {
+                if (from >= 48) AddPromotions(from, from + 9, Move::knightPromotionCapture);
+                else legalMoves.push_back(Move::GenMove(from, from + 9, Move::capture));
+            }
+        } else {
+            if (twice & (bit >> 16)) legalMoves.push_back(Move::GenMove(from, from - 16, Move::doublePawnPush));
+            if (single & (bit >> 8)) {
+                if (from < 16) AddPromotions(from, from - 8, Move::knightPromotion);
+                else legalMoves.push_back(Move::GenMove(from, from - 8, Move::quietMove));
+            }
+            if (captureLow & (bit >> 9)) {
+                if (from < 16) AddPromotions(from, from - 9, Move::knightPromotionCapture);
+                else legalMoves.push_back(Move::GenMove(from, from - 9, Move::capture));
+            }
+            if (captureHigh & (bit >> 7)) {
+                if (from < 16) AddPromotions(from, from - 7, Move::knightPromotionCapture);
+                else legalMoves.push_back(Move::GenMove(from, from - 7, Move::capture));
+            }
         }
     }
     for (remainingPieces = p[us + 1] & ~pinRayBB; remainingPieces != 0;) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/Move.h"
+#include "rules/SliderAttacks.h"
 #include "rules/ZobristHashing.h"
 
 namespace chess {
@@ -20,6 +21,7 @@ constexpr std::uint8_t WHITE_QUEEN_SIDE = 8;
 }  // namespace
 
 Position::Position() : bitboard(START_PLACEMENT), squareCentric(START_PLACEMENT), initialFEN(START_PLACEMENT) {
+    SliderAttacks::Initialize();
     boardStateHistory.reserve(STACK_RESERVE);
     historicMoveData.reserve(STACK_RESERVE);
     moves.reserve(STACK_RESERVE);
