@@ -1,0 +1,40 @@
+#include "menus/HomeUI.h"
+
+#include "menus/ExtendedMenu.h"
+#include "menus/ProfileScreenLayout.h"
+#include "menus/SceneLoader.h"
+#include "menus/SceneNames.h"
+#include "persistence/StoredKeys.h"
+#include "persistence/StoredSettings.h"
+
+namespace chess {
+
+using namespace platform;
+
+void HomeUI::Start(App& app) {
+    app_ = &app;
+    ProfileScreenLayout layout(Root(), "Home", GetSettingsStore().GetString(StoredKeys::USERNAME));
+    layout.AddButton("btnStartNewGame", "Start new game", [this] { OnStartNewGame(); }, true);
+    layout.AddButton("btnLoadGame", "Load game", [this] { OnLoadGame(); });
+    layout.AddButton("btnReviewGame", "Review game", [this] { OnReviewGame(); });
+    layout.AddButton("btnGameManager", "Game manager", [this] { OnGameManager(); });
+    layout.AddButton("btnLogOut", "Log out", [this] { OnLogOut(); });
+    layout.AddButton("btnQuit", "Quit", [this] { OnQuit(); });
+    // The loader first, so the menu can use it; it stays drawn on top by its draw order.
+    loader_ = Root().Add<SceneLoader>(app);
+    Root().Add<ExtendedMenu>(app, *loader_);
+}
+
+void HomeUI::OnStartNewGame() { loader_->LoadScene(SceneNames::GAME_CREATION_SCENE); }
+void HomeUI::OnLoadGame() { loader_->LoadScene(SceneNames::LOAD_GAME_SCENE); }
+void HomeUI::OnReviewGame() { loader_->LoadScene(SceneNames::REVIEW_GAME_SCENE); }
+void HomeUI::OnGameManager() { loader_->LoadScene(SceneNames::GAME_MANAGER_SCENE); }
+
+void HomeUI::OnLogOut() {
+    GetSettingsStore().SetString(StoredKeys::USERNAME, "");
+    loader_->LoadScene(SceneNames::START_SCENE);
+}
+
+void HomeUI::OnQuit() { app_->Quit(); }
+
+}  // namespace chess

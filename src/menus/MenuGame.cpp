@@ -1,0 +1,333 @@
+#include "menus/MenuGame.h"
+
+#include <exception>
+
+#include "menus/ExitPopup.h"
+#include "menus/PlayAFriendPopup.h"
+#include "menus/PlayComputerPopup.h"
+#include "menus/ResumePopup.h"
+#include "menus/SceneNames.h"
+#include "menus/SettingsPanel.h"
+#include "persistence/ChessGameDataManager.h"
+#include "persistence/GameSetups.h"
+#include "persistence/PlayerDbReader.h"
+#include "persistence/PlayerDbWriter.h"
+#include "rewards/AdsManager.h"
+#include "rewards/GemsUI.h"
+#include "rules/DevLog.h"
+
+namespace chess {
+
+using namespace platform;
+
+namespace {
+
+constexpr float TOP_BAR_HEIGHT = 140.0f;
+constexpr float TAB_BAR_HEIGHT = 200.0f;
+constexpr float PANEL_HEIGHT = CANVAS_HEIGHT - TOP_BAR_HEIGHT - TAB_BAR_HEIGHT;
+constexpr float INACTIVE_TAB_OPACITY = 0.45f;
+
+Text* AddPanelTitle(Node& panel, const std::string& nodeName, const std::string& title) {
+    auto* text = panel.Add<Text>(nodeName, title, 56.0f, palette::TEXT);
+    text->style = FontStyle::Bold;
+    text->anchor = TextAnchor::MiddleLeft;
+    text->size = {960.0f, 80.0f};
+    text->position = {CANVAS_WIDTH * 0.5f, 60.0f};
+    return text;
+}
+
+}  // namespace
+
+void MenuGame::Start(App& app) {
+    app_ = &app;
+    pieces_ = BuildPieceAtlas(app.fonts(), PieceColors{}, 160);
+    if (!crossPromotionNames.empty()) {
+        crossPromotionIndex = app.random.Range(0, static_cast<int>(crossPromotionIcons.size()));
+    }
+
+    auto* background = Root().Add<Quad>("Background", Vec2{CANVAS_WIDTH, CANVAS_HEIGHT}, palette::BACKGROUND);
+    background->pivot = {0.0f, 0.0f};
+    background->drawOrder = -100;
+
+    const char* names[] = {"PanelPlay", "PanelPuzzles", "PanelSettings", "PanelShop"};
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = Root().Add<Node>(names[i]);
+        panel->pivot = {0.0f, 0.0f};
+        panel->size = {CANVAS_WIDTH, PANEL_HEIGHT};
+        panel->position = {0.0f, TOP_BAR_HEIGHT};
+        panels_[i] = panel;
+    }
+    BuildPlayPanel(*panels_[TAB_PLAY]);
+    AddPanelTitle(*panels_[TAB_PUZZLES], "PuzzlesTitle", "Puzzles");
+    AddPanelTitle(*panels_[TAB_SETTINGS], "SettingsTitle", "Settings");
+    settingsPanel_ = panels_[TAB_SETTINGS]->Add<SettingsPanel>(app, Vec2{CANVAS_WIDTH, PANEL_HEIGHT - 140.0f});
+    settingsPanel_->position = {0.0f, 140.0f};
+    AddPanelTitle(*panels_[TAB_SHOP], "ShopTitle", "Shop");
+    BuildTopBar();
+    BuildTabBar();
+    RegisterPopups();
+
+    // Start-up, in this order: a clean carried game, a profile to act for, no banner, play tab.
+    ChessGameDataManager::Instance().ClearData();
+    try {
+        PlayerDbReader reader;
+        reader.OpenDB();
+        const bool noProfile = reader.ReadAllPlayers().empty();
+        reader.CloseDB();
+        if (noProfile) CreateUserProfile();
+    } catch (const std::exception& error) {
+        DevLog(std::string("Cannot read the players: ") + error.what());
+        app.popups().ShowToast("The players database could not be opened.");
+    }
+    AdsManager::Of(app).HideBannerAds();
+    OnClickTabPlay();
+}
+
+void MenuGame::CreateUserProfile() {
+    // Six digits of 0 to 8 after "Guest".
+    std::string name = "Guest";
+    for (int i = 0; i < 6; ++i) name += static_cast<char>('0' + app_->random.Range(0, 9));
+    try {
+        PlayerDbWriter writer;
+        writer.OpenDB();
+        writer.WriteToPlayers(PlayerDb::PlayerRecord(0, name, "0", false));
+        writer.CloseDB();
+        DevLog("Created the guest profile " + name);
+    } catch (const std::exception& error) {
+        DevLog(std::string("Cannot create the guest profile: ") + error.what());
+        app_->popups().ShowToast("The guest profile could not be created.");
+    }
+}
+
+void MenuGame::BuildTopBar() {
+    auto* bar = Root().Add<Quad>("TopBar", Vec2{CANVAS_WIDTH, TOP_BAR_HEIGHT}, palette::BACKGROUND);
+    bar->pivot = {0.0f, 0.0f};
+    auto* exit = bar->Add<Button>("btnExitGame", Vec2{100.0f, 90.0f}, "", palette::PANEL);
+    exit->SetIcon(app_->Shape("cross"), 38.0f);
+    exit->position = {80.0f, TOP_BAR_HEIGHT * 0.5f};
+    exit->onClick = [this] { app_->popups().Show(PopupIds::EXIT); };
+    auto* title = bar->Add<Text>("MenuTitle", "Chess", 56.0f, palette::TEXT);
+    title->style = FontStyle::Bold;
+    title->anchor = TextAnchor::MiddleLeft;
+    title->size = {400.0f, TOP_BAR_HEIGHT};
+    title->position = {350.0f, TOP_BAR_HEIGHT * 0.5f};
+    gemsCounter_ = bar->Add<GemsUI>(*app_);
+    gemsCounter_->position = {CANVAS_WIDTH - 240.0f, TOP_BAR_HEIGHT * 0.5f};
+    auto* more = bar->Add<Button>("btnMoreGems", Vec2{84.0f, 84.0f}, "+", palette::ACCENT);
+    more->label->style = FontStyle::Bold;
+    more->position = {CANVAS_WIDTH - 72.0f, TOP_BAR_HEIGHT * 0.5f};
+    more->onClick = [this] { OnClickTabShop(); };
+}
+
+void MenuGame::BuildPlayPanel(Node& panel) {
+    AddPanelTitle(panel, "PlayTitle", "Play");
+    struct Card {
+        const char* name;
+        const char* caption;
+        const char* subtitle;
+        const char* piece;
+        Color fill;
+        float y;
+    };
+    const Card cards[] = {
+        {"btnPlayComputer", "Play computer", "Five strengths, from Beginner to Master", "King B", palette::ACCENT, 330.0f},
+        {"btnPlayAFriend", "Play a friend", "Two players on this device", "Knight W", palette::PANEL, 730.0f},
+    };
+    for (const Card& card : cards) {
+        auto* button = panel.Add<Button>(card.name, Vec2{960.0f, 360.0f}, card.caption, card.fill);
+        button->position = {CANVAS_WIDTH * 0.5f, card.y};
+        button->borderColor = palette::BORDER;
+        button->borderWidth = card.fill == palette::PANEL ? 3.0f : 0.0f;
+        button->label->fontSize = 56.0f;
+        button->label->style = FontStyle::Bold;
+        button->label->anchor = TextAnchor::MiddleLeft;
+        button->label->size = {560.0f, 100.0f};
+        button->label->position = {110.0f, -40.0f};
+        auto* subtitle = button->Add<Text>(std::string(card.name) + " Subtitle", card.subtitle, 30.0f, palette::TEXT);
+        subtitle->opacity = 0.8f;
+        subtitle->anchor = TextAnchor::MiddleLeft;
+        subtitle->wrap = true;
+        subtitle->size = {560.0f, 90.0f};
+        subtitle->position = {110.0f, 50.0f};
+        auto* piece = button->Add<Sprite>(std::string(card.name) + " Piece", SpriteRef::Named(pieces_, card.piece),
+                                          Vec2{260.0f, 260.0f});
+        piece->position = {-300.0f, 0.0f};
+    }
+    panel.FindAs<Button>("btnPlayComputer")->onClick = [this] { OnClickPlayComputer(); };
+    panel.FindAs<Button>("btnPlayAFriend")->onClick = [this] { OnClickPlayAFriend(); };
+
+    auto* history = panel.Add<Button>("btnGameHistory", Vec2{960.0f, 130.0f}, "Game history", palette::BORDER);
+    history->SetStyle(Button::Style::Outline);
+    history->position = {CANVAS_WIDTH * 0.5f, 1020.0f};
+    history->onClick = [this] { OnLoadReviewGames(); };
+
+    if (!crossPromotionNames.empty()) {
+        auto* more = panel.Add<Button>("btnMoreGames", Vec2{960.0f, 150.0f}, "", palette::PANEL);
+        more->position = {CANVAS_WIDTH * 0.5f, 1200.0f};
+        auto* icon = more->Add<Sprite>("MoreGamesIcon", app_->Shape(crossPromotionIcons[crossPromotionIndex]),
+                                       Vec2{90.0f, 90.0f});
+        icon->color = palette::GEMS;
+        icon->position = {-400.0f, 0.0f};
+        more->SetCaption("More games: " + crossPromotionNames[crossPromotionIndex]);
+        more->label->fontSize = 36.0f;
+        more->label->anchor = TextAnchor::MiddleLeft;
+        more->label->size = {760.0f, 150.0f};
+        more->label->position = {60.0f, 0.0f};
+        more->onClick = [this] { OnLoadMoreGames(); };
+    }
+}
+
+void MenuGame::BuildTabBar() {
+    auto* bar = Root().Add<Quad>("TabBar", Vec2{CANVAS_WIDTH, TAB_BAR_HEIGHT}, palette::PANEL);
+    bar->pivot = {0.0f, 0.0f};
+    bar->position = {0.0f, CANVAS_HEIGHT - TAB_BAR_HEIGHT};
+    bar->borderColor = palette::BORDER;
+    bar->borderWidth = 2.0f;
+    struct TabSpec {
+        const char* name;
+        const char* caption;
+        SpriteRef icon;
+    };
+    const TabSpec tabs[] = {
+        {"TabPlay", "Play", SpriteRef::Named(pieces_, "Knight W")},
+        {"TabPuzzles", "Puzzles", app_->Shape("star")},
+        {"TabSettings", "Settings", app_->Shape("ring")},
+        {"TabShop", "Shop", app_->Shape("gem")},
+    };
+    const float width = CANVAS_WIDTH / 4.0f;
+    for (int i = 0; i < 4; ++i) {
+        auto* button = bar->Add<Button>(tabs[i].name, Vec2{width, TAB_BAR_HEIGHT}, tabs[i].caption, Color(0, 0, 0, 0));
+        button->pressedColor = Color(1, 1, 1, 0.06f);
+        button->cornerRadius = 0.0f;
+        button->position = {width * (i + 0.5f), TAB_BAR_HEIGHT * 0.5f};
+        button->label->fontSize = 28.0f;
+        button->label->size = {width, 50.0f};
+        button->label->position = {0.0f, 58.0f};
+        auto* icon = button->Add<Sprite>(std::string(tabs[i].name) + " Icon", tabs[i].icon, Vec2{88.0f, 88.0f});
+        icon->position = {0.0f, -26.0f};
+        tabButtons_[i] = button;
+        tabIcons_[i] = icon;
+    }
+    tabButtons_[TAB_PLAY]->onClick = [this] { OnClickTabPlay(); };
+    tabButtons_[TAB_PUZZLES]->onClick = [this] { OnClickTabPuzzles(); };
+    tabButtons_[TAB_SETTINGS]->onClick = [this] { OnClickTabSettings(); };
+    tabButtons_[TAB_SHOP]->onClick = [this] { OnClickTabShop(); };
+}
+
+void MenuGame::RegisterPopups() {
+    PopupManager& popups = app_->popups();
+    popups.Register(PopupIds::PLAY_COMPUTER, [] { return std::make_unique<PlayComputerPopup>(); });
+    popups.Register(PopupIds::PLAY_A_FRIEND, [] { return std::make_unique<PlayAFriendPopup>(); });
+    popups.Register(PopupIds::EXIT, [] { return std::make_unique<ExitPopup>(); });
+    popups.Register(PopupIds::RESUME, [this] {
+        auto popup = std::make_unique<ResumePopup>();
+        popup->onResume = [this] { OnClickResume(); };
+        popup->onNewGame = [this] { OnClickNewGame(); };
+        return popup;
+    });
+}
+
+void MenuGame::ShowTab(Tab tab) {
+    for (int i = 0; i < 4; ++i) {
+        const bool chosen = i == tab;
+        panels_[i]->active = chosen;
+        tabButtons_[i]->opacity = chosen ? 1.0f : INACTIVE_TAB_OPACITY;
+        tabIcons_[i]->color = chosen ? activeColor : normalColor;
+    }
+}
+
+bool MenuGame::ReadFirstProfileName(std::string& name) {
+    name.clear();
+    try {
+        PlayerDbReader reader;
+        reader.OpenDB();
+        const auto players = reader.ReadAllPlayers();
+        reader.CloseDB();
+        if (!players.empty()) name = players.front().userName;
+        return true;
+    } catch (const std::exception& error) {
+        DevLog(std::string("Cannot read the players: ") + error.what());
+        app_->popups().ShowToast("The players database could not be read.");
+        return false;
+    }
+}
+
+const char* MenuGame::SetupPopupId(std::int32_t type) {
+    return type == 1 ? PopupIds::PLAY_A_FRIEND : PopupIds::PLAY_COMPUTER;
+}
+
+void MenuGame::OpenGameSlot(std::int32_t type) {
+    playType = type;
+    std::string name;
+    if (!ReadFirstProfileName(name)) return;
+    const std::string title = SlotTitle(name, type == 1);
+    bool taken = false;
+    try {
+        PlayerDbReader reader;
+        reader.OpenDB();
+        taken = reader.IsSavedGameNameTaken(title, reader.ReadPlayerID(name));
+        reader.CloseDB();
+    } catch (const std::exception& error) {
+        DevLog(std::string("Cannot read the saved games: ") + error.what());
+    }
+    app_->popups().Show(taken ? PopupIds::RESUME : SetupPopupId(type));
+}
+
+void MenuGame::OnClickPlayComputer() { OpenGameSlot(0); }
+
+void MenuGame::OnClickPlayAFriend() { OpenGameSlot(1); }
+
+void MenuGame::OnClickNewGame() {
+    app_->popups().Hide(PopupIds::RESUME);
+    app_->popups().Show(SetupPopupId(playType));
+}
+
+void MenuGame::OnClickResume() {
+    if (app_->IsFading()) return;
+    std::string name;
+    if (!ReadFirstProfileName(name)) return;
+    const std::string title = SlotTitle(name, playType == 1);
+    PlayerDb::SavedGameRecord row;
+    try {
+        PlayerDbReader reader;
+        reader.OpenDB();
+        row = reader.ReadSavedGame(reader.ReadPlayerID(name), title);
+        reader.CloseDB();
+    } catch (const std::exception& error) {
+        DevLog(std::string("Cannot read the saved game: ") + error.what());
+    }
+    if (!row.isValid) {
+        // Gone since the popup opened: offer a new game instead of resuming nothing.
+        DevLog("No saved game titled " + title);
+        app_->popups().ShowToast("The saved game could not be found.");
+        OnClickNewGame();
+        return;
+    }
+    ChessGameDataManager::Instance().chessGameData = SavedGameSetup(row);
+    app_->analytics.LogEvent("level_start",
+                             {{"screen_name", playType == 0 ? "Resume Play Computer" : "Resume Play a Friend"}});
+    FadeTo(SceneNames::GAME_SCENE);
+}
+
+void MenuGame::OnLoadReviewGames() {
+    app_->analytics.LogEvent("level_start", {{"screen_name", "Game History"}});
+    FadeTo(SceneNames::REVIEW_GAME_SCENE);
+}
+
+void MenuGame::OnLoadMoreGames() {
+    app_->analytics.LogEvent("app_open", {{"item_name", crossPromotionNames[crossPromotionIndex]}});
+    app_->device.OpenUrl("market://details?id=" + crossPromotionPackages[crossPromotionIndex]);
+}
+
+void MenuGame::OnExitGame() { app_->Quit(); }
+
+void MenuGame::FadeTo(const std::string& sceneName) {
+    if (!app_->HasScene(sceneName)) {
+        DevLog("No screen named " + sceneName);
+        app_->popups().ShowToast("This screen is not available yet.");
+        return;
+    }
+    app_->FadeToScene(sceneName, FADE_SPEED);
+}
+
+}  // namespace chess

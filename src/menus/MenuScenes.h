@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/App.h"
+
+namespace chess {
+
+// Registers the screens of the menus ("Menu", "StartScene", "HomeScene") and the app-wide
+// popups they and the game screens share.
+void RegisterMenuScenes(platform::App& app);
+
+}  // namespace chess

@@ -1,0 +1,35 @@
+#pragma once
+
+namespace chess {
+
+// The screens, loaded by these names.
+struct SceneNames {
+    static constexpr const char* MENU = "Menu";
+    static constexpr const char* GAME_SCENE = "GameScene";
+    static constexpr const char* GAME_PUZZLES = "GamePuzzles";
+    static constexpr const char* GAME_REVIEW_SCENE = "GameReviewScene";
+    static constexpr const char* REVIEW_GAME_SCENE = "ReviewGameScene";
+    static constexpr const char* START_SCENE = "StartScene";
+    static constexpr const char* HOME_SCENE = "HomeScene";
+    static constexpr const char* GAME_CREATION_SCENE = "GameCreationScene";
+    static constexpr const char* LOAD_GAME_SCENE = "LoadGameScene";
+    static constexpr const char* GAME_MANAGER_SCENE = "GameManagerScene";
+    static constexpr const char* PROFILE_SELECTION_SCENE = "ProfileSelectionScene";
+    static constexpr const char* PROFILE_CREATION_SCENE = "ProfileCreationScene";
+    static constexpr const char* PROFILE_MANAGER_SCENE = "ProfileManagerScene";
+};
+
+// The popups of the menus, shown by these ids.
+struct PopupIds {
+    static constexpr const char* PLAY_COMPUTER = "play_computer_popup";
+    static constexpr const char* PLAY_A_FRIEND = "play_a_friend_popup";
+    static constexpr const char* RESUME = "resume_popup";
+    static constexpr const char* EXIT = "exit_popup";
+    static constexpr const char* SAVE_EXIT = "save_exit_popup";
+};
+
+// Fade speed factors of the tabbed menu and the game screens.
+inline constexpr float FADE_SPEED = 2.0f;
+inline constexpr float FADE_SPEED_FAST = 4.0f;
+
+}  // namespace chess

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "menus/HeadlessAppTest.h"
+#include "menus/MenuScenes.h"
+#include "menus/SceneNames.h"
+#include "persistence/ChessGameDataManager.h"
+#include "persistence/PlayerDbReader.h"
+#include "persistence/PlayerDbWriter.h"
+
+namespace chess::testing {
+
+// A screen that only remembers the carried game data it found when it started, standing in
+// for the screens the menus lead to.
+class StandInScene : public platform::Scene {
+public:
+    void Start(platform::App&) override {
+        ++starts;
+        seen = ChessGameDataManager::Instance().chessGameData;
+    }
+    static inline int starts = 0;
+    static inline ChessGameData seen;
+};
+
+// The menu screens registered on a headless app, with stand-ins for the game and review screens.
+class MenuTest : public HeadlessAppTest {
+protected:
+    void SetUp() override {
+        HeadlessAppTest::SetUp();
+        StandInScene::starts = 0;
+        StandInScene::seen = ChessGameData();
+        Register();
+    }
+
+    void Register() {
+        RegisterMenuScenes(*app);
+        for (const char* name : {SceneNames::GAME_SCENE, SceneNames::REVIEW_GAME_SCENE}) {
+            app->RegisterScene(name, [] { return std::make_unique<StandInScene>(); });
+        }
+    }
+
+    void OpenMenu() {
+        app->LoadScene(SceneNames::MENU);
+        automation->Frames(2);
+        // A fade-in from the previous screen takes taps until it is over.
+        for (int i = 0; i < 120 && app->IsFading(); ++i) automation->Frames(1);
+        ASSERT_EQ(app->CurrentSceneName(), SceneNames::MENU);
+    }
+
+    // Lets popups finish their show or hide animation.
+    void Settle() { automation->Advance(0.3f); }
+
+    static std::vector<PlayerDb::PlayerRecord> Players() {
+        PlayerDbReader reader;
+        reader.OpenDB();
+        auto players = reader.ReadAllPlayers();
+        reader.CloseDB();
+        return players;
+    }
+
+    static std::string FirstName() {
+        const auto players = Players();
+        return players.empty() ? std::string() : players.front().userName;
+    }
+
+    static void AddPlayer(const std::string& name, const std::string& difficulty = "0") {
+        PlayerDbWriter writer;
+        writer.OpenDB();
+        writer.WriteToPlayers(PlayerDb::PlayerRecord(0, name, difficulty, false));
+        writer.CloseDB();
+    }
+
+    static void AddSavedGame(const PlayerDb::SavedGameRecord& row) {
+        PlayerDbWriter writer;
+        writer.OpenDB();
+        writer.WriteToSavedGames(row);
+        writer.CloseDB();
+    }
+
+    static bool SavedGameExists(const std::string& title) {
+        PlayerDbReader reader;
+        reader.OpenDB();
+        const bool taken = reader.IsSavedGameNameTaken(title, reader.ReadPlayerID(FirstName()));
+        reader.CloseDB();
+        return taken;
+    }
+
+    std::vector<std::string> AnalyticsLines() const {
+        std::vector<std::string> lines;
+        std::ifstream in(app->analytics.File());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+};
+
+}  // namespace chess::testing
