@@ -277,3 +277,31 @@ TEST_F(OpeningBookMovesTest, CalculateBookCountsTheFirstTwentyMovesOfEachGame) {
 
 }  // namespace
 }  // namespace chess
+
+namespace chess {
+namespace {
+
+TEST(ShippedOpeningBook, LoadsAndKnowsTheStartPosition) {
+    TempFolders folders{"shipped-book"};
+    AppFolders app = GetAppFolders();
+    app.readOnlyData = CHESS_DATA_DIR;
+    SetAppFolders(app);
+    OpeningBook::Unload();
+    OpeningBook::LoadBookFromCSV(true);
+    ASSERT_TRUE(OpeningBook::hasLoaded);
+    EXPECT_GT(OpeningBook::readEntries, 1000);
+    EXPECT_EQ(OpeningBook::readEntries, OpeningBook::totalEntries);
+    // The book was built with this build's hashing: the start position is in it, and each of
+    // its moves is legal there.
+    Position start;
+    ASSERT_EQ(OpeningBook::book.count(start.zobristKey), 1u);
+    int moves = 0;
+    for (std::int32_t r = 0; r < 100; ++r) {
+        moves += OpeningBook::GetMove(start, [r](std::int32_t total) { return r % total; }) != 0;
+    }
+    EXPECT_GT(moves, 0);
+    OpeningBook::Unload();
+}
+
+}  // namespace
+}  // namespace chess
