@@ -1,11 +1,16 @@
 #include "SceneRegistry.h"
 
 #include "Gallery.h"
+#include "menus/MenuScenes.h"
+#include "menus/SceneNames.h"
 
 namespace chess {
 
-void RegisterScenes(platform::App& app) { RegisterGallery(app); }
+void RegisterScenes(platform::App& app) {
+    RegisterGallery(app);
+    RegisterMenuScenes(app);
+}
 
-std::string LaunchSceneName() { return GALLERY_SCENE; }
+std::string LaunchSceneName() { return SceneNames::MENU; }
 
 }  // namespace chess

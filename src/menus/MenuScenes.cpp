@@ -6,6 +6,8 @@
 #include "menus/MenuGame.h"
 #include "menus/SceneNames.h"
 #include "menus/StartUI.h"
+#include "persistence/SoundSettingsManager.h"
+#include "persistence/VibrationManager.h"
 #include "rewards/MoreGemsPopup.h"
 
 namespace chess {
@@ -15,6 +17,10 @@ void RegisterMenuScenes(platform::App& app) {
     app.RegisterScene(SceneNames::START_SCENE, [] { return std::make_unique<StartUI>(); });
     app.RegisterScene(SceneNames::HOME_SCENE, [] { return std::make_unique<HomeUI>(); });
     MoreGemsPopup::Register(app);
+    // The stored switches rule the sound and vibration from the first screen on.
+    app.sound.SetEffectsOn(SoundSettingsManager::Instance().IsSoundEffectsOn());
+    app.sound.SetMusicOn(SoundSettingsManager::Instance().IsMusicOn());
+    app.device.SetVibrationOn(VibrationManager::Instance().IsVibrationOn());
 }
 
 }  // namespace chess

@@ -79,6 +79,8 @@ TEST_F(SettingsTest, EverySwitchStartsOnWithoutWritingAndPersistsItsChange) {
     HighlightLastMoveManager::Instance().Reload();
     StartApp();
     Register();
+    EXPECT_FALSE(app->sound.EffectsOn());
+    EXPECT_FALSE(app->device.VibrationOn());
     OpenSettings();
     for (const SwitchCase& c : SWITCHES) {
         SCOPED_TRACE(c.node);
