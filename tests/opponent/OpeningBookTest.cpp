@@ -305,3 +305,22 @@ TEST(ShippedOpeningBook, LoadsAndKnowsTheStartPosition) {
 
 }  // namespace
 }  // namespace chess
+
+#include "opponent/LoadOpeningDB.h"
+
+namespace chess {
+namespace {
+
+TEST_F(OpeningBookTest, TheStartUpLoaderLoadsOnTheCallingThreadOrAWorker) {
+    WriteBook("Key|Moves|Counts\n10|796|1\n");
+    LoadOpeningDB blocking(false);
+    EXPECT_TRUE(OpeningBook::hasLoaded);  // no waiting needed
+    OpeningBook::Unload();
+    LoadOpeningDB background;
+    EXPECT_TRUE(background.loadAsync);
+    OpeningBook::WaitForLoad();
+    EXPECT_TRUE(OpeningBook::hasLoaded);
+}
+
+}  // namespace
+}  // namespace chess
