@@ -56,6 +56,7 @@ App::App(AppConfig config) : config_(std::move(config)) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     graphics_ = std::make_unique<Graphics>(renderer_, width, height, *fonts_);
+    if (target_ != nullptr) graphics_->SetDirectTarget(target_);
     shapes_ = BuildShapeAtlas();
 
     emptyScene_ = MakeLayer("Scene");
@@ -115,8 +116,9 @@ bool App::InitVideo() {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (config_.headless) {
+        // ARGB8888: the format SDL's software blitters and fills are fastest on.
         target_ = SDL_CreateRGBSurfaceWithFormat(0, config_.headlessWidth, config_.headlessHeight, 32,
-                                                 SDL_PIXELFORMAT_RGBA32);
+                                                 SDL_PIXELFORMAT_ARGB8888);
         renderer_ = target_ != nullptr ? SDL_CreateSoftwareRenderer(target_) : nullptr;
     } else {
         window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

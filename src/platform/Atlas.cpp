@@ -115,7 +115,7 @@ void Sprite::Draw(Graphics& graphics, const DrawState& state) {
 namespace {
 
 SDL_Surface* NewRgba(int w, int h) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface != nullptr) {
         SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
         SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
@@ -87,7 +88,7 @@ void Graphics::BeginFrame(const Color& background) {
     const SDL_Rect canvas = ToPixelRect({0, 0, CANVAS_WIDTH, CANVAS_HEIGHT});
     if (canvas.x > 0 || canvas.y > 0) SDL_RenderClear(renderer_);
     SDL_SetRenderDrawColor(renderer_, background.R8(), background.G8(), background.B8(), 255);
-    SDL_RenderFillRect(renderer_, &canvas);
+    FillPixels(canvas, background.WithAlpha(1.0f));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -131,6 +132,43 @@ SDL_Color ToSdl(const Color& c) { return {c.R8(), c.G8(), c.B8(), c.A8()}; }
 
 }  // namespace
 
+void Graphics::FillPixels(const SDL_Rect& pixels, const Color& color) {
+    if (direct_ == nullptr || direct_->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_RenderFillRect(renderer_, &pixels);
+        return;
+    }
+    SDL_Rect area = pixels;
+    SDL_Rect bounds{0, 0, direct_->w, direct_->h};
+    if (clip_) {
+        const SDL_Rect clip = ToPixelRect(*clip_);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return;
+    }
+    if (!SDL_IntersectRect(&area, &bounds, &area)) return;
+    SDL_RenderFlush(renderer_);  // what was queued before is drawn first
+    const uint32_t r = color.R8(), g = color.G8(), b = color.B8(), a = color.A8();
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(direct_->pixels) + y * direct_->pitch) + area.x;
+        if (a == 255) {
+            const uint32_t value = 0xFF000000u | (r << 16) | (g << 8) | b;
+            std::fill(row, row + area.w, value);
+            continue;
+        }
+        // Source over destination, two channels per multiply (a + inverse = 255 keeps each
+        // 16-bit lane below 65536); x / 255 rounded as (t + (t >> 8)) >> 8 with t = x + 128.
+        const uint32_t inverse = 255 - a;
+        const uint32_t sourceRB = ((r << 16) | b) * a + 0x00800080u;
+        const uint32_t sourceAG = ((0xFFu << 16) | g) * a + 0x00800080u;
+        for (int x = 0; x < area.w; ++x) {
+            const uint32_t d = row[x];
+            uint32_t rb = (d & 0x00FF00FFu) * inverse + sourceRB;
+            uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inverse + sourceAG;
+            rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            row[x] = rb | (ag << 8);
+        }
+    }
+}
+
 void Graphics::FillRect(const Rect& canvas, const Color& color, float cornerRadius) {
     if (color.a <= 0.0f || canvas.w <= 0.0f || canvas.h <= 0.0f) return;
     const bool opaque = color.A8() == 255;
@@ -138,8 +176,7 @@ void Graphics::FillRect(const Rect& canvas, const Color& color, float cornerRadi
     SDL_SetRenderDrawColor(renderer_, color.R8(), color.G8(), color.B8(), color.A8());
     const float radius = std::min({cornerRadius * viewScale_, canvas.w * viewScale_ * 0.5f, canvas.h * viewScale_ * 0.5f});
     if (radius < 1.0f) {
-        const SDL_Rect pixels = ToPixelRect(canvas);
-        SDL_RenderFillRect(renderer_, &pixels);
+        FillPixels(ToPixelRect(canvas), color);
         if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
@@ -150,7 +187,7 @@ void Graphics::FillRect(const Rect& canvas, const Color& color, float cornerRadi
     const SDL_Rect bands[3] = {{p.x + r, p.y, p.w - 2 * r, p.h},
                                {p.x, p.y + r, r, p.h - 2 * r},
                                {p.x + p.w - r, p.y + r, r, p.h - 2 * r}};
-    SDL_RenderFillRects(renderer_, bands, 3);
+    for (const SDL_Rect& band : bands) FillPixels(band, color);
     const int segments = std::clamp(r / 2, 3, 12);
     const SDL_Color c = ToSdl(color);
     const SDL_FPoint centres[4] = {{static_cast<float>(p.x + r), static_cast<float>(p.y + r)},

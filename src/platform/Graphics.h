@@ -54,6 +54,9 @@ public:
     Graphics(SDL_Renderer* renderer, int outputWidth, int outputHeight, FontCache& fonts);
 
     void SetOutputSize(int width, int height);
+    // Headless drawing on a surface of our own: flat rectangles are filled directly in its
+    // pixels (SDL's software fill uses streaming stores that are slow for small rectangles).
+    void SetDirectTarget(SDL_Surface* surface) { direct_ = surface; }
     int OutputWidth() const { return outputWidth_; }
     int OutputHeight() const { return outputHeight_; }
     float ViewScale() const { return viewScale_; }  // pixels per canvas unit
@@ -83,7 +86,10 @@ public:
     bool SavePng(const std::filesystem::path& file);
 
 private:
+    void FillPixels(const SDL_Rect& pixels, const Color& color);
+
     SDL_Renderer* renderer_;
+    SDL_Surface* direct_ = nullptr;
     FontCache& fonts_;
     int outputWidth_ = 0;
     int outputHeight_ = 0;
