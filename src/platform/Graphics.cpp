@@ -188,30 +188,47 @@ void Graphics::FillRect(const Rect& canvas, const Color& color, float cornerRadi
                                {p.x, p.y + r, r, p.h - 2 * r},
                                {p.x + p.w - r, p.y + r, r, p.h - 2 * r}};
     for (const SDL_Rect& band : bands) FillPixels(band, color);
-    const int segments = std::clamp(r / 2, 3, 12);
-    const SDL_Color c = ToSdl(color);
-    const SDL_FPoint centres[4] = {{static_cast<float>(p.x + r), static_cast<float>(p.y + r)},
-                                   {static_cast<float>(p.x + p.w - r), static_cast<float>(p.y + r)},
-                                   {static_cast<float>(p.x + p.w - r), static_cast<float>(p.y + p.h - r)},
-                                   {static_cast<float>(p.x + r), static_cast<float>(p.y + p.h - r)}};
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    vertices.reserve(4 * (segments + 2));
-    indices.reserve(4 * segments * 3);
-    constexpr float PI = 3.14159265f;
-    for (int corner = 0; corner < 4; ++corner) {
-        const int centre = static_cast<int>(vertices.size());
-        vertices.push_back({centres[corner], c, {0, 0}});
-        const float start = PI + corner * (PI / 2.0f);
-        for (int i = 0; i <= segments; ++i) {
-            const float angle = start + (PI / 2.0f) * static_cast<float>(i) / segments;
-            vertices.push_back({{centres[corner].x + r * std::cos(angle), centres[corner].y + r * std::sin(angle)}, c, {0, 0}});
-            if (i > 0) indices.insert(indices.end(), {centre, centre + i, centre + i + 1});
-        }
-    }
-    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    // Each corner is a quarter of a smooth disc, so the corners are anti-aliased and meet the
+    // rectangles without overlap (which would show as lines in translucent fills).
+    SDL_Texture* disc = Disc(r);
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (disc == nullptr) return;
+    SDL_SetTextureColorMod(disc, color.R8(), color.G8(), color.B8());
+    SDL_SetTextureAlphaMod(disc, color.A8());
+    const SDL_Rect sources[4] = {{0, 0, r, r}, {r, 0, r, r}, {r, r, r, r}, {0, r, r, r}};
+    const SDL_Rect targets[4] = {{p.x, p.y, r, r}, {p.x + p.w - r, p.y, r, r}, {p.x + p.w - r, p.y + p.h - r, r, r},
+                                 {p.x, p.y + p.h - r, r, r}};
+    for (int corner = 0; corner < 4; ++corner) SDL_RenderCopy(renderer_, disc, &sources[corner], &targets[corner]);
+}
+
+SDL_Texture* Graphics::Disc(int radius) {
+    radius = std::clamp(radius, 1, 256);
+    if (auto it = discs_.find(radius); it != discs_.end()) return it->second;
+    const int side = radius * 2;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* texture = nullptr;
+    if (surface != nullptr) {
+        SDL_LockSurface(surface);
+        for (int y = 0; y < side; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < side; ++x) {
+                const float d = std::hypot(x + 0.5f - radius, y + 0.5f - radius);
+                const float coverage = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
+                row[x] = (static_cast<uint32_t>(std::lround(coverage * 255.0f)) << 24) | 0x00FFFFFFu;
+            }
+        }
+        SDL_UnlockSurface(surface);
+        texture = CreateTexture(surface);
+        SDL_FreeSurface(surface);
+    }
+    discs_[radius] = texture;
+    return texture;
+}
+
+Graphics::~Graphics() {
+    for (auto& [radius, texture] : discs_) {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
 }
 
 void Graphics::FillRoundedRectWithBorder(const Rect& canvas, const Color& fill, float cornerRadius,

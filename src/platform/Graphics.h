@@ -87,6 +87,8 @@ public:
 
 private:
     void FillPixels(const SDL_Rect& pixels, const Color& color);
+    // A smooth white disc of this radius in pixels, tinted for rounded corners.
+    SDL_Texture* Disc(int radius);
 
     SDL_Renderer* renderer_;
     SDL_Surface* direct_ = nullptr;
@@ -96,6 +98,12 @@ private:
     float viewScale_ = 1.0f;
     Vec2 viewOffset_;
     std::optional<Rect> clip_;
+    std::map<int, SDL_Texture*> discs_;
+
+public:
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
 };
 
 // Writes a surface as PNG (converted to 24-bit RGB first).
