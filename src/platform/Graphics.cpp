@@ -107,9 +107,8 @@ void Graphics::SetClip(const std::optional<Rect>& canvasClip) {
 namespace {
 
 // The outline of a rounded rectangle in pixels, clockwise from the top-left arc.
-std::vector<SDL_FPoint> RoundedOutline(const Rect& p, float radius) {
-    radius = std::min({radius, p.w * 0.5f, p.h * 0.5f});
-    const int segments = std::clamp(static_cast<int>(radius / 2.0f), 3, 12);
+std::vector<SDL_FPoint> RoundedOutline(const Rect& p, float radius, int segments) {
+    radius = std::max(0.0f, std::min({radius, p.w * 0.5f, p.h * 0.5f}));
     const SDL_FPoint centres[4] = {{p.x + radius, p.y + radius},
                                    {p.x + p.w - radius, p.y + radius},
                                    {p.x + p.w - radius, p.y + p.h - radius},
@@ -244,11 +243,11 @@ void Graphics::FillRoundedRectWithBorder(const Rect& canvas, const Color& fill, 
     const float width = borderWidth * viewScale_;
     const Rect innerPixels{outerPixels.x + width, outerPixels.y + width, outerPixels.w - 2 * width,
                            outerPixels.h - 2 * width};
-    // Same segment count on both outlines: use the outer radius for both and shrink the inner.
-    std::vector<SDL_FPoint> outer = RoundedOutline(outerPixels, radius);
-    std::vector<SDL_FPoint> innerPoints = RoundedOutline(innerPixels, std::max(radius - width, 0.0f));
-    if (innerPoints.size() != outer.size()) {
-        // Radii small enough to change the segment count: fall back to four edge bars.
+    const int segments = std::clamp(static_cast<int>(radius / 2.0f), 3, 12);
+    std::vector<SDL_FPoint> outer = RoundedOutline(outerPixels, radius, segments);
+    std::vector<SDL_FPoint> innerPoints = RoundedOutline(innerPixels, std::max(radius - width, 0.0f), segments);
+    if (radius < 1.0f) {
+        // Square corners: four edge bars.
         FillRect({canvas.x, canvas.y, canvas.w, borderWidth}, border);
         FillRect({canvas.x, canvas.y + canvas.h - borderWidth, canvas.w, borderWidth}, border);
         FillRect({canvas.x, canvas.y + borderWidth, borderWidth, canvas.h - 2 * borderWidth}, border);
