@@ -73,61 +73,6 @@ std::string BitboardUtility::FormatBitboard(const Bitboard& bitboard) {
     return text;
 }
 
-void BitboardUtility::StandardMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
-                                   std::uint8_t to, std::uint8_t pieceToMove) {
-    const std::uint64_t fromTo = (1ULL << from) | (1ULL << to);
-    bitboard.pieces[color * 7 + pieceToMove] ^= fromTo;
-    bitboard.pieces[color * 7 + 6] ^= fromTo;
-}
-
-void BitboardUtility::StandardMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
-                                   std::uint8_t to, std::uint8_t pieceToMove,
-                                   std::uint8_t pieceToTake) {
-    StandardMove(bitboard, color, from, to, pieceToMove);
-    const int other = (color ^ 1) * 7;
-    bitboard.pieces[other + pieceToTake] ^= 1ULL << to;
-    bitboard.pieces[other + 6] ^= 1ULL << to;
-}
-
-void BitboardUtility::CastleMove(Bitboard& bitboard, std::uint8_t color,
-                                 std::uint8_t castlingDirection) {
-    const int base = color == 0 ? 0 : 56;
-    const std::uint64_t king = castlingDirection == 1 ? (1ULL << (base + 4)) | (1ULL << (base + 6))
-                                                      : (1ULL << (base + 4)) | (1ULL << (base + 2));
-    const std::uint64_t rook = castlingDirection == 1 ? (1ULL << (base + 7)) | (1ULL << (base + 5))
-                                                      : (1ULL << base) | (1ULL << (base + 3));
-    bitboard.pieces[color * 7 + 5] ^= king;
-    bitboard.pieces[color * 7 + 3] ^= rook;
-    bitboard.pieces[color * 7 + 6] ^= king | rook;
-}
-
-void BitboardUtility::PromotionMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
-                                    std::uint8_t to, std::uint8_t promoteTo) {
-    bitboard.pieces[color * 7 + 0] ^= 1ULL << from;
-    bitboard.pieces[color * 7 + promoteTo] ^= 1ULL << to;
-    bitboard.pieces[color * 7 + 6] ^= (1ULL << from) | (1ULL << to);
-}
-
-void BitboardUtility::PromotionMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
-                                    std::uint8_t to, std::uint8_t promoteTo,
-                                    std::uint8_t pieceToTake) {
-    PromotionMove(bitboard, color, from, to, promoteTo);
-    const int other = (color ^ 1) * 7;
-    bitboard.pieces[other + pieceToTake] ^= 1ULL << to;
-    bitboard.pieces[other + 6] ^= 1ULL << to;
-}
-
-void BitboardUtility::EnpassantMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
-                                    std::uint8_t to) {
-    const std::uint64_t fromTo = (1ULL << from) | (1ULL << to);
-    bitboard.pieces[color * 7] ^= fromTo;
-    bitboard.pieces[color * 7 + 6] ^= fromTo;
-    const int captured = color == 0 ? to - 8 : to + 8;
-    const int other = (color ^ 1) * 7;
-    bitboard.pieces[other] ^= 1ULL << captured;
-    bitboard.pieces[other + 6] ^= 1ULL << captured;
-}
-
 void BitboardUtility::MakeMove(Bitboard& bitboard, std::uint8_t flag, std::uint8_t from,
                                std::uint8_t to, std::uint8_t sideToMove, std::uint8_t pieceToMove,
                                std::uint8_t pieceToTake, std::uint8_t promoteTo) {

@@ -59,21 +59,52 @@ struct BitboardUtility {
 
     // The sub-operations take a colour index (0 White, 1 Black).
     static void StandardMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
-                             std::uint8_t to, std::uint8_t pieceToMove);
+                             std::uint8_t to, std::uint8_t pieceToMove) {
+        const std::uint64_t fromTo = (1ULL << from) | (1ULL << to);
+        bitboard.pieces[color * 7 + pieceToMove] ^= fromTo;
+        bitboard.pieces[color * 7 + 6] ^= fromTo;
+    }
     static void StandardMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
-                             std::uint8_t to, std::uint8_t pieceToMove, std::uint8_t pieceToTake);
-    static void CastleMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t castlingDirection);
+                             std::uint8_t to, std::uint8_t pieceToMove, std::uint8_t pieceToTake) {
+        StandardMove(bitboard, color, from, to, pieceToMove);
+        Remove(bitboard, color ^ 1, to, pieceToTake);
+    }
+    static void CastleMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t castlingDirection) {
+        const int base = color == 0 ? 0 : 56;
+        const std::uint64_t king = (1ULL << (base + 4)) | (1ULL << (base + (castlingDirection == 1 ? 6 : 2)));
+        const std::uint64_t rook = castlingDirection == 1 ? (1ULL << (base + 7)) | (1ULL << (base + 5))
+                                                          : (1ULL << base) | (1ULL << (base + 3));
+        bitboard.pieces[color * 7 + 5] ^= king;
+        bitboard.pieces[color * 7 + 3] ^= rook;
+        bitboard.pieces[color * 7 + 6] ^= king | rook;
+    }
     static void PromotionMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
-                              std::uint8_t to, std::uint8_t promoteTo);
+                              std::uint8_t to, std::uint8_t promoteTo) {
+        bitboard.pieces[color * 7 + 0] ^= 1ULL << from;
+        bitboard.pieces[color * 7 + promoteTo] ^= 1ULL << to;
+        bitboard.pieces[color * 7 + 6] ^= (1ULL << from) | (1ULL << to);
+    }
     static void PromotionMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
-                              std::uint8_t to, std::uint8_t promoteTo, std::uint8_t pieceToTake);
+                              std::uint8_t to, std::uint8_t promoteTo, std::uint8_t pieceToTake) {
+        PromotionMove(bitboard, color, from, to, promoteTo);
+        Remove(bitboard, color ^ 1, to, pieceToTake);
+    }
     static void EnpassantMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
-                              std::uint8_t to);
+                              std::uint8_t to) {
+        StandardMove(bitboard, color, from, to, 0);
+        Remove(bitboard, color ^ 1, color == 0 ? to - 8 : to + 8, 0);
+    }
 
     // True when a piece of attackerColor (colour index) attacks the square: kings, pawns and
     // knights from the sets, sliders by walking rays over the mailbox. Both stores must agree.
     static bool SquareAttackedBy(const Bitboard& bitboard, const SquareCentric& squareCentric,
                                  int attackedSquare, int attackerColor);
+
+private:
+    static void Remove(Bitboard& bitboard, int color, int square, int kind) {
+        bitboard.pieces[color * 7 + kind] ^= 1ULL << square;
+        bitboard.pieces[color * 7 + 6] ^= 1ULL << square;
+    }
 };
 
 }  // namespace chess

@@ -219,11 +219,7 @@ void MoveGenerator::GenKnightMoves_NotPinned(std::uint64_t targets, int from) {
 }
 
 bool MoveGenerator::GivesCheckQuietly(int kind, int from, int to) const {
-    switch (kind) {
-        case Bitboard::Bishop: return DoesBishopCheckAfterMove(from, to) || DoesRevealCheck(from, to);
-        case Bitboard::Rook: return DoesRookCheckAfterMove(from, to) || DoesRevealCheck(from, to);
-        default: return DoesQueenCheckAfterMove(from, to) || DoesRevealCheck(from, to);
-    }
+    return (checkSquares[kind] & (1ULL << to)) != 0 || RevealsCheck(from, to);
 }
 
 // Walks the directions firstDirection..lastDirection outward (only those along the pin when

@@ -52,6 +52,8 @@ public:
     bool DoesRayHitTarget(int reyDirectionIndex, int from, std::uint64_t targetBB) const;
 
     // Per-piece generators; each appends to legalMoves from a target set the caller restricted.
+    // They rely on the maps of CalculateBitBoards (the quiescence ones also on the check tests
+    // that GenerateQuiescenceMoves prepares), so they are meant to be called from the generation.
     void GenPawnPushes_NotPinned(std::uint64_t targets, int from);
     void GenPawnPushes_Pinned(std::uint64_t targets, int from, int pinDirection);
     void GenPawnCapture_NotPinned(std::uint64_t targets, int from);
@@ -109,6 +111,13 @@ private:
                        int pinDirection, bool includeChecks, int kind);
     void AddPromotions(int from, int to, int baseFlag);
     bool GivesCheckQuietly(int kind, int from, int to) const;
+    // The quiescence check tests as set look-ups, prepared once per generation: the squares from
+    // which each kind attacks the opponent king, and the own pieces whose move uncovers a check.
+    void PrepareCheckTests();
+    bool RevealsCheck(int from, int to) const;
+
+    std::uint64_t checkSquares[5] = {0, 0, 0, 0, 0};
+    std::uint64_t discoverers = 0;
 
     std::uint64_t ownPiecesBB = 0;
     std::uint64_t enemyPiecesBB = 0;

@@ -8,6 +8,7 @@
 #include "rules/MoveGenerator.h"
 #include "rules/Position.h"
 #include "rules/PrecomputedMoveData.h"
+#include "rules/SliderAttacks.h"
 
 namespace chess {
 namespace {
@@ -71,9 +72,35 @@ bool MoveGenerator::DoesRevealCheck(int from, int to) const {
     return DoesRayHitTarget(d, attKingIndex, 1ULL << from);
 }
 
+void MoveGenerator::PrepareCheckTests() {
+    for (auto& set : checkSquares) set = 0;
+    discoverers = 0;
+    if (attKingBB == 0) return;
+    const int king = attKingIndex;
+    checkSquares[Bitboard::Pawn] = (genForColorIndex == 0 ? PMD::pawnAttacksBlack : PMD::pawnAttacksWhite)[king];
+    checkSquares[Bitboard::Knight] = PMD::knightAttacks[king];
+    checkSquares[Bitboard::Bishop] = SliderAttacks::Bishop(king, allPiecesBB);
+    checkSquares[Bitboard::Rook] = SliderAttacks::Rook(king, allPiecesBB);
+    checkSquares[Bitboard::Queen] = checkSquares[Bitboard::Bishop] | checkSquares[Bitboard::Rook];
+    const auto& p = position->bitboard.pieces;
+    const int us = genForColorIndex * 7;
+    std::uint64_t sliders = (PMD::bishopAttacks[king] & (p[us + 2] | p[us + 4])) |
+                            (PMD::rookAttacks[king] & (p[us + 3] | p[us + 4]));
+    while (sliders != 0) {
+        const std::uint64_t blockers = SliderAttacks::Between(king, PopLowest(sliders)) & allPiecesBB;
+        if (blockers != 0 && (blockers & (blockers - 1)) == 0 && (blockers & ownPiecesBB) != 0) discoverers |= blockers;
+    }
+}
+
+// Equals DoesRevealCheck for moves to empty squares, by look-up.
+bool MoveGenerator::RevealsCheck(int from, int to) const {
+    if ((discoverers & (1ULL << from)) == 0) return false;
+    const int d = GetRayDirectionIndex(attKingIndex, from);
+    return (SliderAttacks::Ray(d, attKingIndex) & (1ULL << to)) == 0;
+}
+
 void MoveGenerator::GenPawnPushes_NotPinnedQuiescence(std::uint64_t remainingMove, int from,
                                                       bool includeChecks) {
-    const auto& ownAttacks = genForColorIndex == 0 ? PMD::pawnAttacksWhite : PMD::pawnAttacksBlack;
     while (remainingMove != 0) {
         const int to = PopLowest(remainingMove);
         const bool doublePush = to - from == 16 || from - to == 16;
@@ -83,7 +110,7 @@ void MoveGenerator::GenPawnPushes_NotPinnedQuiescence(std::uint64_t remainingMov
         }
         if (!includeChecks) continue;
         if (doublePush && (allPiecesBB & (1ULL << ((from + to) / 2))) != 0) continue;
-        if ((ownAttacks[to] & attKingBB) != 0 || DoesRevealCheck(from, to)) {
+        if ((checkSquares[Bitboard::Pawn] & (1ULL << to)) != 0 || RevealsCheck(from, to)) {
             legalMoves.push_back(Move::GenMove(from, to, doublePush ? Move::doublePawnPush : Move::quietMove));
         }
     }
@@ -92,12 +119,11 @@ void MoveGenerator::GenPawnPushes_NotPinnedQuiescence(std::uint64_t remainingMov
 void MoveGenerator::GenPawnPushes_PinnedQuiescence(std::uint64_t remainingMove, int from, int pinDir,
                                                    bool includeChecks) {
     if (pinDir != 8 || !includeChecks) return;
-    const auto& ownAttacks = genForColorIndex == 0 ? PMD::pawnAttacksWhite : PMD::pawnAttacksBlack;
     while (remainingMove != 0) {
         const int to = PopLowest(remainingMove);
         const bool doublePush = to - from == 16 || from - to == 16;
         if (doublePush && (allPiecesBB & (1ULL << ((from + to) / 2))) != 0) continue;
-        if ((ownAttacks[to] & attKingBB) != 0 || DoesRevealCheck(from, to)) {
+        if ((checkSquares[Bitboard::Pawn] & (1ULL << to)) != 0 || RevealsCheck(from, to)) {
             legalMoves.push_back(Move::GenMove(from, to, doublePush ? Move::doublePawnPush : Move::quietMove));
         }
     }
@@ -110,7 +136,7 @@ void MoveGenerator::GenKnightMoves_NotPinnedQuiescence(std::uint64_t permittedMo
         if (enemyPiecesBB & (1ULL << to)) {
             legalMoves.push_back(Move::GenMove(from, to, Move::capture));
         } else if (includeChecks &&
-                   ((PMD::knightAttacks[to] & attKingBB) != 0 || DoesRevealCheck(from, to))) {
+                   ((checkSquares[Bitboard::Knight] & (1ULL << to)) != 0 || RevealsCheck(from, to))) {
             legalMoves.push_back(Move::GenMove(from, to, Move::quietMove));
         }
     }
@@ -140,7 +166,7 @@ void MoveGenerator::GenKingMovesQuiescence(std::uint64_t remainingMove, bool inc
         const int to = PopLowest(remainingMove);
         if (enemyPiecesBB & (1ULL << to)) {
             legalMoves.push_back(Move::GenMove(defKingIndex, to, Move::capture));
-        } else if (includeChecks && DoesRevealCheck(defKingIndex, to)) {
+        } else if (includeChecks && RevealsCheck(defKingIndex, to)) {
             legalMoves.push_back(Move::GenMove(defKingIndex, to, Move::quietMove));
         }
     }
@@ -155,6 +181,7 @@ void MoveGenerator::GenerateQuiescenceMoves(bool includeChecks, bool includeCast
     const auto& p = position->bitboard.pieces;
     const int us = genForColorIndex * 7;
     const std::uint64_t targetMask = ~ownPiecesBB;
+    if (includeChecks) PrepareCheckTests();
     const auto& pushTable = genForColorIndex == 0 ? PMD::pawnPushesWhite : PMD::pawnPushesBlack;
     const auto& attackTable = genForColorIndex == 0 ? PMD::pawnAttacksWhite : PMD::pawnAttacksBlack;
 

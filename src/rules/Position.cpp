@@ -206,13 +206,13 @@ void Position::MakeMove(std::uint16_t move) {
         squareCentric.colors[to] == SquareCentric::EMPTY_COLOR ? NO_PIECE : squareCentric.pieces[to];
     const std::uint8_t mover = sideToMove;  // 1 White
     const bool white = mover == 1;
+    if (flag == 6 || flag == 7) return;  // not a move
 
     moves.push_back(move);
     historicMoveData.push_back(
         HistoricMove::GenHistoricMove(enPassantTargetFile, castlingRights, captured, halfmoveClock));
 
-    BitboardUtility::MakeMove(bitboard, flag, from, to, mover, moving, captured, promoteTo);
-    SquareCentricUtility::MakeMove(squareCentric, flag, from, to, mover, moving, promoteTo);
+    const std::uint8_t color = mover ^ 1;
 
     std::uint64_t key = zobristKey;
     const std::uint8_t oldRights = castlingRights;
@@ -220,6 +220,8 @@ void Position::MakeMove(std::uint16_t move) {
     bool pawnAdvance = false;
     switch (flag) {
         case Move::quietMove:
+            BitboardUtility::StandardMove(bitboard, color, from, to, moving);
+            SquareCentricUtility::MakeStandardMove(squareCentric, color, from, to, moving);
             ZobristHashing::UpdateEnPassantTargetFile(key, enPassantTargetFile, 8);
             enPassantTargetFile = 8;
             ++halfmoveClock;
@@ -240,6 +242,8 @@ void Position::MakeMove(std::uint16_t move) {
             }
             break;
         case Move::doublePawnPush:
+            BitboardUtility::StandardMove(bitboard, color, from, to, moving);
+            SquareCentricUtility::MakeStandardMove(squareCentric, color, from, to, moving);
             ZobristHashing::UpdateEnPassantTargetFile(key, enPassantTargetFile, to & 7);
             enPassantTargetFile = to & 7;
             ZobristHashing::Update(key, mover, from, to, moving);
@@ -250,6 +254,8 @@ void Position::MakeMove(std::uint16_t move) {
         case Move::queenCastle:
             // The key keeps the old en-passant term and takes the rights term of rights 0, while
             // the position keeps the opponent's rights; stored keys are computed the same way.
+            BitboardUtility::CastleMove(bitboard, color, flag == Move::kingCastle ? 1 : 0);
+            SquareCentricUtility::MakeCastleMove(squareCentric, color, flag == Move::kingCastle ? 1 : 0);
             ++halfmoveClock;
             enPassantTargetFile = 8;
             ZobristHashing::Update(key, mover, flag == Move::kingCastle ? 1 : 0);
@@ -259,6 +265,8 @@ void Position::MakeMove(std::uint16_t move) {
             zobristKey = key;
             break;
         case Move::capture:
+            BitboardUtility::StandardMove(bitboard, color, from, to, moving, captured);
+            SquareCentricUtility::MakeStandardMove(squareCentric, color, from, to, moving);
             ZobristHashing::UpdateEnPassantTargetFile(key, enPassantTargetFile, 8);
             enPassantTargetFile = 8;
             halfmoveClock = 0;
@@ -277,12 +285,17 @@ void Position::MakeMove(std::uint16_t move) {
             }
             break;
         case Move::epCapture:
+            BitboardUtility::EnpassantMove(bitboard, color, from, to);
+            SquareCentricUtility::MakeEnpassantMove(squareCentric, color, from, to);
             ZobristHashing::UpdateEnPassantTargetFile(key, enPassantTargetFile, 8);
             enPassantTargetFile = 8;
             halfmoveClock = 0;
             ZobristHashing::Update(key, mover, from, to, moving, Bitboard::Pawn, true);
             break;
         default:  // promotions, 8..15
+            if (flag & 4) BitboardUtility::PromotionMove(bitboard, color, from, to, promoteTo, captured);
+            else BitboardUtility::PromotionMove(bitboard, color, from, to, promoteTo);
+            SquareCentricUtility::MakePromotionMove(squareCentric, color, from, to, promoteTo);
             ZobristHashing::UpdateEnPassantTargetFile(key, enPassantTargetFile, 8);
             enPassantTargetFile = 8;
             halfmoveClock = 0;
@@ -317,6 +330,7 @@ void Position::MakeMove(std::uint16_t move) {
 }
 
 void Position::UnmakeMove(std::uint16_t move) {
+    if (Move::GetFlag(move) == 6 || Move::GetFlag(move) == 7) return;  // never made
     moves.pop_back();
     const std::uint32_t record = historicMoveData.back();
     historicMoveData.pop_back();
@@ -330,8 +344,36 @@ void Position::UnmakeMove(std::uint16_t move) {
     if (sideToMove == 0) --fullmoveNumber;
     boardStateHistory.pop_back();
 
-    BitboardUtility::UnmakeMove(bitboard, flag, from, to, sideToMove, moving, captured, GetPromoteTo(flag));
-    SquareCentricUtility::UnmakeMove(squareCentric, flag, from, to, sideToMove, moving, captured);
+    const std::uint8_t color = sideToMove ^ 1;
+    switch (flag) {
+        case Move::quietMove:
+        case Move::doublePawnPush:
+            BitboardUtility::StandardMove(bitboard, color, from, to, moving);
+            SquareCentricUtility::UnmakeStandardMove(squareCentric, color, from, to, moving);
+            break;
+        case Move::kingCastle:
+        case Move::queenCastle:
+            BitboardUtility::CastleMove(bitboard, color, flag == Move::kingCastle ? 1 : 0);
+            SquareCentricUtility::UnmakeCastleMove(squareCentric, color, flag == Move::kingCastle ? 1 : 0);
+            break;
+        case Move::capture:
+            BitboardUtility::StandardMove(bitboard, color, from, to, moving, captured);
+            SquareCentricUtility::UnmakeStandardMove(squareCentric, color, from, to, moving, captured);
+            break;
+        case Move::epCapture:
+            BitboardUtility::EnpassantMove(bitboard, color, from, to);
+            SquareCentricUtility::UnmakeEnpassantMove(squareCentric, color, from, to);
+            break;
+        default:
+            if (flag & 4) {
+                BitboardUtility::PromotionMove(bitboard, color, from, to, GetPromoteTo(flag), captured);
+                SquareCentricUtility::UnmakePromotionMove(squareCentric, color, from, to, captured);
+            } else {
+                BitboardUtility::PromotionMove(bitboard, color, from, to, GetPromoteTo(flag));
+                SquareCentricUtility::UnmakePromotionMove(squareCentric, color, from, to);
+            }
+            break;
+    }
 
     castlingRights = HistoricMove::GetCastlingRights(record);
     enPassantTargetFile = HistoricMove::GetEnPassantTargetFile(record);

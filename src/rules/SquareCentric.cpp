@@ -16,8 +16,6 @@ int KindOfLetter(char c) {
     return -1;
 }
 
-std::uint8_t Kind(SquareCentric::PieceType kind) { return static_cast<std::uint8_t>(kind); }
-
 }  // namespace
 
 void SquareCentric::LoadFEN(std::string_view placement) {
@@ -64,97 +62,6 @@ std::string SquareCentricUtility::FormateSquareCentric(const SquareCentric& squa
         text += '\n';
     }
     return text;
-}
-
-void SquareCentricUtility::MakeStandardMove(SquareCentric& sc, std::uint8_t color, std::uint8_t from,
-                                            std::uint8_t to, std::uint8_t pieceToMove) {
-    sc.colors[from] = SquareCentric::EMPTY_COLOR;
-    sc.pieces[from] = SquareCentric::EMPTY_PIECE;
-    sc.colors[to] = color;
-    sc.pieces[to] = pieceToMove;
-}
-
-void SquareCentricUtility::MakeCastleMove(SquareCentric& sc, std::uint8_t color,
-                                          std::uint8_t castlingDirection) {
-    const int base = color == 0 ? 0 : 56;
-    const int rookFrom = base + (castlingDirection == 1 ? 7 : 0);
-    const int kingTo = base + (castlingDirection == 1 ? 6 : 2);
-    const int rookTo = base + (castlingDirection == 1 ? 5 : 3);
-    sc.colors[base + 4] = SquareCentric::EMPTY_COLOR;
-    sc.pieces[base + 4] = SquareCentric::EMPTY_PIECE;
-    sc.colors[rookFrom] = SquareCentric::EMPTY_COLOR;
-    sc.pieces[rookFrom] = SquareCentric::EMPTY_PIECE;
-    sc.colors[kingTo] = color;
-    sc.pieces[kingTo] = Kind(SquareCentric::PieceType::King);
-    sc.colors[rookTo] = color;
-    sc.pieces[rookTo] = Kind(SquareCentric::PieceType::Rook);
-}
-
-void SquareCentricUtility::MakePromotionMove(SquareCentric& sc, std::uint8_t color,
-                                             std::uint8_t from, std::uint8_t to,
-                                             std::uint8_t promoteTo) {
-    MakeStandardMove(sc, color, from, to, promoteTo);
-}
-
-void SquareCentricUtility::MakeEnpassantMove(SquareCentric& sc, std::uint8_t color,
-                                             std::uint8_t from, std::uint8_t to) {
-    const int captured = color == 0 ? to - 8 : to + 8;
-    MakeStandardMove(sc, color, from, to, Kind(SquareCentric::PieceType::Pawn));
-    sc.colors[captured] = SquareCentric::EMPTY_COLOR;
-    sc.pieces[captured] = SquareCentric::EMPTY_PIECE;
-}
-
-void SquareCentricUtility::UnmakeStandardMove(SquareCentric& sc, std::uint8_t color,
-                                              std::uint8_t from, std::uint8_t to,
-                                              std::uint8_t pieceToMove) {
-    sc.colors[to] = SquareCentric::EMPTY_COLOR;
-    sc.pieces[to] = SquareCentric::EMPTY_PIECE;
-    sc.colors[from] = color;
-    sc.pieces[from] = pieceToMove;
-}
-
-void SquareCentricUtility::UnmakeStandardMove(SquareCentric& sc, std::uint8_t color,
-                                              std::uint8_t from, std::uint8_t to,
-                                              std::uint8_t pieceToMove, std::uint8_t pieceToTake) {
-    sc.colors[to] = color ^ 1;
-    sc.pieces[to] = pieceToTake;
-    sc.colors[from] = color;
-    sc.pieces[from] = pieceToMove;
-}
-
-void SquareCentricUtility::UnmakeCastleMove(SquareCentric& sc, std::uint8_t color,
-                                            std::uint8_t castlingDirection) {
-    const int base = color == 0 ? 0 : 56;
-    const int rookFrom = base + (castlingDirection == 1 ? 7 : 0);
-    const int kingTo = base + (castlingDirection == 1 ? 6 : 2);
-    const int rookTo = base + (castlingDirection == 1 ? 5 : 3);
-    sc.colors[kingTo] = SquareCentric::EMPTY_COLOR;
-    sc.pieces[kingTo] = SquareCentric::EMPTY_PIECE;
-    sc.colors[rookTo] = SquareCentric::EMPTY_COLOR;
-    sc.pieces[rookTo] = SquareCentric::EMPTY_PIECE;
-    sc.colors[base + 4] = color;
-    sc.pieces[base + 4] = Kind(SquareCentric::PieceType::King);
-    sc.colors[rookFrom] = color;
-    sc.pieces[rookFrom] = Kind(SquareCentric::PieceType::Rook);
-}
-
-void SquareCentricUtility::UnmakePromotionMove(SquareCentric& sc, std::uint8_t color,
-                                               std::uint8_t from, std::uint8_t to) {
-    UnmakeStandardMove(sc, color, from, to, Kind(SquareCentric::PieceType::Pawn));
-}
-
-void SquareCentricUtility::UnmakePromotionMove(SquareCentric& sc, std::uint8_t color,
-                                               std::uint8_t from, std::uint8_t to,
-                                               std::uint8_t pieceToTake) {
-    UnmakeStandardMove(sc, color, from, to, Kind(SquareCentric::PieceType::Pawn), pieceToTake);
-}
-
-void SquareCentricUtility::UnmakeEnpassantMove(SquareCentric& sc, std::uint8_t color,
-                                               std::uint8_t from, std::uint8_t to) {
-    const int captured = color == 0 ? to - 8 : to + 8;
-    UnmakeStandardMove(sc, color, from, to, Kind(SquareCentric::PieceType::Pawn));
-    sc.colors[captured] = color ^ 1;
-    sc.pieces[captured] = Kind(SquareCentric::PieceType::Pawn);
 }
 
 void SquareCentricUtility::MakeMove(SquareCentric& squareCentric, std::uint8_t flag,

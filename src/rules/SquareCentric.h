@@ -55,23 +55,66 @@ struct SquareCentricUtility {
 
     // The sub-operations take a colour index (0 White, 1 Black).
     static void MakeStandardMove(SquareCentric& sc, std::uint8_t color, std::uint8_t from,
-                                 std::uint8_t to, std::uint8_t pieceToMove);
-    static void MakeCastleMove(SquareCentric& sc, std::uint8_t color, std::uint8_t castlingDirection);
+                                 std::uint8_t to, std::uint8_t pieceToMove) {
+        Clear(sc, from);
+        Put(sc, to, color, pieceToMove);
+    }
+    static void MakeCastleMove(SquareCentric& sc, std::uint8_t color, std::uint8_t castlingDirection) {
+        const int base = color == 0 ? 0 : 56;
+        Clear(sc, base + 4);
+        Clear(sc, base + (castlingDirection == 1 ? 7 : 0));
+        Put(sc, base + (castlingDirection == 1 ? 6 : 2), color, 5);
+        Put(sc, base + (castlingDirection == 1 ? 5 : 3), color, 3);
+    }
     static void MakePromotionMove(SquareCentric& sc, std::uint8_t color, std::uint8_t from,
-                                  std::uint8_t to, std::uint8_t promoteTo);
+                                  std::uint8_t to, std::uint8_t promoteTo) {
+        MakeStandardMove(sc, color, from, to, promoteTo);
+    }
     static void MakeEnpassantMove(SquareCentric& sc, std::uint8_t color, std::uint8_t from,
-                                  std::uint8_t to);
+                                  std::uint8_t to) {
+        MakeStandardMove(sc, color, from, to, 0);
+        Clear(sc, color == 0 ? to - 8 : to + 8);
+    }
     static void UnmakeStandardMove(SquareCentric& sc, std::uint8_t color, std::uint8_t from,
-                                   std::uint8_t to, std::uint8_t pieceToMove);
+                                   std::uint8_t to, std::uint8_t pieceToMove) {
+        Clear(sc, to);
+        Put(sc, from, color, pieceToMove);
+    }
     static void UnmakeStandardMove(SquareCentric& sc, std::uint8_t color, std::uint8_t from,
-                                   std::uint8_t to, std::uint8_t pieceToMove, std::uint8_t pieceToTake);
-    static void UnmakeCastleMove(SquareCentric& sc, std::uint8_t color, std::uint8_t castlingDirection);
+                                   std::uint8_t to, std::uint8_t pieceToMove, std::uint8_t pieceToTake) {
+        Put(sc, to, color ^ 1, pieceToTake);
+        Put(sc, from, color, pieceToMove);
+    }
+    static void UnmakeCastleMove(SquareCentric& sc, std::uint8_t color, std::uint8_t castlingDirection) {
+        const int base = color == 0 ? 0 : 56;
+        Clear(sc, base + (castlingDirection == 1 ? 6 : 2));
+        Clear(sc, base + (castlingDirection == 1 ? 5 : 3));
+        Put(sc, base + 4, color, 5);
+        Put(sc, base + (castlingDirection == 1 ? 7 : 0), color, 3);
+    }
     static void UnmakePromotionMove(SquareCentric& sc, std::uint8_t color, std::uint8_t from,
-                                    std::uint8_t to);
+                                    std::uint8_t to) {
+        UnmakeStandardMove(sc, color, from, to, 0);
+    }
     static void UnmakePromotionMove(SquareCentric& sc, std::uint8_t color, std::uint8_t from,
-                                    std::uint8_t to, std::uint8_t pieceToTake);
+                                    std::uint8_t to, std::uint8_t pieceToTake) {
+        UnmakeStandardMove(sc, color, from, to, 0, pieceToTake);
+    }
     static void UnmakeEnpassantMove(SquareCentric& sc, std::uint8_t color, std::uint8_t from,
-                                    std::uint8_t to);
+                                    std::uint8_t to) {
+        UnmakeStandardMove(sc, color, from, to, 0);
+        Put(sc, color == 0 ? to - 8 : to + 8, color ^ 1, 0);
+    }
+
+private:
+    static void Clear(SquareCentric& sc, int square) {
+        sc.colors[square] = SquareCentric::EMPTY_COLOR;
+        sc.pieces[square] = SquareCentric::EMPTY_PIECE;
+    }
+    static void Put(SquareCentric& sc, int square, int color, int kind) {
+        sc.colors[square] = static_cast<std::uint8_t>(color);
+        sc.pieces[square] = static_cast<std::uint8_t>(kind);
+    }
 };
 
 }  // namespace chess
