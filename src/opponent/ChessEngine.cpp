@@ -10,7 +10,12 @@ ChessEngine::ChessEngine() : cancelTimer_([this] { CancelSearch(); }) {
     generatedMoves.reserve(MAX_SEARCH_DEPTH);
 }
 
-ChessEngine::~ChessEngine() = default;
+ChessEngine::~ChessEngine() {
+    // A search still running on another thread is stopped and waited for: it uses this object
+    // until it returns.
+    CancelSearch();
+    std::lock_guard lock(searchMutex_);
+}
 
 void ChessEngine::LoadFEN(const FEN& fen) { centralPosition.LoadFEN(fen); }
 

@@ -30,10 +30,12 @@ class FEN;
 class ChessEngine {
 public:
     ChessEngine();
+    // Cancels a running search and waits for it to return.
     ~ChessEngine();
     ChessEngine(const ChessEngine&) = delete;
     ChessEngine& operator=(const ChessEngine&) = delete;
 
+    // Neither of these two while a search runs: the position and the generator are its.
     void LoadFEN(const FEN& fen);
     // Pass the colour index of the side to move and true, true for all legal moves.
     MoveList GenerateLegalMoves(std::uint8_t genForColorIndex, bool includeQuiet,

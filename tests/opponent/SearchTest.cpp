@@ -215,6 +215,16 @@ TEST_F(SearchTest, ANewSearchWaitsForACancelledOneToUnwind) {
     EXPECT_EQ(engine.centralPosition.GetFEN(), fen);
 }
 
+TEST_F(SearchTest, DestroyingAnEngineStopsItsSearch) {
+    ChessEngine* doomed = new ChessEngine();
+    doomed->LoadFEN(FEN(kMiddleGame));
+    auto search = std::async(std::launch::async, [doomed] { return doomed->Evaluate(); });
+    std::this_thread::sleep_for(100ms);
+    delete doomed;  // cancels and waits for the search to return
+    ASSERT_EQ(search.wait_for(1s), std::future_status::ready);
+    search.get();
+}
+
 TEST_F(SearchTest, ATimedSearchStopsAndDestroyingAPendingTimerIsSafe) {
     Load(kMiddleGame);
     auto start = std::chrono::steady_clock::now();
