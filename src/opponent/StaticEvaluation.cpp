@@ -58,15 +58,15 @@ std::int32_t StaticEvaluation::Evaluate(const Position& position) {
     const auto& sets = position.bitboard.pieces;
     std::int32_t phaseSum = 0;
     std::int32_t packed = 0;
-    for (int index = 0; index < 13; ++index) {
-        if (index == 6) continue;  // all White pieces
-        const auto& values = kPacked[index];
-        std::int32_t count = 0;
-        for (std::uint64_t set = sets[index]; set != 0; set &= set - 1) {
-            packed += values[std::countr_zero(set)];
-            ++count;
-        }
-        phaseSum += count * kPhaseValue[index];
+    // One walk over all occupied squares, the kind read from the mailbox: a single loop exit
+    // to mispredict instead of twelve.
+    const auto& colors = position.squareCentric.colors;
+    const auto& kinds = position.squareCentric.pieces;
+    for (std::uint64_t set = sets[6] | sets[13]; set != 0; set &= set - 1) {
+        const int square = std::countr_zero(set);
+        const int row = colors[square] * 7 + kinds[square];
+        packed += kPacked[row][square];
+        phaseSum += kPhaseValue[row];
     }
     const std::int32_t mid = static_cast<std::int16_t>(packed & 0xFFFF);
     const std::int32_t end = (packed - mid) / 65536;
