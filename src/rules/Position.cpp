@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rules/DevLog.h"
 #include "rules/Move.h"
 #include "rules/SliderAttacks.h"
 #include "rules/ZobristHashing.h"
@@ -438,8 +439,13 @@ bool Position::IsMaterialSufficient(bool whiteSide) const {
 }
 
 std::string Position::GetPGN() const {
+    const auto start = FEN::TryParse(initialFEN);
+    if (!start) {
+        DevLog("GetPGN: the position's initial FEN \"" + initialFEN + "\" cannot be read");
+        return {};
+    }
     Position replay;
-    replay.LoadFEN(FEN(initialFEN));
+    replay.LoadFEN(*start);
     std::string text;
     for (const std::uint16_t move : moves) {
         text += Move::ConvertUshortToPNG(move, replay);
