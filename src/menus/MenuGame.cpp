@@ -187,12 +187,13 @@ void MenuGame::BuildTabBar() {
         const char* name;
         const char* caption;
         SpriteRef icon;
+        float iconSize;  // the piece glyph leaves a margin in its cell
     };
     const TabSpec tabs[] = {
-        {"TabPlay", "Play", SpriteRef::Named(pieces_, "Knight W")},
-        {"TabPuzzles", "Puzzles", app_->Shape("star")},
-        {"TabSettings", "Settings", app_->Shape("ring")},
-        {"TabShop", "Shop", app_->Shape("gem")},
+        {"TabPlay", "Play", SpriteRef::Named(pieces_, "Knight W"), 124.0f},
+        {"TabPuzzles", "Puzzles", app_->Shape("star"), 88.0f},
+        {"TabSettings", "Settings", app_->Shape("ring"), 88.0f},
+        {"TabShop", "Shop", app_->Shape("gem"), 88.0f},
     };
     const float width = CANVAS_WIDTH / 4.0f;
     for (int i = 0; i < 4; ++i) {
@@ -203,7 +204,8 @@ void MenuGame::BuildTabBar() {
         button->label->fontSize = 28.0f;
         button->label->size = {width, 50.0f};
         button->label->position = {0.0f, 58.0f};
-        auto* icon = button->Add<Sprite>(std::string(tabs[i].name) + " Icon", tabs[i].icon, Vec2{88.0f, 88.0f});
+        auto* icon = button->Add<Sprite>(std::string(tabs[i].name) + " Icon", tabs[i].icon,
+                                          Vec2{tabs[i].iconSize, tabs[i].iconSize});
         icon->position = {0.0f, -26.0f};
         tabButtons_[i] = button;
         tabIcons_[i] = icon;
