@@ -1,0 +1,479 @@
+#include "table/ChessEngineManager.h"
+
+#include <bitset>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "opponent/ChessAiService.h"
+#include "opponent/OpeningBook.h"
+#include "persistence/ChessGameDataManager.h"
+#include "persistence/GameRecordEncoding.h"
+#include "rules/DevLog.h"
+#include "rules/FEN.h"
+#include "rules/Move.h"
+#include "table/Board.h"
+#include "table/BoardInputManager.h"
+#include "table/GameDataDisplay.h"
+#include "table/GameResultInfoDisplayManager.h"
+#include "table/GameUI.h"
+
+namespace chess {
+
+namespace {
+
+// The shortest text that reads back as the same number.
+std::string Shortest(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string Shortest(float value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string Binary(std::uint64_t key) {
+    if (key == 0) return "0";
+    std::string bits = std::bitset<64>(key).to_string();
+    return bits.substr(bits.find('1'));
+}
+
+// value / divisor with at most `decimals` decimals, halves away from zero, trailing zeros dropped.
+std::string Scaled(std::int64_t value, double divisor, int decimals) {
+    const double factor = std::pow(10.0, decimals);
+    const double rounded = std::round(static_cast<double>(value) / divisor * factor) / factor;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
+    std::string text = buffer;
+    if (text.find('.') != std::string::npos) {
+        while (!text.empty() && text.back() == '0') text.pop_back();
+        if (!text.empty() && text.back() == '.') text.pop_back();
+    }
+    return text;
+}
+
+}  // namespace
+
+ChessEngineManager::ChessEngineManager(platform::App& application)
+    : app(application), chessEngine(std::make_unique<ChessEngine>()) {}
+
+ChessEngineManager::~ChessEngineManager() {
+    if (resultToken_ != 0) ChessAiPlugin::ResultEvent.Unsubscribe(resultToken_);
+    app.routines.StopAll(this);
+    CancelOwnSearch();
+    if (evaluationThread_.joinable()) evaluationThread_.join();
+}
+
+std::string ChessEngineManager::Strength() const {
+    return chessGameDataManager != nullptr ? chessGameDataManager->chessGameData.AiStrength : std::string();
+}
+
+void ChessEngineManager::Start(bool useClock) {
+    useClock_ = useClock;
+    app.routines.EveryFrame(this, [this](float, float) {
+        PollCalculatedMove();
+        StartDelayedPlay();
+        return true;
+    });
+    if (updateLables) {
+        app.routines.EveryFrame(this, [this](float, float) {
+            RefreshDebugPanel();
+            return true;
+        });
+        RefreshPositionLabels();
+    }
+    if (useClock) app.routines.Every(this, 0.1f, platform::TimeKind::Real, [this] { return WatchClock(); });
+    // Engine output arrives on the engine's thread; the handlers touch the board, so they run on
+    // the screen thread, and not at all once this screen is gone.
+    std::weak_ptr<int> alive = alive_;
+    platform::MainThreadQueue* queue = &app.mainQueue;
+    resultToken_ = ChessAiPlugin::ResultEvent.Subscribe([this, alive, queue](const std::string& result) {
+        queue->Post([this, alive, result] {
+            if (alive.expired()) return;
+            MakeResultAIMove(result);
+            if (hintSubscribed_) ReadResultAIHint(result);
+        });
+    });
+}
+
+ChessEngineManager::MoveGenerationProfile ChessEngineManager::OwnEngineProfile() {
+    return {0, app.random.Range(0.5f, 1.25f), true};
+}
+
+void ChessEngineManager::MakeAIMove() {
+    const std::string code = Strength();
+    if (chessEngine->centralPosition.gameState != Position::GameState::OnGoing) return;
+    if (code == "0" || code == "1") {
+        MakeAIMove(OwnEngineProfile(), false);
+    } else if (code == "2" || code == "3" || code == "4") {
+        isStockfishSearchMove = true;
+        awaitingMove_ = true;
+        const int skill = code == "2" ? 0 : 19;
+        const int depth = code == "2" ? 0 : code == "3" ? 8 : 12;
+        if (stockfishAIServices != nullptr) {
+            stockfishAIServices->NotifyTurnToMove(chessEngine->centralPosition.GetFEN(), skill, depth, 200);
+        }
+    }
+}
+
+void ChessEngineManager::MakeAIMove(const std::string& movestring) {
+    const std::uint16_t move = ParseMoveFromString(movestring);
+    if (move != 0) {
+        stockfishMove = move;
+        moveFound = true;
+    }
+}
+
+void ChessEngineManager::MakeAIMove(MoveGenerationProfile profile, bool random) {
+    Position& central = chessEngine->centralPosition;
+    if (central.gameState != Position::GameState::OnGoing) return;
+    if (board != nullptr) board->DisableArrow();
+    if (random) {
+        MakeRandomAIMove();
+        return;
+    }
+    if (central.moves.size() < profile.bookLimit) {
+        const std::uint16_t m = OpeningBook::GetMove(central);
+        moveToPlay = m;
+        if (m != 0) {
+            calculated.store(true, std::memory_order_release);
+            return;
+        }
+    }
+    JoinSearch();
+    searchThread_ = std::thread([this, profile, code = Strength()] { MakeCalculatedAIMove(profile, code); });
+}
+
+void ChessEngineManager::MakeCalculatedAIMove(MoveGenerationProfile profile, std::string strength) {
+    std::uint16_t m = chessEngine->CalculateBestMove(profile.timeLimit);
+    if (strength == "1") m = GetLowerDepth(4);
+    moveToPlay = m;
+    calculated.store(true, std::memory_order_release);
+}
+
+std::uint16_t ChessEngineManager::GetLowerDepth(int depth) const {
+    const auto& moves = chessEngine->generatedMoves;
+    const int n = static_cast<int>(moves.size());
+    if (n == 0) return 0;
+    if (n < depth + 1) return moves[0];
+    return moves[static_cast<size_t>(n - depth - 1)];
+}
+
+void ChessEngineManager::JoinSearch() {
+    if (searchThread_.joinable()) searchThread_.join();
+}
+
+void ChessEngineManager::CancelOwnSearch() {
+    chessEngine->CancelSearch();
+    JoinSearch();
+}
+
+bool ChessEngineManager::ComputerThinking() const {
+    return searchThread_.joinable() || calculated.load(std::memory_order_acquire) || moveFound || delayedPlays_ > 0 ||
+           awaitingMove_;
+}
+
+std::uint16_t ChessEngineManager::PlayableOwnMove(std::uint16_t searched) {
+    const MoveList legal = GetLegalMoves();
+    if (legal.Contains(searched)) return searched;
+    if (legal.empty()) return 0;
+    // A search cut off before its first iteration has no move of its own.
+    DevLog(std::string("Own engine found no move (") + std::to_string(searched) + "); playing the first legal move");
+    return legal[0];
+}
+
+void ChessEngineManager::PollCalculatedMove() {
+    if (!calculated.load(std::memory_order_acquire)) return;
+    calculated.store(false);
+    JoinSearch();
+    // A search that was cancelled by the end of the game leaves nothing to play.
+    if (chessEngine->centralPosition.gameState != Position::GameState::OnGoing ||
+        (inputManager != nullptr && !inputManager->interactable)) {
+        return;
+    }
+    if (PlayRandom()) {
+        MakeRandomAIMove();
+        DevLog("Random Move");
+        return;
+    }
+    const std::uint16_t move = PlayableOwnMove(moveToPlay);
+    if (move != 0) PlayComputerMove(move);
+}
+
+void ChessEngineManager::StartDelayedPlay() {
+    if (!moveFound) return;
+    moveFound = false;
+    const std::uint16_t move = stockfishMove;
+    ++delayedPlays_;
+    app.routines.After(this, app.random.Range(0.5f, 1.25f), platform::TimeKind::Game, [this, move] {
+        --delayedPlays_;
+        if (chessEngine->centralPosition.gameState != Position::GameState::OnGoing ||
+            (inputManager != nullptr && !inputManager->interactable)) {
+            return;
+        }
+        if (!GetLegalMoves().Contains(move)) {
+            DevLog(std::string("Computer move ") + Move::ToCoordinateText(move) + " is not legal now; not played");
+            return;
+        }
+        PlayComputerMove(move);
+    });
+}
+
+void ChessEngineManager::PlayComputerMove(std::uint16_t move) {
+    MakeMove(move);
+    if (inputManager == nullptr) return;
+    const int flag = Move::GetFlag(move);
+    if (flag >= 8) inputManager->flagPromotion = flag;
+    inputManager->MakeMove(Move::GetFrom(move), Move::GetTo(move), true);
+    inputManager->flagPromotion = -1;
+}
+
+bool ChessEngineManager::PlayRandom() {
+    const std::string code = Strength();
+    if (code == "0") {
+        if (app.random.Range(0, 3) == 0) return true;
+        return app.random.Range(0, 3) == 1;
+    }
+    if (code == "1") return app.random.Range(0, 20) == 0;
+    return false;
+}
+
+void ChessEngineManager::MakeRandomAIMove() {
+    const MoveList legal = GetLegalMoves();
+    const int n = legal.size();
+    if (n < 1) return;
+    const int r = n == 1 ? 0 : app.random.Range(0, n - 1);
+    stockfishMove = legal[r];
+    moveFound = true;
+}
+
+MoveList ChessEngineManager::GetLegalMoves() {
+    // The controller's own generator: the engine's belongs to its search.
+    MoveGenerator generator;
+    const Position& central = chessEngine->centralPosition;
+    return generator.GenerateLegalMoves(central, central.sideToMove ^ 1);
+}
+
+bool ChessEngineManager::ReadCoordinateMove(std::string_view text, int& from, int& to, int& promotion) {
+    if (text.size() != 4 && text.size() != 5) return false;
+    auto square = [](char fileChar, char rankChar, int& out) {
+        const char f = static_cast<char>(fileChar | 0x20);
+        if (f < 'a' || f > 'h' || rankChar < '1' || rankChar > '8') return false;
+        out = (f - 'a') + 8 * (rankChar - '1');
+        return true;
+    };
+    if (!square(text[0], text[1], from) || !square(text[2], text[3], to)) return false;
+    promotion = 0;
+    if (text.size() == 5) {
+        switch (text[4] | 0x20) {
+            case 'n': promotion = 1; break;
+            case 'b': promotion = 2; break;
+            case 'r': promotion = 3; break;
+            case 'q': promotion = 4; break;
+            default: return false;
+        }
+    }
+    return true;
+}
+
+std::uint16_t ChessEngineManager::ParseMoveFromString(std::string_view movestring) {
+    int from = 0;
+    int to = 0;
+    int promotion = 0;
+    if (!ReadCoordinateMove(movestring, from, to, promotion)) return 0;
+    for (std::uint16_t move : GetLegalMoves()) {
+        if (Move::GetFrom(move) != from || Move::GetTo(move) != to) continue;
+        if (promotion != 0 && Position::GetPromoteTo(Move::GetFlag(move)) != promotion) continue;
+        return move;
+    }
+    return 0;
+}
+
+void ChessEngineManager::RefreshPositionLabels() {
+    const Position& central = chessEngine->centralPosition;
+    if (zobristHashText != nullptr) zobristHashText->text = std::string("Zobrist Hash: ") + Binary(central.zobristKey);
+    if (FENText != nullptr) FENText->text = std::string("FEN: ") + central.GetFEN();
+}
+
+void ChessEngineManager::MakeMove(std::uint16_t move) {
+    if (board != nullptr) board->DisableArrow();
+    Position& central = chessEngine->centralPosition;
+    central.MakeMove(move);
+    if (GetLegalMoves().empty()) {
+        central.gameState = central.PlayerInCheck() ? Position::GameState::Checkmate : Position::GameState::Stalemate;
+    }
+    if (updateLables) {
+        RefreshPositionLabels();
+        if (gameStateText != nullptr) gameStateText->text = std::string("Game State: ") + std::string(GameResultCodeName(central.gameState));
+        if (PGNText != nullptr) PGNText->text = std::string("PGN: ") + central.GetPGN();
+    }
+    // The result is decided whether or not the engine details are shown.
+    if (central.gameState != Position::GameState::OnGoing && resultDisplay != nullptr) {
+        resultDisplay->UpdateDisplay(central, true);
+    }
+}
+
+void ChessEngineManager::GetHint() {
+    isStockfishSearchMove = false;
+    awaitingMove_ = false;
+    hintSubscribed_ = true;
+    if (gameDataDisplay != nullptr) gameDataDisplay->SetThingking(true);
+    if (stockfishAIServices != nullptr) stockfishAIServices->GetHint(chessEngine->centralPosition.GetFEN(), 19, 100);
+}
+
+void ChessEngineManager::GetHint(const std::string& move) {
+    isStockfishSearchMove = false;
+    if (gameDataDisplay != nullptr) gameDataDisplay->SetThingking(true);
+    app.routines.After(this, 0.75f, platform::TimeKind::Game, [this, move] { ReadResultAIHint(move); });
+}
+
+std::string ChessEngineManager::SecondWord(const std::string& result) {
+    const size_t first = result.find(' ');
+    if (first == std::string::npos) return {};
+    const size_t second = result.find(' ', first + 1);
+    return result.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+}
+
+void ChessEngineManager::MakeResultAIMove(const std::string& result) {
+    if (!isStockfishSearchMove || !awaitingMove_) return;
+    const std::uint16_t move = ParseMoveFromString(SecondWord(result));
+    if (move == 0) return;
+    stockfishMove = move;
+    moveFound = true;
+    awaitingMove_ = false;
+}
+
+void ChessEngineManager::ReadResultAIHint(const std::string& result) {
+    if (isStockfishSearchMove) return;
+    const std::uint16_t move = ParseMoveFromString(SecondWord(result));
+    if (move == 0) return;
+    DevLog(result);
+    if (board != nullptr) {
+        const Square& from = *board->squares[Move::GetFrom(move)];
+        const Square& to = *board->squares[Move::GetTo(move)];
+        board->EnableArrow(from.GetLocalCenter(from.file, from.rank), to.GetLocalCenter(to.file, to.rank));
+    }
+    hintSubscribed_ = false;
+}
+
+void ChessEngineManager::CalculatorBestMove() {
+    isStockfishSearchMove = false;
+    if (stockfishAIServices != nullptr) stockfishAIServices->GetHint(chessEngine->centralPosition.GetFEN(), 19, 100);
+}
+
+void ChessEngineManager::ReadResultBestMove(const std::string& result) {
+    if (!isStockfishSearchMove) bestMoveAnalytics = SecondWord(result);
+}
+
+void ChessEngineManager::OnDisableThinking() {
+    if (gameDataDisplay != nullptr) gameDataDisplay->SetThingking(false);
+    if (gameUI != nullptr) gameUI->SetUndoInteractable();
+}
+
+void ChessEngineManager::EndGame() {
+    Position& central = chessEngine->centralPosition;
+    if (central.clock) central.clock->StopClock();
+    CancelOwnSearch();
+    if (inputManager != nullptr) inputManager->EndGame();
+}
+
+bool ChessEngineManager::WatchClock() {
+    Position& central = chessEngine->centralPosition;
+    ChessGameData* data = chessGameDataManager != nullptr ? &chessGameDataManager->chessGameData : nullptr;
+    const bool humanWhite = board == nullptr || board->whiteHumman;
+    if (central.gameState == Position::GameState::Surrender) {
+        if (data != nullptr) {
+            data->gameResultCode = "Surrender";
+            data->gameResult = humanWhite ? "0-1" : "1-0";
+        }
+        // The surrender itself already presented the result; only the texts are confirmed here.
+        if (resultDisplay != nullptr) resultDisplay->UpdateDisplay("Surrender", humanWhite ? "Black Won" : "White Won", false);
+        EndGame();
+        return false;
+    }
+    // A game decided on the board has no flag left to fall.
+    if (central.gameState != Position::GameState::OnGoing || !central.clock) return false;
+    const auto [white, black] = central.clock->GetCurrentTimes();
+    std::string result;
+    std::string sub;
+    bool testWhite = false;
+    if (white <= 0.0f) {
+        result = "0-1";
+        sub = "Black Won";
+        testWhite = false;
+    } else if (black <= 0.0f) {
+        result = "1-0";
+        sub = "White Won";
+        testWhite = true;
+    } else {
+        return true;
+    }
+    if (data != nullptr) {
+        data->gameResultCode = "OutOfTime";
+        if (central.IsMaterialSufficient(testWhite)) {
+            data->gameResult = result;
+        } else {
+            data->gameResult = "1/2-1/2";
+            sub = "Draw";
+        }
+    }
+    if (resultDisplay != nullptr) resultDisplay->UpdateDisplay("On Time", sub, true);
+    EndGame();
+    central.gameState = Position::GameState::OutOfTime;
+    return false;
+}
+
+void ChessEngineManager::SurrenderHuman() {
+    const bool humanWhite = board == nullptr || board->whiteHumman;
+    if (resultDisplay != nullptr) resultDisplay->UpdateDisplay("Surrender", humanWhite ? "Black Won" : "White Won", true);
+    Position& central = chessEngine->centralPosition;
+    if (central.clock) central.clock->StopClock();
+    CancelOwnSearch();
+    if (inputManager != nullptr) inputManager->EndGame();
+    central.gameState = Position::GameState::Surrender;
+}
+
+void ChessEngineManager::EvaluatePosition(const std::string& fen) {
+    chessEngine->CancelSearch();
+    JoinSearch();
+    if (evaluationThread_.joinable()) evaluationThread_.join();
+    const auto parsed = FEN::TryParse(fen);
+    chessEngine = std::make_unique<ChessEngine>();
+    if (parsed) chessEngine->LoadFEN(*parsed);
+    else DevLog(std::string("EvaluatePosition: unreadable FEN ") + fen);
+    ChessEngine* engine = chessEngine.get();
+    if (parsed) evaluationThread_ = std::thread([engine] { engine->Evaluate(); });
+    RefreshPositionLabels();
+}
+
+void ChessEngineManager::RefreshDebugPanel() {
+    const ChessEngine& engine = *chessEngine;
+    const std::int32_t eval = engine.eval.load(std::memory_order_relaxed);
+    if (evlaText != nullptr) {
+        if (eval < -49999000) evlaText->text = std::string("Eval: -M") + std::to_string(std::abs(static_cast<std::int64_t>(eval) + 50000000));
+        else if (eval > 49999000) evlaText->text = std::string("Eval: M") + std::to_string(50000000 - static_cast<std::int64_t>(eval));
+        else evlaText->text = std::string("Eval: ") + Shortest(static_cast<float>(eval) / 100.0f);
+    }
+    if (nodesText != nullptr) nodesText->text = std::string("Nodes: ") + FormatNodeCount(engine.nodes.load(std::memory_order_relaxed));
+    if (timeText != nullptr) {
+        timeText->text = std::string("Time: ") + Shortest(static_cast<double>(engine.stopwatch.ElapsedMilliseconds()) / 1000.0) + " sec";
+    }
+    if (baseDepthText != nullptr) baseDepthText->text = std::string("Base Depth: ") + std::to_string(engine.currentBaseDepht.load() - 1);
+    if (maxDepthText != nullptr) maxDepthText->text = std::string("Max Depth: ") + std::to_string(engine.maxDepth.load());
+    if (moveText != nullptr) moveText->text = std::string("Move: ") + engine.moveString.Get();
+    if (transpositiontableHitsText != nullptr) {
+        transpositiontableHitsText->text = std::string("TT Hits: ") + FormatNodeCount(engine.transpositiontableHits.load());
+    }
+}
+
+std::string ChessEngineManager::FormatNodeCount(std::int64_t n) {
+    if (n < 1000) return std::to_string(n);
+    if (n < 1000000) return Scaled(n, 1e3, 1) + "K";
+    if (n < 1000000000) return Scaled(n, 1e6, 2) + "M";
+    return Scaled(n, 1e9, 3) + "B";
+}
+
+}  // namespace chess

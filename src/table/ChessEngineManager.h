@@ -1,0 +1,133 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "opponent/ChessAiPlugin.h"
+#include "opponent/ChessEngine.h"
+#include "platform/App.h"
+#include "rules/MoveList.h"
+
+namespace chess {
+
+class Board;
+class BoardInputManager;
+class ChessAiService;
+class ChessGameDataManager;
+class GameDataDisplay;
+class GameResultInfoDisplayManager;
+class GameUI;
+
+// The turn controller of a game screen, between the board and the two engines. It owns the own
+// engine and with it the game's central position; it decides how the computer answers from the
+// strength code of the carried game data, plays the answer after a short pause, produces hints,
+// watches the clock for a flag fall, handles surrender, runs the review's open-ended evaluation
+// and feeds the engine-details panel.
+//
+// Everything runs on the screen thread except the own engine's search (a worker thread that owns
+// the central position until it publishes `calculated`). Native engine output is posted to the
+// main-thread queue before the handlers see it.
+class ChessEngineManager {
+public:
+    struct MoveGenerationProfile {
+        std::uint8_t bookLimit = 0;
+        float timeLimit = 1.0f;
+        bool autoCalculate = true;
+    };
+
+    explicit ChessEngineManager(platform::App& app);
+    ~ChessEngineManager();
+    ChessEngineManager(const ChessEngineManager&) = delete;
+    ChessEngineManager& operator=(const ChessEngineManager&) = delete;
+
+    // Screen start: the polling and debug loops, the clock watch when useClock, the bridge
+    // subscription.
+    void Start(bool useClock);
+
+    void MakeAIMove();
+    void MakeAIMove(const std::string& movestring);
+    void MakeAIMove(MoveGenerationProfile profile, bool random);
+    std::uint16_t ParseMoveFromString(std::string_view movestring);
+    void MakeMove(std::uint16_t move);
+    MoveList GetLegalMoves();
+    void GetHint();
+    void GetHint(const std::string& move);
+    void SurrenderHuman();
+    void EvaluatePosition(const std::string& fen);
+    void OnDisableThinking();
+    static std::string FormatNodeCount(std::int64_t nodeCount);
+    void MakeResultAIMove(const std::string& result);
+    void ReadResultAIHint(const std::string& result);
+    void CalculatorBestMove();
+    void ReadResultBestMove(const std::string& result);
+
+    bool PlayRandom();
+    void MakeRandomAIMove();
+    std::uint16_t GetLowerDepth(int depth) const;
+    // The profile of the own engine's strengths: no book, a random 0.5 to 1.25 s search.
+    MoveGenerationProfile OwnEngineProfile();
+    // Whether the computer's search or its delayed move is under way.
+    bool ComputerThinking() const;
+    // Waits for the own engine's worker to finish (after a cancel it unwinds within a few nodes).
+    void JoinSearch();
+
+    platform::App& app;
+    std::unique_ptr<ChessEngine> chessEngine;
+    BoardInputManager* inputManager = nullptr;
+    Board* board = nullptr;
+    ChessGameDataManager* chessGameDataManager = nullptr;
+    ChessAiService* stockfishAIServices = nullptr;
+    GameDataDisplay* gameDataDisplay = nullptr;
+    GameResultInfoDisplayManager* resultDisplay = nullptr;
+    GameUI* gameUI = nullptr;
+
+    std::atomic<bool> calculated{false};
+    std::uint16_t moveToPlay = 0;
+    bool isStockfishSearchMove = false;
+    std::uint16_t stockfishMove = 0;
+    bool moveFound = false;
+    std::string bestMoveAnalytics;
+    bool updateLables = true;
+
+    platform::Text* evlaText = nullptr;
+    platform::Text* nodesText = nullptr;
+    platform::Text* timeText = nullptr;
+    platform::Text* baseDepthText = nullptr;
+    platform::Text* maxDepthText = nullptr;
+    platform::Text* moveText = nullptr;
+    platform::Text* gameStateText = nullptr;
+    platform::Text* transpositiontableHitsText = nullptr;
+    platform::Text* zobristHashText = nullptr;
+    platform::Text* FENText = nullptr;
+    platform::Text* PGNText = nullptr;
+
+private:
+    void MakeCalculatedAIMove(MoveGenerationProfile profile, std::string strength);
+    void PollCalculatedMove();
+    void StartDelayedPlay();
+    void PlayComputerMove(std::uint16_t move);
+    bool WatchClock();
+    void EndGame();
+    void CancelOwnSearch();
+    void RefreshDebugPanel();
+    void RefreshPositionLabels();
+    std::string Strength() const;
+    std::uint16_t PlayableOwnMove(std::uint16_t searched);
+    static bool ReadCoordinateMove(std::string_view text, int& from, int& to, int& promotion);
+    static std::string SecondWord(const std::string& result);
+
+    std::thread searchThread_;
+    ResultEventSource::Token resultToken_ = 0;
+    bool hintSubscribed_ = false;
+    bool awaitingMove_ = false;
+    int delayedPlays_ = 0;
+    bool useClock_ = false;
+    std::thread evaluationThread_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace chess

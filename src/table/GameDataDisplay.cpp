@@ -1,0 +1,108 @@
+#include "table/GameDataDisplay.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "persistence/GameRecordEncoding.h"
+#include "rules/Clock.h"
+#include "table/Board.h"
+
+namespace chess {
+
+platform::Text* GameDataDisplay::PlayerName() const {
+    return board->whiteHumman == board->whiteBottom ? lowerUsername : upperUsername;
+}
+
+platform::Text* GameDataDisplay::OpponentName() const {
+    return board->whiteHumman == board->whiteBottom ? upperUsername : lowerUsername;
+}
+
+platform::Quad* GameDataDisplay::Box(bool white) const {
+    return white == board->whiteBottom ? lowerTimeDisplayImage : upperTimeDisplayImage;
+}
+
+platform::Text* GameDataDisplay::TimeText(bool white) const {
+    return white == board->whiteBottom ? lowerTimeDisplay : upperTimeDisplay;
+}
+
+void GameDataDisplay::Start(Board& boardView, Clock* centralClock) {
+    board = &boardView;
+    if (board->useClock && centralClock != nullptr) {
+        clock = centralClock;
+        for (bool white : {true, false}) {
+            Box(white)->color = white ? whiteTimeDisplayColor : blackTimeDisplayColor;
+            TimeText(white)->color = white ? whiteTimeDisplayFontColor : blackTimeDisplayFontColor;
+        }
+        if (uatoSetNames) {
+            OpponentName()->text = "AI";
+            PlayerName()->text = "You";
+        }
+        if (autoUpdateTimeDisplay) {
+            SetTime(static_cast<float>(clock->initialTime), static_cast<float>(clock->initialTime));
+            app.routines.Every(this, 0.1f, platform::TimeKind::Real, [this] { return UpdateTimeDisplay(); });
+        }
+    } else {
+        // Without a clock the boxes stay empty and out of the way.
+        if (upperTimeDisplayImage != nullptr) upperTimeDisplayImage->active = false;
+        if (lowerTimeDisplayImage != nullptr) lowerTimeDisplayImage->active = false;
+        if (uatoSetNames) {
+            OpponentName()->text = "AI";
+            PlayerName()->text = "You";
+        }
+    }
+    SetThingking(false);
+}
+
+void GameDataDisplay::SetAiName(const std::string& code) { OpponentName()->text = StrengthNameForGame(code); }
+
+void GameDataDisplay::SetHumanName(const std::string& name) { PlayerName()->text = name; }
+
+void GameDataDisplay::SetThingking(bool isThinking) {
+    if (thinking != nullptr) thinking->active = isThinking;
+}
+
+bool GameDataDisplay::ThinkingShown() const { return thinking != nullptr && thinking->active; }
+
+void GameDataDisplay::SetTime(float whitesTime, float blackTime) {
+    SetTime(true, whitesTime);
+    SetTime(false, blackTime);
+}
+
+void GameDataDisplay::SetTime(bool white, float time) {
+    platform::Text* text = TimeText(white);
+    text->text = FormatTime(time);
+    const platform::Color normal = white ? whiteTimeDisplayFontColor : blackTimeDisplayFontColor;
+    text->color = time < 10000.0f ? lowTimeColor : normal;
+}
+
+std::string GameDataDisplay::FormatTime(float time) {
+    // A fallen flag reads 0:00 rather than a negative time.
+    const double t = std::max(0.0, static_cast<double>(time) / 1000.0);
+    long minutes = static_cast<long>(std::trunc(t / 60.0));
+    long seconds = static_cast<long>(std::nearbyint(t - 60.0 * static_cast<double>(minutes)));  // half to even
+    if (seconds == 60) {
+        seconds = 0;
+        ++minutes;
+    }
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%ld:%02ld", minutes, seconds);
+    return buffer;
+}
+
+void GameDataDisplay::Brighten() {
+    // The running clock is drawn at full strength, the waiting one dimmed.
+    for (bool white : {true, false}) {
+        const bool running = clock->stopwatch.IsRunning() && clock->whitesTurn == white;
+        Box(white)->opacity = running ? 1.0f : 0.55f;
+    }
+}
+
+bool GameDataDisplay::UpdateTimeDisplay() {
+    if (clock == nullptr) return false;
+    const auto [white, black] = clock->GetCurrentTimes();
+    SetTime(white, black);
+    Brighten();
+    return true;
+}
+
+}  // namespace chess

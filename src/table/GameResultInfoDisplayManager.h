@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "rules/Position.h"
+
+namespace chess {
+
+class CheckAdsAndShowPopup;
+class ChessGameDataManager;
+class GameUI;
+
+// The end-of-game texts of a game screen (the winner line, the reason line, the gem reward) and
+// the result written to the carried game data. The result popup shows them.
+class GameResultInfoDisplayManager {
+public:
+    // Decides the result of a game that ended on the board.
+    void UpdateDisplay(Position& position, bool showDisplay);
+    void UpdateDisplay(const std::string& newMainDisplayText, const std::string& newSubDisplayText, bool showDisplay);
+    void UpdateMainDisplay(const std::string& newMainDisplayText, bool showDisplay);
+    void UpdateSubDisplay(const std::string& newSubDisplayText, bool showDisplay);
+
+    std::string mainText;
+    std::string subText;
+    std::string rewardText = "0";
+    bool rewardShown = false;
+    std::int32_t gemsReward = 0;
+
+    ChessGameDataManager* chessGameDataManager = nullptr;
+    GameUI* gameUI = nullptr;
+    CheckAdsAndShowPopup* presenter = nullptr;
+
+private:
+    void Present();
+};
+
+}  // namespace chess

@@ -1,0 +1,418 @@
+#include "table/GameUI.h"
+
+#include "persistence/ChessGameDataManager.h"
+#include "persistence/GameRecordEncoding.h"
+#include "persistence/LocalDateTime.h"
+#include "persistence/PlayerDbReader.h"
+#include "persistence/PlayerDbWriter.h"
+#include "persistence/SqlError.h"
+#include "rewards/AdsManager.h"
+#include "rewards/GemsManager.h"
+#include "rules/DevLog.h"
+#include "table/Board.h"
+#include "table/ChessEngineManager.h"
+#include "table/GameDataDisplay.h"
+#include "table/MovesViewer.h"
+
+namespace chess {
+
+namespace {
+
+constexpr const char* MENU = "Menu";
+constexpr const char* GAME_SCENE = "GameScene";
+constexpr const char* GAME_REVIEW_SCENE = "GameReviewScene";
+constexpr const char* MORE_GEMS_POPUP = "more_gems_popup";
+
+// Runs one database operation; failures are logged and reported as false.
+template <typename F>
+bool WithDatabase(const char* what, F&& operation) {
+    try {
+        operation();
+        return true;
+    } catch (const std::exception& e) {
+        DevLog(std::string("Players database: ") + what + " failed: " + e.what());
+        return false;
+    }
+}
+
+void SetUsable(platform::Button* button, bool usable) {
+    if (button == nullptr) return;
+    button->SetInteractable(usable);
+    button->opacity = usable ? 1.0f : 0.8f;
+}
+
+}  // namespace
+
+GameUI::GameUI(platform::App& application) : app(application) {}
+
+GameUI::~GameUI() { app.routines.StopAll(this); }
+
+void GameUI::Start() {
+    gameDisplayActive = true;
+    if (gameDisplayCG != nullptr) {
+        gameDisplayCG->active = true;
+        gameDisplayCG->interactable = true;
+    }
+    if (engineDetailsDisplayCG != nullptr) {
+        engineDetailsDisplayCG->active = false;
+        engineDetailsDisplayCG->interactable = false;
+    }
+    if (gameButtonImage != nullptr) gameButtonImage->normalColor = gameButtonImage->color = selected;
+    if (engineDetailsButtonImage != nullptr) engineDetailsButtonImage->normalColor = engineDetailsButtonImage->color = deselected;
+
+    app.routines.Every(this, 0.1f, platform::TimeKind::Real, [this] { return WatchGameState(); });
+    if (gameDataDisplay != nullptr && chessGameDataManager != nullptr) {
+        gameDataDisplay->SetAiName(chessGameDataManager->chessGameData.AiStrength);
+    }
+    WithDatabase("reading the profile", [this] {
+        PlayerDbReader reader;
+        reader.OpenDB();
+        const auto players = reader.ReadAllPlayers();
+        reader.CloseDB();
+        if (!players.empty()) currentPlayerRecord = players.front();
+    });
+    if (currentPlayerRecord.playerID == 0) currentPlayerRecord.playerID = 1;
+    SetUndoInteractable();
+    SetNextPuzzleInteractable(false);
+    if (reviewButton != nullptr) SetUsable(reviewButton, false);
+}
+
+void GameUI::Toast(const std::string& text) { app.popups().Show(TOAST_POPUP, {text}); }
+
+bool GameUI::HasGems(std::int32_t price) {
+    if (GemsManager::Instance().Gems >= price) return true;
+    app.popups().Show(MORE_GEMS_POPUP, {static_cast<std::int64_t>(price)});
+    return false;
+}
+
+void GameUI::GameBtn() {
+    if (gameDisplayActive) return;
+    gameDisplayActive = true;
+    gameDisplayCG->active = true;
+    gameDisplayCG->interactable = true;
+    engineDetailsDisplayCG->active = false;
+    engineDetailsDisplayCG->interactable = false;
+    gameButtonImage->normalColor = gameButtonImage->color = selected;
+    engineDetailsButtonImage->normalColor = engineDetailsButtonImage->color = deselected;
+}
+
+void GameUI::EngineDetailsBtn() {
+    if (!gameDisplayActive) return;
+    gameDisplayActive = false;
+    gameDisplayCG->active = false;
+    gameDisplayCG->interactable = false;
+    engineDetailsDisplayCG->active = true;
+    engineDetailsDisplayCG->interactable = true;
+    gameButtonImage->normalColor = gameButtonImage->color = deselected;
+    engineDetailsButtonImage->normalColor = engineDetailsButtonImage->color = selected;
+}
+
+void GameUI::SetShowHideDataDisplay(bool isShow) {
+    if (canvasDataDisplay != nullptr) canvasDataDisplay->active = isShow;
+}
+
+void GameUI::SetGameTitle(const std::string& title) {
+    if (gameTitle != nullptr) gameTitle->text = title;
+}
+
+TurnReportDisplay* GameUI::NewRow() {
+    const float initial = chessGameDataManager != nullptr ? static_cast<float>(chessGameDataManager->chessGameData.initialTime)
+                                                          : 0.0f;
+    auto row = std::make_unique<TurnReportDisplay>(*scrollRect->content, std::string("LogRow") + std::to_string(rows_.size() + 1),
+                                                   scrollRect->size.x - 20.0f, initial);
+    TurnReportDisplay* raw = row.get();
+    rows_.push_back(std::move(row));
+    return raw;
+}
+
+void GameUI::RefreshLog() {
+    if (scrollRect == nullptr) return;
+    platform::Node::UpdateLayout(*scrollRect);
+    scrollRect->ScrollToEnd();
+}
+
+void GameUI::LogMove(int turnNumber, const std::string& move, float time) {
+    if (scrollRect != nullptr) {
+        if (currentItem == nullptr) {
+            currentItem = NewRow();
+            currentItem->SetTrunNumber(turnNumber);
+            currentItem->SetMove(true, move);
+            currentItem->SetTime(true, time);
+        } else {
+            currentItem->SetTrunNumber(turnNumber);
+            currentItem->SetMove(false, move);
+            currentItem->SetTime(false, time);
+            items.push_back(currentItem);
+            currentItem = nullptr;
+        }
+    }
+    if (movesViewer != nullptr) movesViewer->UpdateMove(turnNumber, move, board == nullptr || board->whiteHumman);
+    if (chessGameDataManager != nullptr && !chessGameDataManager->chessGameData.gameResultCode.empty()) {
+        SetEndGame();
+    } else {
+        SetHintInteractable(true);
+        SetUndoInteractable();
+    }
+    RefreshLog();
+}
+
+void GameUI::UnLogTurn(bool isTwoStep) {
+    SetUndoInteractable();
+    if (movesViewer != nullptr) movesViewer->RemoveMove(isTwoStep);
+    int remove = isTwoStep ? 2 : 1;
+    while (remove-- > 0) {
+        if (currentItem != nullptr) {
+            // The open row held only white's move: it goes.
+            currentItem->Destroy();
+            rows_.pop_back();
+            currentItem = nullptr;
+        } else if (!items.empty()) {
+            // A full row loses black's move and is open again.
+            currentItem = items.back();
+            items.pop_back();
+            currentItem->moveBalckText->text.clear();
+            currentItem->timeBlackText->text.clear();
+            currentItem->blackTimeImageRectTransform->size.x = 0.0f;
+        }
+    }
+    RefreshLog();
+}
+
+void GameUI::SetEndGame() {
+    SetNextPuzzleInteractable(true);
+    SetUndoInteractable(false);
+    SetHintInteractable(false);
+    SetSurrenderInteractable(false);
+}
+
+void GameUI::SetHintInteractable(bool interactable) { SetUsable(btnHint, interactable); }
+
+void GameUI::SetUndoInteractable(bool interactable) { SetUsable(btnUndo, interactable); }
+
+void GameUI::SetSurrenderInteractable(bool interactable) { SetUsable(btnSurrender, interactable); }
+
+void GameUI::SetNextPuzzleInteractable(bool interactable) { SetUsable(btnNext, interactable); }
+
+void GameUI::SetUndoInteractable() {
+    if (engineManager == nullptr || board == nullptr) return;
+    const size_t moves = engineManager->chessEngine->centralPosition.moves.size();
+    SetUndoInteractable(board->hvh ? moves >= 1 : moves > 1);
+}
+
+void GameUI::OnUndo() {
+    if (!HasGems(UNDO_PRICE)) return;
+    ChessGameData& data = chessGameDataManager->chessGameData;
+    const size_t moves = engineManager->chessEngine->centralPosition.moves.size();
+    if (!board->hvh) {
+        if (board->whiteHumman != board->whiteToMove) {
+            Toast("You can only use the undo action is your own turn.");
+            return;
+        }
+        if (moves > 1) {
+            ++data.unmakesMade;
+            board->TakeBack(true);
+            UnLogTurn(true);
+            GemsManager::Instance().GiveGems(-UNDO_PRICE);
+            SetHintInteractable(true);
+        }
+        return;
+    }
+    if (moves >= 1) {
+        ++data.unmakesMade;
+        board->TakeBack(false);
+        UnLogTurn(false);
+        GemsManager::Instance().GiveGems(-UNDO_PRICE);
+    }
+}
+
+void GameUI::OnHint() {
+    if (!HasGems(HINT_PRICE)) return;
+    if (!board->hvh && board->whiteHumman != board->whiteToMove) {
+        Toast("You can only use the hint action is your own turn.");
+        return;
+    }
+    GemsManager::Instance().GiveGems(-HINT_PRICE);
+    engineManager->GetHint();
+    SetHintInteractable(false);
+    SetUndoInteractable(false);
+}
+
+void GameUI::OnSurrender() {
+    engineManager->SurrenderHuman();
+    ChessGameData& data = chessGameDataManager->chessGameData;
+    data.gameResultCode = "Surrender";
+    data.gameResult = board->whiteHumman ? "0-1" : "1-0";
+}
+
+bool GameUI::WatchGameState() {
+    if (chessGameDataManager == nullptr) return false;
+    ChessGameData& data = chessGameDataManager->chessGameData;
+    if (data.gameResultCode.empty()) return true;
+    const int n = static_cast<int>(engineManager->chessEngine->centralPosition.moves.size());
+    LogMove((n + 1) / 2, data.gameResult, 0.0f);
+    if (takeBackButton != nullptr) takeBackButton->active = false;
+    if (startNewGame != nullptr) startNewGame->active = true;
+    SetUsable(reviewButton, true);
+    SetUsable(surrenerButton, false);
+    data.saved = false;
+    return false;
+}
+
+void GameUI::Leave(const std::string& scene, float speed) {
+    if (leaving_) return;
+    if (!app.HasScene(scene)) {
+        DevLog(std::string("No screen named ") + scene);
+        app.popups().ShowToast("This screen is not available yet.");
+        return;
+    }
+    leaving_ = true;
+    app.routines.StopSceneRoutines();
+    app.FadeToScene(scene, speed);
+}
+
+std::string GameUI::ResumeSlotName() const {
+    const bool twoPlayers = board != nullptr && board->hvh;
+    return currentPlayerRecord.userName + (twoPlayers ? "-2" : "-1");
+}
+
+void GameUI::DeleteResumeSlot() {
+    const std::string slot = ResumeSlotName();
+    const std::int32_t id = currentPlayerRecord.playerID;
+    WithDatabase("deleting the resume slot", [&] {
+        PlayerDbWriter writer;
+        writer.OpenDB();
+        writer.DeleteFromSavedGames(slot, id);
+        writer.CloseDB();
+    });
+}
+
+void GameUI::OnPlayAgain() {
+    DeleteResumeSlot();
+    chessGameDataManager->ClearDataForNewGame();
+    Leave(GAME_SCENE, 4.0f);
+}
+
+void GameUI::OnStartNewGame() {
+    chessGameDataManager->ClearData();
+    Leave(MENU, 2.0f);
+}
+
+void GameUI::OnExit() { Leave(MENU, 2.0f); }
+
+void GameUI::FillRecordTexts(std::string& moves, std::string& timeUsage) const {
+    const Position& central = engineManager->chessEngine->centralPosition;
+    moves = WriteMoves(central.moves);
+    timeUsage = WriteTimeUsage(central.timeTakenPerMove);
+}
+
+void GameUI::OnReviewGame() {
+    ChessGameData& data = chessGameDataManager->chessGameData;
+    data.loadGame = false;
+    FillRecordTexts(data.moves, data.timeUsage);
+    Leave(GAME_REVIEW_SCENE, 2.0f);
+}
+
+void GameUI::OnSaveGame(bool isSavedGames) {
+    if (board->whiteHumman != board->whiteToMove) {
+        Toast("You can only use the save action is your own turn.");
+        return;
+    }
+    ChessGameData& data = chessGameDataManager->chessGameData;
+    PlayerDb::SavedGameRecord record;
+    record.playerID = currentPlayerRecord.playerID;
+    FillRecordTexts(record.moves, record.timeUsage);
+    record.AIStrength = data.AiStrength;
+    record.isHumanWhite = WriteFlag(board->whiteHumman);
+    record.startDate = data.startDate;
+    record.gameTitle = data.gameTitle;
+    record.unmakesLimit = data.unmakesLimit;
+    record.unmakesMade = data.unmakesMade;
+    record.timeControll = WriteTimeControl(data.initialTime, data.timeIncrement);
+    record.isHumanVsHuman = WriteFlag(data.isHumanVsHuman);
+    const bool ok = WithDatabase("saving the game", [&] {
+        const bool taken = isSavedGames ? IsSavedGameNameTaken(data.gameTitle) : IsGameRecordNameTaken(data.gameTitle);
+        PlayerDbWriter writer;
+        writer.OpenDB();
+        if (taken) writer.UpdateSavedGames(record, data.gameTitle, record.playerID);
+        else writer.WriteToSavedGames(record);
+        writer.CloseDB();
+    });
+    if (!ok) {
+        // Nothing was stored: stay in the game so nothing is lost.
+        Toast("The game could not be saved.");
+        return;
+    }
+    data.saved = true;
+    Leave(MENU, 2.0f);
+}
+
+void GameUI::ArchiveGame() {
+    ChessGameData& data = chessGameDataManager->chessGameData;
+    PlayerDb::GameRecord record;
+    record.playerID = currentPlayerRecord.playerID;
+    FillRecordTexts(record.moves, record.timeUsage);
+    record.AIStrength = data.AiStrength;
+    record.isHumanWhite = WriteFlag(board->whiteHumman);
+    record.startDate = data.startDate;
+    record.endDate = LocalDateTimeNow();
+    record.gameTitle = data.gameTitle;
+    record.unmakesLimit = data.unmakesLimit;
+    record.unmakesMade = data.unmakesMade;
+    record.timeControll = WriteTimeControl(data.initialTime, data.timeIncrement);
+    record.gameResult = WriteGameResult(data.gameResult, data.gameResultCode);
+    record.isHumanVsHuman = WriteFlag(data.isHumanVsHuman);
+    const bool ok = WithDatabase("archiving the game", [&] {
+        PlayerDbWriter writer;
+        writer.OpenDB();
+        writer.WriteToGamesRecords(record);
+        writer.DeleteFromSavedGames(data.gameTitle, record.playerID);
+        writer.CloseDB();
+    });
+    if (ok) data.saved = true;
+}
+
+void GameUI::DeleteSaveGame() {
+    ArchiveGame();
+    DeleteResumeSlot();
+}
+
+bool GameUI::IsGameNameTaken(const std::string& gameName) {
+    bool taken = false;
+    WithDatabase("reading game titles", [&] {
+        PlayerDbReader reader;
+        reader.OpenDB();
+        taken = reader.IsGameNameTaken(gameName, currentPlayerRecord.playerID);
+        reader.CloseDB();
+    });
+    return taken;
+}
+
+bool GameUI::IsSavedGameNameTaken(const std::string& gameName) {
+    PlayerDbReader reader;
+    reader.OpenDB();
+    const bool taken = reader.IsSavedGameNameTaken(gameName, currentPlayerRecord.playerID);
+    reader.CloseDB();
+    return taken;
+}
+
+bool GameUI::IsGameRecordNameTaken(const std::string& gameName) {
+    PlayerDbReader reader;
+    reader.OpenDB();
+    const bool taken = reader.IsGameRecordNameTaken(gameName, currentPlayerRecord.playerID);
+    reader.CloseDB();
+    return taken;
+}
+
+void GameUI::OnCopyFen() {
+    app.device.CopyToClipboard(engineManager->chessEngine->centralPosition.GetFEN());
+    app.popups().ShowToast("Copied FEN to clipboard");
+}
+
+void GameUI::OnCopyPgn() {
+    app.device.CopyToClipboard(engineManager->chessEngine->centralPosition.GetPGN());
+    app.popups().ShowToast("Copied PGN to clipboard");
+}
+
+void GameUI::OnRewardVideo() { AdsManager::Of(app).ShowRewardVideoAds(); }
+
+}  // namespace chess

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "persistence/PlayerDb.h"
+#include "platform/App.h"
+#include "platform/Widgets.h"
+#include "table/TurnReportDisplay.h"
+
+namespace chess {
+
+class Board;
+class ChessEngineManager;
+class ChessGameDataManager;
+class GameDataDisplay;
+class MovesViewer;
+
+// The controller of the game screen around the board: the buttons (undo, hint, surrender, save,
+// copy, new game, review), the title, the move log, the two tabs, and writing the game to the
+// players database when it is saved or when it ends.
+class GameUI {
+public:
+    static constexpr std::int32_t UNDO_PRICE = 10;
+    static constexpr std::int32_t HINT_PRICE = 20;
+    static constexpr const char* TOAST_POPUP = "toast_popup";
+
+    explicit GameUI(platform::App& app);
+    ~GameUI();
+
+    // Screen start, after the board is built.
+    void Start();
+
+    void OnUndo();
+    void OnHint();
+    void OnSurrender();
+    void OnPlayAgain();
+    void OnStartNewGame();
+    void OnExit();
+    void OnReviewGame();
+    void OnSaveGame(bool isSavedGames);
+    void OnCopyFen();
+    void OnCopyPgn();
+    void OnRewardVideo();
+    void GameBtn();
+    void EngineDetailsBtn();
+    void SetShowHideDataDisplay(bool isShow);
+
+    void SetGameTitle(const std::string& title);
+    void LogMove(int turnNumber, const std::string& move, float time);
+    void UnLogTurn(bool isTwoStep);
+    void SetEndGame();
+    void SetHintInteractable(bool interactable);
+    void SetUndoInteractable();
+    void SetUndoInteractable(bool interactable);
+    void SetSurrenderInteractable(bool interactable);
+    void SetNextPuzzleInteractable(bool interactable);
+    void DeleteSaveGame();
+    void ArchiveGame();
+    bool IsGameNameTaken(const std::string& gameName);
+    bool IsSavedGameNameTaken(const std::string& gameName);
+    bool IsGameRecordNameTaken(const std::string& gameName);
+
+    // The resume slot of the mode being played: the profile's name with "-1" or "-2".
+    std::string ResumeSlotName() const;
+    bool EngineDetailsShown() const { return !gameDisplayActive; }
+
+    platform::App& app;
+    platform::Node* canvasDataDisplay = nullptr;
+    platform::Button* gameButtonImage = nullptr;
+    platform::Button* engineDetailsButtonImage = nullptr;
+    platform::Color selected = platform::palette::ACCENT;
+    platform::Color deselected = platform::palette::PANEL;
+    platform::Node* gameDisplayCG = nullptr;
+    platform::Node* engineDetailsDisplayCG = nullptr;
+    bool gameDisplayActive = true;
+    platform::ScrollView* scrollRect = nullptr;
+    TurnReportDisplay* currentItem = nullptr;
+    std::vector<TurnReportDisplay*> items;
+    platform::Button* takeBackButton = nullptr;
+    platform::Button* startNewGame = nullptr;
+    platform::Button* reviewButton = nullptr;
+    platform::Button* surrenerButton = nullptr;
+    platform::Button* btnUndo = nullptr;
+    platform::Button* btnHint = nullptr;
+    platform::Button* btnSurrender = nullptr;
+    platform::Button* btnNext = nullptr;
+    platform::Text* gameTitle = nullptr;
+    ChessGameDataManager* chessGameDataManager = nullptr;
+    Board* board = nullptr;
+    ChessEngineManager* engineManager = nullptr;
+    MovesViewer* movesViewer = nullptr;
+    GameDataDisplay* gameDataDisplay = nullptr;
+    PlayerDb::PlayerRecord currentPlayerRecord;
+
+private:
+    bool WatchGameState();
+    void Toast(const std::string& text);
+    void RefreshLog();
+    void Leave(const std::string& scene, float speed);
+    bool HasGems(std::int32_t price);
+    void FillRecordTexts(std::string& moves, std::string& timeUsage) const;
+    void DeleteResumeSlot();
+    TurnReportDisplay* NewRow();
+
+    std::vector<std::unique_ptr<TurnReportDisplay>> rows_;
+    bool leaving_ = false;
+};
+
+}  // namespace chess
