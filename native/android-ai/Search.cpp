@@ -57,9 +57,21 @@ std::string ScoreToUci(int score) {
   return "cp " + std::to_string(score);
 }
 
-Search::Search(TranspositionTable& table) : tt(table) { Clear(); }
+Search::Search(TranspositionTable& table) : tt(table), continuation(size_t(16) * 64 * 16 * 64) { Clear(); }
+
+int16_t* Search::Continuation(int ply, int back, Piece piece, int to) {
+  if (ply < back) return nullptr;
+  const Frame& prev = stack[ply - back];
+  if (prev.move == MOVE_NONE || prev.move == MOVE_NULL || prev.movedPiece == NO_PIECE) return nullptr;
+  return &continuation[((size_t(prev.movedPiece) * 64 + size_t(ToSq(prev.move))) * 16 + size_t(piece)) * 64 + size_t(to)];
+}
+
+const int16_t* Search::Continuation(int ply, int back, Piece piece, int to) const {
+  return const_cast<Search*>(this)->Continuation(ply, back, piece, to);
+}
 
 void Search::Clear() {
+  std::fill(continuation.begin(), continuation.end(), int16_t(0));
   std::memset(history, 0, sizeof(history));
   std::memset(counterMoves, 0, sizeof(counterMoves));
 }
@@ -102,7 +114,11 @@ void Search::ScoreMoves(const MoveList& list, int* scores, Move ttMove, int ply)
     } else if (m == counter) {
       scores[i] = COUNTER_SCORE;
     } else {
-      scores[i] = history[us][FromSq(m)][ToSq(m)];
+      const Piece pc = pos->PieceOn(FromSq(m));
+      int h = history[us][FromSq(m)][ToSq(m)];
+      if (const int16_t* c1 = Continuation(ply, 1, pc, ToSq(m))) h += *c1;
+      if (const int16_t* c2 = Continuation(ply, 2, pc, ToSq(m))) h += *c2;
+      scores[i] = h;
     }
   }
 }
@@ -122,6 +138,9 @@ void Search::UpdateQuietStats(int ply, Move best, int depth, const Move* quiets,
   auto apply = [&](Move m, int b) {
     int& h = history[us][FromSq(m)][ToSq(m)];
     h += b - h * std::abs(b) / HISTORY_MAX;
+    const Piece pc = pos->PieceOn(FromSq(m));
+    for (int back = 1; back <= 2; ++back)
+      if (int16_t* c = Continuation(ply, back, pc, ToSq(m))) *c = int16_t(*c + b - *c * std::abs(b) / HISTORY_MAX);
   };
   apply(best, bonus);
   for (int i = 0; i < quietCount; ++i)
@@ -297,7 +316,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
           skipQuiets = true;
           continue;
         }
-        if (depth <= 4 && history[us][FromSq(m)][ToSq(m)] < -3000 * depth) continue;
+        if (depth <= 4 && scores[i] < -4000 * depth) continue;
         if (depth <= 7 && !pos->SeeGe(m, -50 * depth)) continue;
       } else if (noisy && depth <= 6 && !givesCheck && !pos->SeeGe(m, -90 * depth)) {
         continue;
@@ -317,7 +336,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       r += !improving;
       r -= checks;
       if (scores[i] >= COUNTER_SCORE) r -= 1;  // killers and counter moves
-      if (quiet) r -= std::clamp(history[us][FromSq(m)][ToSq(m)] / 6000, -2, 2);
+      if (quiet) r -= std::clamp(scores[i] / 9000, -2, 2);
       const int d = std::clamp(newDepth - r, 1, newDepth);
       score = -AlphaBeta(-alpha - 1, -alpha, d, ply + 1, true);
       if (score > alpha && d < newDepth) score = -AlphaBeta(-alpha - 1, -alpha, newDepth, ply + 1, !cutNode);
@@ -450,7 +469,6 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
   rootColor = pos->SideToMove();
   contemptScore = options.contempt;
   if (options.seed) {
-    static thread_local uint64_t seededWith = 0;
     if (seededWith != options.seed) rng = seededWith = options.seed;
   } else if (!rng) {
     rng = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) | 1;

@@ -110,8 +110,14 @@ class Search {
   Move pvTable[MAX_PLY + 1][MAX_PLY + 1];
   int pvLength[MAX_PLY + 1];
   int history[2][64][64];
+  // Continuation history: how good a quiet move was after a given (piece, square) move one or
+  // two plies earlier. 16 x 64 x 16 x 64 entries.
+  std::vector<int16_t> continuation;
+  int16_t* Continuation(int ply, int back, Piece piece, int to);
+  const int16_t* Continuation(int ply, int back, Piece piece, int to) const;
   Move counterMoves[16][64];
   uint64_t rng = 0;
+  uint64_t seededWith = 0;  // the Random Seed the generator was last started from
 };
 
 }  // namespace aai
