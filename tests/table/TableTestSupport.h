@@ -199,6 +199,24 @@ protected:
         return node == nullptr ? std::string() : node->ReadText();
     }
 
+    // The squares whose drawn piece differs from the placement of a FEN ("" when none do).
+    std::string BoardDifference(const std::string& fen) {
+        static const char* names[] = {"Pawn", "Knight", "Bishop", "Rook", "Queen", "King"};
+        Position position;
+        position.LoadFEN(FEN(fen));
+        std::string difference;
+        for (int square = 0; square < 64; ++square) {
+            const int kind = position.squareCentric.pieces[square];
+            std::string expected;
+            if (kind < 6) {
+                expected = std::string(names[kind]) + (position.squareCentric.colors[square] == 0 ? " W" : " B");
+            }
+            const std::string shown = PieceOn(SquareName(square));
+            if (shown != expected) difference += SquareName(square) + ":" + shown + "/" + expected + " ";
+        }
+        return difference;
+    }
+
     std::string Read(const std::string& name) { return bot->ReadText(name).value_or("<missing " + name + ">"); }
 
     // The central position as the engine-details panel shows it.
