@@ -1,6 +1,7 @@
 // perft: counts the leaves of the legal move tree, per root move with --divide, and runs the
 // reference files of the self-tests. The exit code is 0 only when every count asked to be checked
 // matches.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,9 +20,11 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: perft [--divide] [--classify] [--expect NODES] FEN|startpos DEPTH\n"
+    "usage: perft [--divide] [--verify] [--classify] [--expect NODES] FEN|startpos DEPTH\n"
     "       perft --bulk | --qbulk | --makeunmake\n"
-    "options: --data FOLDER   read-only data folder holding Testing/ (default: the app's)\n";
+    "options: --verify        also count each root move with the simple reference generator\n"
+    "                         and fail on any difference (implies --divide)\n"
+    "         --data FOLDER   read-only data folder holding Testing/ (default: the app's)\n";
 
 int Fail(const std::string& message) {
     std::cerr << message << "\n" << USAGE;
@@ -38,15 +41,30 @@ std::optional<long long> Number(std::string_view text) {
     return value;
 }
 
+// The leaf count by the simple make-and-test generator, an independent reference.
+long long ReferenceCount(chess::Position& position, chess::PseudoLegalMoveGenerator& generator, int depth) {
+    if (depth == 0) return 1;
+    const chess::MoveList moves = generator.GenerateLegalMoves(position, true);
+    if (depth == 1) return moves.size();
+    long long total = 0;
+    for (const std::uint16_t move : moves) {
+        position.MakeMove(move);
+        total += ReferenceCount(position, generator, depth - 1);
+        position.UnmakeMove(move);
+    }
+    return total;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool divide = false, classify = false, bulk = false, qbulk = false, makeUnmake = false;
+    bool divide = false, verify = false, classify = false, bulk = false, qbulk = false, makeUnmake = false;
     std::optional<long long> expected;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--divide") divide = true;
+        else if (arg == "--verify") divide = verify = true;
         else if (arg == "--classify") classify = true;
         else if (arg == "--bulk") bulk = true;
         else if (arg == "--qbulk") qbulk = true;
@@ -102,16 +120,36 @@ int main(int argc, char** argv) {
 
     const auto start = std::chrono::steady_clock::now();
     long long total = 0;
+    bool agrees = true;
     if (divide) {
         const chess::MoveList roots = perft.moveGenerator.GenerateLegalMoves(perft.position, perft.position.sideToMove ^ 1);
+        chess::PseudoLegalMoveGenerator reference;
+        if (verify) {
+            // The same set of root moves, then the same count below each.
+            chess::MoveList expected = reference.GenerateLegalMoves(perft.position, true);
+            std::vector<std::uint16_t> a(roots.begin(), roots.end()), b(expected.begin(), expected.end());
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            if (a != b) {
+                std::cout << "root moves differ from the reference generator\n";
+                agrees = false;
+            }
+        }
         for (const std::uint16_t move : roots) {
             perft.position.MakeMove(move);
             const long long nodes = perft.PerftTest(static_cast<int>(*depth) - 1);
+            const long long check = verify ? ReferenceCount(perft.position, reference, static_cast<int>(*depth) - 1) : nodes;
             perft.position.UnmakeMove(move);
-            std::cout << chess::Move::ToCoordinateText(move) << ": " << nodes << "\n";
+            std::cout << chess::Move::ToCoordinateText(move) << ": " << nodes;
+            if (check != nodes) {
+                std::cout << " (reference: " << check << ")";
+                agrees = false;
+            }
+            std::cout << "\n";
             total += nodes;
         }
         std::cout << "\nTotal: " << total << "\n";
+        if (verify) std::cout << (agrees ? "Every root move agrees with the reference generator\n" : "MISMATCH\n");
     } else {
         total = perft.PerftTest(static_cast<int>(*depth));
         std::cout << total << "\n";
@@ -128,5 +166,5 @@ int main(int argc, char** argv) {
         std::cerr << "expected " << *expected << " nodes, counted " << total << "\n";
         return 1;
     }
-    return 0;
+    return agrees ? 0 : 1;
 }
