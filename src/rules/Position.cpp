@@ -48,6 +48,11 @@ Position::Position(const Position& other)
       clock(other.clock),
       useClock(other.useClock),
       fullmoveNumber(other.fullmoveNumber) {
+    // A copy is often searched at once: room for the search's moves so make/unmake never grows
+    // the stacks there.
+    boardStateHistory.reserve(boardStateHistory.size() + STACK_RESERVE);
+    historicMoveData.reserve(historicMoveData.size() + STACK_RESERVE);
+    moves.reserve(moves.size() + STACK_RESERVE);
     if (clock) clock->position = this;
 }
 
