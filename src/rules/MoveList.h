@@ -19,7 +19,10 @@ public:
         return *this;
     }
 
-    void push_back(std::uint16_t move) { moves_[size_++] = move; }
+    // A full list drops further moves rather than overrun (legal lists never come close).
+    void push_back(std::uint16_t move) {
+        if (size_ < CAPACITY) moves_[size_++] = move;
+    }
     void clear() { size_ = 0; }
     int size() const { return size_; }
     bool empty() const { return size_ == 0; }

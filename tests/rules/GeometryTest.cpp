@@ -2,6 +2,7 @@
 
 #include "rules/Constants.h"
 #include "rules/Move.h"
+#include "rules/MoveList.h"
 #include "rules/PrecomputedMoveData.h"
 
 namespace chess {
@@ -93,6 +94,25 @@ TEST(HistoricMoveEncoding, PacksAndUnpacks) {
     EXPECT_EQ(HistoricMove::GetHalfmoveClock(record), 0);
     EXPECT_EQ(HistoricMove::GetHalfmoveClock(HistoricMove::GenHistoricMove(3, 6, 4, 100)), 100);
     EXPECT_EQ(HistoricMove::GetHalfmoveClock(HistoricMove::GenHistoricMove(3, 6, 4, 255)), 255);
+}
+
+}  // namespace
+}  // namespace chess
+
+namespace chess {
+namespace {
+
+TEST(MoveListTest, CopiesTheMovesHeldAndNeverOverruns) {
+    MoveList list;
+    for (int i = 0; i < 300; ++i) list.push_back(static_cast<std::uint16_t>(i + 1));
+    EXPECT_EQ(list.size(), MoveList::CAPACITY);
+    EXPECT_EQ(list[255], 256);
+    MoveList small;
+    small.push_back(7);
+    list = small;
+    EXPECT_EQ(list.size(), 1);
+    EXPECT_TRUE(list.Contains(7));
+    EXPECT_FALSE(list.Contains(8));
 }
 
 }  // namespace
