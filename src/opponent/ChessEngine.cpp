@@ -38,6 +38,8 @@ void ChessEngine::ResetProgress() {
     generatedMoves.clear();
     currentBaseDepht.store(1);
     cancelSearch.store(false);
+    // From here on a cancel reaches this search (see the field's comment).
+    searching.store(true);
 }
 
 std::uint16_t ChessEngine::CalculateBestMove(float timeLimit) {
@@ -84,6 +86,7 @@ std::uint16_t ChessEngine::IterativeDeepening(std::uint8_t lastDepth) {
         currentBaseDepht.store(depth + 1, std::memory_order_relaxed);
     }
     stopwatch.Stop();
+    searching.store(false);
     return bestMove.load(std::memory_order_relaxed);
 }
 

@@ -83,6 +83,10 @@ public:
     std::atomic<std::uint16_t> previousBestMove{0xFFFF};
     std::atomic<std::uint8_t> currentBaseDepht{1};
     std::atomic<bool> cancelSearch{false};
+    // True while an iterative search runs. A search clears the cancel flags when it starts, so
+    // a cancel sent before that is lost: wait for this flag before cancelling a search just
+    // started on another thread.
+    std::atomic<bool> searching{false};
 
     // Deepest iteration searched: the score cannot change beyond it in practice, and the
     // counter must never wrap.

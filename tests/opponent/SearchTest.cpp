@@ -184,13 +184,16 @@ TEST_F(SearchTest, CancellingRestoresThePosition) {
     const std::string fen = position.GetFEN();
     const std::uint64_t key = position.zobristKey;
     const std::size_t history = position.boardStateHistory.size();
+    EXPECT_FALSE(engine.searching);
     auto search = std::async(std::launch::async, [this] { return engine.Evaluate(); });
     std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(engine.searching);
     auto cancelled = std::chrono::steady_clock::now();
     engine.CancelSearch();
     ASSERT_EQ(search.wait_for(2s), std::future_status::ready);
     EXPECT_LT(std::chrono::steady_clock::now() - cancelled, 500ms);
     std::uint16_t move = search.get();
+    EXPECT_FALSE(engine.searching);
     EXPECT_EQ(move, engine.generatedMoves.back());
     EXPECT_EQ(position.GetFEN(), fen);
     EXPECT_EQ(position.zobristKey, key);

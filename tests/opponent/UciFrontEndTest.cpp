@@ -81,6 +81,13 @@ TEST_F(UciFrontEndTest, StopEndsAnInfiniteSearchWithALegalMove) {
     EXPECT_NE(best[0], "bestmove 0000");
 }
 
+TEST_F(UciFrontEndTest, AStopRightAfterGoIsNotLost) {
+    for (int i = 0; i < 20; ++i) {
+        Send({"position startpos", "go infinite", "stop"});
+    }
+    EXPECT_EQ(Starting("bestmove ").size(), 20u);
+}
+
 TEST_F(UciFrontEndTest, MovetimeIsKeptAndEndsTheSearch) {
     auto start = std::chrono::steady_clock::now();
     Send({"position startpos", "go movetime 200"});

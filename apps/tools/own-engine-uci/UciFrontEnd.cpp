@@ -169,6 +169,7 @@ void UciFrontEnd::Go(std::string_view arguments) {
         std::lock_guard lock(deadlineMutex_);
         searchDone_ = false;
     }
+    searchFinished_ = false;
     search_ = std::thread([this, depth, infinite] {
         std::uint16_t move = depth > 0 && !infinite
                                  ? engine_->SearchToDepth(static_cast<std::uint8_t>(depth))
@@ -180,7 +181,11 @@ void UciFrontEnd::Go(std::string_view arguments) {
         deadlineChanged_.notify_all();
         move = LegalOr(move);
         Write("bestmove " + (move == 0 ? std::string("0000") : Move::ToCoordinateText(move)));
+        searchFinished_ = true;
     });
+    // A stop right after this go must reach the search: wait until it has started (it clears
+    // the cancel flags when it does) or already ended.
+    while (!engine_->searching.load() && !searchFinished_.load()) std::this_thread::yield();
     if (movetime > 0 && !(depth > 0)) {
         // A deadline of our own that is withdrawn when the search ends: a leftover engine
         // timer would cut the next search short.

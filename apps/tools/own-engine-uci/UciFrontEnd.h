@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,7 @@ private:
     std::mutex deadlineMutex_;
     std::condition_variable deadlineChanged_;
     bool searchDone_ = true;
+    std::atomic<bool> searchFinished_{true};
     std::thread deadline_;
     std::int64_t firstClockTime_ = 0;  // milliseconds; the game's initial time as first seen
 };

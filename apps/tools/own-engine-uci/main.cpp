@@ -19,7 +19,7 @@ int main() {
     chess::UciFrontEnd frontEnd(write);
     std::string line;
     while (std::getline(std::cin, line)) {
-        if (!frontEnd.Handle(line)) return 0;
+        if (!frontEnd.Handle(line)) break;
     }
     frontEnd.WaitForSearch();  // end of input: let a running search report
     chess::SetDevLogSink({});
