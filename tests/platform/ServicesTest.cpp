@@ -113,6 +113,29 @@ TEST_F(ServicesTest, PopupsAreShownByIdStackAndGoWithTheirScreen) {
     EXPECT_TRUE(app_->popups().IsRegistered("message"));
 }
 
+struct CarriedData {
+    std::string title;
+};
+
+TEST_F(ServicesTest, AppWideObjectsOutliveScreensAndPersistentRoutinesKeepRunning) {
+    app_->Keep(std::make_unique<CarriedData>()).title = "Play computer";
+    int appTicks = 0, screenTicks = 0;
+    const int owner = 0;
+    app_->routines.SetPersistent(true);
+    app_->routines.Every(&owner, 0.1f, TimeKind::Real, [&] { return ++appTicks > 0; });
+    app_->routines.SetPersistent(false);
+    OpenGallery();
+    app_->routines.Every(&owner, 0.1f, TimeKind::Real, [&] { return ++screenTicks > 0; });
+    bot_->Advance(0.5f);
+    ASSERT_TRUE(app_->LoadScene(GALLERY_NEXT_SCENE));
+    bot_->Advance(0.5f);
+    ASSERT_NE(app_->Find<CarriedData>(), nullptr);
+    EXPECT_EQ(app_->Find<CarriedData>()->title, "Play computer");
+    EXPECT_EQ(app_->Find<int>(), nullptr);
+    EXPECT_EQ(screenTicks, 5);  // stopped with its screen
+    EXPECT_EQ(appTicks, 10);
+}
+
 TEST(PopupData, ValuesReadBackWithFallbacks) {
     const PopupData data{int64_t{12}, int64_t{28}, true, false, std::string("Walnut"), 0.5};
     EXPECT_EQ(PopupInt(data, 0), 12);
