@@ -256,6 +256,7 @@ void Board::TakeBack(bool isTwoStep) {
         for (std::uint16_t m : central.moves) inputManager->localPosition.MakeMove(m);
     }
     whiteToMove = restored.sideToMove == 1;
+    if (engineManager->updateLables) engineManager->RefreshPositionLabels();
 }
 
 void Board::TakeBackPuzzle() {

@@ -296,6 +296,10 @@ void ChessEngineManager::RefreshPositionLabels() {
     const Position& central = chessEngine->centralPosition;
     if (zobristHashText != nullptr) zobristHashText->text = std::string("Zobrist Hash: ") + Binary(central.zobristKey);
     if (FENText != nullptr) FENText->text = std::string("FEN: ") + central.GetFEN();
+    if (gameStateText != nullptr) {
+        gameStateText->text = std::string("Game State: ") + std::string(GameResultCodeName(central.gameState));
+    }
+    if (PGNText != nullptr) PGNText->text = std::string("PGN: ") + central.GetPGN();
 }
 
 void ChessEngineManager::MakeMove(std::uint16_t move) {
@@ -305,11 +309,7 @@ void ChessEngineManager::MakeMove(std::uint16_t move) {
     if (GetLegalMoves().empty()) {
         central.gameState = central.PlayerInCheck() ? Position::GameState::Checkmate : Position::GameState::Stalemate;
     }
-    if (updateLables) {
-        RefreshPositionLabels();
-        if (gameStateText != nullptr) gameStateText->text = std::string("Game State: ") + std::string(GameResultCodeName(central.gameState));
-        if (PGNText != nullptr) PGNText->text = std::string("PGN: ") + central.GetPGN();
-    }
+    if (updateLables) RefreshPositionLabels();
     // The result is decided whether or not the engine details are shown.
     if (central.gameState != Position::GameState::OnGoing && resultDisplay != nullptr) {
         resultDisplay->UpdateDisplay(central, true);

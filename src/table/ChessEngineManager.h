@@ -72,6 +72,8 @@ public:
     MoveGenerationProfile OwnEngineProfile();
     // Whether the computer's search or its delayed move is under way.
     bool ComputerThinking() const;
+    // Refreshes the engine-details texts of the central position (after take-backs too).
+    void RefreshPositionLabels();
     // Waits for the own engine's worker to finish (after a cancel it unwinds within a few nodes).
     void JoinSearch();
 
@@ -114,7 +116,6 @@ private:
     void EndGame();
     void CancelOwnSearch();
     void RefreshDebugPanel();
-    void RefreshPositionLabels();
     std::string Strength() const;
     std::uint16_t PlayableOwnMove(std::uint16_t searched);
     static bool ReadCoordinateMove(std::string_view text, int& from, int& to, int& promotion);

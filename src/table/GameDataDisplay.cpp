@@ -39,6 +39,8 @@ void GameDataDisplay::Start(Board& boardView, Clock* centralClock) {
         }
         if (autoUpdateTimeDisplay) {
             SetTime(static_cast<float>(clock->initialTime), static_cast<float>(clock->initialTime));
+            // A resumed game shows its own times at once.
+            UpdateTimeDisplay();
             app.routines.Every(this, 0.1f, platform::TimeKind::Real, [this] { return UpdateTimeDisplay(); });
         }
     } else {

@@ -1,0 +1,359 @@
+// The game screen's actions and endings: undo, hint, surrender, mate, draws, flag fall, save and
+// resume, play again.
+#include "TableTestSupport.h"
+
+namespace chess::testing {
+namespace {
+
+class GameFlowTest : public TableTest {
+protected:
+    void AddSavedGame(const std::string& title) {
+        PlayerDb::SavedGameRecord record;
+        record.playerID = 1;
+        record.gameTitle = title;
+        record.moves = "";
+        record.AIStrength = "2";
+        record.isHumanWhite = "True";
+        record.isHumanVsHuman = "False";
+        record.timeControll = "600+0";
+        PlayerDbWriter writer;
+        writer.OpenDB();
+        writer.WriteToSavedGames(record);
+        writer.CloseDB();
+    }
+    std::vector<PlayerDb::SavedGameRecord> SavedGames() {
+        PlayerDbReader reader;
+        reader.OpenDB();
+        auto rows = reader.ReadSavedGames(1);
+        reader.CloseDB();
+        return rows;
+    }
+    std::vector<PlayerDb::GameRecord> Archive() {
+        PlayerDbReader reader;
+        reader.OpenDB();
+        auto rows = reader.ReadGameRecords(1);
+        reader.CloseDB();
+        return rows;
+    }
+    bool HasSavedGame(const std::string& title) {
+        for (const auto& row : SavedGames()) {
+            if (row.gameTitle == title) return true;
+        }
+        return false;
+    }
+    int Gems() { return GemsManager::Instance().Gems; }
+    bool WaitForResult() {
+        return RunUntil([&] { return app->popups().IsShown("result_popup"); }, 60.0);
+    }
+    std::string ToastText() { return Read("toast_popup Body"); }
+};
+
+TEST_F(GameFlowTest, UndoAgainstTheComputerTakesBackBothMovesForTenGems) {
+    StartGame("4", true);
+    EXPECT_FALSE(bot->IsInteractable("btnUndo")) << "nothing to take back yet";
+    PlayMove("e2e4");
+    ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == 2; })) << Log();
+    bot->Advance(0.3f);
+    ASSERT_TRUE(bot->IsInteractable("btnUndo"));
+    Tap("btnUndo");
+    bot->Advance(0.1f);
+    EXPECT_EQ(BoardDifference(Position::START_FEN), "");
+    EXPECT_EQ(CentralFen(), Position::START_FEN);
+    EXPECT_EQ(bot->Find("StripEntry1"), nullptr);
+    EXPECT_EQ(bot->Find("LogRow1"), nullptr);
+    EXPECT_EQ(Gems(), 90);
+    EXPECT_EQ(Data().unmakesMade, 1);
+    // The game goes on from the start.
+    PlayMove("d2d4");
+    ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == 2; })) << Log();
+    EXPECT_EQ(Read("StripEntry1 White Text"), "d2d4");
+}
+
+TEST_F(GameFlowTest, UndoIsRefusedWithoutGemsAndOffTurn) {
+    StartGame("4", true);
+    PlayMove("e2e4");
+    ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == 2; })) << Log();
+    bot->Advance(0.3f);
+    PlayMove("d2d4");  // the computer is to move now
+    Tap("btnUndo");
+    EXPECT_TRUE(app->popups().IsShown("toast_popup"));
+    EXPECT_EQ(ToastText(), "You can only use the undo action is your own turn.");
+    EXPECT_EQ(Gems(), 100);
+    Tap("toast_popup OK");
+    ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == 4; })) << Log();
+    bot->Advance(0.5f);
+
+    GemsManager::Instance().GiveGems(9 - Gems());
+    const std::string fen = CentralFen();
+    Tap("btnUndo");
+    EXPECT_TRUE(app->popups().IsShown("more_gems_popup"));
+    EXPECT_EQ(CentralFen(), fen);
+    EXPECT_EQ(Gems(), 9);
+}
+
+TEST_F(GameFlowTest, UndoInAFriendGameTakesBackOneMove) {
+    StartGame("", true, /*friendGame=*/true);
+    PlayMove("e2e4");
+    PlayMove("e7e5");
+    Tap("btnUndo");
+    bot->Advance(0.1f);
+    EXPECT_EQ(PieceOn("e7"), "Pawn B");
+    EXPECT_EQ(PieceOn("e4"), "Pawn W");
+    EXPECT_EQ(Gems(), 90);
+    // The strip shows white's move alone, highlighted; black's next move completes the entry.
+    EXPECT_EQ(Read("StripEntry1 White Text"), "e2e4");
+    EXPECT_EQ(Read("StripEntry1 Black Text"), "");
+    EXPECT_EQ(Read("LogRow1 Black"), "");
+    PlayMove("c7c5");
+    EXPECT_EQ(Read("StripEntry1 Black Text"), "c7c5");
+    EXPECT_EQ(Read("LogRow1 Black"), "c7c5");
+    EXPECT_EQ(bot->Find("StripEntry2"), nullptr);
+}
+
+TEST_F(GameFlowTest, HintDrawsTheNativeEnginesMoveAsAnArrow) {
+    StartGame("4", true);
+    EXPECT_FALSE(bot->IsVisible("Arrow"));
+    Tap("btnHint");
+    EXPECT_EQ(Gems(), 80);
+    EXPECT_TRUE(bot->IsVisible("thinking"));
+    EXPECT_FALSE(bot->IsInteractable("btnHint"));
+    ASSERT_TRUE(RunUntil([&] { return bot->IsVisible("Arrow"); })) << Log();
+    bot->Frames(1);
+    EXPECT_FALSE(bot->IsVisible("thinking"));
+    // A move played hides the arrow.
+    PlayMove("e2e4");
+    EXPECT_FALSE(bot->IsVisible("Arrow"));
+    // The hint is refused while the computer is to move.
+    Tap("btnHint");
+    EXPECT_EQ(ToastText(), "You can only use the hint action is your own turn.");
+    EXPECT_EQ(Gems(), 80);
+}
+
+TEST_F(GameFlowTest, SurrenderAsBlackShowsWhiteWonAndArchivesNothing) {
+    AddSavedGame("Guest-1");
+    StartGame("4", /*humanWhite=*/false);
+    ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == 1; })) << Log();
+    Tap("btnSurrender");
+    ASSERT_TRUE(WaitForResult());
+    EXPECT_EQ(Read("mainText"), "Surrender");
+    EXPECT_EQ(Read("subText"), "White Won");
+    EXPECT_FALSE(bot->IsVisible("rewardRow"));
+    EXPECT_EQ(Data().gameResult, "1-0");
+    EXPECT_EQ(Data().gameResultCode, "Surrender");
+    EXPECT_TRUE(Archive().empty());
+    EXPECT_TRUE(HasSavedGame("Guest-1"));
+    EXPECT_EQ(Gems(), 100);
+    EXPECT_TRUE(bot->IsInteractable("btnReview"));
+    EXPECT_FALSE(bot->IsVisible("btnUndo"));
+}
+
+TEST_F(GameFlowTest, ThePlayerMatesTheComputerAndEarnsTheReward) {
+    AddSavedGame("Guest-1");
+    ResumeGame("2", true, {"e2e4", "e7e5", "f1c4", "b8c6", "d1h5", "g8f6"});
+    EXPECT_EQ(Read("LogRow3 Black"), "Ng8f6");
+    PlayMove("h5f7");
+    ASSERT_TRUE(WaitForResult());
+    EXPECT_EQ(Read("mainText"), "White Won");
+    EXPECT_EQ(Read("subText"), "Checkmate");
+    EXPECT_TRUE(bot->IsVisible("rewardRow"));
+    EXPECT_EQ(Read("rewardText"), "6");
+    EXPECT_EQ(Gems(), 106);
+    EXPECT_EQ(Data().gameResult, "1-0");
+    EXPECT_EQ(Data().gameResultCode, "Checkmate");
+    const auto archive = Archive();
+    ASSERT_EQ(archive.size(), 1u);
+    EXPECT_EQ(archive[0].gameResult, "1-0:Checkmate");
+    EXPECT_EQ(ReadMoves(archive[0].moves).size(), 7u);
+    EXPECT_FALSE(HasSavedGame("Guest-1"));
+    // The log's last entry is the result; the board takes no more taps.
+    EXPECT_EQ(Read("LogRow4 Black"), "1-0");
+    EXPECT_TRUE(bot->IsInteractable("btnReview"));
+    Tap("btnClose");
+    bot->Advance(0.3f);
+    TapSquare("e8");
+    EXPECT_FALSE(bot->IsVisible("Legal Non-Capture Sprite File:4 Rank:6 ID:52"));
+}
+
+TEST_F(GameFlowTest, TheComputerMatesThePlayerWithoutReward) {
+    ResumeGame("4", true, {"f2f3", "e7e5", "g2g4"});
+    ASSERT_TRUE(WaitForResult()) << Log();
+    EXPECT_EQ(Read("mainText"), "Black Won");
+    EXPECT_EQ(Read("subText"), "Checkmate");
+    EXPECT_FALSE(bot->IsVisible("rewardRow"));
+    EXPECT_EQ(Gems(), 100);
+    EXPECT_EQ(Data().gameResult, "0-1");
+}
+
+TEST_F(GameFlowTest, StalemateInAFriendGameIsADrawWithoutReward) {
+    ResumeGame("", true,
+               {"e2e3", "a7a5", "d1h5", "a8a6", "h5a5", "h7h5", "h2h4", "a6h6", "a5c7", "f7f6", "c7d7", "e8f7",
+                "d7b7", "d8d3", "b7b8", "d3h7", "b8c8", "f7g6"},
+               /*friendGame=*/true);
+    PlayMove("c8e6");
+    ASSERT_TRUE(WaitForResult());
+    EXPECT_EQ(Read("mainText"), "Draw");
+    EXPECT_EQ(Read("subText"), "Stalemate");
+    EXPECT_FALSE(bot->IsVisible("rewardRow"));
+    EXPECT_EQ(Data().gameResult, "1/2-1/2");
+    EXPECT_EQ(Data().gameResultCode, "Stalemate");
+    ASSERT_EQ(Archive().size(), 1u);
+    EXPECT_EQ(Archive()[0].gameResult, "1/2-1/2:Stalemate");
+}
+
+TEST_F(GameFlowTest, ThreefoldRepetitionIsADraw) {
+    ResumeGame("", true, {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1"}, /*friendGame=*/true);
+    PlayMove("f6g8");
+    ASSERT_TRUE(WaitForResult());
+    EXPECT_EQ(Read("mainText"), "Draw");
+    EXPECT_EQ(Read("subText"), "Repetition");
+    EXPECT_EQ(Data().gameResultCode, "Repetition");
+}
+
+TEST_F(GameFlowTest, AFallenFlagWithMatingMaterialLosesOnTime) {
+    ChessGameData& data = Data();
+    data.loadGame = true;
+    data.newGame = true;
+    data.isHumanWhite = true;
+    data.isHumanVsHuman = true;
+    data.AiStrength = std::string(FRIEND_GAME_STRENGTH);
+    data.initialTime = 2;
+    data.gameTitle = "Guest-2";
+    OpenGameScene();
+    EXPECT_EQ(Read("lowerTimeDisplay"), "0:02");
+    ASSERT_TRUE(WaitForResult());
+    EXPECT_EQ(Read("mainText"), "On Time");
+    EXPECT_EQ(Read("subText"), "Black Won");
+    EXPECT_EQ(Data().gameResult, "0-1");
+    EXPECT_EQ(Data().gameResultCode, "OutOfTime");
+    EXPECT_EQ(Read("lowerTimeDisplay"), "0:00");
+    EXPECT_TRUE(Archive().empty()) << "a game lost on time is not archived";
+}
+
+TEST_F(GameFlowTest, ASavedGameReopensWithItsPositionClocksAndLog) {
+    StartGame("4", true, false, 10, 2);
+    PlayMove("e2e4");
+    ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == 2; })) << Log();
+    bot->Advance(0.3f);
+    PlayMove("d2d4");
+    ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == 4; })) << Log();
+    bot->Advance(0.3f);
+    const std::string fen = CentralFen();
+    const std::string blackClock = Read("upperTimeDisplay");
+    const std::string log[4] = {Read("LogRow1 White"), Read("LogRow1 Black"), Read("LogRow2 White"),
+                                Read("LogRow2 Black")};
+    Tap("btnSave");
+    ASSERT_TRUE(RunUntil([&] { return app->CurrentSceneName() == "Menu"; }, 10.0));
+    EXPECT_TRUE(Data().saved);
+
+    const auto rows = SavedGames();
+    ASSERT_EQ(rows.size(), 1u);
+    const auto& row = rows[0];
+    EXPECT_EQ(row.gameTitle, "Guest-1");
+    EXPECT_EQ(row.timeControll, "600+2");
+    EXPECT_EQ(row.isHumanWhite, "True");
+    EXPECT_EQ(ReadMoves(row.moves).size(), 4u);
+
+    // Resumed as the menus do it: the row's texts in the carried data.
+    ChessGameData& data = Data();
+    data = ChessGameData{};
+    data.loadGame = true;
+    data.newGame = false;
+    data.AiStrength = row.AIStrength;
+    data.isHumanWhite = ReadFlag(row.isHumanWhite);
+    data.isHumanVsHuman = ReadFlag(row.isHumanVsHuman);
+    data.moves = row.moves;
+    data.timeUsage = row.timeUsage;
+    const TimeControl control = ReadTimeControl(row.timeControll);
+    data.initialTime = control.initialTime;
+    data.timeIncrement = control.timeIncrement;
+    data.gameTitle = row.gameTitle;
+    OpenGameScene();
+    ASSERT_TRUE(RunUntil([&] { return !app->IsFading(); }, 10.0));
+    EXPECT_EQ(CentralFen(), fen);
+    EXPECT_EQ(BoardDifference(fen), "");
+    EXPECT_EQ(Read("upperTimeDisplay"), blackClock);
+    EXPECT_EQ(Read("LogRow1 White"), log[0]);
+    EXPECT_EQ(Read("LogRow1 Black"), log[1]);
+    EXPECT_EQ(Read("LogRow2 White"), log[2]);
+    EXPECT_EQ(Read("LogRow2 Black"), log[3]);
+    // And it goes on: the player is to move.
+    PlayMove("g1f3");
+    ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == 6; })) << Log();
+}
+
+TEST_F(GameFlowTest, SavingIsRefusedOnTheComputersTurn) {
+    StartGame("4", true);
+    PlayMove("e2e4");
+    Tap("btnSave");
+    EXPECT_EQ(ToastText(), "You can only use the save action is your own turn.");
+    EXPECT_EQ(app->CurrentSceneName(), "GameScene");
+    EXPECT_TRUE(SavedGames().empty());
+}
+
+TEST_F(GameFlowTest, PlayAgainKeepsOpponentColoursAndTimeControl) {
+    AddSavedGame("Guest-1");
+    AddSavedGame("Guest-2");
+    StartGame("3", /*humanWhite=*/false, false, 10, 0);
+    ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == 1; })) << Log();
+    Tap("btnSurrender");
+    ASSERT_TRUE(WaitForResult());
+    Tap("btnPlayAgain");
+    ASSERT_TRUE(RunUntil([&] { return !app->IsFading() && bot->Find("StripEntry1") != nullptr; }, 30.0)) << Log();
+    EXPECT_EQ(app->CurrentSceneName(), "GameScene");
+    EXPECT_EQ(Read("upperUsername"), "Hard");
+    EXPECT_EQ(Read("lowerUsername"), "You");
+    EXPECT_EQ(bot->Find("lowerTimeDisplayImage")->color, platform::Color::Hex("#1e1c1a")) << "still black";
+    EXPECT_EQ(Read("lowerTimeDisplay"), "10:00");
+    EXPECT_EQ(Data().gameResultCode, "");
+    EXPECT_FALSE(HasSavedGame("Guest-1"));
+    EXPECT_TRUE(HasSavedGame("Guest-2")) << "the friend game's slot stays";
+}
+
+TEST_F(GameFlowTest, CopyFenAndPgnToTheClipboard) {
+    StartGame("", true, /*friendGame=*/true);
+    PlayMove("e2e4");
+    Tap("btnCopyFen");
+    EXPECT_EQ(app->device.ClipboardText(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+    EXPECT_EQ(app->popups().ToastText(), "Copied FEN to clipboard");
+    Tap("btnCopyPgn");
+    EXPECT_EQ(app->device.ClipboardText(), "e2e4 ");
+    EXPECT_EQ(app->popups().ToastText(), "Copied PGN to clipboard");
+}
+
+TEST_F(GameFlowTest, TheEngineDetailsTabShowsTheDebugPanel) {
+    StartGame("0", true);
+    EXPECT_FALSE(bot->IsVisible("evlaText"));
+    Tap("btnEngineDetails");
+    EXPECT_TRUE(bot->IsVisible("FENText"));
+    EXPECT_FALSE(bot->IsVisible("btnUndo"));
+    EXPECT_EQ(Read("FENText"), std::string("FEN: ") + Position::START_FEN);
+    EXPECT_EQ(Read("zobristHashText").rfind("Zobrist Hash: ", 0), 0u);
+    Tap("btnGame");
+    EXPECT_TRUE(bot->IsVisible("btnUndo"));
+}
+
+TEST_F(GameFlowTest, ScreenshotOfAGameAgainstMaster) {
+    StartGame("4", true);
+    for (const char* move : {"e2e4", "g1f3", "f1c4"}) {
+        const size_t plies = CentralMoves().size();
+        const std::string text = move;
+        // Play the planned move when it is still legal, else the first legal one.
+        Position position;
+        position.LoadFEN(FEN(CentralFen()));
+        std::string chosen = Find(position, text) != 0 ? text : Move::ToCoordinateText(Find(position, ""));
+        if (Find(position, text) == 0) {
+            MoveGenerator generator;
+            chosen = Move::ToCoordinateText(generator.GenerateLegalMoves(position, position.sideToMove ^ 1)[0]);
+        }
+        PlayMove(chosen.substr(0, 4));
+        ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == plies + 2; })) << Log();
+        bot->Advance(0.4f);
+    }
+    Tap("btnHint");
+    ASSERT_TRUE(RunUntil([&] { return bot->IsVisible("Arrow"); })) << Log();
+    bot->Frames(2);
+    ASSERT_TRUE(bot->Screenshot(ArtifactPath("game-vs-master.png")));
+}
+
+}  // namespace
+}  // namespace chess::testing
