@@ -1,0 +1,59 @@
+// The menus in front of the real game screen, when the game table is part of the build.
+#ifdef CHESS_WITH_TABLE
+
+#include <gtest/gtest.h>
+
+#include "menus/MenuTestSupport.h"
+#include "table/GameScene.h"
+
+namespace chess {
+namespace {
+
+using testing::MenuTest;
+
+class RealGameSceneTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        RegisterGameScene(*app);  // replaces the stand-in
+    }
+};
+
+TEST_F(RealGameSceneTest, TheGameScreenPlaysWhatThePopupsSetUp) {
+    struct Case {
+        const char* button;
+        const char* popup;
+        const char* choices[3];
+        const char* opponent;
+        const char* clock;
+    };
+    const Case cases[] = {
+        {"btnPlayComputer", "play_computer_popup", {"btnEasy", "btnTime10Min", "btnPlayAsWhite"}, "Easy", "10:00"},
+        {"btnPlayAFriend", "play_a_friend_popup", {"btnTime15Min", "btnTimeIncrement2s", "btnPlayAsWhite"},
+         "Opponent", "15:00"},
+    };
+    AddPlayer("Ann");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        OpenMenu();
+        Tap(c.button);
+        Settle();
+        for (const char* choice : c.choices) Tap(std::string(c.popup) + "/" + choice);
+        Tap(std::string(c.popup) + "/btnPlay");
+        automation->Advance(1.2f);
+        ASSERT_EQ(app->CurrentSceneName(), SceneNames::GAME_SCENE);
+        EXPECT_EQ(Read("upperUsername"), c.opponent);
+        // Black's clock has not started yet.
+        EXPECT_EQ(Read("upperTimeDisplay"), c.clock);
+        // Back on the menu, the carried game is cleared again.
+        Tap("btnBack");
+        automation->Advance(1.2f);
+        ASSERT_EQ(app->CurrentSceneName(), SceneNames::MENU);
+        EXPECT_EQ(ChessGameDataManager::Instance().chessGameData.gameTitle, "");
+    }
+}
+
+}  // namespace
+}  // namespace chess
+
+#endif
