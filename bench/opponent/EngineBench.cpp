@@ -53,14 +53,14 @@ void BM_CalculateBestMove(benchmark::State& state) {
         nodes += engine->nodes;
     }
     state.SetLabel(kNames[position]);
-    state.counters["nodes"] = benchmark::Counter(static_cast<double>(nodes),
-                                                 benchmark::Counter::kAvgIterations);
-    state.counters["nps"] = benchmark::Counter(static_cast<double>(nodes),
-                                               benchmark::Counter::kIsRate);
+    state.counters["nodes"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
+    state.counters["nps"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
     state.counters["allocs_per_node"] =
         static_cast<double>(allocations) / static_cast<double>(nodes > 0 ? nodes : 1);
-    state.counters["allocs_per_search"] = benchmark::Counter(
-        static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_search"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CalculateBestMove)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {4, 5}})

@@ -40,8 +40,8 @@ std::int32_t DynamicEvolution::AlphaBetaEvaluation(std::int32_t alpha, std::int3
         return QuiesceAlphaBetaEvaluation(alpha, beta, 0);
     }
 
-    MoveList moves = moveGenerator.GenerateLegalMoves(*position, position->sideToMove ^ 1, true,
-                                                      true, true);
+    MoveList moves =
+        moveGenerator.GenerateLegalMoves(*position, position->sideToMove ^ 1, true, true, true);
     if (moves.empty()) {
         CountNode();
         if (moveGenerator.inCheck) {

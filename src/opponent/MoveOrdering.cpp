@@ -27,8 +27,8 @@ void MoveOrdering::OrderMoves(MoveList& moves, const MoveGenerator& moveGenerato
         const std::uint8_t victim = kinds[Move::GetTo(move)];
         std::int32_t score = 0;
         if (victim != kEmpty) {
-            score = mover == kKing ? 4 * values[victim] + 3600
-                                   : values[victim] - values[mover] + 900;
+            score =
+                mover == kKing ? 4 * values[victim] + 3600 : values[victim] - values[mover] + 900;
         }
         if (mover != kPawn) {
             // The square the piece leaves, not its destination.

@@ -165,8 +165,8 @@ void RunLoad() {
         try {
             AddRecord(line);
         } catch (const BookFormatError& error) {
-            failure = error.reason + " (" + path.string() + ", line " +
-                      std::to_string(lineNumber) + ")";
+            failure =
+                error.reason + " (" + path.string() + ", line " + std::to_string(lineNumber) + ")";
             return false;
         }
         ++read;

@@ -50,7 +50,8 @@ std::uint16_t OpeningBook::GetMove(Position& position,
     if (chosen == 0) return 0;
     // A key collision must never hand out an illegal move.
     MoveGenerator generator;
-    MoveList legal = generator.GenerateLegalMoves(position, position.sideToMove ^ 1, true, true, true);
+    MoveList legal =
+        generator.GenerateLegalMoves(position, position.sideToMove ^ 1, true, true, true);
     return legal.Contains(chosen) ? chosen : 0;
 }
 

@@ -10,11 +10,11 @@ namespace chess {
 namespace {
 
 constexpr const PieceSquareTables::Table* kMidGameTables[6] = {
-    &PieceSquareTables::midGamePawnTable,  &PieceSquareTables::midGameKnightTable,
+    &PieceSquareTables::midGamePawnTable,   &PieceSquareTables::midGameKnightTable,
     &PieceSquareTables::midGameBishopTable, &PieceSquareTables::midGameRookTable,
     &PieceSquareTables::midGameQueenTable,  &PieceSquareTables::midGameKingTable};
 constexpr const PieceSquareTables::Table* kEndGameTables[6] = {
-    &PieceSquareTables::endGamePawnTable,  &PieceSquareTables::endGameKnightTable,
+    &PieceSquareTables::endGamePawnTable,   &PieceSquareTables::endGameKnightTable,
     &PieceSquareTables::endGameBishopTable, &PieceSquareTables::endGameRookTable,
     &PieceSquareTables::endGameQueenTable,  &PieceSquareTables::endGameKingTable};
 

@@ -21,13 +21,13 @@ constexpr auto kPacked = [] {
     std::array<std::array<std::int32_t, 64>, 14> table{};
     for (int kind = 0; kind < 6; ++kind) {
         const auto& midTable = *std::array<const PieceSquareTables::Table*, 6>{
-            &PieceSquareTables::midGamePawnTable, &PieceSquareTables::midGameKnightTable,
+            &PieceSquareTables::midGamePawnTable,   &PieceSquareTables::midGameKnightTable,
             &PieceSquareTables::midGameBishopTable, &PieceSquareTables::midGameRookTable,
-            &PieceSquareTables::midGameQueenTable, &PieceSquareTables::midGameKingTable}[kind];
+            &PieceSquareTables::midGameQueenTable,  &PieceSquareTables::midGameKingTable}[kind];
         const auto& endTable = *std::array<const PieceSquareTables::Table*, 6>{
-            &PieceSquareTables::endGamePawnTable, &PieceSquareTables::endGameKnightTable,
+            &PieceSquareTables::endGamePawnTable,   &PieceSquareTables::endGameKnightTable,
             &PieceSquareTables::endGameBishopTable, &PieceSquareTables::endGameRookTable,
-            &PieceSquareTables::endGameQueenTable, &PieceSquareTables::endGameKingTable}[kind];
+            &PieceSquareTables::endGameQueenTable,  &PieceSquareTables::endGameKingTable}[kind];
         for (int square = 0; square < 64; ++square) {
             table[kind][square] =
                 Pack(StaticEvaluation::midGamePieceValues[kind] + midTable[square ^ 56],

@@ -14,7 +14,14 @@ class Position;
 // call.
 class StaticEvaluation {
 public:
-    enum PieceType : std::uint8_t { Pawn = 0, Knight = 1, Bishop = 2, Rook = 3, Queen = 4, King = 5 };
+    enum PieceType : std::uint8_t {
+        Pawn = 0,
+        Knight = 1,
+        Bishop = 2,
+        Rook = 3,
+        Queen = 4,
+        King = 5
+    };
 
     // Phase and move ordering values; the material score uses the other two rows.
     static constexpr std::array<std::uint16_t, 6> pieceValues = {100, 320, 330, 500, 900, 0};

@@ -1,11 +1,10 @@
-#include "opponent/MoveOrdering.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "TempFolders.h"
+#include "opponent/MoveOrdering.h"
 #include "rules/FEN.h"
 #include "rules/Move.h"
 #include "rules/MoveGenerator.h"
@@ -161,7 +160,8 @@ TEST_F(MoveOrderingTest, QuickSortGivesThePlainAlgorithmsOrder) {
         std::vector<int> expectedScores = scores;
         PlainQuickSort(expected, expectedScores, 0, n - 1);
         using Sort = void (MoveOrdering::*)(MoveList&);
-        ASSERT_EQ(SortedOrder(scores, static_cast<Sort>(&MoveOrdering::QuickSort)), expected) << "round " << round;
+        ASSERT_EQ(SortedOrder(scores, static_cast<Sort>(&MoveOrdering::QuickSort)), expected)
+            << "round " << round;
     }
 }
 

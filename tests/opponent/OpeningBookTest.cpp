@@ -1,5 +1,3 @@
-#include "opponent/OpeningBook.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "TempFolders.h"
+#include "opponent/OpeningBook.h"
 #include "rules/DevLog.h"
 #include "rules/Move.h"
 #include "rules/Position.h"
@@ -239,9 +238,10 @@ TEST_F(OpeningBookMovesTest, CalculateBookCountsTheFirstTwentyMovesOfEachGame) {
               "e4 e5 Nf3 1-0\n"
               "e4 c5 1/2-1/2\n"
               "d4\n" +  // a single token is the result: no move
-                  longGame + "*\n"
-                             "e4 Ke7 e5 0-1\n"  // an illegal token ends that game's moves
-                             "e4 e5 Nf3 Nc6 1-0\n");  // over the limit of five games
+                  longGame +
+                  "*\n"
+                  "e4 Ke7 e5 0-1\n"        // an illegal token ends that game's moves
+                  "e4 e5 Nf3 Nc6 1-0\n");  // over the limit of five games
     OpeningBook::CalculateBook(5);
     EXPECT_TRUE(Logged("Finished claculatig opening book, total games converted: 5"));
     EXPECT_TRUE(Logged("Games file line 5: \"Ke7\" is not a legal move"));

@@ -1,11 +1,10 @@
-#include "opponent/OpeningDb.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "TempFolders.h"
+#include "opponent/OpeningDb.h"
 
 namespace chess {
 namespace {

@@ -156,7 +156,8 @@ TEST_F(SearchTest, OneLegalMoveIsPlayedAtEveryDepth) {
     Load("k7/8/8/8/8/8/7K/R6B b - - 0 1");  // only Kb8
     engine.SearchToDepth(3);
     ASSERT_EQ(engine.generatedMoves.size(), 3u);
-    for (std::uint16_t move : engine.generatedMoves) EXPECT_EQ(Move::ToCoordinateText(move), "a8b8");
+    for (std::uint16_t move : engine.generatedMoves)
+        EXPECT_EQ(Move::ToCoordinateText(move), "a8b8");
     EXPECT_EQ(engine.moveString, "a8b8");
 }
 

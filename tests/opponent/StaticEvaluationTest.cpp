@@ -1,5 +1,3 @@
-#include "opponent/StaticEvaluation.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 
 #include "TempFolders.h"
 #include "opponent/PieceSquareTables.h"
+#include "opponent/StaticEvaluation.h"
 #include "rules/FEN.h"
 #include "rules/Position.h"
 
@@ -56,10 +55,14 @@ std::int32_t ReferenceEvaluation(const Position& position) {
     float mid = static_cast<float>(1 - x);
     std::int32_t material = 0;
     for (int k = 0; k < 6; ++k) {
-        material += static_cast<std::int32_t>(mid * static_cast<float>(count[0][k] * StaticEvaluation::midGamePieceValues[k]));
-        material += static_cast<std::int32_t>(end * static_cast<float>(count[0][k] * StaticEvaluation::endGamePieceValues[k]));
-        material -= static_cast<std::int32_t>(mid * static_cast<float>(count[1][k] * StaticEvaluation::midGamePieceValues[k]));
-        material -= static_cast<std::int32_t>(end * static_cast<float>(count[1][k] * StaticEvaluation::endGamePieceValues[k]));
+        material += static_cast<std::int32_t>(
+            mid * static_cast<float>(count[0][k] * StaticEvaluation::midGamePieceValues[k]));
+        material += static_cast<std::int32_t>(
+            end * static_cast<float>(count[0][k] * StaticEvaluation::endGamePieceValues[k]));
+        material -= static_cast<std::int32_t>(
+            mid * static_cast<float>(count[1][k] * StaticEvaluation::midGamePieceValues[k]));
+        material -= static_cast<std::int32_t>(
+            end * static_cast<float>(count[1][k] * StaticEvaluation::endGamePieceValues[k]));
     }
     float midSum = 0;
     float endSum = 0;
@@ -91,10 +94,10 @@ const char* const kPositions[] = {
     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
     "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
     "4k3/8/8/8/8/8/8/4K3 w - - 0 1",
-    "3qk3/8/8/8/8/8/PP6/4K2R w - - 0 1",                 // material 1600: end game only
-    "3qk3/8/8/8/8/8/PPPP4/3NK3 w - - 0 1",                // 1620: middle game only
-    "QQQQk3/QQQQQ3/8/8/7K/8/8/qqqq4 b - - 0 1",           // 11700: weights 2 and -1
-    "QQQQQQQk/QQQQQQQQ/QQQ5/8/8/7K/8/qq6 b - - 0 1",      // 16200 and up: weights 3 and -2
+    "3qk3/8/8/8/8/8/PP6/4K2R w - - 0 1",              // material 1600: end game only
+    "3qk3/8/8/8/8/8/PPPP4/3NK3 w - - 0 1",            // 1620: middle game only
+    "QQQQk3/QQQQQ3/8/8/7K/8/8/qqqq4 b - - 0 1",       // 11700: weights 2 and -1
+    "QQQQQQQk/QQQQQQQQ/QQQ5/8/8/7K/8/qq6 b - - 0 1",  // 16200 and up: weights 3 and -2
 };
 
 TEST_F(StaticEvaluationTest, MatchesTheDefinitionAcrossAllPhases) {
@@ -130,7 +133,7 @@ TEST_F(StaticEvaluationTest, PhaseWeightsAreWholeNumbers) {
     };
     const Case cases[] = {
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 0, 1},
-        {"3qk3/8/8/8/8/8/PP6/4K2R w - - 0 1", 0, 1},  // 1600
+        {"3qk3/8/8/8/8/8/PP6/4K2R w - - 0 1", 0, 1},    // 1600
         {"3qk3/8/8/8/8/8/PPPP4/3NK3 w - - 0 1", 1, 0},  // 1620
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 1, 0},
         {"QQQQk3/QQQQQ3/8/8/7K/8/8/qqqq4 b - - 0 1", 2, -1},

@@ -1,10 +1,9 @@
-#include "opponent/TranspositionTable.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "opponent/TranspositionTable.h"
 #include "rules/Bitboard.h"
 #include "rules/DevLog.h"
 
@@ -53,7 +52,7 @@ TEST_F(TranspositionTableTest, TwoPlacementsUnderOneKeyAreLogged) {
     table.AddEntry(3, TranspositionTable::exact, 3, 42, other);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0], "Key collision TYPE 1");
-    EXPECT_EQ(table.LookupEvaluation(3, 0, 0, 42), 3);  // always replaced
+    EXPECT_EQ(table.LookupEvaluation(3, 0, 0, 42), 3);             // always replaced
     table.AddEntry(1, TranspositionTable::exact, 1, 1042, start);  // another key: no collision
     EXPECT_EQ(log.size(), 1u);
 }

@@ -1,5 +1,3 @@
-#include "UciFrontEnd.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "TempFolders.h"
+#include "UciFrontEnd.h"
 
 namespace chess {
 namespace {

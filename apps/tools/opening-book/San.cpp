@@ -37,7 +37,8 @@ std::string ToSan(std::uint16_t move, Position& position) {
             bool ambiguous = false;
             bool sameFile = false;
             bool sameRank = false;
-            for (std::uint16_t other : generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
+            for (std::uint16_t other :
+                 generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
                 const int otherFrom = Move::GetFrom(other);
                 if (other == move || Move::GetTo(other) != to || otherFrom == from ||
                     position.squareCentric.pieces[otherFrom] != kind) {

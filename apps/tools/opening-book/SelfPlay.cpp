@@ -34,9 +34,8 @@ std::uint16_t VariedMove(ChessEngine& engine, const MoveList& moves, SplitMix64&
     for (int i = 0; i < moves.size(); ++i) {
         position.MakeMove(moves[i]);
         // The opponent's score after the move: lower is better for the mover.
-        scores[i] = engine.dynamicEvolution.Evaluate(position, 2, engine,
-                                                     Constants::negativeInfinity,
-                                                     Constants::positiveInfinity);
+        scores[i] = engine.dynamicEvolution.Evaluate(
+            position, 2, engine, Constants::negativeInfinity, Constants::positiveInfinity);
         position.UnmakeMove(moves[i]);
         if (scores[i] < best) best = scores[i];
     }
@@ -71,8 +70,7 @@ std::string PlaySelfPlayGame(int index, const SelfPlayOptions& options) {
     std::size_t lineLength = 0;
     std::string result = "*";
     for (int ply = 0; ply < options.maxPlies; ++ply) {
-        const MoveList moves =
-            engine.GenerateLegalMoves(position.sideToMove ^ 1, true, true);
+        const MoveList moves = engine.GenerateLegalMoves(position.sideToMove ^ 1, true, true);
         if (moves.empty()) {
             if (position.PlayerInCheck()) {
                 result = position.sideToMove == 1 ? "0-1" : "1-0";
@@ -85,10 +83,9 @@ std::string PlaySelfPlayGame(int index, const SelfPlayOptions& options) {
             result = "1/2-1/2";  // repetition, fifty moves or insufficient material
             break;
         }
-        std::uint16_t move =
-            ply < options.variedPlies
-                ? VariedMove(engine, moves, random, options.varietyMargin)
-                : engine.SearchToDepth(static_cast<std::uint8_t>(options.depth));
+        std::uint16_t move = ply < options.variedPlies
+                                 ? VariedMove(engine, moves, random, options.varietyMargin)
+                                 : engine.SearchToDepth(static_cast<std::uint8_t>(options.depth));
         if (!moves.Contains(move)) move = moves[0];
         if (position.sideToMove == 1) {
             AppendMoveText(moveText, lineLength, std::to_string(ply / 2 + 1) + ".");
@@ -97,9 +94,9 @@ std::string PlaySelfPlayGame(int index, const SelfPlayOptions& options) {
         position.MakeMove(move);
     }
     AppendMoveText(moveText, lineLength, result);
-    return "[Event \"Own engine self-play\"]\n[Site \"-\"]\n[Round \"" +
-           std::to_string(index + 1) + "\"]\n[White \"Own engine\"]\n[Black \"Own engine\"]\n" +
-           "[Result \"" + result + "\"]\n\n" + moveText + "\n\n";
+    return "[Event \"Own engine self-play\"]\n[Site \"-\"]\n[Round \"" + std::to_string(index + 1) +
+           "\"]\n[White \"Own engine\"]\n[Black \"Own engine\"]\n" + "[Result \"" + result +
+           "\"]\n\n" + moveText + "\n\n";
 }
 
 bool WriteSelfPlayCollection(const std::filesystem::path& path, const SelfPlayOptions& options) {

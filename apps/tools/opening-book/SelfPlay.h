@@ -11,11 +11,11 @@ namespace chess {
 // so the games are varied and yet the same seed always gives the same collection.
 struct SelfPlayOptions {
     int games = 1000;
-    int depth = 3;             // search depth of the moves after the opening
+    int depth = 3;  // search depth of the moves after the opening
     std::uint64_t seed = 1;
-    int variedPlies = 10;      // opening plies picked at random among the nearly best
-    int varietyMargin = 30;    // how much worse than the best such a move may score
-    int maxPlies = 160;        // a game still running then is written as unfinished ("*")
+    int variedPlies = 10;    // opening plies picked at random among the nearly best
+    int varietyMargin = 30;  // how much worse than the best such a move may score
+    int maxPlies = 160;      // a game still running then is written as unfinished ("*")
     int threads = 4;
 };
 

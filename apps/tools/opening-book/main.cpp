@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
             chess::AppFolders folders = chess::GetAppFolders();
             folders.readOnlyData = args[i + 1];
             chess::SetAppFolders(folders);
-        } else if (args[i] == "--threads" && i + 1 < args.size() && ParseNumber(args[i + 1], value) &&
-                   value > 0) {
+        } else if (args[i] == "--threads" && i + 1 < args.size() &&
+                   ParseNumber(args[i + 1], value) && value > 0) {
             threads = static_cast<int>(value);
         } else {
             return Usage();
@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
                 options.depth = static_cast<int>(b);
                 options.seed = static_cast<std::uint64_t>(c);
                 options.threads = threads;
-                auto path = chess::GetAppFolders().readOnlyData / "Opening" / "LichessElite" / args[i + 1];
+                auto path =
+                    chess::GetAppFolders().readOnlyData / "Opening" / "LichessElite" / args[i + 1];
                 if (!chess::WriteSelfPlayCollection(path, options)) {
                     std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
                     return 1;
@@ -123,8 +124,8 @@ int main(int argc, char** argv) {
             } else if (command == "format" && i + 2 < args.size()) {
                 OpeningBook::FormatLiChessEliteGames(args[i + 1], args[i + 2]);
                 i += 3;
-            } else if (command == "calculate" && i + 1 < args.size() && ParseNumber(args[i + 1], a) &&
-                       a >= 0 && a <= 2147483647) {
+            } else if (command == "calculate" && i + 1 < args.size() &&
+                       ParseNumber(args[i + 1], a) && a >= 0 && a <= 2147483647) {
                 OpeningBook::CalculateBook(static_cast<std::int32_t>(a));
                 i += 2;
             } else if (command == "tocsv") {

@@ -136,7 +136,8 @@ void UciFrontEnd::SetPosition(std::string_view arguments) {
                 }
             }
             if (found == 0) {
-                Write("info string illegal move " + words[next] + "; the moves after it are ignored");
+                Write("info string illegal move " + words[next] +
+                      "; the moves after it are ignored");
                 break;
             }
             position.MakeMove(found);
@@ -200,7 +201,8 @@ void UciFrontEnd::Go(std::string_view arguments) {
 
 std::uint16_t UciFrontEnd::LegalOr(std::uint16_t move) {
     // Before the first iteration completes the engine still holds an older result.
-    MoveList legal = engine_->GenerateLegalMoves(engine_->centralPosition.sideToMove ^ 1, true, true);
+    MoveList legal =
+        engine_->GenerateLegalMoves(engine_->centralPosition.sideToMove ^ 1, true, true);
     if (legal.Contains(move)) return move;
     return legal.empty() ? 0 : legal[0];
 }

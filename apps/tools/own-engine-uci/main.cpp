@@ -15,7 +15,8 @@ int main() {
         std::cout << line << std::endl;
     };
     // Developer log lines reach the GUI as UCI information.
-    chess::SetDevLogSink([&write](std::string_view line) { write("info string " + std::string(line)); });
+    chess::SetDevLogSink(
+        [&write](std::string_view line) { write("info string " + std::string(line)); });
     chess::UciFrontEnd frontEnd(write);
     std::string line;
     while (std::getline(std::cin, line)) {
