@@ -268,6 +268,19 @@ TEST_F(MenuGameTest, ExitAsksFirstAndEverySecondAskShowsAnInterstitial) {
     EXPECT_TRUE(app->QuitRequested());
 }
 
+TEST_F(MenuGameTest, AnUnreadablePlayersDatabaseIsReportedAndNothingStarts) {
+    // A folder where the database file should be: SQLite cannot open it.
+    SqlHelper::Close();
+    std::filesystem::create_directories(Folder() / SqlHelper::FILE_NAME);
+    OpenMenu();
+    EXPECT_EQ(app->popups().ToastText(), "The players database could not be opened.");
+    Tap("btnPlayComputer");
+    Settle();
+    EXPECT_EQ(app->popups().ToastText(), "The players database could not be read.");
+    EXPECT_TRUE(app->popups().ShownIds().empty());
+    EXPECT_EQ(app->CurrentSceneName(), SceneNames::MENU);
+}
+
 TEST_F(MenuGameTest, ScreenshotsOfTheMenu) {
     AddPlayer("Ann", "3");
     OpenMenu();

@@ -60,6 +60,10 @@ TEST_F(ProfileScreensTest, TheSlideInMenuOpensClosesAndLogsOut) {
     Tap("ExtendedMenu/btnSettings");
     automation->Advance(0.3f);
     EXPECT_TRUE(automation->IsVisible("ExtendedMenu/MenuPanel"));
+    Tap("ExtendedMenu/togFullscreen");
+    EXPECT_TRUE(app->IsFullscreen());
+    Tap("ExtendedMenu/togFullscreen");
+    EXPECT_FALSE(app->IsFullscreen());
     // The dimmed background closes it, as does the settings button a second time.
     automation->Tap({100.0f, 960.0f});
     automation->Advance(0.3f);
