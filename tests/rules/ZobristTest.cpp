@@ -119,6 +119,8 @@ TEST(ZobristDeathTest, SpoiledFileIsRewrittenWhenTheTablesAreFilled) {
             PRNG generator(Z::seed);
             const bool tablesRight = Z::pieces[0][0][0] == generator.NextUlong();
             const bool fileRight = Z::ReadRandomNumbers().size() == 794;
+            std::error_code error;
+            std::filesystem::remove_all(test::PrivateFolder(), error);  // the child skips tear-down
             std::exit(logged && tablesRight && fileRight ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

@@ -57,11 +57,15 @@ std::vector<std::uint16_t> Sorted(const MoveList& list) {
 }
 
 struct Folders {
-    Folders() {
-        const auto folder = std::filesystem::temp_directory_path() / ("chess-fuzz-rules-" + std::to_string(getpid()));
+    Folders() : folder(std::filesystem::temp_directory_path() / ("chess-fuzz-rules-" + std::to_string(getpid()))) {
         SetAppFolders(AppFolders{folder, CHESS_DATA_DIR, folder / "cache"});
         ZobristHashing::Initialize();
     }
+    ~Folders() {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+    std::filesystem::path folder;
 };
 
 }  // namespace
