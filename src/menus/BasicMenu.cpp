@@ -50,8 +50,10 @@ BasicMenu::BasicMenu(App& app, std::string nodeName) : Node(std::move(nodeName))
     btnQuit->onClick = [this] { QuitBtn(); };
 }
 
-Button* BasicMenu::AddPanelButton(const std::string& buttonName, const std::string& caption, float y) {
-    auto* button = menuPanel->Add<Button>(buttonName, Vec2{560.0f, 110.0f}, caption, palette::BORDER);
+Button* BasicMenu::AddPanelButton(const std::string& buttonName, const std::string& caption,
+                                  float y) {
+    auto* button =
+        menuPanel->Add<Button>(buttonName, Vec2{560.0f, 110.0f}, caption, palette::BORDER);
     button->SetStyle(Button::Style::Outline);
     button->position = {0.0f, y};
     return button;

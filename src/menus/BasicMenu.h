@@ -33,7 +33,8 @@ protected:
     // The "Show" and "Hide" animations.
     void Show();
     void Hide();
-    platform::Button* AddPanelButton(const std::string& buttonName, const std::string& caption, float y);
+    platform::Button* AddPanelButton(const std::string& buttonName, const std::string& caption,
+                                     float y);
 
     platform::App& app_;
 };

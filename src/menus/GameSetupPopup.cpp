@@ -93,21 +93,27 @@ void GameSetupPopup::OnClickPlayGame() {
 
 void GameSetupPopup::SetPlayAsColor(std::int32_t color) {
     playAsColor = color;
-    MarkChosen(colorButtons_, color == 1 ? btnPlayAsWhite : color == 2 ? btnPlayAsBlack : btnPlayAsRandom);
+    MarkChosen(colorButtons_, color == 1   ? btnPlayAsWhite
+                              : color == 2 ? btnPlayAsBlack
+                                           : btnPlayAsRandom);
 }
 
 void GameSetupPopup::SetInitialTime(std::int32_t seconds) {
     initialTime = seconds;
-    Button* chosen = seconds == 600 ? btnTime10Min : seconds == 900 ? btnTime15Min
-                   : seconds == 1800 ? btnTime30Min : btnTime5Min;
+    Button* chosen = seconds == 600    ? btnTime10Min
+                     : seconds == 900  ? btnTime15Min
+                     : seconds == 1800 ? btnTime30Min
+                                       : btnTime5Min;
     MarkChosen(timeButtons_, chosen);
 }
 
 void GameSetupPopup::SetTimeIncrement(std::int32_t seconds) {
     timeIncrement = seconds;
-    Button* chosen = seconds == 2 ? btnTimeIncrement2s : seconds == 4 ? btnTimeIncrement4s
-                   : seconds == 6 ? btnTimeIncrement6s : seconds == 8 ? btnTimeIncrement8s
-                   : btnTimeIncrement0s;
+    Button* chosen = seconds == 2   ? btnTimeIncrement2s
+                     : seconds == 4 ? btnTimeIncrement4s
+                     : seconds == 6 ? btnTimeIncrement6s
+                     : seconds == 8 ? btnTimeIncrement8s
+                                    : btnTimeIncrement0s;
     MarkChosen(incrementButtons_, chosen);
 }
 
@@ -123,9 +129,9 @@ void GameSetupPopup::MarkChosen(const std::vector<Button*>& group, Button* chose
     }
 }
 
-std::vector<Button*> GameSetupPopup::AddChoiceRow(const std::string& heading, float y,
-                                                  const std::vector<std::pair<std::string, std::string>>& choices,
-                                                  float buttonWidth) {
+std::vector<Button*> GameSetupPopup::AddChoiceRow(
+    const std::string& heading, float y,
+    const std::vector<std::pair<std::string, std::string>>& choices, float buttonWidth) {
     auto* label = Card()->Add<Text>(heading, heading, 30.0f, palette::TEXT_SECONDARY);
     label->anchor = TextAnchor::MiddleLeft;
     label->size = {820.0f, 40.0f};
@@ -137,7 +143,8 @@ std::vector<Button*> GameSetupPopup::AddChoiceRow(const std::string& heading, fl
     for (size_t i = 0; i < choices.size(); ++i) {
         auto* button = Card()->Add<Button>(choices[i].first, Vec2{buttonWidth, BUTTON_HEIGHT}, "",
                                            palette::BACKGROUND);
-        button->position = {-total * 0.5f + buttonWidth * 0.5f + i * (buttonWidth + gap), y + 85.0f};
+        button->position = {-total * 0.5f + buttonWidth * 0.5f + i * (buttonWidth + gap),
+                            y + 85.0f};
         button->borderColor = palette::BORDER;
         button->borderWidth = 3.0f;
         // The selection background goes under the caption.
@@ -156,9 +163,10 @@ std::vector<Button*> GameSetupPopup::AddChoiceRow(const std::string& heading, fl
 Quad* GameSetupPopup::BuildCommon(float cardHeight, const std::string& title, float top) {
     Quad* card = MakeCard(cardHeight, title);
 
-    colorButtons_ = AddChoiceRow("Play as", top,
-                                 {{"btnPlayAsWhite", "White"}, {"btnPlayAsBlack", "Black"}, {"btnPlayAsRandom", "Random"}},
-                                 260.0f);
+    colorButtons_ = AddChoiceRow(
+        "Play as", top,
+        {{"btnPlayAsWhite", "White"}, {"btnPlayAsBlack", "Black"}, {"btnPlayAsRandom", "Random"}},
+        260.0f);
     btnPlayAsWhite = colorButtons_[0];
     btnPlayAsBlack = colorButtons_[1];
     btnPlayAsRandom = colorButtons_[2];
@@ -167,7 +175,9 @@ Quad* GameSetupPopup::BuildCommon(float cardHeight, const std::string& title, fl
     btnPlayAsRandom->onClick = [this] { SetPlayAsColor(0); };
 
     timeButtons_ = AddChoiceRow("Time", top + ROW_SPACING,
-                                {{"btnTime5Min", "5 min"}, {"btnTime10Min", "10 min"}, {"btnTime15Min", "15 min"},
+                                {{"btnTime5Min", "5 min"},
+                                 {"btnTime10Min", "10 min"},
+                                 {"btnTime15Min", "15 min"},
                                  {"btnTime30Min", "30 min"}},
                                 195.0f);
     btnTime5Min = timeButtons_[0];
@@ -180,8 +190,10 @@ Quad* GameSetupPopup::BuildCommon(float cardHeight, const std::string& title, fl
     btnTime30Min->onClick = [this] { SetInitialTime(1800); };
 
     incrementButtons_ = AddChoiceRow("Increment", top + 2 * ROW_SPACING,
-                                     {{"btnTimeIncrement0s", "+0 s"}, {"btnTimeIncrement2s", "+2 s"},
-                                      {"btnTimeIncrement4s", "+4 s"}, {"btnTimeIncrement6s", "+6 s"},
+                                     {{"btnTimeIncrement0s", "+0 s"},
+                                      {"btnTimeIncrement2s", "+2 s"},
+                                      {"btnTimeIncrement4s", "+4 s"},
+                                      {"btnTimeIncrement6s", "+6 s"},
                                       {"btnTimeIncrement8s", "+8 s"}},
                                      152.0f);
     btnTimeIncrement0s = incrementButtons_[0];
@@ -195,7 +207,8 @@ Quad* GameSetupPopup::BuildCommon(float cardHeight, const std::string& title, fl
     btnTimeIncrement6s->onClick = [this] { SetTimeIncrement(6); };
     btnTimeIncrement8s->onClick = [this] { SetTimeIncrement(8); };
 
-    btnPlay = AddButton("btnPlay", "Play", {0.0f, top + 3 * ROW_SPACING + 40.0f}, true, {520.0f, 120.0f});
+    btnPlay =
+        AddButton("btnPlay", "Play", {0.0f, top + 3 * ROW_SPACING + 40.0f}, true, {520.0f, 120.0f});
     btnPlay->label->style = FontStyle::Bold;
     btnPlay->onClick = [this] { OnClickPlayGame(); };
 

@@ -63,9 +63,9 @@ protected:
     // play and close buttons; returns the card.
     platform::Quad* BuildCommon(float cardHeight, const std::string& title, float top);
     // A row of choice buttons centred on the card.
-    std::vector<platform::Button*> AddChoiceRow(const std::string& heading, float y,
-                                                const std::vector<std::pair<std::string, std::string>>& choices,
-                                                float buttonWidth);
+    std::vector<platform::Button*> AddChoiceRow(
+        const std::string& heading, float y,
+        const std::vector<std::pair<std::string, std::string>>& choices, float buttonWidth);
     // The defaults every opening starts from: 5 min, no increment, White.
     void ResetChoices();
     // Shows the selection marker of one button of a group.

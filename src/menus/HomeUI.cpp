@@ -14,7 +14,8 @@ using namespace platform;
 void HomeUI::Start(App& app) {
     app_ = &app;
     ProfileScreenLayout layout(Root(), "Home", GetSettingsStore().GetString(StoredKeys::USERNAME));
-    layout.AddButton("btnStartNewGame", "Start new game", [this] { OnStartNewGame(); }, true);
+    layout.AddButton(
+        "btnStartNewGame", "Start new game", [this] { OnStartNewGame(); }, true);
     layout.AddButton("btnLoadGame", "Load game", [this] { OnLoadGame(); });
     layout.AddButton("btnReviewGame", "Review game", [this] { OnReviewGame(); });
     layout.AddButton("btnGameManager", "Game manager", [this] { OnGameManager(); });

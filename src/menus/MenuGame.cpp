@@ -45,7 +45,8 @@ void MenuGame::Start(App& app) {
         crossPromotionIndex = app.random.Range(0, static_cast<int>(crossPromotionIcons.size()));
     }
 
-    auto* background = Root().Add<Quad>("Background", Vec2{CANVAS_WIDTH, CANVAS_HEIGHT}, palette::BACKGROUND);
+    auto* background =
+        Root().Add<Quad>("Background", Vec2{CANVAS_WIDTH, CANVAS_HEIGHT}, palette::BACKGROUND);
     background->pivot = {0.0f, 0.0f};
     background->drawOrder = -100;
 
@@ -60,7 +61,8 @@ void MenuGame::Start(App& app) {
     BuildPlayPanel(*panels_[TAB_PLAY]);
     AddPanelTitle(*panels_[TAB_PUZZLES], "PuzzlesTitle", "Puzzles");
     AddPanelTitle(*panels_[TAB_SETTINGS], "SettingsTitle", "Settings");
-    settingsPanel_ = panels_[TAB_SETTINGS]->Add<SettingsPanel>(app, Vec2{CANVAS_WIDTH, PANEL_HEIGHT - 140.0f});
+    settingsPanel_ =
+        panels_[TAB_SETTINGS]->Add<SettingsPanel>(app, Vec2{CANVAS_WIDTH, PANEL_HEIGHT - 140.0f});
     settingsPanel_->position = {0.0f, 140.0f};
     AddPanelTitle(*panels_[TAB_SHOP], "ShopTitle", "Shop");
     BuildTopBar();
@@ -130,8 +132,10 @@ void MenuGame::BuildPlayPanel(Node& panel) {
         float y;
     };
     const Card cards[] = {
-        {"btnPlayComputer", "Play computer", "Five strengths, from Beginner to Master", "King B", palette::ACCENT, 330.0f},
-        {"btnPlayAFriend", "Play a friend", "Two players on this device", "Knight W", palette::PANEL, 730.0f},
+        {"btnPlayComputer", "Play computer", "Five strengths, from Beginner to Master", "King B",
+         palette::ACCENT, 330.0f},
+        {"btnPlayAFriend", "Play a friend", "Two players on this device", "Knight W",
+         palette::PANEL, 730.0f},
     };
     for (const Card& card : cards) {
         auto* button = panel.Add<Button>(card.name, Vec2{960.0f, 360.0f}, card.caption, card.fill);
@@ -143,20 +147,23 @@ void MenuGame::BuildPlayPanel(Node& panel) {
         button->label->anchor = TextAnchor::MiddleLeft;
         button->label->size = {560.0f, 100.0f};
         button->label->position = {110.0f, -40.0f};
-        auto* subtitle = button->Add<Text>(std::string(card.name) + " Subtitle", card.subtitle, 30.0f, palette::TEXT);
+        auto* subtitle = button->Add<Text>(std::string(card.name) + " Subtitle", card.subtitle,
+                                           30.0f, palette::TEXT);
         subtitle->opacity = 0.8f;
         subtitle->anchor = TextAnchor::MiddleLeft;
         subtitle->wrap = true;
         subtitle->size = {560.0f, 90.0f};
         subtitle->position = {110.0f, 50.0f};
-        auto* piece = button->Add<Sprite>(std::string(card.name) + " Piece", SpriteRef::Named(pieces_, card.piece),
-                                          Vec2{260.0f, 260.0f});
+        auto* piece =
+            button->Add<Sprite>(std::string(card.name) + " Piece",
+                                SpriteRef::Named(pieces_, card.piece), Vec2{260.0f, 260.0f});
         piece->position = {-300.0f, 0.0f};
     }
     panel.FindAs<Button>("btnPlayComputer")->onClick = [this] { OnClickPlayComputer(); };
     panel.FindAs<Button>("btnPlayAFriend")->onClick = [this] { OnClickPlayAFriend(); };
 
-    auto* history = panel.Add<Button>("btnGameHistory", Vec2{960.0f, 130.0f}, "Game history", palette::BORDER);
+    auto* history =
+        panel.Add<Button>("btnGameHistory", Vec2{960.0f, 130.0f}, "Game history", palette::BORDER);
     history->SetStyle(Button::Style::Outline);
     history->position = {CANVAS_WIDTH * 0.5f, 1020.0f};
     history->onClick = [this] { OnLoadReviewGames(); };
@@ -164,7 +171,8 @@ void MenuGame::BuildPlayPanel(Node& panel) {
     if (!crossPromotionNames.empty()) {
         auto* more = panel.Add<Button>("btnMoreGames", Vec2{960.0f, 150.0f}, "", palette::PANEL);
         more->position = {CANVAS_WIDTH * 0.5f, 1200.0f};
-        auto* icon = more->Add<Sprite>("MoreGamesIcon", app_->Shape(crossPromotionIcons[crossPromotionIndex]),
+        auto* icon = more->Add<Sprite>("MoreGamesIcon",
+                                       app_->Shape(crossPromotionIcons[crossPromotionIndex]),
                                        Vec2{90.0f, 90.0f});
         icon->color = palette::GEMS;
         icon->position = {-400.0f, 0.0f};
@@ -197,7 +205,8 @@ void MenuGame::BuildTabBar() {
     };
     const float width = CANVAS_WIDTH / 4.0f;
     for (int i = 0; i < 4; ++i) {
-        auto* button = bar->Add<Button>(tabs[i].name, Vec2{width, TAB_BAR_HEIGHT}, tabs[i].caption, Color(0, 0, 0, 0));
+        auto* button = bar->Add<Button>(tabs[i].name, Vec2{width, TAB_BAR_HEIGHT}, tabs[i].caption,
+                                        Color(0, 0, 0, 0));
         button->pressedColor = Color(1, 1, 1, 0.06f);
         button->cornerRadius = 0.0f;
         button->position = {width * (i + 0.5f), TAB_BAR_HEIGHT * 0.5f};
@@ -205,7 +214,7 @@ void MenuGame::BuildTabBar() {
         button->label->size = {width, 50.0f};
         button->label->position = {0.0f, 58.0f};
         auto* icon = button->Add<Sprite>(std::string(tabs[i].name) + " Icon", tabs[i].icon,
-                                          Vec2{tabs[i].iconSize, tabs[i].iconSize});
+                                         Vec2{tabs[i].iconSize, tabs[i].iconSize});
         icon->position = {0.0f, -26.0f};
         tabButtons_[i] = button;
         tabIcons_[i] = icon;
@@ -306,8 +315,9 @@ void MenuGame::OnClickResume() {
         return;
     }
     ChessGameDataManager::Instance().chessGameData = SavedGameSetup(row);
-    app_->analytics.LogEvent("level_start",
-                             {{"screen_name", playType == 0 ? "Resume Play Computer" : "Resume Play a Friend"}});
+    app_->analytics.LogEvent(
+        "level_start",
+        {{"screen_name", playType == 0 ? "Resume Play Computer" : "Resume Play a Friend"}});
     FadeTo(SceneNames::GAME_SCENE);
 }
 

@@ -42,7 +42,8 @@ public:
     platform::Color normalColor = platform::Color::Rgba8(255, 255, 255);
 
     // The cross-promotion slot: other apps, one picked at random per visit.
-    std::vector<std::string> crossPromotionNames = {"Checkers Classic", "Sudoku Daily", "Solitaire Zen"};
+    std::vector<std::string> crossPromotionNames = {"Checkers Classic", "Sudoku Daily",
+                                                    "Solitaire Zen"};
     std::vector<std::string> crossPromotionPackages = {"com.example.checkers", "com.example.sudoku",
                                                        "com.example.solitaire"};
     std::vector<std::string> crossPromotionIcons = {"circle", "star", "check"};

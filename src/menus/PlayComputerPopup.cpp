@@ -95,7 +95,8 @@ void PlayComputerPopup::UpdatePlayer(const std::string& userName, const std::str
 }
 
 ChessGameData PlayComputerPopup::NewGameData(bool isHumanWhite) const {
-    return ComputerGameSetup(AiStrength, isHumanWhite, initialTime, timeIncrement, currentPlayerRecord.userName);
+    return ComputerGameSetup(AiStrength, isHumanWhite, initialTime, timeIncrement,
+                             currentPlayerRecord.userName);
 }
 
 }  // namespace chess

@@ -18,7 +18,8 @@ public:
     // Sets the strength code "0".."4", shows it and stores it as the player's default.
     void SetStrength(const std::string& code);
     // Stores a player's name and default strength.
-    void UpdatePlayer(const std::string& userName, const std::string& newUserName, const std::string& difficulty);
+    void UpdatePlayer(const std::string& userName, const std::string& newUserName,
+                      const std::string& difficulty);
 
     platform::Button* btnBeginner = nullptr;
     platform::Button* btnEasy = nullptr;

@@ -4,9 +4,11 @@ namespace chess {
 
 using namespace platform;
 
-ProfileScreenLayout::ProfileScreenLayout(Node& root, const std::string& title, const std::string& subtitle)
+ProfileScreenLayout::ProfileScreenLayout(Node& root, const std::string& title,
+                                         const std::string& subtitle)
     : root_(root) {
-    auto* background = root.Add<Quad>("Background", Vec2{CANVAS_WIDTH, CANVAS_HEIGHT}, palette::BACKGROUND);
+    auto* background =
+        root.Add<Quad>("Background", Vec2{CANVAS_WIDTH, CANVAS_HEIGHT}, palette::BACKGROUND);
     background->pivot = {0.0f, 0.0f};
     background->drawOrder = -100;
     auto* heading = root.Add<Text>("Title", title, 72.0f, palette::TEXT);

@@ -12,7 +12,8 @@ namespace chess {
 // wide buttons.
 class ProfileScreenLayout {
 public:
-    ProfileScreenLayout(platform::Node& root, const std::string& title, const std::string& subtitle);
+    ProfileScreenLayout(platform::Node& root, const std::string& title,
+                        const std::string& subtitle);
 
     platform::Button* AddButton(const std::string& buttonName, const std::string& caption,
                                 std::function<void()> onClick, bool primary = false);

@@ -7,8 +7,9 @@ using namespace platform;
 void ResumePopup::Build(App& app) {
     const float height = 640.0f;
     Quad* card = MakeCard(height, "Unfinished game");
-    auto* body = card->Add<Text>("message", "You have a game in progress. Resume it or start a new one?", 34.0f,
-                                 palette::TEXT);
+    auto* body =
+        card->Add<Text>("message", "You have a game in progress. Resume it or start a new one?",
+                        34.0f, palette::TEXT);
     body->size = {780.0f, 120.0f};
     body->wrap = true;
     body->position = {0.0f, -110.0f};

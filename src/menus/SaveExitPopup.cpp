@@ -9,9 +9,11 @@ using namespace platform;
 void SaveExitPopup::Build(App& app) {
     const float height = 640.0f;
     Quad* card = MakeCard(height, "Leave the game");
-    auto* body = card->Add<Text>("message", "Save the game to resume it later?", 34.0f, palette::TEXT);
+    auto* body =
+        card->Add<Text>("message", "Save the game to resume it later?", 34.0f, palette::TEXT);
     body->position = {0.0f, -110.0f};
-    btnSaveAndExit = AddButton("btnSaveAndExit", "Save and exit", {0.0f, 40.0f}, true, {560.0f, 110.0f});
+    btnSaveAndExit =
+        AddButton("btnSaveAndExit", "Save and exit", {0.0f, 40.0f}, true, {560.0f, 110.0f});
     btnExit = AddButton("btnExit", "Exit without saving", {0.0f, 170.0f}, false, {560.0f, 100.0f});
     btnClose = card->Add<Button>("btnClose", Vec2{84.0f, 84.0f}, "", Color(0, 0, 0, 0));
     btnClose->SetIcon(app.Shape("cross"), 40.0f);

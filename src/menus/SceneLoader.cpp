@@ -32,10 +32,19 @@ SceneLoader::SceneLoader(App& app) : Node("SceneLoader"), app_(app) {
 
 const std::vector<std::string>& SceneLoader::BuildOrder() {
     static const std::vector<std::string> order = {
-        SceneNames::MENU, SceneNames::GAME_SCENE, SceneNames::GAME_PUZZLES, SceneNames::GAME_REVIEW_SCENE,
-        SceneNames::REVIEW_GAME_SCENE, SceneNames::START_SCENE, SceneNames::HOME_SCENE,
-        SceneNames::GAME_CREATION_SCENE, SceneNames::LOAD_GAME_SCENE, SceneNames::GAME_MANAGER_SCENE,
-        SceneNames::PROFILE_SELECTION_SCENE, SceneNames::PROFILE_CREATION_SCENE, SceneNames::PROFILE_MANAGER_SCENE,
+        SceneNames::MENU,
+        SceneNames::GAME_SCENE,
+        SceneNames::GAME_PUZZLES,
+        SceneNames::GAME_REVIEW_SCENE,
+        SceneNames::REVIEW_GAME_SCENE,
+        SceneNames::START_SCENE,
+        SceneNames::HOME_SCENE,
+        SceneNames::GAME_CREATION_SCENE,
+        SceneNames::LOAD_GAME_SCENE,
+        SceneNames::GAME_MANAGER_SCENE,
+        SceneNames::PROFILE_SELECTION_SCENE,
+        SceneNames::PROFILE_CREATION_SCENE,
+        SceneNames::PROFILE_MANAGER_SCENE,
     };
     return order;
 }

@@ -34,10 +34,12 @@ SettingsPanel::SettingsPanel(App& app, Vec2 panelSize) : Node("SettingsPanel"), 
     };
     float y = 80.0f;
     for (const SwitchRow& row : rows) {
-        auto* panel = Add<Quad>(std::string(row.name) + " Row", Vec2{ROW_WIDTH, ROW_HEIGHT}, palette::PANEL);
+        auto* panel =
+            Add<Quad>(std::string(row.name) + " Row", Vec2{ROW_WIDTH, ROW_HEIGHT}, palette::PANEL);
         panel->cornerRadius = palette::CORNER_RADIUS;
         panel->position = {centre, y};
-        auto* label = panel->Add<Text>(std::string(row.name) + " Label", row.caption, 40.0f, palette::TEXT);
+        auto* label =
+            panel->Add<Text>(std::string(row.name) + " Label", row.caption, 40.0f, palette::TEXT);
         label->anchor = TextAnchor::MiddleLeft;
         label->size = {ROW_WIDTH - 80.0f, ROW_HEIGHT};
         auto* handler = panel->Add<SwitchHandler>(app, row.name, row.type);
@@ -53,12 +55,14 @@ SettingsPanel::SettingsPanel(App& app, Vec2 panelSize) : Node("SettingsPanel"), 
     btnPrivacy->onClick = [this] { OnClickPrivacy(); };
     btnLanguage = AddLinkRow("btnLanguage", "Language", y + 2 * ROW_STEP);
     btnLanguage->onClick = [this] { OnClickLanguage(); };
-    auto* language = btnLanguage->Add<Text>("txtLanguage", "English", 34.0f, palette::TEXT_SECONDARY);
+    auto* language =
+        btnLanguage->Add<Text>("txtLanguage", "English", 34.0f, palette::TEXT_SECONDARY);
     language->anchor = TextAnchor::MiddleRight;
     language->size = {ROW_WIDTH - 80.0f, ROW_HEIGHT};
 }
 
-Button* SettingsPanel::AddLinkRow(const std::string& buttonName, const std::string& caption, float y) {
+Button* SettingsPanel::AddLinkRow(const std::string& buttonName, const std::string& caption,
+                                  float y) {
     auto* button = Add<Button>(buttonName, Vec2{ROW_WIDTH, ROW_HEIGHT}, "", palette::PANEL);
     button->position = {size.x * 0.5f, y};
     button->SetCaption(caption);

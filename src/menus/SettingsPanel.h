@@ -27,7 +27,8 @@ public:
     platform::Button* btnLanguage;
 
 private:
-    platform::Button* AddLinkRow(const std::string& buttonName, const std::string& caption, float y);
+    platform::Button* AddLinkRow(const std::string& buttonName, const std::string& caption,
+                                 float y);
     platform::App& app_;
 };
 

@@ -35,7 +35,8 @@ void StartUI::Start(App& app) {
     }
 
     ProfileScreenLayout layout(Root(), "Chess", "Profiles");
-    layout.AddButton("btnSelectProfile", "Select profile", [this] { OnSelectProfile(); }, true);
+    layout.AddButton(
+        "btnSelectProfile", "Select profile", [this] { OnSelectProfile(); }, true);
     layout.AddButton("btnCreateProfile", "Create profile", [this] { OnCreateProfile(); });
     layout.AddButton("btnProfileManager", "Manage profiles", [this] { OnProfileManager(); });
     layout.AddButton("btnQuit", "Quit", [this] { OnQuit(); });

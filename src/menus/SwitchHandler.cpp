@@ -25,11 +25,16 @@ SwitchHandler::SwitchHandler(App& app, std::string nodeName, SETTINGS_TYPE switc
 
 bool SwitchHandler::CurrentFlag(SETTINGS_TYPE switchType) {
     switch (switchType) {
-        case SETTINGS_TYPE::SOUND: return SoundSettingsManager::Instance().IsSoundEffectsOn();
-        case SETTINGS_TYPE::VIBRATION: return VibrationManager::Instance().IsVibrationOn();
-        case SETTINGS_TYPE::LEGAL_MOVES: return LegalMovesManager::Instance().IsLegalMovesOn();
-        case SETTINGS_TYPE::COORDINATES: return CoordinatesManager::Instance().IsCoordinatesOn();
-        case SETTINGS_TYPE::LAST_MOVE: return HighlightLastMoveManager::Instance().IsHighlightLastMoveOn();
+        case SETTINGS_TYPE::SOUND:
+            return SoundSettingsManager::Instance().IsSoundEffectsOn();
+        case SETTINGS_TYPE::VIBRATION:
+            return VibrationManager::Instance().IsVibrationOn();
+        case SETTINGS_TYPE::LEGAL_MOVES:
+            return LegalMovesManager::Instance().IsLegalMovesOn();
+        case SETTINGS_TYPE::COORDINATES:
+            return CoordinatesManager::Instance().IsCoordinatesOn();
+        case SETTINGS_TYPE::LAST_MOVE:
+            return HighlightLastMoveManager::Instance().IsHighlightLastMoveOn();
     }
     return true;
 }
@@ -51,16 +56,23 @@ void SwitchHandler::OnSwitch(bool isOn, float timer, SETTINGS_TYPE switchType) {
     }
     switch (switchType) {
         case SETTINGS_TYPE::SOUND:
-            SoundSettingsManager::Instance().SetSoundTypeOnOff(SoundSettingsManager::SoundType::SoundEffects, isOn);
+            SoundSettingsManager::Instance().SetSoundTypeOnOff(
+                SoundSettingsManager::SoundType::SoundEffects, isOn);
             app_.sound.SetEffectsOn(isOn);
             break;
         case SETTINGS_TYPE::VIBRATION:
             VibrationManager::Instance().SetVibrationTypeOnOff(isOn);
             app_.device.SetVibrationOn(isOn);
             break;
-        case SETTINGS_TYPE::LEGAL_MOVES: LegalMovesManager::Instance().SetLegalMovesTypeOnOff(isOn); break;
-        case SETTINGS_TYPE::COORDINATES: CoordinatesManager::Instance().SetCoordinatesTypeOnOff(isOn); break;
-        case SETTINGS_TYPE::LAST_MOVE: HighlightLastMoveManager::Instance().SetHighlighLastMoveTypeOnOff(isOn); break;
+        case SETTINGS_TYPE::LEGAL_MOVES:
+            LegalMovesManager::Instance().SetLegalMovesTypeOnOff(isOn);
+            break;
+        case SETTINGS_TYPE::COORDINATES:
+            CoordinatesManager::Instance().SetCoordinatesTypeOnOff(isOn);
+            break;
+        case SETTINGS_TYPE::LAST_MOVE:
+            HighlightLastMoveManager::Instance().SetHighlighLastMoveTypeOnOff(isOn);
+            break;
     }
 }
 

@@ -11,7 +11,13 @@ namespace chess {
 // the stored state of its preference and changes it when tapped.
 class SwitchHandler : public platform::Node {
 public:
-    enum class SETTINGS_TYPE { SOUND = 0, VIBRATION = 1, LEGAL_MOVES = 2, COORDINATES = 3, LAST_MOVE = 4 };
+    enum class SETTINGS_TYPE {
+        SOUND = 0,
+        VIBRATION = 1,
+        LEGAL_MOVES = 2,
+        COORDINATES = 3,
+        LAST_MOVE = 4
+    };
 
     SwitchHandler(platform::App& app, std::string nodeName, SETTINGS_TYPE switchType);
 

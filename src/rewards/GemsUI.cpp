@@ -6,7 +6,8 @@ namespace chess {
 
 using namespace platform;
 
-GemsUI::GemsUI(App& app, std::string nodeName) : Quad(std::move(nodeName), {230.0f, 84.0f}, palette::PANEL) {
+GemsUI::GemsUI(App& app, std::string nodeName)
+    : Quad(std::move(nodeName), {230.0f, 84.0f}, palette::PANEL) {
     cornerRadius = 42.0f;
     borderColor = palette::BORDER;
     borderWidth = 3.0f;

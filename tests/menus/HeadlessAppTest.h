@@ -85,10 +85,13 @@ protected:
     // Taps a node by name or path and fails the test, with the tree around it, when it cannot.
     void Tap(const std::string& name) {
         std::string error;
-        ASSERT_TRUE(automation->TapNode(name, &error)) << error << "\n" << automation->DescribeAround(name);
+        ASSERT_TRUE(automation->TapNode(name, &error)) << error << "\n"
+                                                       << automation->DescribeAround(name);
     }
 
-    std::string Read(const std::string& name) const { return automation->ReadText(name).value_or("<missing>"); }
+    std::string Read(const std::string& name) const {
+        return automation->ReadText(name).value_or("<missing>");
+    }
 
     const std::filesystem::path& Folder() const { return folder_; }
 

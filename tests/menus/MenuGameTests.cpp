@@ -22,7 +22,8 @@ TEST_F(MenuGameTest, FirstStartCreatesExactlyOneGuestProfileAndClearsTheCarriedG
 
     auto players = Players();
     ASSERT_EQ(players.size(), 1u);
-    EXPECT_TRUE(std::regex_match(players[0].userName, std::regex("Guest[0-8]{6}"))) << players[0].userName;
+    EXPECT_TRUE(std::regex_match(players[0].userName, std::regex("Guest[0-8]{6}")))
+        << players[0].userName;
     EXPECT_EQ(players[0].defaultDifficulty, "0");
     EXPECT_EQ(ChessGameDataManager::Instance().chessGameData.gameTitle, "");
     EXPECT_FALSE(ChessGameDataManager::Instance().chessGameData.loadGame);
@@ -67,8 +68,10 @@ TEST_F(MenuGameTest, TabsShowTheirPanelAndMarkTheirButton) {
         Tap(tabs[chosen]);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(automation->IsVisible(panels[i]), i == chosen) << panels[i];
-            EXPECT_FLOAT_EQ(automation->Find(tabs[i])->opacity, i == chosen ? 1.0f : 0.45f) << tabs[i];
-            EXPECT_EQ(automation->Find(std::string(tabs[i]) + " Icon")->color, i == chosen ? active : normal);
+            EXPECT_FLOAT_EQ(automation->Find(tabs[i])->opacity, i == chosen ? 1.0f : 0.45f)
+                << tabs[i];
+            EXPECT_EQ(automation->Find(std::string(tabs[i]) + " Icon")->color,
+                      i == chosen ? active : normal);
         }
     }
     // The puzzles and shop panels hold their titles for now.
@@ -153,8 +156,9 @@ TEST_F(MenuGameTest, ResumeCarriesTheSavedGameToTheGameScreen) {
         const char* vsHuman;
         const char* analytics;
     };
-    for (const Case& c : {Case{"btnPlayComputer", "Ann-1", "3", "False", "Resume Play Computer"},
-                          Case{"btnPlayAFriend", "Ann-2", "Opponent", "True", "Resume Play a Friend"}}) {
+    for (const Case& c :
+         {Case{"btnPlayComputer", "Ann-1", "3", "False", "Resume Play Computer"},
+          Case{"btnPlayAFriend", "Ann-2", "Opponent", "True", "Resume Play a Friend"}}) {
         SCOPED_TRACE(c.button);
         PlayerDb::SavedGameRecord row;
         row.playerID = 1;
@@ -193,7 +197,8 @@ TEST_F(MenuGameTest, ResumeCarriesTheSavedGameToTheGameScreen) {
         EXPECT_EQ(data.unmakesMade, 2);
         EXPECT_EQ(data.startDate, "2026-12-01 10:00:00");
         EXPECT_EQ(data.gameTitle, c.title);
-        EXPECT_EQ(AnalyticsLines().back().find(c.analytics) != std::string::npos, true) << AnalyticsLines().back();
+        EXPECT_EQ(AnalyticsLines().back().find(c.analytics) != std::string::npos, true)
+            << AnalyticsLines().back();
     }
 }
 

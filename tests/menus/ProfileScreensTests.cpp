@@ -17,8 +17,9 @@ TEST_F(ProfileScreensTest, StartScreenGoesHomeOnlyForAKnownRememberedProfile) {
         const char* expected;
     };
     AddPlayer("Ann");
-    for (const Case& c : {Case{"", SceneNames::START_SCENE}, Case{"Nobody", SceneNames::START_SCENE},
-                          Case{"Ann", SceneNames::HOME_SCENE}}) {
+    for (const Case& c :
+         {Case{"", SceneNames::START_SCENE}, Case{"Nobody", SceneNames::START_SCENE},
+          Case{"Ann", SceneNames::HOME_SCENE}}) {
         SCOPED_TRACE(c.remembered);
         GetSettingsStore().SetString(StoredKeys::USERNAME, c.remembered);
         app->LoadScene(SceneNames::START_SCENE);

@@ -28,9 +28,16 @@ TEST_F(RealGameSceneTest, TheGameScreenPlaysWhatThePopupsSetUp) {
         const char* clock;
     };
     const Case cases[] = {
-        {"btnPlayComputer", "play_computer_popup", {"btnEasy", "btnTime10Min", "btnPlayAsWhite"}, "Easy", "10:00"},
-        {"btnPlayAFriend", "play_a_friend_popup", {"btnTime15Min", "btnTimeIncrement2s", "btnPlayAsWhite"},
-         "Opponent", "15:00"},
+        {"btnPlayComputer",
+         "play_computer_popup",
+         {"btnEasy", "btnTime10Min", "btnPlayAsWhite"},
+         "Easy",
+         "10:00"},
+        {"btnPlayAFriend",
+         "play_a_friend_popup",
+         {"btnTime15Min", "btnTimeIncrement2s", "btnPlayAsWhite"},
+         "Opponent",
+         "15:00"},
     };
     AddPlayer("Ann");
     for (const Case& c : cases) {

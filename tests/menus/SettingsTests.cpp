@@ -32,7 +32,8 @@ struct SwitchCase {
 };
 
 const SwitchCase SWITCHES[] = {
-    {"switchSound", StoredKeys::SOUND_MANAGER, R"({"is_music_on":true,"is_sound_effects_on":false})",
+    {"switchSound", StoredKeys::SOUND_MANAGER,
+     R"({"is_music_on":true,"is_sound_effects_on":false})",
      [] { return SoundSettingsManager::Instance().IsSoundEffectsOn(); }},
     {"switchVibration", StoredKeys::VIBRATION_MANAGER, R"({"is_vibration_on":false})",
      [] { return VibrationManager::Instance().IsVibrationOn(); }},
@@ -40,7 +41,8 @@ const SwitchCase SWITCHES[] = {
      [] { return LegalMovesManager::Instance().IsLegalMovesOn(); }},
     {"switchCoordinates", StoredKeys::COORDINATES_MANAGER, R"({"is_coordinates_on":false})",
      [] { return CoordinatesManager::Instance().IsCoordinatesOn(); }},
-    {"switchLastMove", StoredKeys::HIGHLIGHT_LAST_MOVE_MANAGER, R"({"is_highlight_last_move_on":false})",
+    {"switchLastMove", StoredKeys::HIGHLIGHT_LAST_MOVE_MANAGER,
+     R"({"is_highlight_last_move_on":false})",
      [] { return HighlightLastMoveManager::Instance().IsHighlightLastMoveOn(); }},
 };
 
@@ -92,7 +94,8 @@ TEST_F(SettingsTest, EverySwitchStartsOnWithoutWritingAndPersistsItsChange) {
     automation->Advance(0.3f);
     EXPECT_EQ(Read("switchCoordinates"), "on");
     EXPECT_TRUE(CoordinatesManager::Instance().IsCoordinatesOn());
-    EXPECT_EQ(GetSettingsStore().GetString(StoredKeys::COORDINATES_MANAGER), R"({"is_coordinates_on":true})");
+    EXPECT_EQ(GetSettingsStore().GetString(StoredKeys::COORDINATES_MANAGER),
+              R"({"is_coordinates_on":true})");
 }
 
 TEST_F(SettingsTest, TheKnobSlidesOverAQuarterSecond) {
@@ -142,14 +145,16 @@ TEST_F(SettingsTest, SaveAndExitIsOfferedOnlyWhileTheGameIsGoing) {
         popup->onExit = [&] { ++exits; };
         return popup;
     });
-    for (Position::GameState each : {Position::GameState::OnGoing, Position::GameState::Checkmate,
-                                     Position::GameState::OutOfTime, Position::GameState::OnGoing}) {
+    for (Position::GameState each :
+         {Position::GameState::OnGoing, Position::GameState::Checkmate,
+          Position::GameState::OutOfTime, Position::GameState::OnGoing}) {
         state = each;
         app->popups().Show(PopupIds::SAVE_EXIT);
         Settle();
         const bool ongoing = each == Position::GameState::OnGoing;
         EXPECT_EQ(automation->IsInteractable("save_exit_popup/btnSaveAndExit"), ongoing);
-        EXPECT_FLOAT_EQ(automation->Find("save_exit_popup/btnSaveAndExit")->opacity, ongoing ? 1.0f : 0.8f);
+        EXPECT_FLOAT_EQ(automation->Find("save_exit_popup/btnSaveAndExit")->opacity,
+                        ongoing ? 1.0f : 0.8f);
         // The second and fourth showing get an interstitial.
         if (app->ads().OverlayShown()) {
             automation->Advance(app->ads().countdownSeconds + 0.5f);

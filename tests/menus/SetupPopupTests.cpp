@@ -27,7 +27,8 @@ protected:
         return shining;
     }
     // The buttons of a group whose selection background is visible.
-    std::vector<std::string> Chosen(const std::string& popup, const std::vector<std::string>& group) const {
+    std::vector<std::string> Chosen(const std::string& popup,
+                                    const std::vector<std::string>& group) const {
         std::vector<std::string> chosen;
         for (const std::string& name : group) {
             if (automation->IsVisible(popup + "/" + name + "/Background")) chosen.push_back(name);
@@ -42,9 +43,11 @@ protected:
 };
 
 const std::vector<std::string> COLOURS = {"btnPlayAsWhite", "btnPlayAsBlack", "btnPlayAsRandom"};
-const std::vector<std::string> TIMES = {"btnTime5Min", "btnTime10Min", "btnTime15Min", "btnTime30Min"};
-const std::vector<std::string> INCREMENTS = {"btnTimeIncrement0s", "btnTimeIncrement2s", "btnTimeIncrement4s",
-                                             "btnTimeIncrement6s", "btnTimeIncrement8s"};
+const std::vector<std::string> TIMES = {"btnTime5Min", "btnTime10Min", "btnTime15Min",
+                                        "btnTime30Min"};
+const std::vector<std::string> INCREMENTS = {"btnTimeIncrement0s", "btnTimeIncrement2s",
+                                             "btnTimeIncrement4s", "btnTimeIncrement6s",
+                                             "btnTimeIncrement8s"};
 
 TEST_F(SetupPopupTest, ComputerGameFillsTheCarriedDataAndLoadsTheGameScreen) {
     AddPlayer("Ann");
@@ -56,7 +59,8 @@ TEST_F(SetupPopupTest, ComputerGameFillsTheCarriedDataAndLoadsTheGameScreen) {
     EXPECT_EQ(ShiningStrength(), "btnBeginner");
     EXPECT_EQ(Chosen("play_computer_popup", COLOURS), std::vector<std::string>{"btnPlayAsWhite"});
     EXPECT_EQ(Chosen("play_computer_popup", TIMES), std::vector<std::string>{"btnTime5Min"});
-    EXPECT_EQ(Chosen("play_computer_popup", INCREMENTS), std::vector<std::string>{"btnTimeIncrement0s"});
+    EXPECT_EQ(Chosen("play_computer_popup", INCREMENTS),
+              std::vector<std::string>{"btnTimeIncrement0s"});
 
     Tap("play_computer_popup/btnHard");
     Tap("play_computer_popup/btnTime10Min");
@@ -65,7 +69,8 @@ TEST_F(SetupPopupTest, ComputerGameFillsTheCarriedDataAndLoadsTheGameScreen) {
     EXPECT_EQ(ShiningStrength(), "btnHard");
     EXPECT_EQ(Chosen("play_computer_popup", COLOURS), std::vector<std::string>{"btnPlayAsBlack"});
     EXPECT_EQ(Chosen("play_computer_popup", TIMES), std::vector<std::string>{"btnTime10Min"});
-    EXPECT_EQ(Chosen("play_computer_popup", INCREMENTS), std::vector<std::string>{"btnTimeIncrement4s"});
+    EXPECT_EQ(Chosen("play_computer_popup", INCREMENTS),
+              std::vector<std::string>{"btnTimeIncrement4s"});
 
     Tap("play_computer_popup/btnPlay");
     // The fade takes half a second out (speed 2) before the screen changes.
@@ -89,7 +94,8 @@ TEST_F(SetupPopupTest, ComputerGameFillsTheCarriedDataAndLoadsTheGameScreen) {
     EXPECT_EQ(data.timeIncrement, 4);
     EXPECT_EQ(data.unmakesLimit, 1000);
     EXPECT_EQ(data.unmakesMade, 0);
-    EXPECT_TRUE(std::regex_match(data.startDate, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"))) << data.startDate;
+    EXPECT_TRUE(std::regex_match(data.startDate, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
+        << data.startDate;
     EXPECT_EQ(data.endDate, "");
     EXPECT_EQ(data.gameTitle, "Ann-1");
     EXPECT_EQ(data.gameResult, "");
@@ -109,8 +115,9 @@ TEST_F(SetupPopupTest, TheStoredDefaultStrengthIsChosenWhenThePopupOpens) {
         const char* stored;
         const char* shining;
     };
-    const Case cases[] = {{"0", "btnBeginner"}, {"1", "btnEasy"}, {"2", "btnMedium"}, {"3", "btnHard"},
-                          {"4", "btnMaster"},   {"", "btnBeginner"}, {"7", "btnBeginner"}, {"Hard", "btnBeginner"}};
+    const Case cases[] = {{"0", "btnBeginner"}, {"1", "btnEasy"},       {"2", "btnMedium"},
+                          {"3", "btnHard"},     {"4", "btnMaster"},     {"", "btnBeginner"},
+                          {"7", "btnBeginner"}, {"Hard", "btnBeginner"}};
     AddPlayer("Ann");
     OpenMenu();
     for (const Case& c : cases) {
@@ -222,7 +229,8 @@ TEST_F(SetupPopupTest, RandomColourVariesAndFixedColoursAreKept) {
     }
     EXPECT_EQ(seen.size(), 2u);
 
-    for (const auto& [button, white] : {std::pair{"btnPlayAsWhite", true}, std::pair{"btnPlayAsBlack", false}}) {
+    for (const auto& [button, white] :
+         {std::pair{"btnPlayAsWhite", true}, std::pair{"btnPlayAsBlack", false}}) {
         for (int i = 0; i < 3; ++i) {
             OpenMenu();
             Tap("btnPlayComputer");
@@ -271,14 +279,16 @@ TEST_F(SetupPopupTest, ADoubleTapOnPlayStartsOneGame) {
     AddPlayer("Ann");
     OpenMenu();
     OpenComputerPopup();
-    const platform::Vec2 play = automation->Find("play_computer_popup/btnPlay")->CanvasRect().Center();
+    const platform::Vec2 play =
+        automation->Find("play_computer_popup/btnPlay")->CanvasRect().Center();
     automation->Tap(play);
     automation->Tap(play);
     automation->Advance(1.5f);
     EXPECT_EQ(app->CurrentSceneName(), SceneNames::GAME_SCENE);
     EXPECT_EQ(StandInScene::starts, 1);
     int levelStarts = 0;
-    for (const std::string& line : AnalyticsLines()) levelStarts += line.find("level_start") != std::string::npos;
+    for (const std::string& line : AnalyticsLines())
+        levelStarts += line.find("level_start") != std::string::npos;
     EXPECT_EQ(levelStarts, 1);
 }
 
