@@ -171,11 +171,6 @@ void ChessEngineManager::CancelOwnSearch() {
     JoinSearch();
 }
 
-bool ChessEngineManager::ComputerThinking() const {
-    return searchThread_.joinable() || calculated.load(std::memory_order_acquire) || moveFound || delayedPlays_ > 0 ||
-           awaitingMove_;
-}
-
 std::uint16_t ChessEngineManager::PlayableOwnMove(std::uint16_t searched) {
     const MoveList legal = GetLegalMoves();
     if (legal.Contains(searched)) return searched;
@@ -207,9 +202,7 @@ void ChessEngineManager::StartDelayedPlay() {
     if (!moveFound) return;
     moveFound = false;
     const std::uint16_t move = stockfishMove;
-    ++delayedPlays_;
     app.routines.After(this, app.random.Range(0.5f, 1.25f), platform::TimeKind::Game, [this, move] {
-        --delayedPlays_;
         if (chessEngine->centralPosition.gameState != Position::GameState::OnGoing ||
             (inputManager != nullptr && !inputManager->interactable)) {
             return;

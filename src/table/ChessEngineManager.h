@@ -70,8 +70,6 @@ public:
     std::uint16_t GetLowerDepth(int depth) const;
     // The profile of the own engine's strengths: no book, a random 0.5 to 1.25 s search.
     MoveGenerationProfile OwnEngineProfile();
-    // Whether the computer's search or its delayed move is under way.
-    bool ComputerThinking() const;
     // Refreshes the engine-details texts of the central position (after take-backs too).
     void RefreshPositionLabels();
     // Waits for the own engine's worker to finish (after a cancel it unwinds within a few nodes).
@@ -125,7 +123,6 @@ private:
     ResultEventSource::Token resultToken_ = 0;
     bool hintSubscribed_ = false;
     bool awaitingMove_ = false;
-    int delayedPlays_ = 0;
     bool useClock_ = false;
     std::thread evaluationThread_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -309,6 +309,19 @@ TEST_F(GameFlowTest, PlayAgainKeepsOpponentColoursAndTimeControl) {
     EXPECT_TRUE(HasSavedGame("Guest-2")) << "the friend game's slot stays";
 }
 
+TEST_F(GameFlowTest, PausingTheAppStopsTheClock) {
+    StartGame("", true, /*friendGame=*/true, 5);
+    bot->Advance(3.0f);
+    const std::string running = Read("lowerTimeDisplay");
+    EXPECT_EQ(running, "4:57");
+    app->SimulatePause(true);
+    bot->Advance(10.0f);
+    EXPECT_EQ(Read("lowerTimeDisplay"), running);
+    app->SimulatePause(false);
+    bot->Advance(2.0f);
+    EXPECT_EQ(Read("lowerTimeDisplay"), "4:55");
+}
+
 TEST_F(GameFlowTest, CopyFenAndPgnToTheClipboard) {
     StartGame("", true, /*friendGame=*/true);
     PlayMove("e2e4");
