@@ -115,3 +115,33 @@ TEST_F(OpeningBookToolTest, SelfPlayGamesBuildABook) {
 
 }  // namespace
 }  // namespace chess
+
+#include "FillOpeningDb.h"
+#include "opponent/OpeningDb.h"
+
+namespace chess {
+namespace {
+
+TEST_F(OpeningBookToolTest, TheStoreIsFilledFromTheBookFile) {
+    EXPECT_FALSE(FillOpeningDb().has_value());  // no book file, nothing calculated
+    std::ofstream(folders.readOnly / "Opening" / "OpeningBook.csv")
+        << "Key|Moves|Counts\n10|796 4892|3 1\n11|4892|2\n";
+    OpeningBook::Unload();
+    ASSERT_EQ(FillOpeningDb(), std::optional<std::size_t>(2));
+    OpeningDbReader reader;
+    reader.OpenDB();
+    OpeningDb::Record record = reader.TryGetRecord(10);
+    EXPECT_TRUE(record.isValid);
+    EXPECT_EQ(record.moves, "796 4892");
+    EXPECT_EQ(record.counts, "3 1");
+    EXPECT_EQ(reader.TryGetRecord(11).counts, "2");
+    reader.CloseDB();
+    // Filling a filled store again works (its rows are cleared first).
+    ASSERT_EQ(FillOpeningDb(), std::optional<std::size_t>(2));
+    reader.OpenDB();
+    EXPECT_EQ(reader.TryGetRecord(11).moves, "4892");
+    reader.CloseDB();
+}
+
+}  // namespace
+}  // namespace chess

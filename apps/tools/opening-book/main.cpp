@@ -8,14 +8,15 @@
 //     tocsv                           writes the book to Opening/OpeningBook.csv
 //     filldb                          the book (calculated, else loaded from the CSV file) into
 //                                     Opening/OpeningDB.db
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "FillOpeningDb.h"
 #include "SelfPlay.h"
 #include "opponent/OpeningBook.h"
 #include "opponent/OpeningDb.h"
@@ -40,39 +41,6 @@ int Usage() {
 bool ParseNumber(std::string_view text, long long& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
-}
-
-bool FillDb() {
-    if (OpeningBook::book.empty()) {
-        OpeningBook::LoadBookFromCSV(true);
-        if (!OpeningBook::hasLoaded) return false;
-    }
-    std::vector<std::uint64_t> keys;
-    keys.reserve(OpeningBook::book.size());
-    for (const auto& [key, entries] : OpeningBook::book) keys.push_back(key);
-    std::sort(keys.begin(), keys.end());
-    chess::OpeningDbWriter writer;
-    writer.OpenDB();
-    writer.BeginTransaction();
-    writer.ClearDB();
-    for (std::uint64_t key : keys) {
-        std::string moves;
-        std::string counts;
-        for (const OpeningBook::Entry& entry : OpeningBook::book.at(key)) {
-            if (!moves.empty()) {
-                moves += ' ';
-                counts += ' ';
-            }
-            moves += std::to_string(entry.move);
-            counts += std::to_string(entry.count);
-        }
-        writer.WriteNewRecord(key, moves, counts);
-    }
-    writer.CommitTransaction();
-    writer.CloseDB();
-    std::printf("%zu records written to %s\n", keys.size(),
-                chess::OpeningDb::DatabasePath().string().c_str());
-    return true;
 }
 
 }  // namespace
@@ -132,7 +100,10 @@ int main(int argc, char** argv) {
                 OpeningBook::BookToCSV();
                 i += 1;
             } else if (command == "filldb") {
-                if (!FillDb()) return 1;
+                std::optional<std::size_t> written = chess::FillOpeningDb();
+                if (!written) return 1;
+                std::printf("%zu records written to %s\n", *written,
+                            chess::OpeningDb::DatabasePath().string().c_str());
                 i += 1;
             } else {
                 return Usage();
