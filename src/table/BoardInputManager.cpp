@@ -34,9 +34,7 @@ bool BoardInputManager::PlayersPiece(const Piece& piece) const {
 }
 
 void BoardInputManager::Update() {
-    if (app.input.KeyPressed(platform::Key::F) && app.Config().fKeyTogglesFullscreen) {
-        // The app itself flips full screen on F; nothing more to do here.
-    }
+    // The F key (full screen) is the app's own; the board reads only presses.
     if (!interactable || !takeHumanInpuit || parrentBoard == nullptr) return;
     if (!app.input.Pressed() || app.input.PressOverUi()) return;
     const int square = GetIndexUnderMouse();
@@ -233,7 +231,7 @@ bool BoardInputManager::KingInCheck(bool whiteKing) {
     const int colour = whiteKing ? 0 : 1;
     const std::uint64_t king = localPosition.bitboard.pieces[static_cast<size_t>(colour * 7 + 5)];
     if (king == 0) return false;
-    return moveGenerator.SquareAttackedBy(localPosition, static_cast<std::uint8_t>(colour), BitOps::BitScanForward(king));
+    return localPosition.SquareAttackedBy(BitOps::BitScanForward(king), colour ^ 1);
 }
 
 void BoardInputManager::PlayMoveSound(std::uint16_t move) {

@@ -1,5 +1,7 @@
 #include "table/GameUI.h"
 
+#include <SDL.h>
+
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/GameRecordEncoding.h"
 #include "persistence/LocalDateTime.h"
@@ -8,6 +10,8 @@
 #include "persistence/SqlError.h"
 #include "rewards/AdsManager.h"
 #include "rewards/GemsManager.h"
+#include "platform/Graphics.h"
+#include "rules/AppFolders.h"
 #include "rules/DevLog.h"
 #include "table/Board.h"
 #include "table/ChessEngineManager.h"
@@ -414,5 +418,28 @@ void GameUI::OnCopyPgn() {
 }
 
 void GameUI::OnRewardVideo() { AdsManager::Of(app).ShowRewardVideoAds(); }
+
+void GameUI::LogTurnPuzzle(const std::string& turn, const std::string& quest) {
+    if (puzzleTurn != nullptr) puzzleTurn->text = turn;
+    if (puzzleQuest != nullptr) puzzleQuest->text = quest;
+}
+
+void GameUI::OnSharePuzzle() {
+    // A moment first, so the tap's own feedback is not in the picture.
+    app.routines.After(this, 0.5f, platform::TimeKind::Real, [this] {
+        const std::filesystem::path file = GetAppFolders().cache / "shared img.png";
+        std::error_code error;
+        std::filesystem::create_directories(file.parent_path(), error);
+        SDL_Surface* picture = app.CaptureScreen();
+        const bool ok = picture != nullptr && platform::SaveSurfacePng(picture, file);
+        if (picture != nullptr) SDL_FreeSurface(picture);
+        if (!ok) {
+            DevLog("Share: the screen picture could not be written to " + file.string());
+            return;
+        }
+        app.device.Share(file, "Chess", "Help me solve this puzzle",
+                         [](const std::string& result) { DevLog("Share result: " + result); });
+    });
+}
 
 }  // namespace chess

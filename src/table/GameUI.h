@@ -43,6 +43,7 @@ public:
     void OnCopyFen();
     void OnCopyPgn();
     void OnRewardVideo();
+    void OnSharePuzzle();
     void GameBtn();
     void EngineDetailsBtn();
     void SetShowHideDataDisplay(bool isShow);
@@ -50,6 +51,7 @@ public:
     void SetGameTitle(const std::string& title);
     void LogMove(int turnNumber, const std::string& move, float time);
     void UnLogTurn(bool isTwoStep);
+    void LogTurnPuzzle(const std::string& turn, const std::string& quest);
     void SetEndGame();
     void SetHintInteractable(bool interactable);
     void SetUndoInteractable();
@@ -87,6 +89,8 @@ public:
     platform::Button* btnSurrender = nullptr;
     platform::Button* btnNext = nullptr;
     platform::Text* gameTitle = nullptr;
+    platform::Text* puzzleTurn = nullptr;
+    platform::Text* puzzleQuest = nullptr;
     ChessGameDataManager* chessGameDataManager = nullptr;
     Board* board = nullptr;
     ChessEngineManager* engineManager = nullptr;

@@ -50,6 +50,15 @@ TEST_F(BoardInputTest, CastlingByTappingTheKingThenTheRookOrItsTarget) {
     EXPECT_EQ(CentralFen(), "rnbq1rk1/pppp1ppp/5n2/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQ1RK1 w - - 6 5");
 }
 
+TEST_F(BoardInputTest, ACaptureThatGivesCheckSoundsAsCheck) {
+    ResumeGame("", true, {"e2e4", "e7e5", "d1h5", "b8c6"}, /*friendGame=*/true);
+    PlayMove("h5f7");
+    EXPECT_EQ(app->sound.History().back(), "move-check");
+    EXPECT_EQ(app->device.Vibrations().back(), "short peek");
+    PlayMove("e8f7");
+    EXPECT_EQ(app->sound.History().back(), "capture");
+}
+
 TEST_F(BoardInputTest, BlackTakesEnPassantAndTheWhitePawnAboveTheTargetGoes) {
     ResumeGame("", true, {"a2a3", "d7d5", "a3a4", "d5d4", "e2e4"}, /*friendGame=*/true);
     PlayMove("d4e3");

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Popups.h"
+
+namespace chess {
+
+// The exit popup of the puzzle screen: leave or stay. Its buttons are wired up by the screen;
+// showing it asks for an interstitial the way every exit popup does.
+class PuzzlesExitPopup : public platform::Popup {
+public:
+    static constexpr const char* ID = "puzzles_exit_popup";
+
+    void Build(platform::App& app) override;
+    void OnShowing(platform::App& app, const platform::PopupData& data) override;
+
+    platform::Button* btnExit = nullptr;
+    platform::Button* btnStay = nullptr;
+};
+
+}  // namespace chess
