@@ -45,6 +45,7 @@ struct ListLayout {
 // the whole subtree. Drawing follows tree order, except that the drawable nodes inside a sort
 // group (the scene root, a popup, any node with sortGroup) are ordered by drawOrder first; a
 // nested sort group takes its place in its parent group as a whole.
+// Limitation: no rotation; a negative scale mirrors positions, not pictures.
 class Node {
 public:
     explicit Node(std::string nodeName = {});

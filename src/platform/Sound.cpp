@@ -178,7 +178,7 @@ bool Sound::Open() {
                                        static_cast<Uint32>(clip.samples.size() * sizeof(short)));
         clips_[id] = std::move(clip);
     }
-    // Limitation: Mix_QuickLoad_RAW keeps a pointer to the samples; the map's nodes do not move.
+    // Mix_QuickLoad_RAW keeps a pointer to the samples: they stay in the map, whose nodes never move.
     if (clips_["music"].chunk != nullptr) Mix_VolumeChunk(clips_["music"].chunk, MIX_MAX_VOLUME / 5);
     device_ = true;
     if (musicWanted_) PlayMusic();

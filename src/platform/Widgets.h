@@ -142,6 +142,7 @@ private:
 
 // A window on a longer list: a vertical or horizontal list (content, with a ListLayout) that
 // scrolls by dragging or the mouse wheel, clipped to the view's rectangle.
+// Limitation: no inertia after a drag.
 class ScrollView : public Quad {
 public:
     using Axis = ListLayout::Axis;
