@@ -25,8 +25,10 @@ platform::Text* GameDataDisplay::TimeText(bool white) const {
     return white == board->whiteBottom ? lowerTimeDisplay : upperTimeDisplay;
 }
 
-void GameDataDisplay::Start(Board& boardView, Clock* centralClock) {
+void GameDataDisplay::Start(Board& boardView, std::function<Clock*()> source) {
     board = &boardView;
+    clockSource = std::move(source);
+    Clock* centralClock = clockSource ? clockSource() : nullptr;
     if (board->useClock && centralClock != nullptr) {
         clock = centralClock;
         for (bool white : {true, false}) {
@@ -100,6 +102,7 @@ void GameDataDisplay::Brighten() {
 }
 
 bool GameDataDisplay::UpdateTimeDisplay() {
+    clock = clockSource ? clockSource() : nullptr;
     if (clock == nullptr) return false;
     const auto [white, black] = clock->GetCurrentTimes();
     SetTime(white, black);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/App.h"
@@ -16,8 +17,9 @@ class GameDataDisplay {
 public:
     explicit GameDataDisplay(platform::App& app) : app(app) {}
 
-    // After the board has set itself up; clock is the central position's (null without one).
-    void Start(Board& board, Clock* clock);
+    // After the board has set itself up. The clock is the central position's (null without one),
+    // asked for each time, since the turn controller may replace its engine.
+    void Start(Board& board, std::function<Clock*()> clockSource);
     void SetTime(float whitesTime, float blackTime);
     void SetTime(bool white, float time);
     void SetThingking(bool isThinking);
@@ -45,6 +47,7 @@ public:
     platform::Node* thinking = nullptr;
     Board* board = nullptr;
     Clock* clock = nullptr;
+    std::function<Clock*()> clockSource;
 
 private:
     platform::Text* PlayerName() const;

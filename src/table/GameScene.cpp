@@ -76,9 +76,11 @@ public:
         service_.Start();
         engineManager_->Start(board_->useClock);
         GameView::Start(app, *board_, input_.get());
-        Clock* clock = engineManager_->chessEngine->centralPosition.clock ? &*engineManager_->chessEngine->centralPosition.clock
-                                                                         : nullptr;
-        display_->Start(*board_, clock);
+        ChessEngineManager* engine = engineManager_.get();
+        display_->Start(*board_, [engine]() -> Clock* {
+            auto& clock = engine->chessEngine->centralPosition.clock;
+            return clock ? &*clock : nullptr;
+        });
         gameUI_->Start();
     }
 
