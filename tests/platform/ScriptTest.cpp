@@ -73,6 +73,16 @@ TEST_F(ScriptTest, FirstFailedExpectationStopsWithItsLineAndTheNodesAroundIt) {
     }
 }
 
+TEST_F(ScriptTest, ScreenshotCommandWritesThePicture) {
+    const auto file = ArtifactPath("script-screenshot.png");
+    std::filesystem::remove(file);
+    ASSERT_TRUE(Run("tap-node \"Show Popup\"\nwait 0.3\nscreenshot \"" + file.string() + "\"\n").ok) << output_.str();
+    EXPECT_GT(std::filesystem::file_size(file), 10000u);
+    // A folder that cannot exist: its parent is a file.
+    EXPECT_FALSE(Run("screenshot \"" + (file / "inside.png").string() + "\"\n").ok);
+    EXPECT_NE(output_.str().find("cannot write"), std::string::npos);
+}
+
 TEST_F(ScriptTest, DumpTreeListsNodesWithTheirState) {
     ASSERT_TRUE(Run("dump-tree\n").ok);
     const std::string out = output_.str();
