@@ -76,6 +76,31 @@ void FrameOfFiveHundredNodes(benchmark::State& state) {
 
 BENCHMARK(FrameOfFiveHundredNodes)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
+// A headless step of the same screen without drawing: input, node updates, routines, tweens,
+// layout; what the screen tests pay per frame.
+void HeadlessStepOfFiveHundredNodes(benchmark::State& state) {
+    SetLogListener([](std::string_view) {});
+    const auto home = std::filesystem::temp_directory_path() / "bench-platform";
+    AppConfig config;
+    config.headless = true;
+    config.audio = false;
+    config.logFileName.clear();
+    config.folders.privateData = home / "data";
+    config.folders.cache = home / "cache";
+    App app(config);
+    if (!app.Ok()) {
+        state.SkipWithError(app.Error().c_str());
+        return;
+    }
+    app.RegisterScene("Busy", [] { return std::make_unique<BusyScene>(); });
+    app.LoadScene("Busy");
+    app.Step();
+    for (auto _ : state) app.Step();
+    SetLogListener({});
+}
+
+BENCHMARK(HeadlessStepOfFiveHundredNodes)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
