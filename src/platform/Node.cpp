@@ -214,10 +214,12 @@ Quad::Quad(std::string nodeName, Vec2 quadSize, Color fill) : Node(std::move(nod
     color = fill;
 }
 
-void Quad::Draw(Graphics& graphics, const DrawState& state) {
+void Quad::Draw(Graphics& graphics, const DrawState& state) { DrawWithFill(graphics, state, color); }
+
+void Quad::DrawWithFill(Graphics& graphics, const DrawState& state, const Color& fillColor) {
     const Rect rect = state.ToCanvas(LocalRect());
     const float radiusScale = std::min(std::abs(state.scale.x), std::abs(state.scale.y));
-    Color fill = color;
+    Color fill = fillColor;
     fill.a *= state.alpha;
     if (borderWidth > 0.0f && borderColor.a > 0.0f) {
         Color border = borderColor;

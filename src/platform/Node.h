@@ -163,6 +163,10 @@ public:
     bool Draws() const override { return true; }
     void Draw(Graphics& graphics, const DrawState& state) override;
     std::string_view TypeName() const override { return "Quad"; }
+
+protected:
+    // The quad's shape with another fill (pressed and refused looks of controls).
+    void DrawWithFill(Graphics& graphics, const DrawState& state, const Color& fill);
 };
 
 // A list of triangles in local units, one colour.

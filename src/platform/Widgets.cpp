@@ -83,8 +83,7 @@ Sprite* Button::SetIcon(SpriteRef picture, float iconSize) {
 void Button::Draw(Graphics& graphics, const DrawState& state) {
     Color fill = pressed_ ? pressedColor : normalColor;
     if (!state.interactable) fill = fill.Desaturated();
-    color = fill;
-    Quad::Draw(graphics, state);
+    DrawWithFill(graphics, state, fill);
 }
 
 void Button::OnClick() {

@@ -32,8 +32,8 @@ public:
     Button(std::string nodeName, Vec2 buttonSize, std::string caption = {}, Color fill = palette::ACCENT);
 
     std::function<void()> onClick;
-    Color normalColor;
-    Color pressedColor;
+    Color normalColor;   // the fill (the node colour is not used by buttons)
+    Color pressedColor;  // the fill while pressed
     Text* label;  // child, centred
     Sprite* icon = nullptr;
 
