@@ -136,6 +136,26 @@ TEST_F(ServicesTest, AppWideObjectsOutliveScreensAndPersistentRoutinesKeepRunnin
     EXPECT_EQ(appTicks, 10);
 }
 
+TEST(Fonts, AMissingFontStopsTheAppWithAClearMessage) {
+    SetLogListener([](std::string_view) {});
+    FontFiles fonts;
+    EXPECT_EQ(fonts.Check(), "");
+    fonts.bold = "/nowhere/DejaVuSans-Bold.ttf";
+    EXPECT_EQ(fonts.Check(), "missing font /nowhere/DejaVuSans-Bold.ttf (Debian package fonts-dejavu-core)\n");
+    AppConfig config;
+    config.headless = true;
+    config.fonts = fonts;
+    config.logFileName.clear();
+    const auto folder = FreshFolder();
+    config.folders.privateData = folder / "data";
+    config.folders.cache = folder / "cache";
+    App app(config);
+    EXPECT_FALSE(app.Ok());
+    EXPECT_NE(app.Error().find("/nowhere/DejaVuSans-Bold.ttf"), std::string::npos);
+    app.Step();  // harmless
+    SetLogListener({});
+}
+
 TEST(PopupData, ValuesReadBackWithFallbacks) {
     const PopupData data{int64_t{12}, int64_t{28}, true, false, std::string("Walnut"), 0.5};
     EXPECT_EQ(PopupInt(data, 0), 12);
