@@ -62,6 +62,15 @@ ChessEngineManager::ChessEngineManager(platform::App& application)
 
 ChessEngineManager::~ChessEngineManager() {
     if (resultToken_ != 0) ChessAiPlugin::ResultEvent.Unsubscribe(resultToken_);
+    // A native search still running belongs to this screen: stopped, its answer is dropped and
+    // cannot be taken for the next screen's request.
+    if ((awaitingMove_ || hintSubscribed_) && stockfishAIServices != nullptr) {
+        try {
+            stockfishAIServices->plugin.Stop();
+        } catch (const ChessAiPluginError& e) {
+            DevLog(std::string("native engine stop not sent: ") + e.what());
+        }
+    }
     app.routines.StopAll(this);
     CancelOwnSearch();
     if (evaluationThread_.joinable()) evaluationThread_.join();

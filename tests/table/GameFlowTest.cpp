@@ -176,12 +176,25 @@ TEST_F(GameFlowTest, ThePlayerMatesTheComputerAndEarnsTheReward) {
 
 TEST_F(GameFlowTest, TheComputerMatesThePlayerWithoutReward) {
     ResumeGame("4", true, {"f2f3", "e7e5", "g2g4"});
-    ASSERT_TRUE(WaitForResult()) << Log();
+    ASSERT_TRUE(WaitForResult()) << Log() << CentralFen();
     EXPECT_EQ(Read("mainText"), "Black Won");
     EXPECT_EQ(Read("subText"), "Checkmate");
     EXPECT_FALSE(bot->IsVisible("rewardRow"));
     EXPECT_EQ(Gems(), 100);
     EXPECT_EQ(Data().gameResult, "0-1");
+}
+
+TEST_F(GameFlowTest, TheAnswerOfASearchLeftBehindIsNotPlayedOnTheNextScreen) {
+    for (int round = 0; round < 3; ++round) {
+        // A request in flight when the screen closes...
+        StartGame("4", true);
+        PlayMove("d2d3");
+        // ...and the next screen asks in a position where that answer would be legal too.
+        ResumeGame("4", true, {"f2f3", "e7e5", "g2g4"});
+        ASSERT_TRUE(WaitForResult()) << Log() << CentralFen();
+        EXPECT_EQ(CentralMoves().back(), "Qd8h4+") << "round " << round;
+        Data() = ChessGameData{};
+    }
 }
 
 TEST_F(GameFlowTest, StalemateInAFriendGameIsADrawWithoutReward) {
