@@ -2,8 +2,8 @@
 
 namespace chess {
 
-void ArrowMesh::CreateArrowMesh(platform::Mesh& mesh, platform::Vec2 start, platform::Vec2 end, float lineWidth,
-                                float headSize, bool flatHead) {
+void ArrowMesh::CreateArrowMesh(platform::Mesh& mesh, platform::Vec2 start, platform::Vec2 end,
+                                float lineWidth, float headSize, bool flatHead) {
     using platform::Vec2;
     const Vec2 delta = end - start;
     const float d = delta.Length();
@@ -13,8 +13,10 @@ void ArrowMesh::CreateArrowMesh(platform::Mesh& mesh, platform::Vec2 start, plat
     const Vec2 base = end - dir * length;
     const float k = flatHead ? 0.0f : 0.35f;
     mesh.vertices = {
-        start - perp * (lineWidth / 2), start + perp * (lineWidth / 2),
-        base - perp * (lineWidth / 2),  base + perp * (lineWidth / 2),
+        start - perp * (lineWidth / 2),
+        start + perp * (lineWidth / 2),
+        base - perp * (lineWidth / 2),
+        base + perp * (lineWidth / 2),
         end,
         base - dir * (k * length) - perp * (length / 2),
         base - dir * (k * length) + perp * (length / 2),

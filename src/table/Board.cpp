@@ -63,10 +63,12 @@ void Board::SetUp(ChessGameDataManager* data, const std::string& sceneName) {
     if (useClock && data != nullptr && engineManager != nullptr) {
         Position& central = engineManager->chessEngine->centralPosition;
         central.InitClock(data->chessGameData.initialTime, data->chessGameData.timeIncrement);
-        if (!data->chessGameData.newGame) central.clock->whitesTurn = data->chessGameData.isHumanWhite;
+        if (!data->chessGameData.newGame)
+            central.clock->whitesTurn = data->chessGameData.isHumanWhite;
     }
     fenString = fenDefault;
-    if (sceneName == "GameScene" && gameUI != nullptr) gameUI->SetGameTitle(hvh ? "Play a friend" : "Play computer");
+    if (sceneName == "GameScene" && gameUI != nullptr)
+        gameUI->SetGameTitle(hvh ? "Play a friend" : "Play computer");
     fen = FEN(fenString);
     whiteToMove = fen.sideToMove == 1;
     if (data != nullptr && autoPremutateBoard) {
@@ -88,7 +90,8 @@ void Board::InitBoard() {
     pieceAtlas = BoardTheme::PieceAtlas(app.fonts(), themeType);
     if (boardFront != nullptr) boardFront->color = BoardTheme::Get(themeType).frame.front;
     GenerateBoard();
-    const ChessGameData* data = chessGameDataManager != nullptr ? &chessGameDataManager->chessGameData : nullptr;
+    const ChessGameData* data =
+        chessGameDataManager != nullptr ? &chessGameDataManager->chessGameData : nullptr;
     if (data != nullptr && !data->newGame && data->loadGame) {
         LoadPosition(*chessGameDataManager);
     } else {
@@ -110,7 +113,8 @@ void Board::InitBoard() {
 void Board::GenerateBoard() {
     for (int rank = 0; rank < 8; ++rank) {
         for (int file = 0; file < 8; ++file) {
-            squares[static_cast<size_t>(rank * 8 + file)] = std::make_unique<Square>(*this, file, rank, rank * 8 + file);
+            squares[static_cast<size_t>(rank * 8 + file)] =
+                std::make_unique<Square>(*this, file, rank, rank * 8 + file);
         }
     }
 }
@@ -146,10 +150,12 @@ void Board::LoadFEN(const std::string& placement, bool reGenBoard) {
                 if (FENPieceType[i] == lower) type = static_cast<int>(i);
             }
             if (type >= 0 && number < 64) {
-                Piece::PieceType pieceType{std::isupper(static_cast<unsigned char>(c)) ? Piece::Color::White
-                                                                                        : Piece::Color::Black,
+                Piece::PieceType pieceType{std::isupper(static_cast<unsigned char>(c))
+                                               ? Piece::Color::White
+                                               : Piece::Color::Black,
                                            static_cast<Piece::Type>(type)};
-                pieces[static_cast<size_t>(number)] = std::make_unique<Piece>(*this, pieceType, number % 8, number / 8);
+                pieces[static_cast<size_t>(number)] =
+                    std::make_unique<Piece>(*this, pieceType, number % 8, number / 8);
             }
             ++number;
         }
@@ -170,7 +176,8 @@ void Board::LoadPosition(ChessGameDataManager& manager) {
         const std::uint16_t move = played[n];
         // A damaged row must not put an impossible move on the board: stop at the first one.
         if (!generator.GenerateLegalMoves(central, central.sideToMove ^ 1).Contains(move)) {
-            DevLog(std::string("Saved game: move ") + std::to_string(move) + " is not legal here; the rest is dropped");
+            DevLog(std::string("Saved game: move ") + std::to_string(move) +
+                   " is not legal here; the rest is dropped");
             break;
         }
         const std::string text = Move::ConvertUshortToPNG(move, central);
@@ -181,15 +188,16 @@ void Board::LoadPosition(ChessGameDataManager& manager) {
     for (size_t k = 0; k < timeValues.size(); ++k) {
         central.timeTakenPerMove.push_back(static_cast<float>(timeValues[k]));
         if (central.clock) {
-            central.clock->AddTime(k % 2 == 0,
-                                   static_cast<float>(central.clock->timeIncrement) - static_cast<float>(timeValues[k]));
+            central.clock->AddTime(k % 2 == 0, static_cast<float>(central.clock->timeIncrement) -
+                                                   static_cast<float>(timeValues[k]));
         }
     }
     fen = FEN(central.GetFEN());
     whiteToMove = fen.sideToMove == 1;
     LoadFEN(fen.piecePlacment, true);
     if (inputManager != nullptr) {
-        // Replayed rather than loaded from the FEN, so the copy keeps the game's moves for notation.
+        // Replayed rather than loaded from the FEN, so the copy keeps the game's moves for
+        // notation.
         inputManager->localPosition = Position();
         for (std::uint16_t m : central.moves) inputManager->localPosition.MakeMove(m);
     }
@@ -204,7 +212,8 @@ void Board::MakeMove(std::uint16_t move, bool animate) {
         Piece* piece = pieces[static_cast<size_t>(a)].get();
         if (piece == nullptr) return;
         piece->Move(b % 8, b / 8, animate, MOVE_SECONDS);
-        if (pieces[static_cast<size_t>(b)]) pieces[static_cast<size_t>(b)]->Destroy(animate, MOVE_SECONDS);
+        if (pieces[static_cast<size_t>(b)])
+            pieces[static_cast<size_t>(b)]->Destroy(animate, MOVE_SECONDS);
         pieces[static_cast<size_t>(b)] = std::move(pieces[static_cast<size_t>(a)]);
     };
     auto removePiece = [&](int square) {
@@ -226,9 +235,10 @@ void Board::MakeMove(std::uint16_t move, bool animate) {
     } else if (flag >= 8) {
         if (flag >= 12) removePiece(to);
         movePiece(from, to);
-        static constexpr Piece::Type promoted[4] = {Piece::Type::Knight, Piece::Type::Bishop, Piece::Type::Rook,
-                                                     Piece::Type::Queen};
-        if (pieces[static_cast<size_t>(to)]) pieces[static_cast<size_t>(to)]->Promote(promoted[flag & 3], animate, MOVE_SECONDS);
+        static constexpr Piece::Type promoted[4] = {Piece::Type::Knight, Piece::Type::Bishop,
+                                                    Piece::Type::Rook, Piece::Type::Queen};
+        if (pieces[static_cast<size_t>(to)])
+            pieces[static_cast<size_t>(to)]->Promote(promoted[flag & 3], animate, MOVE_SECONDS);
     } else if (flag == Move::quietMove || flag == Move::doublePawnPush) {
         movePiece(from, to);
     }
@@ -302,7 +312,9 @@ void Board::Update() {
     if (engineManager != nullptr) engineManager->OnDisableThinking();
 }
 
-platform::Vec2 Board::LocalToCanvas(platform::Vec2 local) const { return boardNode->ComputeDrawState().ToCanvas(local); }
+platform::Vec2 Board::LocalToCanvas(platform::Vec2 local) const {
+    return boardNode->ComputeDrawState().ToCanvas(local);
+}
 
 platform::Vec2 Board::SquareCanvasCenter(int square) const {
     return LocalToCanvas(squares[static_cast<size_t>(square)]->localCenter);

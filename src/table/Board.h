@@ -30,7 +30,7 @@ class MovesViewer;
 // downwards).
 class Board {
 public:
-    // The nodes the board is drawn under and the screen's per-board settings.
+    // The per-screen settings of a board.
     struct Settings {
         bool useClock = true;
         bool autoPremutateBoard = true;
@@ -86,8 +86,10 @@ public:
     platform::Node* squareParentContainer = nullptr;
     platform::Node* boardAnnotationCanvasTransform = nullptr;
     platform::Node* pieceContainer = nullptr;
-    static constexpr std::array<const char*, 8> fileAnnotations = {"a", "b", "c", "d", "e", "f", "g", "h"};
-    static constexpr std::array<const char*, 8> rankAnnotations = {"1", "2", "3", "4", "5", "6", "7", "8"};
+    static constexpr std::array<const char*, 8> fileAnnotations = {"a", "b", "c", "d",
+                                                                   "e", "f", "g", "h"};
+    static constexpr std::array<const char*, 8> rankAnnotations = {"1", "2", "3", "4",
+                                                                   "5", "6", "7", "8"};
     static constexpr std::array<char, 6> FENPieceType = {'p', 'n', 'b', 'r', 'q', 'k'};
     std::shared_ptr<platform::SpriteAtlas> pieceAtlas;
     float pieceScale = 0.92f;

@@ -15,7 +15,8 @@ namespace chess {
 BoardInputManager::BoardInputManager(platform::App& application) : app(application) {}
 
 void BoardInputManager::InitVariables() {
-    globalSquareLength = parrentBoard != nullptr ? std::abs(parrentBoard->boardNode->scale.x) : 1.0f;
+    globalSquareLength =
+        parrentBoard != nullptr ? std::abs(parrentBoard->boardNode->scale.x) : 1.0f;
     movementState = MousePieceMovementState::None;
     selectedPiece = nullptr;
     highlightedSquare = nullptr;
@@ -29,7 +30,8 @@ MoveList BoardInputManager::LocalLegalMoves() {
 
 bool BoardInputManager::PlayersPiece(const Piece& piece) const {
     if (parrentBoard->hvh) return true;
-    const Piece::Color player = parrentBoard->whiteHumman ? Piece::Color::White : Piece::Color::Black;
+    const Piece::Color player =
+        parrentBoard->whiteHumman ? Piece::Color::White : Piece::Color::Black;
     return piece.pieceType.color == player;
 }
 
@@ -83,8 +85,10 @@ void BoardInputManager::ShowLegalMoves(int from) {
         if (Move::GetFrom(move) != from) continue;
         const int to = Move::GetTo(move);
         Square* square = parrentBoard->squares[static_cast<size_t>(to)].get();
-        if (parrentBoard->pieces[static_cast<size_t>(to)]) square->LegalCaptureSpriteVisible(true);
-        else square->LegalNonCaptureSpriteVisible(true);
+        if (parrentBoard->pieces[static_cast<size_t>(to)])
+            square->LegalCaptureSpriteVisible(true);
+        else
+            square->LegalNonCaptureSpriteVisible(true);
         showingLegalMove.push_back(square);
     }
 }
@@ -115,36 +119,45 @@ std::uint16_t BoardInputManager::ConvertToMove(int from, int to) {
     switch (piece->pieceType.type) {
         case Piece::Type::King: {
             const int home = localPosition.sideToMove == 1 ? 0 : 56;
-            if (fromRank == toRank && toFile - fromFile >= 2) return Move::GenMove(from, home + 6, Move::kingCastle);
-            if (fromRank == toRank && toFile - fromFile <= -2) return Move::GenMove(from, home + 2, Move::queenCastle);
+            if (fromRank == toRank && toFile - fromFile >= 2)
+                return Move::GenMove(from, home + 6, Move::kingCastle);
+            if (fromRank == toRank && toFile - fromFile <= -2)
+                return Move::GenMove(from, home + 2, Move::queenCastle);
             return Move::GenMove(from, to, plain);
         }
         case Piece::Type::Pawn: {
-            if (std::abs(toRank - fromRank) == 2) return Move::GenMove(from, to, Move::doublePawnPush);
+            if (std::abs(toRank - fromRank) == 2)
+                return Move::GenMove(from, to, Move::doublePawnPush);
             if (toRank == 0 || toRank == 7) {
                 if (flagPromotion != -1) return Move::GenMove(from, to, flagPromotion);
-                return Move::GenMove(from, to, occupied ? Move::queenPromotionCapture : Move::queenPromotion);
+                return Move::GenMove(from, to,
+                                     occupied ? Move::queenPromotionCapture : Move::queenPromotion);
             }
             if (!occupied && toFile != fromFile) return Move::GenMove(from, to, Move::epCapture);
             return Move::GenMove(from, to, plain);
         }
-        default: return Move::GenMove(from, to, plain);
+        default:
+            return Move::GenMove(from, to, plain);
     }
 }
 
 bool BoardInputManager::CanPromotion(int from, int to) const {
     const Piece* piece = parrentBoard->pieces[static_cast<size_t>(from)].get();
-    return piece != nullptr && piece->pieceType.type == Piece::Type::Pawn && (to / 8 == 0 || to / 8 == 7);
+    return piece != nullptr && piece->pieceType.type == Piece::Type::Pawn &&
+           (to / 8 == 0 || to / 8 == 7);
 }
 
-bool BoardInputManager::IsCapture(int to) const { return parrentBoard->pieces[static_cast<size_t>(to)] != nullptr; }
+bool BoardInputManager::IsCapture(int to) const {
+    return parrentBoard->pieces[static_cast<size_t>(to)] != nullptr;
+}
 
 void BoardInputManager::TryToMakeMove(int from, int to, bool animate) {
     if (from < 0 || from > 63) return;
     if (selectedPiece != nullptr && PlayersPiece(*selectedPiece) && IsLegal(from, to)) {
         if (CanPromotion(from, to)) {
-            app.popups().Show(PromotionPopup::ID, {static_cast<std::int64_t>(from), static_cast<std::int64_t>(to),
-                                                   animate, IsCapture(to)});
+            app.popups().Show(PromotionPopup::ID,
+                              {static_cast<std::int64_t>(from), static_cast<std::int64_t>(to),
+                               animate, IsCapture(to)});
         } else {
             MakeHumanMove(from, to, animate);
         }
@@ -208,7 +221,8 @@ void BoardInputManager::MakeMove(int from, int to, bool animate) {
     if (central.useClock && central.clock) central.clock->NextPlayersTurn();
     if (logMoveToDisplay && gameUI != nullptr) {
         const int n = static_cast<int>(central.moves.size());
-        const float time = central.timeTakenPerMove.empty() ? 0.0f : central.timeTakenPerMove.back();
+        const float time =
+            central.timeTakenPerMove.empty() ? 0.0f : central.timeTakenPerMove.back();
         gameUI->LogMove((n + 1) / 2, text, time);
     }
     if (gameUI != nullptr) gameUI->SetHintInteractable(true);
@@ -224,7 +238,8 @@ void BoardInputManager::EndGame() {
 }
 
 void BoardInputManager::UnMakeMove() {
-    app.routines.After(this, 0.5f, platform::TimeKind::Game, [this] { parrentBoard->TakeBackPuzzle(); });
+    app.routines.After(this, 0.5f, platform::TimeKind::Game,
+                       [this] { parrentBoard->TakeBackPuzzle(); });
 }
 
 bool BoardInputManager::KingInCheck(bool whiteKing) {
@@ -249,8 +264,10 @@ void BoardInputManager::PlayMoveSound(std::uint16_t move) {
     } else if (flag == Move::kingCastle || flag == Move::queenCastle) {
         sound = "castle";
     } else if (flag == Move::quietMove || flag == Move::doublePawnPush) {
-        if (parrentBoard->hvh || (parrentBoard->whiteHumman && moverWhite)) sound = "move-self";
-        else sound = "move-opponent";
+        if (parrentBoard->hvh || (parrentBoard->whiteHumman && moverWhite))
+            sound = "move-self";
+        else
+            sound = "move-opponent";
     } else if (flag >= 8) {
         sound = "promote";
     }

@@ -9,8 +9,8 @@ namespace {
 
 using platform::Color;
 
-BoardTheme Make(const char* name, const char* light, const char* dark, const char* tint, float tintAmount,
-                platform::PieceColors pieces) {
+BoardTheme Make(const char* name, const char* light, const char* dark, const char* tint,
+                float tintAmount, platform::PieceColors pieces) {
     BoardTheme theme;
     theme.name = name;
     const Color l = Color::Hex(light);
@@ -30,7 +30,8 @@ BoardTheme Make(const char* name, const char* light, const char* dark, const cha
 const std::array<BoardTheme, BoardTheme::COUNT>& Catalogue() {
     static const std::array<BoardTheme, BoardTheme::COUNT> themes = [] {
         const platform::PieceColors standard{};
-        const platform::PieceColors walnut{Color::Hex("#f6ecd8"), Color::Hex("#3b2410"), Color::Hex("#3b2410")};
+        const platform::PieceColors walnut{Color::Hex("#f6ecd8"), Color::Hex("#3b2410"),
+                                           Color::Hex("#3b2410")};
         return std::array<BoardTheme, BoardTheme::COUNT>{
             Make("Classic", "#f0d9b5", "#b58863", "#cdd26a", 0.6f, standard),
             Make("Tournament", "#eeeed2", "#769656", "#baca44", 0.75f, standard),
@@ -45,16 +46,21 @@ const std::array<BoardTheme, BoardTheme::COUNT>& Catalogue() {
 
 }  // namespace
 
-const BoardTheme& BoardTheme::Get(int themeType) { return Catalogue()[static_cast<size_t>(Clamp(themeType))]; }
+const BoardTheme& BoardTheme::Get(int themeType) {
+    return Catalogue()[static_cast<size_t>(Clamp(themeType))];
+}
 
 const BoardTheme::LegalMoveTheme& BoardTheme::LegalMoves() {
     static const LegalMoveTheme theme;
     return theme;
 }
 
-std::shared_ptr<platform::SpriteAtlas> BoardTheme::PieceAtlas(platform::FontCache& fonts, int themeType) {
+std::shared_ptr<platform::SpriteAtlas> BoardTheme::PieceAtlas(platform::FontCache& fonts,
+                                                              int themeType) {
     static std::mutex mutex;
-    static std::map<std::pair<const platform::FontCache*, int>, std::weak_ptr<platform::SpriteAtlas>> atlases;
+    static std::map<std::pair<const platform::FontCache*, int>,
+                    std::weak_ptr<platform::SpriteAtlas>>
+        atlases;
     const int theme = Clamp(themeType);
     std::lock_guard lock(mutex);
     auto& slot = atlases[{&fonts, theme}];

@@ -41,7 +41,8 @@ struct BoardTheme {
     static int Clamp(int themeType) { return themeType >= 0 && themeType < COUNT ? themeType : 0; }
     static const LegalMoveTheme& LegalMoves();
     // The piece sprites of a theme, drawn once per font cache and kept for the run.
-    static std::shared_ptr<platform::SpriteAtlas> PieceAtlas(platform::FontCache& fonts, int themeType);
+    static std::shared_ptr<platform::SpriteAtlas> PieceAtlas(platform::FontCache& fonts,
+                                                             int themeType);
 };
 
 }  // namespace chess

@@ -10,7 +10,8 @@ class CheckAdsAndShowPopup {
 public:
     static constexpr const char* RESULT_POPUP = "result_popup";
 
-    CheckAdsAndShowPopup(platform::App& app, platform::Node* progress) : app(app), progress(progress) {}
+    CheckAdsAndShowPopup(platform::App& app, platform::Node* progress)
+        : app(app), progress(progress) {}
     ~CheckAdsAndShowPopup();
 
     void ShowProgress();

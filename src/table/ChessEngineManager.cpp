@@ -77,7 +77,8 @@ ChessEngineManager::~ChessEngineManager() {
 }
 
 std::string ChessEngineManager::Strength() const {
-    return chessGameDataManager != nullptr ? chessGameDataManager->chessGameData.AiStrength : std::string();
+    return chessGameDataManager != nullptr ? chessGameDataManager->chessGameData.AiStrength
+                                           : std::string();
 }
 
 void ChessEngineManager::Start(bool useClock) {
@@ -94,18 +95,20 @@ void ChessEngineManager::Start(bool useClock) {
         });
         RefreshPositionLabels();
     }
-    if (useClock) app.routines.Every(this, 0.1f, platform::TimeKind::Real, [this] { return WatchClock(); });
+    if (useClock)
+        app.routines.Every(this, 0.1f, platform::TimeKind::Real, [this] { return WatchClock(); });
     // Engine output arrives on the engine's thread; the handlers touch the board, so they run on
     // the screen thread, and not at all once this screen is gone.
     std::weak_ptr<int> alive = alive_;
     platform::MainThreadQueue* queue = &app.mainQueue;
-    resultToken_ = ChessAiPlugin::ResultEvent.Subscribe([this, alive, queue](const std::string& result) {
-        queue->Post([this, alive, result] {
-            if (alive.expired()) return;
-            MakeResultAIMove(result);
-            if (hintSubscribed_) ReadResultAIHint(result);
+    resultToken_ =
+        ChessAiPlugin::ResultEvent.Subscribe([this, alive, queue](const std::string& result) {
+            queue->Post([this, alive, result] {
+                if (alive.expired()) return;
+                MakeResultAIMove(result);
+                if (hintSubscribed_) ReadResultAIHint(result);
+            });
         });
-    });
 }
 
 ChessEngineManager::MoveGenerationProfile ChessEngineManager::OwnEngineProfile() {
@@ -123,7 +126,8 @@ void ChessEngineManager::MakeAIMove() {
         const int skill = code == "2" ? 0 : 19;
         const int depth = code == "2" ? 0 : code == "3" ? 8 : 12;
         if (stockfishAIServices != nullptr) {
-            stockfishAIServices->NotifyTurnToMove(chessEngine->centralPosition.GetFEN(), skill, depth, 200);
+            stockfishAIServices->NotifyTurnToMove(chessEngine->centralPosition.GetFEN(), skill,
+                                                  depth, 200);
         }
     }
 }
@@ -153,7 +157,8 @@ void ChessEngineManager::MakeAIMove(MoveGenerationProfile profile, bool random) 
         }
     }
     JoinSearch();
-    searchThread_ = std::thread([this, profile, code = Strength()] { MakeCalculatedAIMove(profile, code); });
+    searchThread_ =
+        std::thread([this, profile, code = Strength()] { MakeCalculatedAIMove(profile, code); });
 }
 
 void ChessEngineManager::MakeCalculatedAIMove(MoveGenerationProfile profile, std::string strength) {
@@ -185,7 +190,8 @@ std::uint16_t ChessEngineManager::PlayableOwnMove(std::uint16_t searched) {
     if (legal.Contains(searched)) return searched;
     if (legal.empty()) return 0;
     // A search cut off before its first iteration has no move of its own.
-    DevLog(std::string("Own engine found no move (") + std::to_string(searched) + "); playing the first legal move");
+    DevLog(std::string("Own engine found no move (") + std::to_string(searched) +
+           "); playing the first legal move");
     return legal[0];
 }
 
@@ -217,7 +223,8 @@ void ChessEngineManager::StartDelayedPlay() {
             return;
         }
         if (!GetLegalMoves().Contains(move)) {
-            DevLog(std::string("Computer move ") + Move::ToCoordinateText(move) + " is not legal now; not played");
+            DevLog(std::string("Computer move ") + Move::ToCoordinateText(move) +
+                   " is not legal now; not played");
             return;
         }
         PlayComputerMove(move);
@@ -259,7 +266,8 @@ MoveList ChessEngineManager::GetLegalMoves() {
     return generator.GenerateLegalMoves(central, central.sideToMove ^ 1);
 }
 
-bool ChessEngineManager::ReadCoordinateMove(std::string_view text, int& from, int& to, int& promotion) {
+bool ChessEngineManager::ReadCoordinateMove(std::string_view text, int& from, int& to,
+                                            int& promotion) {
     if (text.size() != 4 && text.size() != 5) return false;
     auto square = [](char fileChar, char rankChar, int& out) {
         const char f = static_cast<char>(fileChar | 0x20);
@@ -271,11 +279,20 @@ bool ChessEngineManager::ReadCoordinateMove(std::string_view text, int& from, in
     promotion = 0;
     if (text.size() == 5) {
         switch (text[4] | 0x20) {
-            case 'n': promotion = 1; break;
-            case 'b': promotion = 2; break;
-            case 'r': promotion = 3; break;
-            case 'q': promotion = 4; break;
-            default: return false;
+            case 'n':
+                promotion = 1;
+                break;
+            case 'b':
+                promotion = 2;
+                break;
+            case 'r':
+                promotion = 3;
+                break;
+            case 'q':
+                promotion = 4;
+                break;
+            default:
+                return false;
         }
     }
     return true;
@@ -296,10 +313,12 @@ std::uint16_t ChessEngineManager::ParseMoveFromString(std::string_view movestrin
 
 void ChessEngineManager::RefreshPositionLabels() {
     const Position& central = chessEngine->centralPosition;
-    if (zobristHashText != nullptr) zobristHashText->text = std::string("Zobrist Hash: ") + Binary(central.zobristKey);
+    if (zobristHashText != nullptr)
+        zobristHashText->text = std::string("Zobrist Hash: ") + Binary(central.zobristKey);
     if (FENText != nullptr) FENText->text = std::string("FEN: ") + central.GetFEN();
     if (gameStateText != nullptr) {
-        gameStateText->text = std::string("Game State: ") + std::string(GameResultCodeName(central.gameState));
+        gameStateText->text =
+            std::string("Game State: ") + std::string(GameResultCodeName(central.gameState));
     }
     if (PGNText != nullptr) PGNText->text = std::string("PGN: ") + central.GetPGN();
 }
@@ -309,7 +328,8 @@ void ChessEngineManager::MakeMove(std::uint16_t move) {
     Position& central = chessEngine->centralPosition;
     central.MakeMove(move);
     if (GetLegalMoves().empty()) {
-        central.gameState = central.PlayerInCheck() ? Position::GameState::Checkmate : Position::GameState::Stalemate;
+        central.gameState = central.PlayerInCheck() ? Position::GameState::Checkmate
+                                                    : Position::GameState::Stalemate;
     }
     if (updateLables) RefreshPositionLabels();
     // The result is decided whether or not the engine details are shown.
@@ -323,20 +343,23 @@ void ChessEngineManager::GetHint() {
     awaitingMove_ = false;
     hintSubscribed_ = true;
     if (gameDataDisplay != nullptr) gameDataDisplay->SetThingking(true);
-    if (stockfishAIServices != nullptr) stockfishAIServices->GetHint(chessEngine->centralPosition.GetFEN(), 19, 100);
+    if (stockfishAIServices != nullptr)
+        stockfishAIServices->GetHint(chessEngine->centralPosition.GetFEN(), 19, 100);
 }
 
 void ChessEngineManager::GetHint(const std::string& move) {
     isStockfishSearchMove = false;
     if (gameDataDisplay != nullptr) gameDataDisplay->SetThingking(true);
-    app.routines.After(this, 0.75f, platform::TimeKind::Game, [this, move] { ReadResultAIHint(move); });
+    app.routines.After(this, 0.75f, platform::TimeKind::Game,
+                       [this, move] { ReadResultAIHint(move); });
 }
 
 std::string ChessEngineManager::SecondWord(const std::string& result) {
     const size_t first = result.find(' ');
     if (first == std::string::npos) return {};
     const size_t second = result.find(' ', first + 1);
-    return result.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    return result.substr(first + 1,
+                         second == std::string::npos ? std::string::npos : second - first - 1);
 }
 
 void ChessEngineManager::MakeResultAIMove(const std::string& result) {
@@ -356,14 +379,16 @@ void ChessEngineManager::ReadResultAIHint(const std::string& result) {
     if (board != nullptr) {
         const Square& from = *board->squares[Move::GetFrom(move)];
         const Square& to = *board->squares[Move::GetTo(move)];
-        board->EnableArrow(from.GetLocalCenter(from.file, from.rank), to.GetLocalCenter(to.file, to.rank));
+        board->EnableArrow(from.GetLocalCenter(from.file, from.rank),
+                           to.GetLocalCenter(to.file, to.rank));
     }
     hintSubscribed_ = false;
 }
 
 void ChessEngineManager::CalculatorBestMove() {
     isStockfishSearchMove = false;
-    if (stockfishAIServices != nullptr) stockfishAIServices->GetHint(chessEngine->centralPosition.GetFEN(), 19, 100);
+    if (stockfishAIServices != nullptr)
+        stockfishAIServices->GetHint(chessEngine->centralPosition.GetFEN(), 19, 100);
 }
 
 void ChessEngineManager::ReadResultBestMove(const std::string& result) {
@@ -384,7 +409,8 @@ void ChessEngineManager::EndGame() {
 
 bool ChessEngineManager::WatchClock() {
     Position& central = chessEngine->centralPosition;
-    ChessGameData* data = chessGameDataManager != nullptr ? &chessGameDataManager->chessGameData : nullptr;
+    ChessGameData* data =
+        chessGameDataManager != nullptr ? &chessGameDataManager->chessGameData : nullptr;
     const bool humanWhite = board == nullptr || board->whiteHumman;
     if (central.gameState == Position::GameState::Surrender) {
         if (data != nullptr) {
@@ -392,7 +418,9 @@ bool ChessEngineManager::WatchClock() {
             data->gameResult = humanWhite ? "0-1" : "1-0";
         }
         // The surrender itself already presented the result; only the texts are confirmed here.
-        if (resultDisplay != nullptr) resultDisplay->UpdateDisplay("Surrender", humanWhite ? "Black Won" : "White Won", false);
+        if (resultDisplay != nullptr)
+            resultDisplay->UpdateDisplay("Surrender", humanWhite ? "Black Won" : "White Won",
+                                         false);
         EndGame();
         return false;
     }
@@ -430,7 +458,8 @@ bool ChessEngineManager::WatchClock() {
 
 void ChessEngineManager::SurrenderHuman() {
     const bool humanWhite = board == nullptr || board->whiteHumman;
-    if (resultDisplay != nullptr) resultDisplay->UpdateDisplay("Surrender", humanWhite ? "Black Won" : "White Won", true);
+    if (resultDisplay != nullptr)
+        resultDisplay->UpdateDisplay("Surrender", humanWhite ? "Black Won" : "White Won", true);
     Position& central = chessEngine->centralPosition;
     if (central.clock) central.clock->StopClock();
     CancelOwnSearch();
@@ -444,8 +473,10 @@ void ChessEngineManager::EvaluatePosition(const std::string& fen) {
     if (evaluationThread_.joinable()) evaluationThread_.join();
     const auto parsed = FEN::TryParse(fen);
     chessEngine = std::make_unique<ChessEngine>();
-    if (parsed) chessEngine->LoadFEN(*parsed);
-    else DevLog(std::string("EvaluatePosition: unreadable FEN ") + fen);
+    if (parsed)
+        chessEngine->LoadFEN(*parsed);
+    else
+        DevLog(std::string("EvaluatePosition: unreadable FEN ") + fen);
     ChessEngine* engine = chessEngine.get();
     if (parsed) evaluationThread_ = std::thread([engine] { engine->Evaluate(); });
     RefreshPositionLabels();
@@ -455,19 +486,32 @@ void ChessEngineManager::RefreshDebugPanel() {
     const ChessEngine& engine = *chessEngine;
     const std::int32_t eval = engine.eval.load(std::memory_order_relaxed);
     if (evlaText != nullptr) {
-        if (eval < -49999000) evlaText->text = std::string("Eval: -M") + std::to_string(std::abs(static_cast<std::int64_t>(eval) + 50000000));
-        else if (eval > 49999000) evlaText->text = std::string("Eval: M") + std::to_string(50000000 - static_cast<std::int64_t>(eval));
-        else evlaText->text = std::string("Eval: ") + Shortest(static_cast<float>(eval) / 100.0f);
+        if (eval < -49999000)
+            evlaText->text = std::string("Eval: -M") +
+                             std::to_string(std::abs(static_cast<std::int64_t>(eval) + 50000000));
+        else if (eval > 49999000)
+            evlaText->text =
+                std::string("Eval: M") + std::to_string(50000000 - static_cast<std::int64_t>(eval));
+        else
+            evlaText->text = std::string("Eval: ") + Shortest(static_cast<float>(eval) / 100.0f);
     }
-    if (nodesText != nullptr) nodesText->text = std::string("Nodes: ") + FormatNodeCount(engine.nodes.load(std::memory_order_relaxed));
+    if (nodesText != nullptr)
+        nodesText->text =
+            std::string("Nodes: ") + FormatNodeCount(engine.nodes.load(std::memory_order_relaxed));
     if (timeText != nullptr) {
-        timeText->text = std::string("Time: ") + Shortest(static_cast<double>(engine.stopwatch.ElapsedMilliseconds()) / 1000.0) + " sec";
+        timeText->text =
+            std::string("Time: ") +
+            Shortest(static_cast<double>(engine.stopwatch.ElapsedMilliseconds()) / 1000.0) + " sec";
     }
-    if (baseDepthText != nullptr) baseDepthText->text = std::string("Base Depth: ") + std::to_string(engine.currentBaseDepht.load() - 1);
-    if (maxDepthText != nullptr) maxDepthText->text = std::string("Max Depth: ") + std::to_string(engine.maxDepth.load());
+    if (baseDepthText != nullptr)
+        baseDepthText->text =
+            std::string("Base Depth: ") + std::to_string(engine.currentBaseDepht.load() - 1);
+    if (maxDepthText != nullptr)
+        maxDepthText->text = std::string("Max Depth: ") + std::to_string(engine.maxDepth.load());
     if (moveText != nullptr) moveText->text = std::string("Move: ") + engine.moveString.Get();
     if (transpositiontableHitsText != nullptr) {
-        transpositiontableHitsText->text = std::string("TT Hits: ") + FormatNodeCount(engine.transpositiontableHits.load());
+        transpositiontableHitsText->text =
+            std::string("TT Hits: ") + FormatNodeCount(engine.transpositiontableHits.load());
     }
 }
 

@@ -21,15 +21,18 @@ constexpr float BAR_WIDTH = 28.0f;
 EvalDisplay::EvalDisplay(platform::App& application, platform::Node& parent) : app(application) {
     root = parent.Add<platform::Node>("EvalDisplay");
     root->size = {BAR_WIDTH, barMaxHeight};
-    upperBar = root->Add<platform::Quad>("upperBar", platform::Vec2{BAR_WIDTH, barMaxHeight / 2}, blackBarColor);
-    lowerBar = root->Add<platform::Quad>("lowerBar", platform::Vec2{BAR_WIDTH, barMaxHeight / 2}, whiteBarColor);
+    upperBar = root->Add<platform::Quad>("upperBar", platform::Vec2{BAR_WIDTH, barMaxHeight / 2},
+                                         blackBarColor);
+    lowerBar = root->Add<platform::Quad>("lowerBar", platform::Vec2{BAR_WIDTH, barMaxHeight / 2},
+                                         whiteBarColor);
     upperBar->pivot = {0.5f, 0.0f};
     lowerBar->pivot = {0.5f, 1.0f};
     upperEvalText = root->Add<platform::Text>("upperEvalText", "", 20.0f, blackEvalTextColor);
     upperEvalText->position = {0.0f, -barMaxHeight / 2 + 16.0f};
     lowerEvalText = root->Add<platform::Text>("lowerEvalText", "", 20.0f, whiteEvalTextColor);
     lowerEvalText->position = {0.0f, barMaxHeight / 2 - 16.0f};
-    bestMoveText = root->Add<platform::Text>("bestMoveText", "", 24.0f, platform::palette::TEXT_SECONDARY);
+    bestMoveText =
+        root->Add<platform::Text>("bestMoveText", "", 24.0f, platform::palette::TEXT_SECONDARY);
     bestMoveText->position = {0.0f, barMaxHeight / 2 + 30.0f};
     Place();
 }
@@ -51,8 +54,10 @@ void EvalDisplay::Start(Board& boardView, ChessEngineManager& manager, BoardInpu
     upperEvalText->color = whiteBottom ? blackEvalTextColor : whiteEvalTextColor;
     lowerEvalText->color = whiteBottom ? whiteEvalTextColor : blackEvalTextColor;
     app.routines.After(this, 0.5f, platform::TimeKind::Real, [this] {
-        app.routines.Every(this, 0.1f, platform::TimeKind::Real, [this] { return CheckForChanges(); });
-        app.routines.Every(this, 1.0f / 60.0f, platform::TimeKind::Real, [this] { return AnimateBar(); });
+        app.routines.Every(this, 0.1f, platform::TimeKind::Real,
+                           [this] { return CheckForChanges(); });
+        app.routines.Every(this, 1.0f / 60.0f, platform::TimeKind::Real,
+                           [this] { return AnimateBar(); });
     });
 }
 
@@ -62,12 +67,14 @@ bool EvalDisplay::CheckForChanges() {
     const std::uint16_t best = engine.bestMove.load();
     const std::int32_t eval = engine.eval.load();
     Position* local = inputManager != nullptr ? &inputManager->localPosition : nullptr;
-    const bool whiteToMove = local != nullptr ? local->sideToMove == 1 : engine.centralPosition.sideToMove == 1;
+    const bool whiteToMove =
+        local != nullptr ? local->sideToMove == 1 : engine.centralPosition.sideToMove == 1;
     const std::int32_t score = whiteToMove ? -eval : eval;
     if (shownOnce_ && best == currentBestMove && score == currentEval) return true;
     std::string text;
     if (best != 0 && best != 0xFFFF && local != nullptr) {
-        // The move must belong to the shown position; a stale one from the previous step is not named.
+        // The move must belong to the shown position; a stale one from the previous step is not
+        // named.
         MoveGenerator generator;
         if (generator.GenerateLegalMoves(*local, local->sideToMove ^ 1).Contains(best)) {
             text = Move::ConvertUshortToPNG(best, *local);
@@ -78,7 +85,8 @@ bool EvalDisplay::CheckForChanges() {
     return true;
 }
 
-void EvalDisplay::UpdateDisplay(std::int32_t eval, const std::string& bestMove, std::uint16_t move, bool whiteToMove) {
+void EvalDisplay::UpdateDisplay(std::int32_t eval, const std::string& bestMove, std::uint16_t move,
+                                bool whiteToMove) {
     bestMoveText->text = std::string("Recommender Move: ") + bestMove;
     const std::int32_t score = whiteToMove ? -eval : eval;
     UpdateEvalBar(score);
@@ -101,8 +109,11 @@ void EvalDisplay::UpdateEvalBar(std::int32_t score) {
 }
 
 std::string EvalDisplay::FormatEval(std::int32_t score) {
-    if (score < -49999000) return std::string("M") + std::to_string(std::abs(static_cast<std::int64_t>(score) + 50000000));
-    if (score > 49999000) return std::string("M") + std::to_string(50000000 - static_cast<std::int64_t>(score));
+    if (score < -49999000)
+        return std::string("M") +
+               std::to_string(std::abs(static_cast<std::int64_t>(score) + 50000000));
+    if (score > 49999000)
+        return std::string("M") + std::to_string(50000000 - static_cast<std::int64_t>(score));
     const double v = std::abs(static_cast<double>(score)) / 100.0;
     // The shortest decimal text, then ".0", cut to three characters below 10 and two above.
     char buffer[64];

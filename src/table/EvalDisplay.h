@@ -27,7 +27,8 @@ public:
     void Start(Board& board, ChessEngineManager& engineManager, BoardInputManager* input);
     bool CheckForChanges();
     bool AnimateBar();
-    void UpdateDisplay(std::int32_t eval, const std::string& bestMove, std::uint16_t move, bool whiteToMove);
+    void UpdateDisplay(std::int32_t eval, const std::string& bestMove, std::uint16_t move,
+                       bool whiteToMove);
     void UpdateEvalBar(std::int32_t score);
     static std::string FormatEval(std::int32_t score);
 

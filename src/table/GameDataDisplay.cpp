@@ -43,7 +43,8 @@ void GameDataDisplay::Start(Board& boardView, std::function<Clock*()> source) {
             SetTime(static_cast<float>(clock->initialTime), static_cast<float>(clock->initialTime));
             // A resumed game shows its own times at once.
             UpdateTimeDisplay();
-            app.routines.Every(this, 0.1f, platform::TimeKind::Real, [this] { return UpdateTimeDisplay(); });
+            app.routines.Every(this, 0.1f, platform::TimeKind::Real,
+                               [this] { return UpdateTimeDisplay(); });
         }
     } else {
         // Without a clock the boxes stay empty and out of the way.
@@ -57,7 +58,9 @@ void GameDataDisplay::Start(Board& boardView, std::function<Clock*()> source) {
     SetThingking(false);
 }
 
-void GameDataDisplay::SetAiName(const std::string& code) { OpponentName()->text = StrengthNameForGame(code); }
+void GameDataDisplay::SetAiName(const std::string& code) {
+    OpponentName()->text = StrengthNameForGame(code);
+}
 
 void GameDataDisplay::SetHumanName(const std::string& name) { PlayerName()->text = name; }
 
@@ -83,7 +86,8 @@ std::string GameDataDisplay::FormatTime(float time) {
     // A fallen flag reads 0:00 rather than a negative time.
     const double t = std::max(0.0, static_cast<double>(time) / 1000.0);
     long minutes = static_cast<long>(std::trunc(t / 60.0));
-    long seconds = static_cast<long>(std::nearbyint(t - 60.0 * static_cast<double>(minutes)));  // half to even
+    long seconds =
+        static_cast<long>(std::nearbyint(t - 60.0 * static_cast<double>(minutes)));  // half to even
     if (seconds == 60) {
         seconds = 0;
         ++minutes;

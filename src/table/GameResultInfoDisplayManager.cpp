@@ -12,11 +12,16 @@ namespace {
 
 const char* DrawReason(Position::GameState state) {
     switch (state) {
-        case Position::GameState::Repetition: return "Repetition";
-        case Position::GameState::Stalemate: return "Stalemate";
-        case Position::GameState::InsufficientMaterial: return "Insufficient Material";
-        case Position::GameState::FiftyMoveRule: return "Fifty Move Rule";
-        default: return nullptr;
+        case Position::GameState::Repetition:
+            return "Repetition";
+        case Position::GameState::Stalemate:
+            return "Stalemate";
+        case Position::GameState::InsufficientMaterial:
+            return "Insufficient Material";
+        case Position::GameState::FiftyMoveRule:
+            return "Fifty Move Rule";
+        default:
+            return nullptr;
     }
 }
 
@@ -26,11 +31,16 @@ void GameResultInfoDisplayManager::UpdateDisplay(Position& position, bool showDi
     if (gameUI != nullptr) gameUI->SetEndGame();
     ChessGameData& data = chessGameDataManager->chessGameData;
     const std::string& code = data.AiStrength;
-    if (code == "0") gemsReward = 2;
-    else if (code == "1") gemsReward = 4;
-    else if (code == "2") gemsReward = 6;
-    else if (code == "3") gemsReward = 8;
-    else if (code == "4") gemsReward = 10;
+    if (code == "0")
+        gemsReward = 2;
+    else if (code == "1")
+        gemsReward = 4;
+    else if (code == "2")
+        gemsReward = 6;
+    else if (code == "3")
+        gemsReward = 8;
+    else if (code == "4")
+        gemsReward = 10;
 
     std::string main;
     std::string sub;
@@ -78,18 +88,21 @@ void GameResultInfoDisplayManager::UpdateDisplay(Position& position, bool showDi
 }
 
 void GameResultInfoDisplayManager::UpdateDisplay(const std::string& newMainDisplayText,
-                                                 const std::string& newSubDisplayText, bool showDisplay) {
+                                                 const std::string& newSubDisplayText,
+                                                 bool showDisplay) {
     mainText = newMainDisplayText;
     subText = newSubDisplayText;
     if (showDisplay) Present();
 }
 
-void GameResultInfoDisplayManager::UpdateMainDisplay(const std::string& newMainDisplayText, bool showDisplay) {
+void GameResultInfoDisplayManager::UpdateMainDisplay(const std::string& newMainDisplayText,
+                                                     bool showDisplay) {
     mainText = newMainDisplayText;
     if (showDisplay) Present();
 }
 
-void GameResultInfoDisplayManager::UpdateSubDisplay(const std::string& newSubDisplayText, bool showDisplay) {
+void GameResultInfoDisplayManager::UpdateSubDisplay(const std::string& newSubDisplayText,
+                                                    bool showDisplay) {
     subText = newSubDisplayText;
     if (showDisplay) Present();
 }

@@ -17,7 +17,8 @@ class GameResultInfoDisplayManager {
 public:
     // Decides the result of a game that ended on the board.
     void UpdateDisplay(Position& position, bool showDisplay);
-    void UpdateDisplay(const std::string& newMainDisplayText, const std::string& newSubDisplayText, bool showDisplay);
+    void UpdateDisplay(const std::string& newMainDisplayText, const std::string& newSubDisplayText,
+                       bool showDisplay);
     void UpdateMainDisplay(const std::string& newMainDisplayText, bool showDisplay);
     void UpdateSubDisplay(const std::string& newSubDisplayText, bool showDisplay);
 

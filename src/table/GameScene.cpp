@@ -28,8 +28,10 @@ constexpr const char* GAME_SCENE = "GameScene";
 // The skill level the native engine is set up with when the screen opens, so that the first
 // request of a game already plays at the chosen strength.
 void ConfigureNativeSkill(const std::string& strength) {
-    if (strength == "2") ChessAiConfig::SF_SKILL_LEVEL = std::string("0");
-    else if (strength == "3" || strength == "4") ChessAiConfig::SF_SKILL_LEVEL = std::string("19");
+    if (strength == "2")
+        ChessAiConfig::SF_SKILL_LEVEL = std::string("0");
+    else if (strength == "3" || strength == "4")
+        ChessAiConfig::SF_SKILL_LEVEL = std::string("19");
 }
 
 class GameScene : public platform::Scene {
@@ -50,7 +52,8 @@ public:
         // A headless run has a virtual clock: the chess clock counts on it too.
         if (app.IsHeadless()) {
             headlessClock_ = true;
-            Stopwatch::SetTimeSource([&app] { return static_cast<std::int64_t>(app.RealTime() * 1000.0); });
+            Stopwatch::SetTimeSource(
+                [&app] { return static_cast<std::int64_t>(app.RealTime() * 1000.0); });
         }
         MoreGemsPopup::Register(app);
 
@@ -93,8 +96,10 @@ public:
         if (!engineManager_) return;
         auto& clock = engineManager_->chessEngine->centralPosition.clock;
         if (!clock) return;
-        if (paused) clock->Pause();
-        else clock->Resume();
+        if (paused)
+            clock->Pause();
+        else
+            clock->Resume();
     }
 
 private:
@@ -107,9 +112,11 @@ private:
         engine.gameDataDisplay = display_.get();
         engine.resultDisplay = result_.get();
         engine.gameUI = gameUI_.get();
-        platform::Text** labels[11] = {&engine.evlaText, &engine.nodesText, &engine.timeText, &engine.baseDepthText,
-                                       &engine.maxDepthText, &engine.moveText, &engine.gameStateText,
-                                       &engine.transpositiontableHitsText, &engine.zobristHashText, &engine.FENText,
+        platform::Text** labels[11] = {&engine.evlaText,        &engine.nodesText,
+                                       &engine.timeText,        &engine.baseDepthText,
+                                       &engine.maxDepthText,    &engine.moveText,
+                                       &engine.gameStateText,   &engine.transpositiontableHitsText,
+                                       &engine.zobristHashText, &engine.FENText,
                                        &engine.PGNText};
         for (int i = 0; i < 11; ++i) *labels[i] = nodes_.debugLabels[i];
 
@@ -170,8 +177,10 @@ private:
         platform::App* app = app_;
         nodes_.btnBack->onClick = [app, &ui] {
             // The menus offer saving on the way out when they are there.
-            if (app->popups().IsRegistered("save_exit_popup")) app->popups().Show("save_exit_popup");
-            else ui.OnExit();
+            if (app->popups().IsRegistered("save_exit_popup"))
+                app->popups().Show("save_exit_popup");
+            else
+                ui.OnExit();
         };
     }
 
@@ -183,9 +192,11 @@ private:
         });
         GameUI* ui = gameUI_.get();
         GameResultInfoDisplayManager* result = result_.get();
-        app.popups().Register(ResultPopup::ID, [ui, result] { return std::make_unique<ResultPopup>(*ui, *result); });
+        app.popups().Register(ResultPopup::ID,
+                              [ui, result] { return std::make_unique<ResultPopup>(*ui, *result); });
         if (!app.popups().IsRegistered(GameUI::TOAST_POPUP)) {
-            app.popups().Register(GameUI::TOAST_POPUP, [] { return std::make_unique<platform::MessagePopup>(); });
+            app.popups().Register(GameUI::TOAST_POPUP,
+                                  [] { return std::make_unique<platform::MessagePopup>(); });
         }
     }
 

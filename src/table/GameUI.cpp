@@ -8,9 +8,9 @@
 #include "persistence/PlayerDbReader.h"
 #include "persistence/PlayerDbWriter.h"
 #include "persistence/SqlError.h"
+#include "platform/Graphics.h"
 #include "rewards/AdsManager.h"
 #include "rewards/GemsManager.h"
-#include "platform/Graphics.h"
 #include "rules/AppFolders.h"
 #include "rules/DevLog.h"
 #include "table/Board.h"
@@ -61,8 +61,10 @@ void GameUI::Start() {
         engineDetailsDisplayCG->active = false;
         engineDetailsDisplayCG->interactable = false;
     }
-    if (gameButtonImage != nullptr) gameButtonImage->normalColor = gameButtonImage->color = selected;
-    if (engineDetailsButtonImage != nullptr) engineDetailsButtonImage->normalColor = engineDetailsButtonImage->color = deselected;
+    if (gameButtonImage != nullptr)
+        gameButtonImage->normalColor = gameButtonImage->color = selected;
+    if (engineDetailsButtonImage != nullptr)
+        engineDetailsButtonImage->normalColor = engineDetailsButtonImage->color = deselected;
 
     app.routines.Every(this, 0.1f, platform::TimeKind::Real, [this] { return WatchGameState(); });
     if (gameDataDisplay != nullptr && chessGameDataManager != nullptr) {
@@ -120,10 +122,12 @@ void GameUI::SetGameTitle(const std::string& title) {
 }
 
 TurnReportDisplay* GameUI::NewRow() {
-    const float initial = chessGameDataManager != nullptr ? static_cast<float>(chessGameDataManager->chessGameData.initialTime)
-                                                          : 0.0f;
-    auto row = std::make_unique<TurnReportDisplay>(*scrollRect->content, std::string("LogRow") + std::to_string(rows_.size() + 1),
-                                                   scrollRect->size.x - 20.0f, initial);
+    const float initial = chessGameDataManager != nullptr
+                              ? static_cast<float>(chessGameDataManager->chessGameData.initialTime)
+                              : 0.0f;
+    auto row = std::make_unique<TurnReportDisplay>(
+        *scrollRect->content, std::string("LogRow") + std::to_string(rows_.size() + 1),
+        scrollRect->size.x - 20.0f, initial);
     TurnReportDisplay* raw = row.get();
     rows_.push_back(std::move(row));
     return raw;
@@ -150,8 +154,10 @@ void GameUI::LogMove(int turnNumber, const std::string& move, float time) {
             currentItem = nullptr;
         }
     }
-    if (movesViewer != nullptr) movesViewer->UpdateMove(turnNumber, move, board == nullptr || board->whiteHumman);
-    if (chessGameDataManager != nullptr && !chessGameDataManager->chessGameData.gameResultCode.empty()) {
+    if (movesViewer != nullptr)
+        movesViewer->UpdateMove(turnNumber, move, board == nullptr || board->whiteHumman);
+    if (chessGameDataManager != nullptr &&
+        !chessGameDataManager->chessGameData.gameResultCode.empty()) {
         SetEndGame();
     } else {
         SetHintInteractable(true);
@@ -334,11 +340,14 @@ void GameUI::OnSaveGame(bool isSavedGames) {
     record.timeControll = WriteTimeControl(data.initialTime, data.timeIncrement);
     record.isHumanVsHuman = WriteFlag(data.isHumanVsHuman);
     const bool ok = WithDatabase("saving the game", [&] {
-        const bool taken = isSavedGames ? IsSavedGameNameTaken(data.gameTitle) : IsGameRecordNameTaken(data.gameTitle);
+        const bool taken = isSavedGames ? IsSavedGameNameTaken(data.gameTitle)
+                                        : IsGameRecordNameTaken(data.gameTitle);
         PlayerDbWriter writer;
         writer.OpenDB();
-        if (taken) writer.UpdateSavedGames(record, data.gameTitle, record.playerID);
-        else writer.WriteToSavedGames(record);
+        if (taken)
+            writer.UpdateSavedGames(record, data.gameTitle, record.playerID);
+        else
+            writer.WriteToSavedGames(record);
         writer.CloseDB();
     });
     if (!ok) {

@@ -26,17 +26,18 @@ Text* Label(Node& parent, const std::string& name, const std::string& content, f
 }
 
 // A small button of the game row: caption, and the gem price below it when it has one.
-Button* RowButton(Node& parent, const std::string& name, const std::string& caption, float x, int price = 0,
-                  Color fill = palette::PANEL) {
+Button* RowButton(Node& parent, const std::string& name, const std::string& caption, float x,
+                  int price = 0, Color fill = palette::PANEL) {
     auto* button = parent.Add<Button>(name, Vec2{120.0f, 112.0f}, caption, fill);
     button->position = {x, 0.0f};
     button->label->fontSize = 28.0f;
     if (price > 0) {
         button->label->position = {0.0f, -16.0f};
-        auto* cost = button->Add<Text>(name + " Price", std::to_string(price), 24.0f, palette::GEMS);
+        auto* cost =
+            button->Add<Text>(name + " Price", std::to_string(price), 24.0f, palette::GEMS);
         cost->position = {10.0f, 26.0f};
-        auto* gem = button->Add<platform::Sprite>(name + " Gem", platform::App::Current()->Shape("gem"),
-                                                   Vec2{24.0f, 24.0f});
+        auto* gem = button->Add<platform::Sprite>(
+            name + " Gem", platform::App::Current()->Shape("gem"), Vec2{24.0f, 24.0f});
         gem->position = {-22.0f, 26.0f};
     }
     return button;
@@ -45,11 +46,12 @@ Button* RowButton(Node& parent, const std::string& name, const std::string& capt
 void PlayerPanel(Node& root, const std::string& side, float y, GameView::Nodes& nodes, bool upper) {
     auto* panel = root.Add<Quad>(side + "Panel", Vec2{1080.0f, 110.0f}, palette::BACKGROUND);
     panel->position = {540.0f, y};
-    auto* avatar = panel->Add<platform::Sprite>(side + "Avatar", platform::App::Current()->Shape("circle"),
-                                                Vec2{76.0f, 76.0f});
+    auto* avatar = panel->Add<platform::Sprite>(
+        side + "Avatar", platform::App::Current()->Shape("circle"), Vec2{76.0f, 76.0f});
     avatar->position = {-460.0f, 0.0f};
     avatar->color = upper ? Color::Hex("#5d636b") : palette::ACCENT;
-    auto* name = Label(*panel, side + "Username", "", 38.0f, {-400.0f, 0.0f}, TextAnchor::MiddleLeft);
+    auto* name =
+        Label(*panel, side + "Username", "", 38.0f, {-400.0f, 0.0f}, TextAnchor::MiddleLeft);
     name->pivot = {0.0f, 0.5f};
     name->size = {500.0f, 60.0f};
     name->style = platform::FontStyle::Bold;
@@ -68,12 +70,12 @@ void PlayerPanel(Node& root, const std::string& side, float y, GameView::Nodes& 
         nodes.lowerTimeDisplay = time;
         auto* thinking = panel->Add<Node>("thinking");
         thinking->position = {90.0f, 0.0f};
-        auto* dot = thinking->Add<platform::Sprite>("thinking Icon", platform::App::Current()->Shape("dot"),
-                                                     Vec2{30.0f, 30.0f});
+        auto* dot = thinking->Add<platform::Sprite>(
+            "thinking Icon", platform::App::Current()->Shape("dot"), Vec2{30.0f, 30.0f});
         dot->color = palette::GEMS;
         dot->position = {-70.0f, 0.0f};
-        Label(*thinking, "thinking Text", "Thinking...", 30.0f, {20.0f, 0.0f}, TextAnchor::MiddleCenter,
-              palette::TEXT_SECONDARY);
+        Label(*thinking, "thinking Text", "Thinking...", 30.0f, {20.0f, 0.0f},
+              TextAnchor::MiddleCenter, palette::TEXT_SECONDARY);
         thinking->active = false;
         nodes.thinking = thinking;
     }
@@ -83,8 +85,8 @@ void PlayerPanel(Node& root, const std::string& side, float y, GameView::Nodes& 
 
 GameView::Nodes GameView::Build(platform::App& app, platform::Node& root) {
     Nodes nodes;
-    auto* background = root.Add<Quad>("background", Vec2{platform::CANVAS_WIDTH, platform::CANVAS_HEIGHT},
-                                      palette::BACKGROUND);
+    auto* background = root.Add<Quad>(
+        "background", Vec2{platform::CANVAS_WIDTH, platform::CANVAS_HEIGHT}, palette::BACKGROUND);
     background->position = {540.0f, 960.0f};
     background->drawOrder = -100;
 
@@ -122,7 +124,8 @@ GameView::Nodes GameView::Build(platform::App& app, platform::Node& root) {
     // Tabs.
     nodes.btnGame = root.Add<Button>("btnGame", Vec2{520.0f, 60.0f}, "Game", palette::ACCENT);
     nodes.btnGame->position = {275.0f, 1416.0f};
-    nodes.btnEngineDetails = root.Add<Button>("btnEngineDetails", Vec2{520.0f, 60.0f}, "Engine details", palette::PANEL);
+    nodes.btnEngineDetails =
+        root.Add<Button>("btnEngineDetails", Vec2{520.0f, 60.0f}, "Engine details", palette::PANEL);
     nodes.btnEngineDetails->position = {805.0f, 1416.0f};
 
     // The game panel: the move log and the button row.
@@ -148,11 +151,13 @@ GameView::Nodes GameView::Build(platform::App& app, platform::Node& root) {
     nodes.btnReview = RowButton(*row, "btnReview", "Review", x += step);
 
     // The engine-details panel.
-    nodes.engineDetailsDisplay = root.Add<Quad>("engineDetailsDisplay", Vec2{1040.0f, 330.0f}, palette::PANEL);
+    nodes.engineDetailsDisplay =
+        root.Add<Quad>("engineDetailsDisplay", Vec2{1040.0f, 330.0f}, palette::PANEL);
     nodes.engineDetailsDisplay->position = {540.0f, 1615.0f};
-    static const char* names[11] = {"evlaText", "nodesText", "timeText", "baseDepthText", "maxDepthText", "moveText",
-                                    "gameStateText", "transpositiontableHitsText", "zobristHashText", "FENText",
-                                    "PGNText"};
+    static const char* names[11] = {
+        "evlaText",        "nodesText", "timeText",      "baseDepthText",
+        "maxDepthText",    "moveText",  "gameStateText", "transpositiontableHitsText",
+        "zobristHashText", "FENText",   "PGNText"};
     for (int i = 0; i < 11; ++i) {
         Vec2 at;
         float width = 500.0f;
@@ -162,15 +167,16 @@ GameView::Nodes GameView::Build(platform::App& app, platform::Node& root) {
             at = {-500.0f, 10.0f + 44.0f * static_cast<float>(i - 8)};
             width = 1000.0f;
         }
-        auto* label = Label(*nodes.engineDetailsDisplay, names[i], "", 26.0f, at, TextAnchor::MiddleLeft,
-                            palette::TEXT_SECONDARY);
+        auto* label = Label(*nodes.engineDetailsDisplay, names[i], "", 26.0f, at,
+                            TextAnchor::MiddleLeft, palette::TEXT_SECONDARY);
         label->pivot = {0.0f, 0.5f};
         label->size = {width, 34.0f};
         label->clipChildren = false;
         nodes.debugLabels[i] = label;
     }
 
-    nodes.progressIndicator = root.Add<Quad>("progressIndicator", Vec2{360.0f, 120.0f}, palette::PANEL);
+    nodes.progressIndicator =
+        root.Add<Quad>("progressIndicator", Vec2{360.0f, 120.0f}, palette::PANEL);
     nodes.progressIndicator->position = {BOARD_CENTER_X, BOARD_CENTER_Y};
     nodes.progressIndicator->drawOrder = 50;
     static_cast<Quad*>(nodes.progressIndicator)->cornerRadius = 18.0f;

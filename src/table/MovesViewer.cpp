@@ -35,7 +35,8 @@ ItemMove* MovesViewer::MakeEntry() {
     const std::string name = std::string("StripEntry") + std::to_string(owned_.size() + 1);
     entry->root = root->Add<platform::Node>(name);
     entry->root->size = {350.0f, ENTRY_HEIGHT};
-    entry->number = entry->root->Add<platform::Text>(name + " Number", "", 28.0f, platform::palette::TEXT_SECONDARY);
+    entry->number = entry->root->Add<platform::Text>(name + " Number", "", 28.0f,
+                                                     platform::palette::TEXT_SECONDARY);
     entry->number->position = {-130.0f, 0.0f};
     entry->moveWhite = MakeElement(*entry->root, name + " White", -20.0f);
     entry->moveBlack = MakeElement(*entry->root, name + " Black", 115.0f);
@@ -46,7 +47,8 @@ ItemMove* MovesViewer::MakeEntry() {
 
 void MovesViewer::DestroyEntry(ItemMove* entry) {
     entry->root->Destroy();
-    auto it = std::find_if(owned_.begin(), owned_.end(), [&](const auto& p) { return p.get() == entry; });
+    auto it =
+        std::find_if(owned_.begin(), owned_.end(), [&](const auto& p) { return p.get() == entry; });
     if (it != owned_.end()) owned_.erase(it);
 }
 
@@ -66,7 +68,8 @@ void MovesViewer::UpdateMove(int number, const std::string& move, bool isHumanWh
     }
 }
 
-void MovesViewer::UpdateMoveList(int number, bool white, const std::string& move, bool /*isHumanWhite*/) {
+void MovesViewer::UpdateMoveList(int number, bool white, const std::string& move,
+                                 bool /*isHumanWhite*/) {
     ItemMove* entry = currentMove;
     if (white) {
         entry->number->text = std::to_string(number) + ".";

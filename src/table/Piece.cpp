@@ -20,7 +20,8 @@ std::string SpriteName(int file, int rank) {
 
 Piece::Piece(Board& board, PieceType type, int fileIndex, int rankIndex)
     : parrentBoard(&board), pieceType(type), file(fileIndex), rank(rankIndex) {
-    piece = board.pieceContainer->Add<platform::Sprite>(SpriteName(file, rank), GetSprite(pieceType),
+    piece = board.pieceContainer->Add<platform::Sprite>(
+        SpriteName(file, rank), GetSprite(pieceType),
         platform::Vec2{board.pieceScale, board.pieceScale});
     piece->drawOrder = 20;
     piece->position = GetLocalCenter(file, rank);
@@ -35,7 +36,8 @@ platform::SpriteRef Piece::GetSprite(PieceType type) const {
 }
 
 platform::Vec2 Piece::GetLocalCenter(int f, int r) const {
-    if (parrentBoard->whiteBottom) return {static_cast<float>(f) - 3.5f, static_cast<float>(r) - 3.5f};
+    if (parrentBoard->whiteBottom)
+        return {static_cast<float>(f) - 3.5f, static_cast<float>(r) - 3.5f};
     return {3.5f - static_cast<float>(f), 3.5f - static_cast<float>(r)};
 }
 
@@ -52,7 +54,8 @@ void Piece::Move(int toFile, int toRank, bool animate, float duration) {
     std::weak_ptr<int> alive = alive_;
     auto t = std::make_shared<float>(0.0f);
     parrentBoard->app.routines.EveryFrame(
-        parrentBoard->AnimationOwner(), [this, alive, from, target, t, duration, toFile, toRank](float dt, float) {
+        parrentBoard->AnimationOwner(),
+        [this, alive, from, target, t, duration, toFile, toRank](float dt, float) {
             if (alive.expired()) return false;
             *t += dt / duration;
             if (*t > 1.0f) {
@@ -77,16 +80,17 @@ void Piece::Destroy(bool animate, float duration) {
     // The captured sprite stays on its square and fades; the piece object is dropped by the board.
     std::weak_ptr<void> token = sprite->AliveToken();
     auto t = std::make_shared<float>(0.0f);
-    parrentBoard->app.routines.EveryFrame(parrentBoard->AnimationOwner(), [sprite, token, t, duration](float dt, float) {
-        if (token.expired()) return false;
-        *t += dt / duration;
-        sprite->opacity = std::max(0.0f, 1.0f - *t);
-        if (*t > 1.0f) {
-            sprite->Destroy();
-            return false;
-        }
-        return true;
-    });
+    parrentBoard->app.routines.EveryFrame(parrentBoard->AnimationOwner(),
+                                          [sprite, token, t, duration](float dt, float) {
+                                              if (token.expired()) return false;
+                                              *t += dt / duration;
+                                              sprite->opacity = std::max(0.0f, 1.0f - *t);
+                                              if (*t > 1.0f) {
+                                                  sprite->Destroy();
+                                                  return false;
+                                              }
+                                              return true;
+                                          });
 }
 
 void Piece::Promote(Type to, bool animate, float duration) {
@@ -99,7 +103,8 @@ void Piece::Promote(Type to, bool animate, float duration) {
     auto t = std::make_shared<float>(0.0f);
     auto secondHalf = std::make_shared<bool>(false);
     parrentBoard->app.routines.EveryFrame(
-        parrentBoard->AnimationOwner(), [this, alive, t, secondHalf, duration, to](float dt, float) {
+        parrentBoard->AnimationOwner(),
+        [this, alive, t, secondHalf, duration, to](float dt, float) {
             if (alive.expired()) return false;
             *t += 2.0f * dt / duration;
             if (!*secondHalf) {

@@ -1,9 +1,9 @@
 #include "table/PromotionPopup.h"
 
+#include "persistence/SaveManager.h"
 #include "platform/App.h"
 #include "table/BoardInputManager.h"
 #include "table/BoardTheme.h"
-#include "persistence/SaveManager.h"
 
 namespace chess {
 
@@ -36,8 +36,10 @@ void PromotionPopup::SetIcons(platform::App& app) {
         {btnQueen, "Queen"}, {btnKnight, "Knight"}, {btnRook, "Rook"}, {btnBishop, "Bishop"}};
     for (const auto& [button, piece] : pieces) {
         const auto sprite = platform::SpriteRef::Named(atlas, piece + colour);
-        if (button->icon == nullptr) button->SetIcon(sprite, 160.0f);
-        else button->icon->SetSprite(sprite);
+        if (button->icon == nullptr)
+            button->SetIcon(sprite, 160.0f);
+        else
+            button->icon->SetSprite(sprite);
     }
 }
 
@@ -57,10 +59,18 @@ void PromotionPopup::Choose(Choice choice) {
     Hide(true);
     int flag = 11;
     switch (choice) {
-        case Choice::Queen: flag = isCapture ? 15 : 11; break;
-        case Choice::Knight: flag = isCapture ? 12 : 8; break;
-        case Choice::Rook: flag = isCapture ? 14 : 10; break;
-        case Choice::Bishop: flag = isCapture ? 13 : 9; break;
+        case Choice::Queen:
+            flag = isCapture ? 15 : 11;
+            break;
+        case Choice::Knight:
+            flag = isCapture ? 12 : 8;
+            break;
+        case Choice::Rook:
+            flag = isCapture ? 14 : 10;
+            break;
+        case Choice::Bishop:
+            flag = isCapture ? 13 : 9;
+            break;
     }
     const int moveFrom = from;
     const int moveTo = to;
@@ -68,10 +78,18 @@ void PromotionPopup::Choose(Choice choice) {
     BoardInputManager* input = &input_;
     app_->routines.After(&input_, 0.5f, platform::TimeKind::Game, [=] {
         switch (choice) {
-            case Choice::Queen: input->OnPromotionQueen(moveFrom, moveTo, flag, moveAnimated); break;
-            case Choice::Knight: input->OnPromotionKnight(moveFrom, moveTo, flag, moveAnimated); break;
-            case Choice::Rook: input->OnPromotionRook(moveFrom, moveTo, flag, moveAnimated); break;
-            case Choice::Bishop: input->OnPromotionBishop(moveFrom, moveTo, flag, moveAnimated); break;
+            case Choice::Queen:
+                input->OnPromotionQueen(moveFrom, moveTo, flag, moveAnimated);
+                break;
+            case Choice::Knight:
+                input->OnPromotionKnight(moveFrom, moveTo, flag, moveAnimated);
+                break;
+            case Choice::Rook:
+                input->OnPromotionRook(moveFrom, moveTo, flag, moveAnimated);
+                break;
+            case Choice::Bishop:
+                input->OnPromotionBishop(moveFrom, moveTo, flag, moveAnimated);
+                break;
         }
     });
 }

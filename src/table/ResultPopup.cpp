@@ -14,11 +14,13 @@ void ResultPopup::Build(platform::App& app) {
     subText = card->Add<platform::Text>("subText", "", 38.0f, platform::palette::TEXT_SECONDARY);
     subText->position = {0.0f, -220.0f};
 
-    auto* row = card->Add<platform::Quad>("rewardRow", platform::Vec2{420.0f, 100.0f}, platform::palette::BACKGROUND);
+    auto* row = card->Add<platform::Quad>("rewardRow", platform::Vec2{420.0f, 100.0f},
+                                          platform::palette::BACKGROUND);
     row->cornerRadius = 18.0f;
     rewardRow = row;
     rewardRow->position = {0.0f, -100.0f};
-    auto* gem = rewardRow->Add<platform::Sprite>("rewardGem", app.Shape("gem"), platform::Vec2{64.0f, 64.0f});
+    auto* gem = rewardRow->Add<platform::Sprite>("rewardGem", app.Shape("gem"),
+                                                 platform::Vec2{64.0f, 64.0f});
     gem->position = {-90.0f, 0.0f};
     auto* plus = rewardRow->Add<platform::Text>("rewardLabel", "+", 44.0f, platform::palette::GEMS);
     plus->position = {-20.0f, 0.0f};

@@ -13,7 +13,8 @@ class ResultPopup : public platform::Popup {
 public:
     static constexpr const char* ID = "result_popup";
 
-    ResultPopup(GameUI& gameUI, GameResultInfoDisplayManager& result) : gameUI_(gameUI), result_(result) {}
+    ResultPopup(GameUI& gameUI, GameResultInfoDisplayManager& result)
+        : gameUI_(gameUI), result_(result) {}
 
     void Build(platform::App& app) override;
     void OnShowing(platform::App& app, const platform::PopupData& data) override;

@@ -28,22 +28,22 @@ Square::Square(Board& board, int fileIndex, int rankIndex, int id)
         annotationColors = {theme.annotations.darkNormal, theme.annotations.darkHighlighted};
     }
 
-    quad = board.squareParentContainer->Add<platform::Quad>(Describe("Quad", file, rank, ID), platform::Vec2{1, 1},
-                                                           squareColours.normal);
+    quad = board.squareParentContainer->Add<platform::Quad>(
+        Describe("Quad", file, rank, ID), platform::Vec2{1, 1}, squareColours.normal);
     quad->position = localCenter;
     quad->drawOrder = 0;
 
     if (board.legalMovesOn) {
         const auto& markers = BoardTheme::LegalMoves();
-        legalCaptureSprite = quad->Add<platform::Sprite>(Describe("Legal Capture Sprite", file, rank, ID),
-                                                         board.app.Shape(markers.legalCaptureSprite),
-                                                         platform::Vec2{0.96f, 0.96f});
+        legalCaptureSprite = quad->Add<platform::Sprite>(
+            Describe("Legal Capture Sprite", file, rank, ID),
+            board.app.Shape(markers.legalCaptureSprite), platform::Vec2{0.96f, 0.96f});
         legalCaptureSprite->color = markers.legalCaptureColor;
         legalCaptureSprite->drawOrder = 10;
         legalCaptureSprite->active = false;
-        legalNonCaptureSprite = quad->Add<platform::Sprite>(Describe("Legal Non-Capture Sprite", file, rank, ID),
-                                                            board.app.Shape(markers.legalNonCaptureSprite),
-                                                            platform::Vec2{0.32f, 0.32f});
+        legalNonCaptureSprite = quad->Add<platform::Sprite>(
+            Describe("Legal Non-Capture Sprite", file, rank, ID),
+            board.app.Shape(markers.legalNonCaptureSprite), platform::Vec2{0.32f, 0.32f});
         legalNonCaptureSprite->color = markers.legalNonCaptureColor;
         legalNonCaptureSprite->drawOrder = 10;
         legalNonCaptureSprite->active = false;
@@ -104,7 +104,8 @@ void Square::LegalNonCaptureSpriteVisible(bool visible) {
 }
 
 platform::Vec2 Square::GetLocalCenter(int f, int r) const {
-    if (parrentBoard->whiteBottom) return {static_cast<float>(f) - 3.5f, static_cast<float>(r) - 3.5f};
+    if (parrentBoard->whiteBottom)
+        return {static_cast<float>(f) - 3.5f, static_cast<float>(r) - 3.5f};
     return {3.5f - static_cast<float>(f), 3.5f - static_cast<float>(r)};
 }
 

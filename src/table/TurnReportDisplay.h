@@ -15,7 +15,8 @@ public:
     static constexpr float ROW_HEIGHT = 56.0f;
 
     // Makes the row's nodes under parent; totalTime is the game's initial time in seconds.
-    TurnReportDisplay(platform::Node& parent, const std::string& name, float width, float totalTime);
+    TurnReportDisplay(platform::Node& parent, const std::string& name, float width,
+                      float totalTime);
 
     void SetTrunNumber(int turnNumber);
     void SetMove(bool white, const std::string& move);

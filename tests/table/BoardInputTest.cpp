@@ -33,7 +33,8 @@ TEST_F(BoardInputTest, CastlingByTappingTheKingThenTheRookOrItsTarget) {
     EXPECT_EQ(PieceOn("g1"), "King W");
     EXPECT_EQ(PieceOn("f1"), "Rook W");
     EXPECT_EQ(PieceOn("h1"), "");
-    EXPECT_NE(bot->Find(QuadName("e1"))->color, e1Before) << "the last move is marked on the tapped squares";
+    EXPECT_NE(bot->Find(QuadName("e1"))->color, e1Before)
+        << "the last move is marked on the tapped squares";
     EXPECT_NE(bot->Find(QuadName("h1"))->color, h1Before);
     EXPECT_EQ(app->sound.History().back(), "castle");
 
@@ -68,12 +69,14 @@ TEST_F(BoardInputTest, BlackTakesEnPassantAndTheWhitePawnAboveTheTargetGoes) {
     EXPECT_EQ(app->sound.History().back(), "capture");
 }
 
-class PromotionTest : public TableTest,
-                      public ::testing::WithParamInterface<std::tuple<const char*, const char*, char>> {};
+class PromotionTest
+    : public TableTest,
+      public ::testing::WithParamInterface<std::tuple<const char*, const char*, char>> {};
 
 TEST_P(PromotionTest, ThePopupWaitsForTheChosenPiece) {
     const auto [button, piece, letter] = GetParam();
-    ResumeGame("", true, {"a2a4", "h7h5", "a4a5", "h5h4", "a5a6", "h4h3", "a6b7", "h3g2"}, /*friendGame=*/true);
+    ResumeGame("", true, {"a2a4", "h7h5", "a4a5", "h5h4", "a5a6", "h4h3", "a6b7", "h3g2"},
+               /*friendGame=*/true);
     TapSquare("b7");
     TapSquare("a8");
     EXPECT_TRUE(app->popups().IsShown("promotion_popup"));
@@ -104,10 +107,11 @@ TEST_F(BoardInputTest, IllegalTapsAreIgnored) {
     TapSquare("e2");
     EXPECT_TRUE(bot->IsVisible("Legal Non-Capture Sprite File:4 Rank:2 ID:20"));
     EXPECT_TRUE(bot->IsVisible("Legal Non-Capture Sprite File:4 Rank:3 ID:28"));
-    TapSquare("e5");            // no legal target
+    TapSquare("e5");              // no legal target
     bot->Tap({540.0f, 1327.0f});  // beside the board
     EXPECT_EQ(PieceOn("e2"), "Pawn W");
-    EXPECT_TRUE(bot->IsVisible("Legal Non-Capture Sprite File:4 Rank:3 ID:28")) << "the pawn stays selected";
+    EXPECT_TRUE(bot->IsVisible("Legal Non-Capture Sprite File:4 Rank:3 ID:28"))
+        << "the pawn stays selected";
     TapSquare("g1");  // another piece takes the selection
     EXPECT_FALSE(bot->IsVisible("Legal Non-Capture Sprite File:4 Rank:3 ID:28"));
     EXPECT_TRUE(bot->IsVisible("Legal Non-Capture Sprite File:5 Rank:2 ID:21"));
@@ -125,7 +129,8 @@ TEST_F(BoardInputTest, TapsOnTheComputersTurnMoveNothing) {
     PlayMove("e2e4");
     ASSERT_EQ(CentralMoves().size(), 1u);
     TapSquare("d2");
-    EXPECT_FALSE(bot->IsVisible("Legal Non-Capture Sprite File:3 Rank:3 ID:27")) << "no targets off turn";
+    EXPECT_FALSE(bot->IsVisible("Legal Non-Capture Sprite File:3 Rank:3 ID:27"))
+        << "no targets off turn";
     TapSquare("d4");
     EXPECT_EQ(PieceOn("d2"), "Pawn W");
     ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == 2; })) << Log();
@@ -134,7 +139,8 @@ TEST_F(BoardInputTest, TapsOnTheComputersTurnMoveNothing) {
     const auto& sounds = app->sound.History();
     ASSERT_GE(sounds.size(), 2u);
     EXPECT_EQ(sounds[0], "move-self");
-    EXPECT_TRUE(sounds[1] == "move-opponent" || sounds[1] == "capture" || sounds[1] == "move-check") << sounds[1];
+    EXPECT_TRUE(sounds[1] == "move-opponent" || sounds[1] == "capture" || sounds[1] == "move-check")
+        << sounds[1];
 }
 
 TEST_F(BoardInputTest, WithTheLegalMovesSettingOffNoMarkersExist) {

@@ -21,17 +21,20 @@ protected:
         TableTest::TearDown();
     }
     void Load(const std::string& fen) { manager->chessEngine->LoadFEN(FEN(fen)); }
-    std::string Coordinates(std::uint16_t move) { return move == 0 ? "none" : Move::ToCoordinateText(move); }
+    std::string Coordinates(std::uint16_t move) {
+        return move == 0 ? "none" : Move::ToCoordinateText(move);
+    }
 
     std::unique_ptr<ChessEngineManager> manager;
 };
 
 TEST_F(ChessEngineManagerTest, FormatNodeCount) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {0, "0"},         {999, "999"},        {1000, "1K"},          {1500, "1.5K"},      {1549, "1.5K"},
-        {1550, "1.6K"},   {999949, "999.9K"},  {2500000, "2.5M"},     {1234567, "1.23M"},  {1000000000, "1B"},
-        {1234567890, "1.235B"}};
-    for (const auto& [count, text] : cases) EXPECT_EQ(ChessEngineManager::FormatNodeCount(count), text) << count;
+        {0, "0"},           {999, "999"},       {1000, "1K"},          {1500, "1.5K"},
+        {1549, "1.5K"},     {1550, "1.6K"},     {999949, "999.9K"},    {2500000, "2.5M"},
+        {1234567, "1.23M"}, {1000000000, "1B"}, {1234567890, "1.235B"}};
+    for (const auto& [count, text] : cases)
+        EXPECT_EQ(ChessEngineManager::FormatNodeCount(count), text) << count;
 }
 
 TEST_F(ChessEngineManagerTest, CoordinateMoveTexts) {
@@ -44,10 +47,12 @@ TEST_F(ChessEngineManagerTest, CoordinateMoveTexts) {
     const Case cases[] = {
         {"e7e8q", "e7e8q"}, {"E7E8N", "e7e8n"}, {"e7f8r", "e7f8r"},
         {"e7e8", "e7e8n"},  // without a letter: the first matching promotion in generator order
-        {"e7e6", "none"},   {"a1a2", "a1a2"},   {"a1a3", "none"},  {"e7e8k", "none"},
-        {"e7", "none"},     {"e7e8qq", "none"}, {"i1a1", "none"},  {"", "none"},
+        {"e7e6", "none"},   {"a1a2", "a1a2"},   {"a1a3", "none"},
+        {"e7e8k", "none"},  {"e7", "none"},     {"e7e8qq", "none"},
+        {"i1a1", "none"},   {"", "none"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Coordinates(manager->ParseMoveFromString(c.text)), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(Coordinates(manager->ParseMoveFromString(c.text)), c.expected) << c.text;
 }
 
 TEST_F(ChessEngineManagerTest, EasyPlaysTheMoveFourDepthsShallower) {
@@ -61,7 +66,8 @@ TEST_F(ChessEngineManagerTest, EasyPlaysTheMoveFourDepthsShallower) {
 }
 
 TEST_F(ChessEngineManagerTest, RandomMovesComeAtTheirRates) {
-    const std::pair<const char*, double> cases[] = {{"0", 5.0 / 9.0}, {"1", 1.0 / 20.0}, {"2", 0.0}, {"4", 0.0}};
+    const std::pair<const char*, double> cases[] = {
+        {"0", 5.0 / 9.0}, {"1", 1.0 / 20.0}, {"2", 0.0}, {"4", 0.0}};
     for (const auto& [code, rate] : cases) {
         Data().AiStrength = code;
         int random = 0;
@@ -96,11 +102,14 @@ TEST_F(ChessEngineManagerTest, AnOwnEngineSearchCutOffAtOncePlaysALegalMove) {
     EXPECT_TRUE(generator.GenerateLegalMoves(start, 0).Contains(played)) << played;
 }
 
-class FlagFallTest : public ChessEngineManagerTest, public ::testing::WithParamInterface<std::tuple<const char*, const char*, const char*>> {};
+class FlagFallTest
+    : public ChessEngineManagerTest,
+      public ::testing::WithParamInterface<std::tuple<const char*, const char*, const char*>> {};
 
 TEST_P(FlagFallTest, TheResultDependsOnTheWinnersMaterial) {
     const auto [fen, result, sub] = GetParam();
-    Stopwatch::SetTimeSource([this] { return static_cast<std::int64_t>(app->RealTime() * 1000.0); });
+    Stopwatch::SetTimeSource(
+        [this] { return static_cast<std::int64_t>(app->RealTime() * 1000.0); });
     GameResultInfoDisplayManager display;
     display.chessGameDataManager = &ChessGameDataManager::Instance();
     manager->resultDisplay = &display;
@@ -117,15 +126,15 @@ TEST_P(FlagFallTest, TheResultDependsOnTheWinnersMaterial) {
     EXPECT_EQ(central.gameState, Position::GameState::OutOfTime);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FlagFallTest,
-    ::testing::Values(
-        // Black's flag falls; White has only the king.
-        std::make_tuple("r3k3/8/8/8/8/8/8/4K3 b - - 0 1", "1/2-1/2", "Draw"),
-        // Black's flag falls; White has a rook.
-        std::make_tuple("r3k3/8/8/8/8/8/8/R3K3 b - - 0 1", "1-0", "White Won"),
-        // White's flag falls; Black has a rook.
-        std::make_tuple("r3k3/8/8/8/8/8/8/4K3 w - - 0 1", "0-1", "Black Won")));
+INSTANTIATE_TEST_SUITE_P(Cases, FlagFallTest,
+                         ::testing::Values(
+                             // Black's flag falls; White has only the king.
+                             std::make_tuple("r3k3/8/8/8/8/8/8/4K3 b - - 0 1", "1/2-1/2", "Draw"),
+                             // Black's flag falls; White has a rook.
+                             std::make_tuple("r3k3/8/8/8/8/8/8/R3K3 b - - 0 1", "1-0", "White Won"),
+                             // White's flag falls; Black has a rook.
+                             std::make_tuple("r3k3/8/8/8/8/8/8/4K3 w - - 0 1", "0-1",
+                                             "Black Won")));
 
 TEST_F(ChessEngineManagerTest, AHintThatNamesNoLegalMoveLeavesTheIndicatorOn) {
     GameDataDisplay display(*app);

@@ -30,10 +30,11 @@ std::uint16_t MoveBetween(const std::string& before, const std::string& after) {
 struct ResultWatch {
     std::mutex mutex;
     std::vector<std::string> results;
-    ResultEventSource::Token token = ChessAiPlugin::ResultEvent.Subscribe([this](const std::string& r) {
-        std::lock_guard lock(mutex);
-        results.push_back(r);
-    });
+    ResultEventSource::Token token =
+        ChessAiPlugin::ResultEvent.Subscribe([this](const std::string& r) {
+            std::lock_guard lock(mutex);
+            results.push_back(r);
+        });
     ~ResultWatch() { ChessAiPlugin::ResultEvent.Unsubscribe(token); }
     size_t Count() {
         std::lock_guard lock(mutex);
@@ -56,17 +57,20 @@ TEST_P(ComputerOpponentTest, AnswersWithLegalMovesAfterItsPause) {
         const std::string before = turn == 0 ? std::string(Position::START_FEN) : CentralFen();
         const Position position = PositionOf(before);
         MoveGenerator generator;
-        const std::uint16_t human = generator.GenerateLegalMoves(position, position.sideToMove ^ 1)[0];
+        const std::uint16_t human =
+            generator.GenerateLegalMoves(position, position.sideToMove ^ 1)[0];
         const std::string text = Move::ToCoordinateText(human);
         const size_t plies = CentralMoves().size();
         TapSquare(text.substr(0, 2));
         TapSquare(text.substr(2, 2));
-        ASSERT_EQ(CentralMoves().size(), plies + 1) << "the human move " << text << " was not played";
+        ASSERT_EQ(CentralMoves().size(), plies + 1)
+            << "the human move " << text << " was not played";
         const std::string afterHuman = CentralFen();
         const double movedAt = app->GameTime();
 
         ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == plies + 2; }, 60.0))
-            << "strength " << code << " did not answer\n" << Log();
+            << "strength " << code << " did not answer\n"
+            << Log();
         const double answeredAt = app->GameTime();
         EXPECT_GE(answeredAt - movedAt, 0.5) << "the answer came without its pause";
         const std::string afterComputer = CentralFen();
@@ -87,7 +91,8 @@ TEST_P(ComputerOpponentTest, AnswersWithLegalMovesAfterItsPause) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachStrength, ComputerOpponentTest, ::testing::Values("0", "1", "2", "3", "4"),
+INSTANTIATE_TEST_SUITE_P(EachStrength, ComputerOpponentTest,
+                         ::testing::Values("0", "1", "2", "3", "4"),
                          [](const auto& info) { return std::string("Strength") + info.param; });
 
 }  // namespace

@@ -14,8 +14,9 @@ namespace {
 using DisplaysTest = TableTest;
 
 TEST(ClockText, MinutesAndSecondsRoundHalfToEven) {
-    const std::pair<float, const char*> cases[] = {{59500.0f, "1:00"}, {58500.0f, "0:58"}, {600000.0f, "10:00"},
-                                                   {61499.0f, "1:01"}, {0.0f, "0:00"},      {-1200.0f, "0:00"}};
+    const std::pair<float, const char*> cases[] = {{59500.0f, "1:00"},   {58500.0f, "0:58"},
+                                                   {600000.0f, "10:00"}, {61499.0f, "1:01"},
+                                                   {0.0f, "0:00"},       {-1200.0f, "0:00"}};
     for (const auto& [ms, text] : cases) EXPECT_EQ(GameDataDisplay::FormatTime(ms), text) << ms;
 }
 
@@ -23,7 +24,8 @@ TEST_F(DisplaysTest, LogRowTimesAndBars) {
     platform::Node parent;
     TurnReportDisplay row(parent, "Row", 1000.0f, 600.0f);
     row.SetTime(true, 150000.0f);
-    EXPECT_FLOAT_EQ(row.whiteTimeImageRectTransform->size.x, 312.0f) << "a quarter of the initial time fills the bar";
+    EXPECT_FLOAT_EQ(row.whiteTimeImageRectTransform->size.x, 312.0f)
+        << "a quarter of the initial time fills the bar";
     EXPECT_EQ(row.timeWhiteText->text, "150.0");
     row.SetTime(false, 30000.0f);
     EXPECT_NEAR(row.blackTimeImageRectTransform->size.x, 62.4f, 1e-3);
@@ -53,15 +55,17 @@ TEST_F(DisplaysTest, MoveStripTakesBackTwoMovesAfterWhitesMove) {
     EXPECT_GT(entries[0]->moveWhite.highlight->color.a, 0.0f);
     viewer.UpdateMove(1, "c7c5", true);
     EXPECT_EQ(viewer.Entries()[0]->moveBlack.text->text, "c7c5");
-    EXPECT_EQ(viewer.Entries()[0]->moveWhite.highlight->color.a, 0.0f) << "only the last move is highlighted";
+    EXPECT_EQ(viewer.Entries()[0]->moveWhite.highlight->color.a, 0.0f)
+        << "only the last move is highlighted";
     EXPECT_GT(viewer.Entries()[0]->moveBlack.highlight->color.a, 0.0f);
 }
 
 TEST_F(DisplaysTest, EvaluationTextAndBar) {
-    const std::pair<std::int32_t, const char*> texts[] = {{150, "1.5"},  {100, "1.0"},     {5, "0.0"},
-                                                          {0, "0.0"},    {1234, "12"},     {-2000, "20"},
-                                                          {49999997, "M3"}, {-49999995, "M5"}};
-    for (const auto& [score, text] : texts) EXPECT_EQ(EvalDisplay::FormatEval(score), text) << score;
+    const std::pair<std::int32_t, const char*> texts[] = {
+        {150, "1.5"}, {100, "1.0"},  {5, "0.0"},       {0, "0.0"},
+        {1234, "12"}, {-2000, "20"}, {49999997, "M3"}, {-49999995, "M5"}};
+    for (const auto& [score, text] : texts)
+        EXPECT_EQ(EvalDisplay::FormatEval(score), text) << score;
 
     platform::Node parent;
     EvalDisplay bar(*app, parent);
@@ -105,7 +109,8 @@ TEST_F(DisplaysTest, EvaluationBarFollowsTheEngineOfTheController) {
 }
 
 class DrawTextsTest : public TableTest,
-                      public ::testing::WithParamInterface<std::tuple<Position::GameState, const char*, const char*>> {};
+                      public ::testing::WithParamInterface<
+                          std::tuple<Position::GameState, const char*, const char*>> {};
 
 TEST_P(DrawTextsTest, EachDrawHasItsTexts) {
     const auto [state, sub, code] = GetParam();
@@ -129,9 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
     EachDraw, DrawTextsTest,
     ::testing::Values(std::make_tuple(Position::GameState::Repetition, "Repetition", "Repetition"),
                       std::make_tuple(Position::GameState::Stalemate, "Stalemate", "Stalemate"),
-                      std::make_tuple(Position::GameState::InsufficientMaterial, "Insufficient Material",
-                                      "InsufficientMaterial"),
-                      std::make_tuple(Position::GameState::FiftyMoveRule, "Fifty Move Rule", "FiftyMoveRule")));
+                      std::make_tuple(Position::GameState::InsufficientMaterial,
+                                      "Insufficient Material", "InsufficientMaterial"),
+                      std::make_tuple(Position::GameState::FiftyMoveRule, "Fifty Move Rule",
+                                      "FiftyMoveRule")));
 
 TEST_F(DisplaysTest, AHotSeatMateShowsTheWinnerWithoutReward) {
     Data().AiStrength = std::string(FRIEND_GAME_STRENGTH);

@@ -199,8 +199,8 @@ TEST_F(GameFlowTest, TheAnswerOfASearchLeftBehindIsNotPlayedOnTheNextScreen) {
 
 TEST_F(GameFlowTest, StalemateInAFriendGameIsADrawWithoutReward) {
     ResumeGame("", true,
-               {"e2e3", "a7a5", "d1h5", "a8a6", "h5a5", "h7h5", "h2h4", "a6h6", "a5c7", "f7f6", "c7d7", "e8f7",
-                "d7b7", "d8d3", "b7b8", "d3h7", "b8c8", "f7g6"},
+               {"e2e3", "a7a5", "d1h5", "a8a6", "h5a5", "h7h5", "h2h4", "a6h6", "a5c7", "f7f6",
+                "c7d7", "e8f7", "d7b7", "d8d3", "b7b8", "d3h7", "b8c8", "f7g6"},
                /*friendGame=*/true);
     PlayMove("c8e6");
     ASSERT_TRUE(WaitForResult());
@@ -214,7 +214,8 @@ TEST_F(GameFlowTest, StalemateInAFriendGameIsADrawWithoutReward) {
 }
 
 TEST_F(GameFlowTest, ThreefoldRepetitionIsADraw) {
-    ResumeGame("", true, {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1"}, /*friendGame=*/true);
+    ResumeGame("", true, {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1"},
+               /*friendGame=*/true);
     PlayMove("f6g8");
     ASSERT_TRUE(WaitForResult());
     EXPECT_EQ(Read("mainText"), "Draw");
@@ -311,11 +312,14 @@ TEST_F(GameFlowTest, PlayAgainKeepsOpponentColoursAndTimeControl) {
     Tap("btnSurrender");
     ASSERT_TRUE(WaitForResult());
     Tap("btnPlayAgain");
-    ASSERT_TRUE(RunUntil([&] { return !app->IsFading() && bot->Find("StripEntry1") != nullptr; }, 30.0)) << Log();
+    ASSERT_TRUE(
+        RunUntil([&] { return !app->IsFading() && bot->Find("StripEntry1") != nullptr; }, 30.0))
+        << Log();
     EXPECT_EQ(app->CurrentSceneName(), "GameScene");
     EXPECT_EQ(Read("upperUsername"), "Hard");
     EXPECT_EQ(Read("lowerUsername"), "You");
-    EXPECT_EQ(bot->Find("lowerTimeDisplayImage")->color, platform::Color::Hex("#1e1c1a")) << "still black";
+    EXPECT_EQ(bot->Find("lowerTimeDisplayImage")->color, platform::Color::Hex("#1e1c1a"))
+        << "still black";
     EXPECT_EQ(Read("lowerTimeDisplay"), "10:00");
     EXPECT_EQ(Data().gameResultCode, "");
     EXPECT_FALSE(HasSavedGame("Guest-1"));
@@ -339,7 +343,8 @@ TEST_F(GameFlowTest, CopyFenAndPgnToTheClipboard) {
     StartGame("", true, /*friendGame=*/true);
     PlayMove("e2e4");
     Tap("btnCopyFen");
-    EXPECT_EQ(app->device.ClipboardText(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+    EXPECT_EQ(app->device.ClipboardText(),
+              "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
     EXPECT_EQ(app->popups().ToastText(), "Copied FEN to clipboard");
     Tap("btnCopyPgn");
     EXPECT_EQ(app->device.ClipboardText(), "e2e4 ");
@@ -366,10 +371,12 @@ TEST_F(GameFlowTest, ScreenshotOfAGameAgainstMaster) {
         // Play the planned move when it is still legal, else the first legal one.
         Position position;
         position.LoadFEN(FEN(CentralFen()));
-        std::string chosen = Find(position, text) != 0 ? text : Move::ToCoordinateText(Find(position, ""));
+        std::string chosen =
+            Find(position, text) != 0 ? text : Move::ToCoordinateText(Find(position, ""));
         if (Find(position, text) == 0) {
             MoveGenerator generator;
-            chosen = Move::ToCoordinateText(generator.GenerateLegalMoves(position, position.sideToMove ^ 1)[0]);
+            chosen = Move::ToCoordinateText(
+                generator.GenerateLegalMoves(position, position.sideToMove ^ 1)[0]);
         }
         PlayMove(chosen.substr(0, 4));
         ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == plies + 2; })) << Log();

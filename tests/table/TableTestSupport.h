@@ -52,7 +52,8 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         for (char& c : name) c = (c == '/' ? '_' : c);
-        folder_ = std::filesystem::temp_directory_path() / ("chess-table-" + std::to_string(::getpid()) + "-" + name);
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("chess-table-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         AppFolders folders = previous_;
@@ -107,8 +108,8 @@ protected:
     ChessGameData& Data() { return ChessGameDataManager::Instance().chessGameData; }
 
     // Fills the carried data for a new game and opens the game screen.
-    void StartGame(const std::string& strength, bool humanWhite, bool friendGame = false, int minutes = 30,
-                   int increment = 0) {
+    void StartGame(const std::string& strength, bool humanWhite, bool friendGame = false,
+                   int minutes = 30, int increment = 0) {
         ChessGameData& data = Data();
         data.loadGame = true;
         data.newGame = true;
@@ -123,8 +124,9 @@ protected:
     }
 
     // Opens the screen on a game resumed after the given moves (coordinate texts).
-    void ResumeGame(const std::string& strength, bool humanWhite, const std::vector<std::string>& moves,
-                    bool friendGame = false, int minutes = 30) {
+    void ResumeGame(const std::string& strength, bool humanWhite,
+                    const std::vector<std::string>& moves, bool friendGame = false,
+                    int minutes = 30) {
         std::vector<std::uint16_t> played;
         Position position;
         for (const std::string& text : moves) {
@@ -157,8 +159,9 @@ protected:
         MoveGenerator generator;
         for (std::uint16_t move : generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
             std::string text = Move::ToCoordinateText(move);
-            if (text == coordinates || (coordinates.size() == 4 && text.substr(0, 4) == coordinates && text.size() == 5 &&
-                                        text[4] == 'q')) {
+            if (text == coordinates ||
+                (coordinates.size() == 4 && text.substr(0, 4) == coordinates && text.size() == 5 &&
+                 text[4] == 'q')) {
                 return move;
             }
         }
@@ -209,15 +212,19 @@ protected:
             const int kind = position.squareCentric.pieces[square];
             std::string expected;
             if (kind < 6) {
-                expected = std::string(names[kind]) + (position.squareCentric.colors[square] == 0 ? " W" : " B");
+                expected = std::string(names[kind]) +
+                           (position.squareCentric.colors[square] == 0 ? " W" : " B");
             }
             const std::string shown = PieceOn(SquareName(square));
-            if (shown != expected) difference += SquareName(square) + ":" + shown + "/" + expected + " ";
+            if (shown != expected)
+                difference += SquareName(square) + ":" + shown + "/" + expected + " ";
         }
         return difference;
     }
 
-    std::string Read(const std::string& name) { return bot->ReadText(name).value_or("<missing " + name + ">"); }
+    std::string Read(const std::string& name) {
+        return bot->ReadText(name).value_or("<missing " + name + ">");
+    }
 
     // The central position as the engine-details panel shows it.
     std::string CentralFen() {
@@ -228,7 +235,8 @@ protected:
     // Steps frames (a few milliseconds of real time each, so worker threads get their time) until
     // the condition holds; false after the real-time limit.
     bool RunUntil(const std::function<bool()>& condition, double realSeconds = 30.0) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             app->Step();
