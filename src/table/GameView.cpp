@@ -164,16 +164,21 @@ GameView::Nodes GameView::Build(platform::App& app, platform::Node& root) {
         if (i < 8) {
             at = {i % 2 == 0 ? -500.0f : 20.0f, -145.0f + 36.0f * static_cast<float>(i / 2)};
         } else {
-            at = {-500.0f, 10.0f + 44.0f * static_cast<float>(i - 8)};
+            at = {-500.0f, i == 10 ? 66.0f : 6.0f + 36.0f * static_cast<float>(i - 8)};
             width = 1000.0f;
         }
-        auto* label = Label(*nodes.engineDetailsDisplay, names[i], "", 26.0f, at,
-                            TextAnchor::MiddleLeft, palette::TEXT_SECONDARY);
-        label->pivot = {0.0f, 0.5f};
-        label->size = {width, 34.0f};
-        label->clipChildren = false;
+        // The 64-bit key in binary and the FEN are long: smaller type; the game text wraps
+        // and the panel cuts what does not fit.
+        const float fontSize = i == 8 ? 19.0f : (i > 8 ? 22.0f : 26.0f);
+        auto* label = Label(*nodes.engineDetailsDisplay, names[i], "", fontSize, at,
+                            i == 10 ? TextAnchor::UpperLeft : TextAnchor::MiddleLeft,
+                            palette::TEXT_SECONDARY);
+        label->pivot = {0.0f, i == 10 ? 0.0f : 0.5f};
+        label->size = {width, i == 10 ? 96.0f : 34.0f};
+        label->wrap = i == 10;
         nodes.debugLabels[i] = label;
     }
+    nodes.engineDetailsDisplay->clipChildren = true;
 
     nodes.progressIndicator =
         root.Add<Quad>("progressIndicator", Vec2{360.0f, 120.0f}, palette::PANEL);

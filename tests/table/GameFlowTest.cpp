@@ -157,6 +157,8 @@ TEST_F(GameFlowTest, ThePlayerMatesTheComputerAndEarnsTheReward) {
     EXPECT_EQ(Read("subText"), "Checkmate");
     EXPECT_TRUE(bot->IsVisible("rewardRow"));
     EXPECT_EQ(Read("rewardText"), "6");
+    bot->Advance(0.3f);
+    ASSERT_TRUE(bot->Screenshot(ArtifactPath("game-result-popup.png")));
     EXPECT_EQ(Gems(), 106);
     EXPECT_EQ(Data().gameResult, "1-0");
     EXPECT_EQ(Data().gameResultCode, "Checkmate");
@@ -359,6 +361,10 @@ TEST_F(GameFlowTest, TheEngineDetailsTabShowsTheDebugPanel) {
     EXPECT_FALSE(bot->IsVisible("btnUndo"));
     EXPECT_EQ(Read("FENText"), std::string("FEN: ") + Position::START_FEN);
     EXPECT_EQ(Read("zobristHashText").rfind("Zobrist Hash: ", 0), 0u);
+    PlayMove("e2e4");
+    ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == 2; })) << Log();
+    EXPECT_NE(Read("nodesText"), "Nodes: 0");
+    ASSERT_TRUE(bot->Screenshot(ArtifactPath("game-engine-details.png")));
     Tap("btnGame");
     EXPECT_TRUE(bot->IsVisible("btnUndo"));
 }
