@@ -37,7 +37,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct EngineSpec {
+struct EngineSetup {
     std::string command;
     bool xboard = false;
     std::vector<std::pair<std::string, std::string>> options;
@@ -137,19 +137,19 @@ std::string San(chess::Position& pos, std::uint16_t move) {
 // One engine in one game: start, new game, answer a move request.
 class Player {
 public:
-    Player(const EngineSpec& spec, const Limit& limit) : spec(spec), limit(limit) {}
+    Player(const EngineSetup& setup, const Limit& limit) : setup(setup), limit(limit) {}
     ~Player() {
-        process.Send(spec.xboard ? "quit" : "quit");
+        process.Send("quit");
         process.Kill();
     }
 
     bool Start(std::string& error) {
-        if (!process.Start(SplitWords(spec.command))) {
-            error = "cannot start " + spec.command;
+        if (!process.Start(SplitWords(setup.command))) {
+            error = "cannot start " + setup.command;
             return false;
         }
         const auto deadline = Clock::now() + std::chrono::seconds(10);
-        if (spec.xboard) {
+        if (setup.xboard) {
             process.Send("xboard");
             process.Send("protover 2");
             // Features until done=1 (or a short wait for engines that never say it).
@@ -162,7 +162,7 @@ public:
                 error = "engine exited during start-up";
                 return false;
             }
-            for (const auto& [name, value] : spec.options) process.Send("option " + name + "=" + value);
+            for (const auto& [name, value] : setup.options) process.Send("option " + name + "=" + value);
             process.Send("new");
             process.Send("force");
             process.Send("post");
@@ -173,7 +173,7 @@ public:
             error = "no uciok";
             return false;
         }
-        for (const auto& [name, value] : spec.options) process.Send("setoption name " + name + " value " + value);
+        for (const auto& [name, value] : setup.options) process.Send("setoption name " + name + " value " + value);
         process.Send("ucinewgame");
         process.Send("isready");
         if (!WaitFor("readyok", deadline)) {
@@ -188,7 +188,7 @@ public:
         const auto start = Clock::now();
         const auto deadline = start + std::chrono::milliseconds(limit.movetime ? limit.movetime * 3 + 2000 : 120000);
         std::optional<std::string> answer;
-        if (spec.xboard) {
+        if (setup.xboard) {
             // Stay in force mode; give the moves not yet told, then "go" for one move.
             for (size_t i = told; i < moves.size(); ++i) process.Send((usermove ? "usermove " : "") + moves[i]);
             told = moves.size();
@@ -249,7 +249,7 @@ private:
             if (line->rfind(word, 0) == 0) return true;
         return false;
     }
-    const EngineSpec& spec;
+    const EngineSetup& setup;
     const Limit& limit;
     EngineProcess process;
     bool usermove = false;
@@ -268,7 +268,7 @@ struct GameRecord {
     int moves[2] = {0, 0};
 };
 
-GameRecord PlayGame(int round, const EngineSpec& e1, const EngineSpec& e2, const Limit& limit,
+GameRecord PlayGame(int round, const EngineSetup& e1, const EngineSetup& e2, const Limit& limit,
                     const std::string& opening, bool engine1White) {
     GameRecord g;
     g.round = round;
@@ -331,7 +331,7 @@ GameRecord PlayGame(int round, const EngineSpec& e1, const EngineSpec& e2, const
     return g;
 }
 
-std::string Pgn(const GameRecord& g, const EngineSpec& e1, const EngineSpec& e2, const std::string& date) {
+std::string Pgn(const GameRecord& g, const EngineSetup& e1, const EngineSetup& e2, const std::string& date) {
     std::ostringstream out;
     const std::string& w = g.engine1White ? e1.name : e2.name;
     const std::string& b = g.engine1White ? e2.name : e1.name;
@@ -371,7 +371,7 @@ int Usage() {
 int main(int argc, char** argv) {
     using namespace match;
     signal(SIGPIPE, SIG_IGN);  // a dead engine must not take the match with it
-    EngineSpec e[2];
+    EngineSetup e[2];
     Limit limit;
     int games = 20, concurrency = 1;
     std::string pgnPath = "match.pgn", openingsPath;
