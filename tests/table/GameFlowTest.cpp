@@ -341,6 +341,25 @@ TEST_F(GameFlowTest, PausingTheAppStopsTheClock) {
     EXPECT_EQ(Read("lowerTimeDisplay"), "4:55");
 }
 
+TEST_F(GameFlowTest, PlayAgainInAFriendGameKeepsTheComputerGamesSlot) {
+    AddSavedGame("Guest-1");
+    AddSavedGame("Guest-2");
+    StartGame("", true, /*friendGame=*/true, 5);
+    PlayMove("e2e4");
+    Tap("btnSurrender");
+    ASSERT_TRUE(WaitForResult());
+    Tap("btnPlayAgain");
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return !app->IsFading() && app->CurrentSceneName() == "GameScene" &&
+                   bot->Find("StripEntry1") == nullptr;
+        },
+        30.0));
+    EXPECT_EQ(Read("gameTitle"), "Play a friend");
+    EXPECT_TRUE(HasSavedGame("Guest-1"));
+    EXPECT_FALSE(HasSavedGame("Guest-2"));
+}
+
 TEST_F(GameFlowTest, CopyFenAndPgnToTheClipboard) {
     StartGame("", true, /*friendGame=*/true);
     PlayMove("e2e4");
