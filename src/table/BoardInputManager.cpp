@@ -7,6 +7,7 @@
 #include "rules/Move.h"
 #include "table/Board.h"
 #include "table/ChessEngineManager.h"
+#include "table/GameDataDisplay.h"
 #include "table/GameUI.h"
 #include "table/PromotionPopup.h"
 
@@ -218,7 +219,12 @@ void BoardInputManager::MakeMove(int from, int to, bool animate) {
         lastMoveSquares[1]->Highlighted(true);
     }
     Position& central = engineManager->chessEngine->centralPosition;
-    if (central.useClock && central.clock) central.clock->NextPlayersTurn();
+    if (central.useClock && central.clock) {
+        central.clock->NextPlayersTurn();
+        // The other clock lights up with the move, not at the next tick.
+        if (gameUI != nullptr && gameUI->gameDataDisplay != nullptr)
+            gameUI->gameDataDisplay->UpdateTimeDisplay();
+    }
     if (logMoveToDisplay && gameUI != nullptr) {
         const int n = static_cast<int>(central.moves.size());
         const float time =
