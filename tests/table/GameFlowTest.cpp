@@ -297,6 +297,27 @@ TEST_F(GameFlowTest, ASavedGameReopensWithItsPositionClocksAndLog) {
     ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == 6; })) << Log();
 }
 
+TEST_F(GameFlowTest, RestoringLogsTheMovesWithTheirTurnNumbers) {
+    ResumeGame("", true, {}, /*friendGame=*/true);
+    EXPECT_EQ(BoardDifference(Position::START_FEN), "");
+    EXPECT_EQ(bot->Find("LogRow1"), nullptr) << "an empty moves text logs nothing";
+    EXPECT_EQ(bot->Find("StripEntry1"), nullptr);
+
+    ResumeGame("", false, {"e2e4", "e7e5", "g1f3"}, /*friendGame=*/true);
+    EXPECT_EQ(Read("LogRow1 Turn"), "1.");
+    EXPECT_EQ(Read("LogRow1 White"), "e2e4");
+    EXPECT_EQ(Read("LogRow1 Black"), "e7e5");
+    EXPECT_EQ(Read("LogRow2 Turn"), "2.");
+    EXPECT_EQ(Read("LogRow2 White"), "Ng1f3");
+    EXPECT_EQ(Read("StripEntry2 Number"), "2.");
+    EXPECT_EQ(Read("LogRow1 WhiteTime"), "1.0");
+    EXPECT_EQ(BoardDifference("rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2"),
+              "");
+    // Saved on black's turn with black as the first player: black moves on.
+    PlayMove("b8c6");
+    EXPECT_EQ(Read("LogRow2 Black"), "Nb8c6");
+}
+
 TEST_F(GameFlowTest, SavingIsRefusedOnTheComputersTurn) {
     StartGame("4", true);
     PlayMove("e2e4");
