@@ -185,6 +185,9 @@ void ChessAiPlugin::NewGame(const std::string& multiPV) {
         lib.init();
         isInitialized = true;
     }
+    // The engine ends a running search when a new game or position arrives and still answers
+    // it; that answer belongs to the old request.
+    DiscardPendingSearches();
     Send("ucinewgame");
     SetContempt(ChessAiConfig::SF_CONTEMPT);
     SetPonder(ChessAiConfig::SF_PONDER);
@@ -208,7 +211,10 @@ void ChessAiPlugin::SetSkillLevel(const std::string& skill) {
     Send("setoption name Skill Level Probability value " + std::to_string(SkillProbability(skill)));
 }
 
-void ChessAiPlugin::SetPosition(const std::string& FEN) { Send("position fen " + FEN); }
+void ChessAiPlugin::SetPosition(const std::string& FEN) {
+    DiscardPendingSearches();
+    Send("position fen " + FEN);
+}
 
 void ChessAiPlugin::GoDepth(const std::string& depth) {
     RequireLibrary();
@@ -222,11 +228,13 @@ void ChessAiPlugin::GoDepth(const std::string& depth) {
 
 void ChessAiPlugin::Stop() {
     RequireLibrary();
-    {
-        std::lock_guard<std::mutex> lock(gResultsMutex);
-        gDiscarded = gPendingSearches;
-    }
+    DiscardPendingSearches();
     Send("stop");
+}
+
+void ChessAiPlugin::DiscardPendingSearches() {
+    std::lock_guard<std::mutex> lock(gResultsMutex);
+    gDiscarded = gPendingSearches;
 }
 void ChessAiPlugin::SetContempt(const std::string& contempt) { Send("setoption name Contempt value " + contempt); }
 void ChessAiPlugin::SetPonder(const std::string& ponder) { Send("setoption name Ponder value " + ponder); }

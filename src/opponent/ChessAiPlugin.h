@@ -93,6 +93,8 @@ public:
 
 private:
     static void Send(const std::string& command);
+    // Marks every search still waiting for its answer as unwanted.
+    static void DiscardPendingSearches();
 };
 
 }  // namespace chess

@@ -197,6 +197,29 @@ TEST_F(ChessAiWithDouble, AnswerOfASupersededSearchIsNotTakenForTheNewOne) {
     EXPECT_EQ(collector.Results(), std::vector<std::string>{"bestmove d2d4 ponder d7d5"});
 }
 
+TEST_F(ChessAiWithDouble, AnswerOfASearchEndedByANewPositionOrGameIsDropped) {
+    // The engine ends a running search when a new position or game arrives and answers it
+    // before the next "go" is sent: that answer is not the next request's result.
+    ChessAiPlugin plugin;
+    plugin.NewGame("10");
+    ResultCollector collector;
+    collector.Subscribe();
+    lib.setScript("");
+    for (int viaNewGame = 0; viaNewGame < 2; ++viaNewGame) {
+        plugin.GoDepth("12");
+        if (viaNewGame) {
+            plugin.NewGame("10");
+        } else {
+            plugin.SetPosition("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
+        }
+        for (const char* line : {"moveOptions h2h3", "moveScores -5", "bestmove h2h3"}) lib.emit(line);
+        EXPECT_TRUE(collector.Results().empty()) << "new game: " << viaNewGame;
+    }
+    plugin.GoDepth("12");
+    for (const char* line : {"moveOptions e7e5", "moveScores 12", "bestmove e7e5"}) lib.emit(line);
+    EXPECT_EQ(collector.Results(), std::vector<std::string>{"bestmove e7e5"});
+}
+
 TEST_F(ChessAiWithDouble, AnswerOfAStoppedSearchIsDropped) {
     ChessAiPlugin plugin;
     plugin.NewGame("10");
