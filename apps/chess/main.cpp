@@ -1,7 +1,10 @@
 // The game's entry point: parses the command line, starts the platform (window or headless),
 // points the game's log and folders at the platform's, and opens the first screen, or runs an
 // automation script.
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,32 @@
 #include "platform/Log.h"
 #include "rules/AppFolders.h"
 #include "rules/DevLog.h"
+#include "table/BoardScript.h"
+
+namespace {
+
+// Runs an automation script with the board's words (tap-square) written out first; the
+// expansion keeps line for line, so a failure names the line as written.
+bool RunGameScript(chess::platform::App& app, const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        std::cout << "cannot read script " << file.string() << "\n";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string expanded;
+    std::string error;
+    if (!chess::BoardScript::Expand(text.str(), expanded, &error)) {
+        std::cout << error << "\n";
+        return false;
+    }
+    std::istringstream script(expanded);
+    chess::platform::Automation automation(app);
+    return automation.RunScript(script, std::cout).ok;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const chess::CommandLine line = chess::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -54,10 +83,9 @@ int main(int argc, char** argv) {
 
     int exitCode = 0;
     if (line.script) {
-        chess::platform::Automation automation(app);
-        const auto result = automation.RunScriptFile(*line.script, std::cout);
-        exitCode = result.ok ? 0 : 1;
-        if (result.ok) std::cout << "script passed\n";
+        const bool ok = RunGameScript(app, *line.script);
+        exitCode = ok ? 0 : 1;
+        if (ok) std::cout << "script passed\n";
     } else if (line.frames) {
         for (int i = 1; i < *line.frames; ++i) app.Step();
     } else if (!line.headless) {
