@@ -101,8 +101,34 @@ inline Bitboard AdjacentFiles(int f) {
   return ((files << 1) & ~FILE_A) | ((files >> 1) & ~FileBB(7));
 }
 
+// Pawn structure of one side, which depends on the pawns alone; also finds the passed pawns.
 template <Color Us>
-Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitboard attacks[2], int& kingDanger) {
+Score PawnStructure(const Position& pos, const Bitboard attackedByPawns[2], Bitboard& passed) {
+  constexpr Color Them = Color(Us ^ 1);
+  Score s;
+  const Bitboard ourPawns = pos.Pieces(Us, PAWN), theirPawns = pos.Pieces(Them, PAWN);
+  passed = 0;
+  Bitboard b = ourPawns;
+  while (b) {
+    const int sq = PopLsb(b);
+    const int f = FileOf(sq), rr = RelativeRank(Us, sq);
+    const Bitboard adj = AdjacentFiles(f);
+    if (!(ourPawns & adj)) s += ISOLATED;
+    if (FrontSpan(Us, sq) & ourPawns) s += DOUBLED;
+    const Bitboard phalanx = ourPawns & adj & RankBB(RankOf(sq));
+    const bool supported = (PawnAttacks(Them, sq) & ourPawns) != 0;
+    if (phalanx || supported) s += CONNECTED[rr] * (phalanx ? 2 : 1);
+    else if ((ourPawns & adj) && !(ForwardFiles(Them, sq + (Us == WHITE ? 8 : -8)) & adj & ourPawns) &&
+             (attackedByPawns[Them] & SquareBB(sq + (Us == WHITE ? 8 : -8))))
+      s += BACKWARD;
+    if (!(ForwardFiles(Us, sq) & theirPawns)) passed |= SquareBB(sq);
+  }
+  return s;
+}
+
+template <Color Us>
+Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitboard passed, Bitboard attacks[2],
+                   int& kingDanger) {
   constexpr Color Them = Color(Us ^ 1);
   Score s;
   const Bitboard occ = pos.Pieces();
@@ -123,38 +149,27 @@ Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitbo
     }
   }
 
-  // Pawn structure.
-  Bitboard b = ourPawns;
+  // Passed pawns (found with the pawn structure): worth more when the path is free and the
+  // enemy king is far.
+  Bitboard b = passed;
   while (b) {
     const int sq = PopLsb(b);
     const int f = FileOf(sq), rr = RelativeRank(Us, sq);
-    const Bitboard adj = AdjacentFiles(f);
-    if (!(ourPawns & adj)) s += ISOLATED;
-    if (FrontSpan(Us, sq) & ourPawns) s += DOUBLED;
-    const Bitboard phalanx = ourPawns & adj & RankBB(RankOf(sq));
-    const bool supported = (PawnAttacks(Them, sq) & ourPawns) != 0;
-    if (phalanx || supported) s += CONNECTED[rr] * (phalanx ? 2 : 1);
-    else if ((ourPawns & adj) && !(ForwardFiles(Them, sq + (Us == WHITE ? 8 : -8)) & adj & ourPawns) &&
-             (attackedByPawns[Them] & SquareBB(sq + (Us == WHITE ? 8 : -8))))
-      s += BACKWARD;
-    if (!(ForwardFiles(Us, sq) & theirPawns)) {
-      // Passed pawn: worth more when its path is free and the enemy king is far.
-      Score p = PASSED[rr];
-      const int stop = sq + (Us == WHITE ? 8 : -8);
-      if (rr >= 3) {
-        const int w = rr - 2;
-        p.eg += w * (Distance(theirKing, stop) * 5 - Distance(ourKing, stop) * 2);
-        if (!(FrontSpan(Us, sq) & occ)) p += S(w * 2, w * 6);
-        else if (pos.PieceOn(stop) != NO_PIECE) p.eg -= w * 5;
-      }
-      // Unstoppable in a pawn ending: the enemy king is outside the square.
-      if (!pos.HasNonPawnMaterial(Them)) {
-        const int promo = MakeSquare(f, Us == WHITE ? 7 : 0);
-        const int pawnDist = std::min(5, 7 - rr);
-        if (Distance(theirKing, promo) - (pos.SideToMove() == Them ? 1 : 0) > pawnDist) p.eg += 400;
-      }
-      s += p;
+    Score p = PASSED[rr];
+    const int stop = sq + (Us == WHITE ? 8 : -8);
+    if (rr >= 3) {
+      const int w = rr - 2;
+      p.eg += w * (Distance(theirKing, stop) * 5 - Distance(ourKing, stop) * 2);
+      if (!(FrontSpan(Us, sq) & occ)) p += S(w * 2, w * 6);
+      else if (pos.PieceOn(stop) != NO_PIECE) p.eg -= w * 5;
     }
+    // Unstoppable in a pawn ending: the enemy king is outside the square.
+    if (!pos.HasNonPawnMaterial(Them)) {
+      const int promo = MakeSquare(f, Us == WHITE ? 7 : 0);
+      const int pawnDist = std::min(5, 7 - rr);
+      if (Distance(theirKing, promo) - (pos.SideToMove() == Them ? 1 : 0) > pawnDist) p.eg += 400;
+    }
+    s += p;
   }
 
   // Pieces: mobility, king attack, files.
@@ -223,14 +238,29 @@ int KingShelter(const Position& pos) {
 
 }  // namespace
 
-int Evaluate(const Position& pos) {
+void PawnTable::Resize(size_t count) { entries.assign(count, PawnEntry{}); }
+
+int Evaluate(const Position& pos, PawnTable* pawns) {
   std::call_once(gPstOnce, BuildPst);
   Bitboard attackedByPawns[2] = {PawnAttacksBB<WHITE>(pos.Pieces(WHITE, PAWN)),
                                  PawnAttacksBB<BLACK>(pos.Pieces(BLACK, PAWN))};
   Bitboard attacks[2] = {attackedByPawns[WHITE], attackedByPawns[BLACK]};
+  // Pawn structure and king shelter depend only on pawns and kings: cached by that key.
+  PawnEntry local;
+  PawnEntry* pe = pawns ? pawns->Find(pos.PawnKey()) : &local;
+  if (pe == &local || pe->key != pos.PawnKey() || !pe->valid) {
+    const Score w = PawnStructure<WHITE>(pos, attackedByPawns, pe->passed[WHITE]);
+    const Score bl = PawnStructure<BLACK>(pos, attackedByPawns, pe->passed[BLACK]);
+    pe->mg = w.mg - bl.mg;
+    pe->eg = w.eg - bl.eg;
+    pe->shelter = KingShelter<BLACK>(pos) - KingShelter<WHITE>(pos);
+    pe->key = pos.PawnKey();
+    pe->valid = true;
+  }
   int dangerToBlack = 0, dangerToWhite = 0;
-  Score s = EvaluateSide<WHITE>(pos, attackedByPawns, attacks, dangerToBlack);
-  s -= EvaluateSide<BLACK>(pos, attackedByPawns, attacks, dangerToWhite);
+  Score s = EvaluateSide<WHITE>(pos, attackedByPawns, pe->passed[WHITE], attacks, dangerToBlack);
+  s -= EvaluateSide<BLACK>(pos, attackedByPawns, pe->passed[BLACK], attacks, dangerToWhite);
+  s += S(pe->mg, pe->eg);
 
   // Hanging pieces: attacked and not defended.
   const Bitboard hangingBlack = pos.Pieces(BLACK) & ~pos.Pieces(BLACK, PAWN) & attacks[WHITE] & ~attacks[BLACK];
@@ -238,7 +268,7 @@ int Evaluate(const Position& pos) {
   s += HANGING * (PopCount(hangingBlack) - PopCount(hangingWhite));
 
   s.mg += dangerToBlack - dangerToWhite;
-  s.mg += KingShelter<BLACK>(pos) - KingShelter<WHITE>(pos);
+  s.mg += pe->shelter;
   s += pos.SideToMove() == WHITE ? TEMPO : TEMPO * -1;
 
   int phase = 0;

@@ -59,7 +59,7 @@ class Position {
     return IsCapture(m) || (KindOf(m) == PROMOTION && PromotionType(m) == QUEEN);
   }
   int See(Move m) const;  // static exchange value in centipawns
-  bool SeeGe(Move m, int threshold) const { return See(m) >= threshold; }
+  bool SeeGe(Move m, int threshold) const;  // See(m) >= threshold, often without the full exchange
 
   void DoMove(Move m);
   void UndoMove(Move m);

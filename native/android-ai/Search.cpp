@@ -163,7 +163,7 @@ int Search::Quiesce(int alpha, int beta, int ply) {
   if (ply > selDepth) selDepth = ply;
   if (pos->IsFiftyMoveDraw() || pos->IsRepetition(ply) || pos->IsInsufficientMaterial()) return DrawScore(ply);
   const bool inCheck = pos->InCheck();
-  if (ply >= MAX_PLY) return inCheck ? 0 : Evaluate(*pos);
+  if (ply >= MAX_PLY) return inCheck ? 0 : Evaluate(*pos, &pawnTable);
 
   const TTEntry* tte = tt.Probe(pos->GetKey());
   Move ttMove = MOVE_NONE;
@@ -176,7 +176,7 @@ int Search::Quiesce(int alpha, int beta, int ply) {
 
   int best = -VALUE_INFINITE, standPat = VALUE_NONE;
   if (!inCheck) {
-    standPat = tte ? tte->eval : Evaluate(*pos);
+    standPat = tte ? tte->eval : Evaluate(*pos, &pawnTable);
     if (standPat >= beta) return standPat;
     if (standPat > alpha) alpha = standPat;
     best = standPat;
@@ -199,6 +199,7 @@ int Search::Quiesce(int alpha, int beta, int ply) {
     }
     stack[ply].move = m;
     pos->DoMove(m);
+    tt.Prefetch(pos->GetKey());
     const int score = -Quiesce(-beta, -alpha, ply + 1);
     pos->UndoMove(m);
     if (stopped) return 0;
@@ -226,7 +227,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   if (ply > selDepth) selDepth = ply;
   if (pos->IsFiftyMoveDraw() || pos->IsRepetition(ply) || pos->IsInsufficientMaterial()) return DrawScore(ply);
   const bool inCheck = pos->InCheck();
-  if (ply >= MAX_PLY - 1) return inCheck ? 0 : Evaluate(*pos);
+  if (ply >= MAX_PLY - 1) return inCheck ? 0 : Evaluate(*pos, &pawnTable);
   // Mate distance pruning: no line here can beat a shorter mate already found.
   alpha = std::max(alpha, MatedIn(ply));
   beta = std::min(beta, MateIn(ply + 1));
@@ -251,7 +252,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   if (inCheck) {
     f.staticEval = VALUE_NONE;
   } else {
-    f.staticEval = eval = tte ? tte->eval : Evaluate(*pos);
+    f.staticEval = eval = tte ? tte->eval : Evaluate(*pos, &pawnTable);
     // A stored score is a better guess when its bound points the right way.
     if (tte && ttScore != VALUE_NONE &&
         (tte->GetBound() & (ttScore > eval ? BOUND_LOWER : BOUND_UPPER)))
@@ -275,6 +276,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       const int r = 3 + depth / 4 + std::min(3, (eval - beta) / 200);
       f.move = MOVE_NULL;
       pos->DoNullMove();
+      tt.Prefetch(pos->GetKey());
       int score = -AlphaBeta(-beta, -beta + 1, depth - r, ply + 1, !cutNode);
       pos->UndoNullMove();
       if (stopped) return 0;
@@ -326,6 +328,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     f.move = m;
     f.movedPiece = pos->PieceOn(FromSq(m));
     pos->DoMove(m);
+    tt.Prefetch(pos->GetKey());
     const bool checks = pos->InCheck();
     int newDepth = depth - 1 + (checks && ply < 2 * rootDepth ? 1 : 0);
     int score;
@@ -388,6 +391,7 @@ int Search::RootSearch(int alpha, int beta, int depth, int pvIdx) {
     stack[0].move = m;
     stack[0].movedPiece = pos->PieceOn(FromSq(m));
     pos->DoMove(m);
+    tt.Prefetch(pos->GetKey());
     const int newDepth = depth - 1 + (pos->InCheck() ? 1 : 0);
     int score;
     if (i == pvIdx) {
@@ -533,6 +537,10 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
     rootDepth = depth;
     for (auto& rm : rootMoves) rm.prevScore = rm.score;
     for (int pvIdx = 0; pvIdx < multiPV && !stopped; ++pvIdx) {
+      // Below full strength the alternatives to the best move are searched one ply shallower:
+      // they only feed the skill choice and the reported options, and cost most of the time.
+      const bool shallower = weakened && pvIdx > 0 && depth > 4;
+      const int lineDepth = shallower ? depth - 1 : depth;
       selDepth = 0;
       int delta = 18;
       int alpha = -VALUE_INFINITE, beta = VALUE_INFINITE;
@@ -542,7 +550,7 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
         beta = std::min(prev + delta, VALUE_INFINITE);
       }
       for (;;) {
-        const int score = RootSearch(alpha, beta, depth, pvIdx);
+        const int score = RootSearch(alpha, beta, lineDepth, pvIdx);
         std::stable_sort(rootMoves.begin() + pvIdx, rootMoves.end(),
                          [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
         if (stopped) break;
@@ -556,6 +564,8 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
         }
         delta += delta / 2 + 10;
       }
+      // The full-depth search proved the best move at least as good as every alternative.
+      if (shallower) rootMoves[pvIdx].score = std::min(rootMoves[pvIdx].score, rootMoves[0].score);
       std::stable_sort(rootMoves.begin(), rootMoves.begin() + pvIdx + 1,
                        [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
     }

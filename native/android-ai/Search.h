@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Evaluate.h"
 #include "MoveGen.h"
 #include "TranspositionTable.h"
 
@@ -116,6 +117,7 @@ class Search {
   int16_t* Continuation(int ply, int back, Piece piece, int to);
   const int16_t* Continuation(int ply, int back, Piece piece, int to) const;
   Move counterMoves[16][64];
+  PawnTable pawnTable;
   uint64_t rng = 0;
   uint64_t seededWith = 0;  // the Random Seed the generator was last started from
 };

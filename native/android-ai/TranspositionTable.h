@@ -28,6 +28,10 @@ class TranspositionTable {
   void NewSearch() { generation = uint8_t(generation + 4); }
   // Returns the entry for key, or nullptr.
   const TTEntry* Probe(Key key) const;
+  // Starts loading the bucket of key so that the probe a little later finds it in cache.
+  void Prefetch(Key key) const {
+    if (bucketCount) __builtin_prefetch(BucketOf(key));
+  }
   void Store(Key key, int score, int eval, int depth, Bound bound, Move move);
   int Hashfull() const;
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <set>
 
+#include "Evaluate.h"
 #include "Search.h"
 #include "UciEngine.h"
 
@@ -126,6 +127,59 @@ TEST(Search, MultiPvReportsDistinctMovesBestFirst) {
   }
   EXPECT_EQ(distinct.size(), 5u);
   EXPECT_EQ(r.bestMove, r.candidates[0].move);
+}
+
+TEST(Search, WeakenedMultiPvReportsTenDistinctMovesBestFirst) {
+  // Below full strength the alternatives are searched shallower than the best line.
+  for (const char* fen : {"r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
+                          "3r1rk1/pp3ppp/2n1b3/2q1p3/4P3/1BP2Q2/P4PPP/R1B2RK1 b - - 3 18"}) {
+    Fixture f;
+    aai::SearchOptions o;
+    o.multiPV = 10;
+    o.skillLevel = 19;
+    o.seed = 7;
+    const aai::SearchResult r = f.Run(fen, Depth(8), o);
+    ASSERT_EQ(r.candidates.size(), 10u) << fen;
+    std::set<aai::Move> distinct;
+    for (size_t i = 0; i < r.candidates.size(); ++i) {
+      distinct.insert(r.candidates[i].move);
+      if (i) {
+        EXPECT_GE(r.candidates[i - 1].score, r.candidates[i].score) << fen;
+      }
+    }
+    EXPECT_EQ(distinct.size(), 10u) << fen;
+  }
+}
+
+TEST(Evaluation, ShortcutsAgreeWithTheFullComputation) {
+  // The pawn cache and the bounded exchange test must give exactly what the full computations
+  // give, over positions of pseudo-random games.
+  aai::PawnTable pawns(64);  // small, so that entries are replaced often
+  uint64_t seed = 12345;
+  int checked = 0;
+  for (int game = 0; game < 40; ++game) {
+    aai::Position pos;
+    pos.SetStartPosition();
+    for (int ply = 0; ply < 120; ++ply) {
+      aai::MoveList list;
+      aai::GenerateLegal(pos, list);
+      if (list.size == 0 || pos.IsFiftyMoveDraw()) break;
+      ASSERT_EQ(aai::Evaluate(pos, &pawns), aai::Evaluate(pos)) << pos.Fen();
+      for (int i = 0; i < list.size; ++i)
+        for (int t = -400; t <= 400; t += 50) {
+          ASSERT_EQ(pos.SeeGe(list.moves[i], t), pos.See(list.moves[i]) >= t) << pos.Fen() << " " << pos.MoveToUci(list.moves[i]) << " " << t;
+          ++checked;
+        }
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      // Prefer captures now and then so that exchanges and pawn endings occur.
+      int pick = int((seed >> 33) % uint64_t(list.size));
+      if ((seed >> 20) % 3 == 0)
+        for (int i = 0; i < list.size; ++i)
+          if (pos.IsCapture(list.moves[i])) pick = i;
+      pos.DoMove(list.moves[pick]);
+    }
+  }
+  EXPECT_GT(checked, 10000);
 }
 
 TEST(SkillLevel, DerivedErrorAndProbability) {
