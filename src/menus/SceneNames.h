@@ -25,7 +25,6 @@ struct PopupIds {
     static constexpr const char* PLAY_A_FRIEND = "play_a_friend_popup";
     static constexpr const char* RESUME = "resume_popup";
     static constexpr const char* EXIT = "exit_popup";
-    static constexpr const char* SAVE_EXIT = "save_exit_popup";
 };
 
 // Fade speed factors of the tabbed menu and the game screens.

@@ -18,6 +18,7 @@
 #include "table/MovesViewer.h"
 #include "table/PromotionPopup.h"
 #include "table/ResultPopup.h"
+#include "table/SaveExitPopup.h"
 
 namespace chess {
 
@@ -175,13 +176,7 @@ private:
         nodes_.btnGame->onClick = [&ui] { ui.GameBtn(); };
         nodes_.btnEngineDetails->onClick = [&ui] { ui.EngineDetailsBtn(); };
         platform::App* app = app_;
-        nodes_.btnBack->onClick = [app, &ui] {
-            // The menus offer saving on the way out when they are there.
-            if (app->popups().IsRegistered("save_exit_popup"))
-                app->popups().Show("save_exit_popup");
-            else
-                ui.OnExit();
-        };
+        nodes_.btnBack->onClick = [app] { app->popups().Show(SaveExitPopup::ID); };
     }
 
     void RegisterPopups(platform::App& app) {
@@ -194,6 +189,14 @@ private:
         GameResultInfoDisplayManager* result = result_.get();
         app.popups().Register(ResultPopup::ID,
                               [ui, result] { return std::make_unique<ResultPopup>(*ui, *result); });
+        ChessEngineManager* engine = engineManager_.get();
+        app.popups().Register(SaveExitPopup::ID, [ui, engine] {
+            auto popup = std::make_unique<SaveExitPopup>();
+            popup->gameState = [engine] { return engine->chessEngine->centralPosition.gameState; };
+            popup->onSaveAndExit = [ui] { ui->OnSaveGame(true); };
+            popup->onExit = [ui] { ui->OnExit(); };
+            return popup;
+        });
         if (!app.popups().IsRegistered(GameUI::TOAST_POPUP)) {
             app.popups().Register(GameUI::TOAST_POPUP,
                                   [] { return std::make_unique<platform::MessagePopup>(); });

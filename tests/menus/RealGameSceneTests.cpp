@@ -16,6 +16,8 @@ protected:
     void SetUp() override {
         MenuTest::SetUp();
         RegisterGameScene(*app);  // replaces the stand-in
+        // An interstitial on the leave popup would cover its buttons.
+        app->ads().SetInterstitialAvailable(false);
     }
 };
 
@@ -54,6 +56,8 @@ TEST_F(RealGameSceneTest, TheGameScreenPlaysWhatThePopupsSetUp) {
         EXPECT_EQ(Read("upperTimeDisplay"), c.clock);
         // Back on the menu, the carried game is cleared again.
         Tap("btnBack");
+        Settle();
+        Tap("save_exit_popup/btnExit");
         automation->Advance(1.2f);
         ASSERT_EQ(app->CurrentSceneName(), SceneNames::MENU);
         EXPECT_EQ(ChessGameDataManager::Instance().chessGameData.gameTitle, "");

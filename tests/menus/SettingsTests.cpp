@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "menus/MenuTestSupport.h"
-#include "menus/SaveExitPopup.h"
 #include "persistence/AppConfig.h"
 #include "persistence/CoordinatesManager.h"
 #include "persistence/HighlightLastMoveManager.h"
@@ -132,40 +131,6 @@ TEST_F(SettingsTest, PrivacyOpensTheConfiguredAddressOrSaysItIsMissing) {
         ASSERT_EQ(app->device.OpenedUrls().size(), 1u);
         EXPECT_EQ(app->device.OpenedUrls().back(), address);
     }
-}
-
-TEST_F(SettingsTest, SaveAndExitIsOfferedOnlyWhileTheGameIsGoing) {
-    Position::GameState state = Position::GameState::OnGoing;
-    int saves = 0;
-    int exits = 0;
-    app->popups().Register(PopupIds::SAVE_EXIT, [&] {
-        auto popup = std::make_unique<SaveExitPopup>();
-        popup->gameState = [&] { return state; };
-        popup->onSaveAndExit = [&] { ++saves; };
-        popup->onExit = [&] { ++exits; };
-        return popup;
-    });
-    for (Position::GameState each :
-         {Position::GameState::OnGoing, Position::GameState::Checkmate,
-          Position::GameState::OutOfTime, Position::GameState::OnGoing}) {
-        state = each;
-        app->popups().Show(PopupIds::SAVE_EXIT);
-        Settle();
-        const bool ongoing = each == Position::GameState::OnGoing;
-        EXPECT_EQ(automation->IsInteractable("save_exit_popup/btnSaveAndExit"), ongoing);
-        EXPECT_FLOAT_EQ(automation->Find("save_exit_popup/btnSaveAndExit")->opacity,
-                        ongoing ? 1.0f : 0.8f);
-        // The second and fourth showing get an interstitial.
-        if (app->ads().OverlayShown()) {
-            automation->Advance(app->ads().countdownSeconds + 0.5f);
-            Tap("Ad Close");
-        }
-        Tap("save_exit_popup/btnSaveAndExit");
-        Tap("save_exit_popup/btnClose");
-        Settle();
-    }
-    EXPECT_EQ(saves, 2);
-    EXPECT_EQ(exits, 0);
 }
 
 }  // namespace

@@ -381,6 +381,76 @@ TEST_F(GameFlowTest, PlayAgainInAFriendGameKeepsTheComputerGamesSlot) {
     EXPECT_FALSE(HasSavedGame("Guest-2"));
 }
 
+// The back button asks through the save-and-exit popup.
+TEST_F(GameFlowTest, BackOffersSaveAndExitWhileTheGameIsGoing) {
+    AddSavedGame("Guest-2");
+    StartGame("", true, /*friendGame=*/true);
+    PlayMove("e2e4");
+    PlayMove("e7e5");
+    Tap("btnBack");
+    bot->Advance(0.3f);
+    ASSERT_TRUE(bot->IsVisible("save_exit_popup/btnSaveAndExit"));
+    EXPECT_TRUE(bot->IsInteractable("save_exit_popup/btnSaveAndExit"));
+    // Closing it goes back to the game.
+    Tap("save_exit_popup/btnClose");
+    bot->Advance(0.3f);
+    EXPECT_FALSE(bot->IsVisible("save_exit_popup/btnSaveAndExit"));
+    PlayMove("g1f3");
+    PlayMove("b8c6");
+    Tap("btnBack");
+    bot->Advance(0.3f);
+    Tap("save_exit_popup/btnSaveAndExit");
+    ASSERT_TRUE(RunUntil([&] { return app->CurrentSceneName() == "Menu"; }, 10.0));
+    EXPECT_TRUE(Data().saved);
+    const auto rows = SavedGames();
+    ASSERT_EQ(rows.size(), 1u) << "the slot is written over, not doubled";
+    EXPECT_EQ(rows[0].gameTitle, "Guest-2");
+    EXPECT_EQ(rows[0].isHumanVsHuman, "True");
+    EXPECT_EQ(ReadMoves(rows[0].moves).size(), 4u);
+}
+
+TEST_F(GameFlowTest, ExitWithoutSavingLeavesTheSlotAsItWas) {
+    AddSavedGame("Guest-1");
+    StartGame("0", true);
+    PlayMove("e2e4");
+    ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == 2; })) << Log();
+    bot->Advance(0.3f);
+    Tap("btnBack");
+    bot->Advance(0.3f);
+    Tap("save_exit_popup/btnExit");
+    ASSERT_TRUE(RunUntil([&] { return app->CurrentSceneName() == "Menu"; }, 10.0));
+    const auto rows = SavedGames();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].moves, "") << "the stored game is untouched";
+    EXPECT_TRUE(Archive().empty());
+}
+
+TEST_F(GameFlowTest, SaveAndExitIsRefusedOnceTheGameHasEnded) {
+    StartGame("", true, /*friendGame=*/true);
+    PlayMove("f2f3");
+    PlayMove("e7e5");
+    PlayMove("g2g4");
+    PlayMove("d8h4");
+    ASSERT_TRUE(WaitForResult());
+    Tap("btnClose");
+    bot->Advance(0.3f);
+    Tap("btnBack");
+    bot->Advance(0.3f);
+    ASSERT_TRUE(bot->IsVisible("save_exit_popup/btnSaveAndExit"));
+    EXPECT_FALSE(bot->IsInteractable("save_exit_popup/btnSaveAndExit"));
+    EXPECT_FLOAT_EQ(bot->Opacity("save_exit_popup/btnSaveAndExit"), 0.8f);
+    // A tap on it does nothing; exit still leaves.
+    bot->Tap(bot->Find("save_exit_popup/btnSaveAndExit")->CanvasRect().Center());
+    bot->Advance(1.2f);
+    EXPECT_EQ(app->CurrentSceneName(), "GameScene");
+    EXPECT_TRUE(SavedGames().empty());
+    Tap("save_exit_popup/btnExit");
+    ASSERT_TRUE(RunUntil([&] { return app->CurrentSceneName() == "Menu"; }, 10.0));
+    EXPECT_TRUE(SavedGames().empty());
+    ASSERT_EQ(Archive().size(), 1u) << "archived once, when the game ended";
+    EXPECT_EQ(Archive()[0].gameResult, "0-1:Checkmate");
+}
+
 TEST_F(GameFlowTest, CopyFenAndPgnToTheClipboard) {
     StartGame("", true, /*friendGame=*/true);
     PlayMove("e2e4");

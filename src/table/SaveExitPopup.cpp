@@ -1,4 +1,4 @@
-#include "menus/SaveExitPopup.h"
+#include "table/SaveExitPopup.h"
 
 #include "rewards/AdsManager.h"
 

@@ -13,6 +13,8 @@ namespace chess {
 // state of its game.
 class SaveExitPopup : public platform::Popup {
 public:
+    static constexpr const char* ID = "save_exit_popup";
+
     void Build(platform::App& app) override;
     void OnShowing(platform::App& app, const platform::PopupData& data) override;
 
