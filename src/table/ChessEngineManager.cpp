@@ -449,6 +449,8 @@ bool ChessEngineManager::WatchClock() {
             data->gameResult = "1/2-1/2";
             sub = "Draw";
         }
+        // A game lost or drawn on time is finished: into the history, out of the resume slot.
+        if (gameUI != nullptr) gameUI->DeleteSaveGame();
     }
     if (resultDisplay != nullptr) resultDisplay->UpdateDisplay("On Time", sub, true);
     EndGame();

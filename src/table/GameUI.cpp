@@ -248,10 +248,15 @@ void GameUI::OnHint() {
 }
 
 void GameUI::OnSurrender() {
-    engineManager->SurrenderHuman();
     ChessGameData& data = chessGameDataManager->chessGameData;
+    // A game that is over cannot be given up again (nor archived twice).
+    if (!data.gameResultCode.empty()) return;
+    engineManager->SurrenderHuman();
     data.gameResultCode = "Surrender";
     data.gameResult = board->whiteHumman ? "0-1" : "1-0";
+    // A surrendered game is finished like one decided on the board: into the history, out of
+    // the resume slot.
+    DeleteSaveGame();
 }
 
 bool GameUI::WatchGameState() {

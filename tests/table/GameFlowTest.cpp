@@ -129,22 +129,49 @@ TEST_F(GameFlowTest, HintDrawsTheNativeEnginesMoveAsAnArrow) {
     EXPECT_EQ(Gems(), 80);
 }
 
-TEST_F(GameFlowTest, SurrenderAsBlackShowsWhiteWonAndArchivesNothing) {
-    AddSavedGame("Guest-1");
-    StartGame("4", /*humanWhite=*/false);
-    ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == 1; })) << Log();
-    Tap("btnSurrender");
-    ASSERT_TRUE(WaitForResult());
-    EXPECT_EQ(Read("mainText"), "Surrender");
-    EXPECT_EQ(Read("subText"), "White Won");
-    EXPECT_FALSE(bot->IsVisible("rewardRow"));
-    EXPECT_EQ(Data().gameResult, "1-0");
-    EXPECT_EQ(Data().gameResultCode, "Surrender");
-    EXPECT_TRUE(Archive().empty());
-    EXPECT_TRUE(HasSavedGame("Guest-1"));
-    EXPECT_EQ(Gems(), 100);
-    EXPECT_TRUE(bot->IsInteractable("btnReview"));
-    EXPECT_FALSE(bot->IsVisible("btnUndo"));
+// A surrendered game is finished like one decided on the board: archived, its slot deleted.
+TEST_F(GameFlowTest, SurrenderArchivesTheGameAndDeletesItsResumeSlot) {
+    struct Case {
+        bool humanWhite;
+        bool friendGame;
+        const char* slot;
+        const char* winner;
+        const char* row;
+    };
+    const Case cases[] = {
+        {false, false, "Guest-1", "White Won", "1-0:Surrender"},
+        {true, true, "Guest-2", "Black Won", "0-1:Surrender"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Data() = ChessGameData{};
+        AddSavedGame(c.slot);
+        const size_t archived = Archive().size();
+        StartGame("4", c.humanWhite, c.friendGame);
+        // One move each way first: against the computer it opens as white.
+        if (c.friendGame) {
+            PlayMove("e2e4");
+            PlayMove("e7e5");
+        }
+        ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() >= 1; })) << Log();
+        const size_t plies = CentralMoves().size();
+        Tap("btnSurrender");
+        ASSERT_TRUE(WaitForResult());
+        EXPECT_EQ(Read("mainText"), "Surrender");
+        EXPECT_EQ(Read("subText"), c.winner);
+        EXPECT_FALSE(bot->IsVisible("rewardRow"));
+        EXPECT_EQ(Data().gameResultCode, "Surrender");
+        const auto archive = Archive();
+        ASSERT_EQ(archive.size(), archived + 1);
+        EXPECT_EQ(archive.back().gameResult, c.row);
+        EXPECT_EQ(archive.back().gameTitle, c.slot);
+        EXPECT_EQ(ReadMoves(archive.back().moves).size(), plies);
+        EXPECT_FALSE(HasSavedGame(c.slot)) << "a surrendered game cannot be resumed";
+        EXPECT_EQ(Gems(), 100);
+        EXPECT_TRUE(bot->IsInteractable("btnReview"));
+        EXPECT_FALSE(bot->IsVisible("btnUndo"));
+        EXPECT_FALSE(bot->IsInteractable("btnSurrender"));
+    }
 }
 
 TEST_F(GameFlowTest, ThePlayerMatesTheComputerAndEarnsTheReward) {
@@ -225,24 +252,45 @@ TEST_F(GameFlowTest, ThreefoldRepetitionIsADraw) {
     EXPECT_EQ(Data().gameResultCode, "Repetition");
 }
 
+// A fallen flag ends the game on time; it is archived and its slot deleted.
 TEST_F(GameFlowTest, AFallenFlagWithMatingMaterialLosesOnTime) {
-    ChessGameData& data = Data();
-    data.loadGame = true;
-    data.newGame = true;
-    data.isHumanWhite = true;
-    data.isHumanVsHuman = true;
-    data.AiStrength = std::string(FRIEND_GAME_STRENGTH);
-    data.initialTime = 2;
-    data.gameTitle = "Guest-2";
-    OpenGameScene();
-    EXPECT_EQ(Read("lowerTimeDisplay"), "0:02");
-    ASSERT_TRUE(WaitForResult());
-    EXPECT_EQ(Read("mainText"), "On Time");
-    EXPECT_EQ(Read("subText"), "Black Won");
-    EXPECT_EQ(Data().gameResult, "0-1");
-    EXPECT_EQ(Data().gameResultCode, "OutOfTime");
-    EXPECT_EQ(Read("lowerTimeDisplay"), "0:00");
-    EXPECT_TRUE(Archive().empty()) << "a game lost on time is not archived";
+    struct Case {
+        const char* firstMove;  // played before the flag falls, or none
+        const char* winner;
+        const char* result;
+        const char* fallenClock;
+    };
+    const Case cases[] = {
+        {nullptr, "Black Won", "0-1", "lowerTimeDisplay"},
+        {"e2e4", "White Won", "1-0", "upperTimeDisplay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        AddSavedGame("Guest-2");
+        const size_t archived = Archive().size();
+        ChessGameData& data = Data();
+        data = ChessGameData{};
+        data.loadGame = true;
+        data.newGame = true;
+        data.isHumanWhite = true;
+        data.isHumanVsHuman = true;
+        data.AiStrength = std::string(FRIEND_GAME_STRENGTH);
+        data.initialTime = 2;
+        data.gameTitle = "Guest-2";
+        OpenGameScene();
+        EXPECT_EQ(Read("lowerTimeDisplay"), "0:02");
+        if (c.firstMove != nullptr) PlayMove(c.firstMove);
+        ASSERT_TRUE(WaitForResult());
+        EXPECT_EQ(Read("mainText"), "On Time");
+        EXPECT_EQ(Read("subText"), c.winner);
+        EXPECT_EQ(Data().gameResult, c.result);
+        EXPECT_EQ(Data().gameResultCode, "OutOfTime");
+        EXPECT_EQ(Read(c.fallenClock), "0:00");
+        const auto archive = Archive();
+        ASSERT_EQ(archive.size(), archived + 1);
+        EXPECT_EQ(archive.back().gameResult, std::string(c.result) + ":OutOfTime");
+        EXPECT_FALSE(HasSavedGame("Guest-2")) << "a game lost on time cannot be resumed";
+    }
 }
 
 TEST_F(GameFlowTest, ASavedGameReopensWithItsPositionClocksAndLog) {
