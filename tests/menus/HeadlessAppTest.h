@@ -1,24 +1,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "persistence/ChessGameDataManager.h"
-#include "persistence/CoordinatesManager.h"
-#include "persistence/HighlightLastMoveManager.h"
-#include "persistence/LegalMovesManager.h"
-#include "persistence/SoundSettingsManager.h"
-#include "persistence/SqlHelper.h"
-#include "persistence/StoredSettings.h"
-#include "persistence/VibrationManager.h"
 #include "platform/App.h"
 #include "platform/Automation.h"
-#include "rewards/GemsManager.h"
-#include "rules/AppFolders.h"
+#include "support/HeadlessApp.h"
+#include "support/TestFolder.h"
 
 namespace chess::testing {
 
@@ -27,52 +19,24 @@ namespace chess::testing {
 class HeadlessAppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = GetAppFolders();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name) c = (c == '/' ? '_' : c);
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("chess-menus-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        folder_.emplace("menus");
         ResetStores();
         StartApp();
     }
 
     void TearDown() override {
         StopApp();
-        SqlHelper::Close();
-        CloseSettingsStore();
-        SetAppFolders(previous_);
-        std::filesystem::remove_all(folder_);
+        folder_.reset();
     }
 
-    // Points the core at the test folder and reloads everything that caches stored values.
+    // Closes the stores and reloads everything that caches stored values.
     void ResetStores() {
-        AppFolders folders = previous_;
-        folders.privateData = folder_;
-        folders.cache = folder_ / "cache";
-        SetAppFolders(folders);
-        SqlHelper::Close();
-        CloseSettingsStore();
-        GemsManager::Instance().Reload();
-        CoordinatesManager::Instance().Reload();
-        HighlightLastMoveManager::Instance().Reload();
-        LegalMovesManager::Instance().Reload();
-        VibrationManager::Instance().Reload();
-        SoundSettingsManager::Instance().Reload();
-        ChessGameDataManager::Instance().ClearData();
+        TestFolder::CloseStores();
+        ReloadStoredHolders();
     }
 
     void StartApp() {
-        platform::AppConfig config;
-        config.headless = true;
-        config.audio = false;
-        config.seed = 7;
-        config.logFileName.clear();
-        config.folders.privateData = folder_;
-        config.folders.cache = folder_ / "cache";
-        app = std::make_unique<platform::App>(config);
+        app = StartHeadlessApp(*folder_, 7);
         ASSERT_TRUE(app->Ok()) << app->Error();
         automation = std::make_unique<platform::Automation>(*app);
     }
@@ -93,14 +57,13 @@ protected:
         return automation->ReadText(name).value_or("<missing>");
     }
 
-    const std::filesystem::path& Folder() const { return folder_; }
+    const std::filesystem::path& Folder() const { return folder_->Path(); }
 
     std::unique_ptr<platform::App> app;
     std::unique_ptr<platform::Automation> automation;
 
 private:
-    AppFolders previous_;
-    std::filesystem::path folder_;
+    std::optional<TestFolder> folder_;
 };
 
 }  // namespace chess::testing

@@ -1,36 +1,31 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "opponent/ChessAiPlugin.h"
 #include "persistence/ChessGameDataManager.h"
-#include "persistence/CoordinatesManager.h"
 #include "persistence/GameRecordEncoding.h"
-#include "persistence/HighlightLastMoveManager.h"
-#include "persistence/LegalMovesManager.h"
 #include "persistence/PlayerDbReader.h"
 #include "persistence/PlayerDbWriter.h"
-#include "persistence/SqlHelper.h"
-#include "persistence/StoredSettings.h"
 #include "platform/App.h"
 #include "platform/Automation.h"
 #include "platform/Text.h"
 #include "rewards/GemsManager.h"
-#include "rules/AppFolders.h"
-#include "rules/DevLog.h"
 #include "rules/FEN.h"
 #include "rules/Move.h"
 #include "rules/MoveGenerator.h"
 #include "rules/Position.h"
+#include "support/HeadlessApp.h"
+#include "support/TestFolder.h"
 #include "table/GameScene.h"
 
 namespace chess::testing {
@@ -48,38 +43,11 @@ class StandInScene : public platform::Scene {};
 class TableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = GetAppFolders();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name) c = (c == '/' ? '_' : c);
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("chess-table-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        AppFolders folders = previous_;
-        folders.privateData = folder_;
-        folders.cache = folder_ / "cache";
-        SetAppFolders(folders);
-        SqlHelper::Close();
-        CloseSettingsStore();
-        GemsManager::Instance().Reload();
-        CoordinatesManager::Instance().Reload();
-        HighlightLastMoveManager::Instance().Reload();
-        LegalMovesManager::Instance().Reload();
-        ChessGameDataManager::Instance().ClearData();
-        SetDevLogSink([this](std::string_view line) {
-            std::lock_guard lock(logMutex_);
-            log_.append(line).append("\n");
-        });
+        folder_.emplace("table");
+        ReloadStoredHolders();
+        log_.emplace();
 
-        platform::AppConfig config;
-        config.headless = true;
-        config.audio = false;
-        config.seed = 11;
-        config.logFileName.clear();
-        config.folders.privateData = folder_;
-        config.folders.cache = folder_ / "cache";
-        app = std::make_unique<platform::App>(config);
+        app = StartHeadlessApp(*folder_, 11);
         ASSERT_TRUE(app->Ok()) << app->Error();
         // Advertising overlays would cover the popups under test.
         app->ads().SetInterstitialAvailable(false);
@@ -96,13 +64,10 @@ protected:
     void TearDown() override {
         bot.reset();
         app.reset();
-        SetDevLogSink({});
-        SqlHelper::Close();
-        CloseSettingsStore();
+        log_.reset();
+        TestFolder::CloseStores();
         ChessGameDataManager::Instance().ClearData();
-        SetAppFolders(previous_);
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
+        folder_.reset();
     }
 
     ChessGameData& Data() { return ChessGameDataManager::Instance().chessGameData; }
@@ -263,19 +228,14 @@ protected:
         return words;
     }
 
-    std::string Log() {
-        std::lock_guard lock(logMutex_);
-        return log_;
-    }
+    std::string Log() { return log_ ? log_->Text() : std::string(); }
 
     std::unique_ptr<platform::App> app;
     std::unique_ptr<platform::Automation> bot;
 
 private:
-    AppFolders previous_;
-    std::filesystem::path folder_;
-    std::mutex logMutex_;
-    std::string log_;
+    std::optional<TestFolder> folder_;
+    std::optional<LogCapture> log_;
 };
 
 }  // namespace chess::testing
