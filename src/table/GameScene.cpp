@@ -148,6 +148,7 @@ private:
         ui.btnHint = nodes_.btnHint;
         ui.btnSurrender = nodes_.btnSurrender;
         ui.surrenerButton = nodes_.btnSurrender;
+        ui.saveButton = nodes_.btnSave;
         ui.startNewGame = nodes_.btnNewGame;
         ui.reviewButton = nodes_.btnReview;
 

@@ -269,8 +269,18 @@ bool GameUI::WatchGameState() {
     if (startNewGame != nullptr) startNewGame->active = true;
     SetUsable(reviewButton, true);
     SetUsable(surrenerButton, false);
+    SetUsable(saveButton, false);
     data.saved = false;
     return false;
+}
+
+bool GameUI::GameOver() const {
+    if (chessGameDataManager != nullptr &&
+        !chessGameDataManager->chessGameData.gameResultCode.empty()) {
+        return true;
+    }
+    return engineManager != nullptr &&
+           engineManager->chessEngine->centralPosition.gameState != Position::GameState::OnGoing;
 }
 
 void GameUI::Leave(const std::string& scene, float speed) {
@@ -328,6 +338,11 @@ void GameUI::OnReviewGame() {
 }
 
 void GameUI::OnSaveGame(bool isSavedGames) {
+    // A finished game is already in the history; saving it would make it resumable again.
+    if (GameOver()) {
+        Toast("The game is over. It is kept in the game history.");
+        return;
+    }
     if (board->whiteHumman != board->whiteToMove) {
         Toast("You can only use the save action is your own turn.");
         return;

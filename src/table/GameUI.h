@@ -84,6 +84,7 @@ public:
     platform::Button* startNewGame = nullptr;
     platform::Button* reviewButton = nullptr;
     platform::Button* surrenerButton = nullptr;
+    platform::Button* saveButton = nullptr;
     platform::Button* btnUndo = nullptr;
     platform::Button* btnHint = nullptr;
     platform::Button* btnSurrender = nullptr;
@@ -100,6 +101,7 @@ public:
 
 private:
     bool WatchGameState();
+    bool GameOver() const;
     void Toast(const std::string& text);
     void RefreshLog();
     void Leave(const std::string& scene, float speed);

@@ -19,6 +19,11 @@ void SaveExitPopup::Build(App& app) {
     btnClose->SetIcon(app.Shape("cross"), 40.0f);
     btnClose->position = {450.0f - 66.0f, -height * 0.5f + 66.0f};
     btnSaveAndExit->onClick = [this] {
+        // The game may have ended while the popup was open.
+        if (gameState && gameState() != Position::GameState::OnGoing) {
+            btnSaveAndExit->SetInteractable(false);
+            return;
+        }
         if (onSaveAndExit) onSaveAndExit();
     };
     btnExit->onClick = [this] {

@@ -482,6 +482,11 @@ TEST_F(GameFlowTest, SaveAndExitIsRefusedOnceTheGameHasEnded) {
     ASSERT_TRUE(WaitForResult());
     Tap("btnClose");
     bot->Advance(0.3f);
+    // White is mated and to move: the save button is refused too, and a tap on it saves nothing.
+    EXPECT_FALSE(bot->IsInteractable("btnSave"));
+    bot->Tap(bot->Find("btnSave")->CanvasRect().Center());
+    bot->Advance(0.3f);
+    EXPECT_TRUE(SavedGames().empty());
     Tap("btnBack");
     bot->Advance(0.3f);
     ASSERT_TRUE(bot->IsVisible("save_exit_popup/btnSaveAndExit"));
@@ -497,6 +502,32 @@ TEST_F(GameFlowTest, SaveAndExitIsRefusedOnceTheGameHasEnded) {
     EXPECT_TRUE(SavedGames().empty());
     ASSERT_EQ(Archive().size(), 1u) << "archived once, when the game ended";
     EXPECT_EQ(Archive()[0].gameResult, "0-1:Checkmate");
+}
+
+TEST_F(GameFlowTest, AGameThatEndsWhileTheLeavePopupIsOpenIsNotSaved) {
+    ChessGameData& data = Data();
+    data.loadGame = true;
+    data.newGame = true;
+    data.isHumanWhite = true;
+    data.isHumanVsHuman = true;
+    data.AiStrength = std::string(FRIEND_GAME_STRENGTH);
+    data.initialTime = 2;
+    data.gameTitle = "Guest-2";
+    OpenGameScene();
+    Tap("btnBack");
+    bot->Advance(0.3f);
+    ASSERT_TRUE(bot->IsInteractable("save_exit_popup/btnSaveAndExit"));
+    // White's flag falls behind the popup.
+    ASSERT_TRUE(WaitForResult());
+    Tap("result_popup/btnClose");
+    bot->Advance(0.3f);
+    Tap("save_exit_popup/btnSaveAndExit");
+    bot->Advance(1.2f);
+    EXPECT_EQ(app->CurrentSceneName(), "GameScene");
+    EXPECT_FALSE(bot->IsInteractable("save_exit_popup/btnSaveAndExit"));
+    EXPECT_TRUE(SavedGames().empty()) << "a finished game never becomes resumable";
+    ASSERT_EQ(Archive().size(), 1u);
+    EXPECT_EQ(Archive()[0].gameResult, "0-1:OutOfTime");
 }
 
 TEST_F(GameFlowTest, CopyFenAndPgnToTheClipboard) {
