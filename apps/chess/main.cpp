@@ -43,7 +43,8 @@ bool RunGameScript(chess::platform::App& app, const std::filesystem::path& file)
 }  // namespace
 
 int main(int argc, char** argv) {
-    const chess::CommandLine line = chess::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const chess::CommandLine line =
+        chess::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (line.help) {
         std::cout << chess::CommandLineUsage();
         return 0;
