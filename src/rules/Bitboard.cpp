@@ -1,7 +1,6 @@
 #include "rules/Bitboard.h"
 
-#include <vector>
-
+#include "rules/FenPlacement.h"
 #include "rules/PrecomputedMoveData.h"
 #include "rules/SquareCentric.h"
 
@@ -10,46 +9,14 @@ namespace {
 
 constexpr const char* KIND_NAMES[7] = {"Pawn", "Knight", "Bishop", "Rook", "Queen", "King", "All"};
 
-int KindOfLetter(char c) {
-    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    for (int k = 0; k < 6; ++k) {
-        if (BitboardUtility::FENPieceType[k] == lower) return k;
-    }
-    return -1;
-}
-
 }  // namespace
 
-// Ranks are read from the last part (the first rank) to the first; the square index runs on
-// across ranks. Text that does not describe a placement is skipped rather than trusted.
 void Bitboard::LoadFEN(std::string_view placement) {
-    std::vector<std::string_view> ranks;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t slash = placement.find('/', start);
-        ranks.push_back(placement.substr(start, slash == std::string_view::npos ? slash : slash - start));
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    int index = 0;
-    for (auto rank = ranks.rbegin(); rank != ranks.rend(); ++rank) {
-        for (char c : *rank) {
-            if (c >= '0' && c <= '9') {
-                index += c - '0';
-                continue;
-            }
-            const int kind = KindOfLetter(c);
-            if (kind < 0 || index < 0 || index > 63) {
-                ++index;
-                continue;
-            }
-            const int color = (c >= 'A' && c <= 'Z') ? 0 : 1;
-            const std::uint64_t bit = 1ULL << index;
-            pieces[color * 7 + kind] ^= bit;
-            pieces[color * 7 + 6] ^= bit;
-            ++index;
-        }
-    }
+    ForEachPlacedPiece(placement, [this](std::uint8_t square, int color, int kind) {
+        const std::uint64_t bit = 1ULL << square;
+        pieces[color * 7 + kind] ^= bit;
+        pieces[color * 7 + 6] ^= bit;
+    });
 }
 
 std::string BitboardUtility::FormatBitboard(std::uint64_t set) {

@@ -1,6 +1,6 @@
 #include "rules/SquareCentric.h"
 
-#include <vector>
+#include "rules/FenPlacement.h"
 
 namespace chess {
 namespace {
@@ -8,40 +8,13 @@ namespace {
 constexpr const char* KIND_NAMES[7] = {"Pawn", "Knight", "Bishop", "Rook", "Queen", "King", "Empty"};
 constexpr const char* COLOR_NAMES[3] = {"White", "Black", "Empty"};
 
-int KindOfLetter(char c) {
-    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    for (int k = 0; k < 6; ++k) {
-        if (SquareCentricUtility::FENPieceType[k] == lower) return k;
-    }
-    return -1;
-}
-
 }  // namespace
 
 void SquareCentric::LoadFEN(std::string_view placement) {
-    std::vector<std::string_view> ranks;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t slash = placement.find('/', start);
-        ranks.push_back(placement.substr(start, slash == std::string_view::npos ? slash : slash - start));
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    int index = 0;
-    for (auto rank = ranks.rbegin(); rank != ranks.rend(); ++rank) {
-        for (char c : *rank) {
-            if (c >= '0' && c <= '9') {
-                index += c - '0';
-                continue;
-            }
-            const int kind = KindOfLetter(c);
-            if (kind >= 0 && index >= 0 && index < 64) {
-                colors[index] = (c >= 'A' && c <= 'Z') ? 0 : 1;
-                pieces[index] = static_cast<std::uint8_t>(kind);
-            }
-            ++index;
-        }
-    }
+    ForEachPlacedPiece(placement, [this](std::uint8_t square, int color, int kind) {
+        colors[square] = static_cast<std::uint8_t>(color);
+        pieces[square] = static_cast<std::uint8_t>(kind);
+    });
 }
 
 std::string SquareCentricUtility::FormateSquareCentric(const SquareCentric& squareCentric) {
