@@ -1,10 +1,12 @@
 #include "platform/Automation.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
+#include <thread>
 
 #include "platform/App.h"
 #include "platform/Node.h"
@@ -73,6 +75,18 @@ void Automation::Advance(float seconds) {
     const float frame = app_.Config().frameSeconds;
     // A small tolerance so that 0.5 s at 60 frames a second is 30 frames, not 31.
     Frames(std::max(1, static_cast<int>(std::ceil(seconds / frame - 1e-3f))));
+}
+
+void Automation::AdvanceInRealTime(float seconds) {
+    const float frame = app_.Config().frameSeconds;
+    const int count = std::max(1, static_cast<int>(std::ceil(seconds / frame - 1e-3f)));
+    const auto frameDuration = std::chrono::duration<float>(frame);
+    auto next = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameDuration);
+        std::this_thread::sleep_until(next);
+        app_.Step();
+    }
 }
 
 void Automation::Frames(int count) {
@@ -320,6 +334,10 @@ Automation::ScriptResult Automation::RunScript(std::istream& script, std::ostrea
             float seconds = 0;
             if (!need(1) || !ParseFloat(words[1], seconds) || seconds < 0) return fail("usage: wait SECONDS");
             Advance(seconds);
+        } else if (command == "wait-real") {
+            float seconds = 0;
+            if (!need(1) || !ParseFloat(words[1], seconds) || seconds < 0) return fail("usage: wait-real SECONDS");
+            AdvanceInRealTime(seconds);
         } else if (command == "screenshot") {
             if (!need(1)) return fail("usage: screenshot FILE");
             if (!Screenshot(words[1])) return fail("cannot write " + words[1]);

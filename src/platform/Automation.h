@@ -30,6 +30,9 @@ public:
     void PressKey(Key key);
     // Advances time by whole frames (at least one).
     void Advance(float seconds);
+    // The same frames, each after one frame time of real time: work on other threads (an engine
+    // thinking, a download) keeps pace with the virtual clock instead of falling behind it.
+    void AdvanceInRealTime(float seconds);
     void Frames(int count);
 
     Node* Find(const std::string& name) const;
