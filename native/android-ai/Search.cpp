@@ -234,14 +234,19 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   if (alpha >= beta) return alpha;
 
   const Key key = pos->GetKey();
+  const Move excluded = stack[ply].excluded;
   const TTEntry* tte = tt.Probe(key);
   Move ttMove = MOVE_NONE;
   int ttScore = VALUE_NONE;
+  int ttDepth = 0;
+  Bound ttBound = BOUND_NONE;
   if (tte) {
     ttMove = tte->move;
     ttScore = ScoreFromTT(tte->score, ply);
+    ttDepth = tte->depth;
+    ttBound = tte->GetBound();
     const Bound b = tte->GetBound();
-    if (!pvNode && tte->depth >= depth &&
+    if (!pvNode && !excluded && tte->depth >= depth &&
         ((b == BOUND_EXACT) || (b == BOUND_LOWER && ttScore >= beta) || (b == BOUND_UPPER && ttScore <= alpha)))
       return ttScore;
   }
@@ -261,7 +266,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   const bool improving =
       !inCheck && ply >= 2 && (stack[ply - 2].staticEval == VALUE_NONE || f.staticEval > stack[ply - 2].staticEval);
 
-  if (!pvNode && !inCheck) {
+  if (!pvNode && !inCheck && !excluded) {
     // Reverse futility: far above beta with little depth left.
     if (depth <= 7 && eval - (80 - 25 * improving) * depth >= beta && std::abs(eval) < VALUE_MATE_IN_MAX_PLY)
       return eval;
@@ -299,8 +304,23 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   int quietCount = 0, moveCount = 0;
   bool skipQuiets = false;
   const Color us = pos->SideToMove();
+  // Singular extension: when the stored move beats every alternative by a margin (searched at
+  // half depth without it), it is the only good move here and deserves a deeper look. When even
+  // the alternatives reach beta, several moves refute the line and the node is cut.
+  int singularExtension = 0;
+  if (singularSearch && depth >= 8 && ply > 0 && ttMove && !excluded && ttDepth >= depth - 3 && (ttBound & BOUND_LOWER) &&
+      std::abs(ttScore) < VALUE_MATE_IN_MAX_PLY && ply < 2 * rootDepth) {
+    const int singularBeta = ttScore - 2 * depth;
+    f.excluded = ttMove;
+    const int s = AlphaBeta(singularBeta - 1, singularBeta, (depth - 1) / 2, ply, cutNode);
+    f.excluded = MOVE_NONE;
+    if (stopped) return 0;
+    if (s < singularBeta) singularExtension = 1;
+    else if (!pvNode && singularBeta >= beta) return singularBeta;
+  }
   for (int i = 0; i < list.size; ++i) {
     const Move m = PickNext(list, scores, i);
+    if (m == excluded) continue;
     const bool noisy = pos->IsNoisy(m);
     const bool quiet = !noisy && KindOf(m) != PROMOTION;
     if (quiet && skipQuiets) continue;
@@ -330,7 +350,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     pos->DoMove(m);
     tt.Prefetch(pos->GetKey());
     const bool checks = pos->InCheck();
-    int newDepth = depth - 1 + (checks && ply < 2 * rootDepth ? 1 : 0);
+    int newDepth = depth - 1 + (m == ttMove && singularExtension ? 1 : (checks && ply < 2 * rootDepth ? 1 : 0));
     int score;
     if (depth >= 3 && moveCount > 1 + 2 * pvNode && (quiet || scores[i] < GOOD_NOISY_SCORE)) {
       int r = gReductions[std::min(depth, 63)][std::min(moveCount, 63)];
@@ -376,6 +396,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     best = alpha;
   }
   const Bound bound = best >= beta ? BOUND_LOWER : (pvNode && bestMove && best > oldAlpha ? BOUND_EXACT : BOUND_UPPER);
+  if (excluded) return best;  // a result without the best move says nothing about the position
   tt.Store(key, ScoreToTT(best, ply), f.staticEval == VALUE_NONE ? 0 : f.staticEval, depth, bound, bestMove);
   return best;
 }
@@ -524,6 +545,9 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
   }
 
   const bool weakened = options.skillLevel < 20 || options.skillMaxError > 0;
+  // Weakened levels stop at a fixed depth, where extending singular moves would only make each
+  // answer slower.
+  singularSearch = !weakened;
   const int reported = std::clamp(options.multiPV, 1, int(rootMoves.size()));
   const int multiPV = std::clamp(weakened ? std::max(options.multiPV, 4) : options.multiPV, 1, int(rootMoves.size()));
   int maxDepth = limits.depth > 0 ? std::min(limits.depth, MAX_PLY - 8) : MAX_PLY - 8;

@@ -77,6 +77,7 @@ class Search {
     Move move = MOVE_NONE;
     Move killers[2] = {MOVE_NONE, MOVE_NONE};
     Piece movedPiece = NO_PIECE;
+    Move excluded = MOVE_NONE;  // left out while testing whether the stored move is singular
   };
 
   int RootSearch(int alpha, int beta, int depth, int pvIdx);
@@ -104,6 +105,7 @@ class Search {
   uint64_t nodes = 0;
   int selDepth = 0;
   int rootDepth = 0;
+  bool singularSearch = true;  // singular extensions (full strength only)
   int contemptScore = 0;
   Color rootColor = WHITE;
   std::vector<RootMove> rootMoves;
