@@ -1,14 +1,12 @@
 #include "table/Board.h"
 
-#include <cctype>
-#include <cmath>
-
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/CoordinatesManager.h"
 #include "persistence/GameRecordEncoding.h"
 #include "persistence/LegalMovesManager.h"
 #include "persistence/SaveManager.h"
 #include "rules/DevLog.h"
+#include "rules/FenPlacement.h"
 #include "rules/Move.h"
 #include "table/ArrowMesh.h"
 #include "table/BoardInputManager.h"
@@ -20,21 +18,6 @@ namespace chess {
 namespace {
 
 constexpr float MOVE_SECONDS = 0.2f;
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : text) {
-        if (c == separator) {
-            parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    parts.push_back(part);
-    return parts;
-}
 
 }  // namespace
 
@@ -136,30 +119,12 @@ void Board::LoadFEN(const std::string& placement, bool reGenBoard) {
     // Pieces faded out by an animation that was just stopped go too.
     for (const auto& child : pieceContainer->Children()) child->Destroy();
 
-    const std::vector<std::string> groups = Split(placement, '/');
-    int number = 0;
-    for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
-        for (char c : *it) {
-            if (std::isdigit(static_cast<unsigned char>(c))) {
-                number += c - '0';
-                continue;
-            }
-            const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            int type = -1;
-            for (size_t i = 0; i < FENPieceType.size(); ++i) {
-                if (FENPieceType[i] == lower) type = static_cast<int>(i);
-            }
-            if (type >= 0 && number < 64) {
-                Piece::PieceType pieceType{std::isupper(static_cast<unsigned char>(c))
-                                               ? Piece::Color::White
-                                               : Piece::Color::Black,
-                                           static_cast<Piece::Type>(type)};
-                pieces[static_cast<size_t>(number)] =
-                    std::make_unique<Piece>(*this, pieceType, number % 8, number / 8);
-            }
-            ++number;
-        }
-    }
+    ForEachPlacedPiece(placement, [this](std::uint8_t square, int colorIndex, int kind) {
+        const Piece::PieceType pieceType{
+            colorIndex == 0 ? Piece::Color::White : Piece::Color::Black,
+            static_cast<Piece::Type>(kind)};
+        pieces[square] = std::make_unique<Piece>(*this, pieceType, square % 8, square / 8);
+    });
 }
 
 void Board::LoadPosition(ChessGameDataManager& manager) {

@@ -90,7 +90,6 @@ public:
                                                                    "e", "f", "g", "h"};
     static constexpr std::array<const char*, 8> rankAnnotations = {"1", "2", "3", "4",
                                                                    "5", "6", "7", "8"};
-    static constexpr std::array<char, 6> FENPieceType = {'p', 'n', 'b', 'r', 'q', 'k'};
     std::shared_ptr<platform::SpriteAtlas> pieceAtlas;
     float pieceScale = 0.92f;
     std::array<std::unique_ptr<Square>, 64> squares;
