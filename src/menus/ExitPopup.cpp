@@ -6,7 +6,7 @@ namespace chess {
 
 using namespace platform;
 
-void ExitPopup::Build(App& app) {
+void ExitPopup::Build(App&) {
     const float height = 560.0f;
     Quad* card = MakeCard(height, "Quit");
     auto* body = card->Add<Text>("message", "Do you want to quit the game?", 34.0f, palette::TEXT);
@@ -15,13 +15,10 @@ void ExitPopup::Build(App& app) {
     btnExit->normalColor = palette::WARNING;
     btnExit->pressedColor = Lerp(palette::WARNING, Color(0, 0, 0, 1), 0.2f);
     btnNotNow = AddButton("btnNotNow", "Not now", {200.0f, 130.0f}, false, {360.0f, 110.0f});
-    btnClose = card->Add<Button>("btnClose", Vec2{84.0f, 84.0f}, "", Color(0, 0, 0, 0));
-    btnClose->SetIcon(app.Shape("cross"), 40.0f);
-    btnClose->position = {450.0f - 66.0f, -height * 0.5f + 66.0f};
+    btnClose = AddCloseButton();
 }
 
 void ExitPopup::OnShowing(App& app, const PopupData&) {
-    btnClose->onClick = [this] { Hide(); };
     btnNotNow->onClick = [this] { Hide(); };
     btnExit->onClick = [&app] { app.Quit(); };
     AdsManager::Of(app).ShowInterstitialAdsOnPopup();

@@ -212,10 +212,7 @@ Quad* GameSetupPopup::BuildCommon(float cardHeight, const std::string& title, fl
     btnPlay->label->style = FontStyle::Bold;
     btnPlay->onClick = [this] { OnClickPlayGame(); };
 
-    btnClose = card->Add<Button>("btnClose", Vec2{84.0f, 84.0f}, "", Color(0, 0, 0, 0));
-    btnClose->SetIcon(app_->Shape("cross"), 40.0f);
-    btnClose->position = {450.0f - 66.0f, -cardHeight * 0.5f + 66.0f};
-    btnClose->onClick = [this] { Hide(); };
+    btnClose = AddCloseButton();
     return card;
 }
 

@@ -63,6 +63,14 @@ Button* Popup::AddButton(const std::string& name, const std::string& caption, Ve
     return button;
 }
 
+Button* Popup::AddCloseButton() {
+    auto* button = card_->Add<Button>("btnClose", Vec2{84.0f, 84.0f}, "", Color(0, 0, 0, 0));
+    button->SetIcon(app_->Shape("cross"), 40.0f);
+    button->position = {card_->size.x * 0.5f - 66.0f, -card_->size.y * 0.5f + 66.0f};
+    button->onClick = [this] { Hide(); };
+    return button;
+}
+
 void MessagePopup::Build(App&) {
     MakeCard(520.0f, title_);
     body_ = Card()->Add<Text>(Id() + " Body", "", 34.0f, palette::TEXT);

@@ -6,7 +6,7 @@ namespace chess {
 
 using namespace platform;
 
-void SaveExitPopup::Build(App& app) {
+void SaveExitPopup::Build(App&) {
     const float height = 640.0f;
     Quad* card = MakeCard(height, "Leave the game");
     auto* body =
@@ -15,9 +15,7 @@ void SaveExitPopup::Build(App& app) {
     btnSaveAndExit =
         AddButton("btnSaveAndExit", "Save and exit", {0.0f, 40.0f}, true, {560.0f, 110.0f});
     btnExit = AddButton("btnExit", "Exit without saving", {0.0f, 170.0f}, false, {560.0f, 100.0f});
-    btnClose = card->Add<Button>("btnClose", Vec2{84.0f, 84.0f}, "", Color(0, 0, 0, 0));
-    btnClose->SetIcon(app.Shape("cross"), 40.0f);
-    btnClose->position = {450.0f - 66.0f, -height * 0.5f + 66.0f};
+    btnClose = AddCloseButton();
     btnSaveAndExit->onClick = [this] {
         // The game may have ended while the popup was open.
         if (gameState && gameState() != Position::GameState::OnGoing) {
@@ -29,7 +27,6 @@ void SaveExitPopup::Build(App& app) {
     btnExit->onClick = [this] {
         if (onExit) onExit();
     };
-    btnClose->onClick = [this] { Hide(); };
 }
 
 void SaveExitPopup::OnShowing(App& app, const PopupData&) {

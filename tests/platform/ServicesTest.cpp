@@ -113,6 +113,32 @@ TEST_F(ServicesTest, PopupsAreShownByIdStackAndGoWithTheirScreen) {
     EXPECT_TRUE(app_->popups().IsRegistered("message"));
 }
 
+// A card of its own size with only the corner cross.
+class CrossOnlyPopup : public Popup {
+public:
+    void Build(App&) override {
+        MakeCard(500.0f, "Cross");
+        cross = AddCloseButton();
+    }
+    Button* cross = nullptr;
+};
+
+TEST_F(ServicesTest, TheCornerCrossSitsOnTheCardAndHidesItsPopup) {
+    OpenGallery();
+    app_->popups().Register("cross_popup", [] { return std::make_unique<CrossOnlyPopup>(); });
+    ASSERT_TRUE(app_->popups().Show("cross_popup"));
+    bot_->Advance(0.25f);
+    auto* popup = static_cast<CrossOnlyPopup*>(app_->popups().Get("cross_popup"));
+    ASSERT_NE(popup->cross, nullptr);
+    EXPECT_EQ(popup->cross->name, "btnClose");
+    EXPECT_EQ(popup->cross->Parent(), popup->Card());
+    EXPECT_FLOAT_EQ(popup->cross->position.x, 450.0f - 66.0f);
+    EXPECT_FLOAT_EQ(popup->cross->position.y, -250.0f + 66.0f);
+    ASSERT_TRUE(bot_->TapNode("cross_popup/btnClose"));
+    bot_->Advance(0.25f);
+    EXPECT_FALSE(app_->popups().IsShown("cross_popup"));
+}
+
 struct CarriedData {
     std::string title;
 };
