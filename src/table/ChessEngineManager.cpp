@@ -22,14 +22,9 @@ namespace chess {
 
 namespace {
 
-// The shortest text that reads back as the same number.
-std::string Shortest(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-std::string Shortest(float value) {
+// The shortest text that reads back as the same number (of its own type).
+template <typename Number>
+std::string Shortest(Number value) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
@@ -200,10 +195,7 @@ void ChessEngineManager::PollCalculatedMove() {
     calculated.store(false);
     JoinSearch();
     // A search that was cancelled by the end of the game leaves nothing to play.
-    if (chessEngine->centralPosition.gameState != Position::GameState::OnGoing ||
-        (inputManager != nullptr && !inputManager->interactable)) {
-        return;
-    }
+    if (!ComputerMayMove()) return;
     if (PlayRandom()) {
         MakeRandomAIMove();
         DevLog("Random Move");
@@ -218,10 +210,7 @@ void ChessEngineManager::StartDelayedPlay() {
     moveFound = false;
     const std::uint16_t move = stockfishMove;
     app.routines.After(this, app.random.Range(0.5f, 1.25f), platform::TimeKind::Game, [this, move] {
-        if (chessEngine->centralPosition.gameState != Position::GameState::OnGoing ||
-            (inputManager != nullptr && !inputManager->interactable)) {
-            return;
-        }
+        if (!ComputerMayMove()) return;
         if (!GetLegalMoves().Contains(move)) {
             DevLog(std::string("Computer move ") + Move::ToCoordinateText(move) +
                    " is not legal now; not played");
@@ -229,6 +218,11 @@ void ChessEngineManager::StartDelayedPlay() {
         }
         PlayComputerMove(move);
     });
+}
+
+bool ChessEngineManager::ComputerMayMove() const {
+    return chessEngine->centralPosition.gameState == Position::GameState::OnGoing &&
+           (inputManager == nullptr || inputManager->interactable);
 }
 
 void ChessEngineManager::PlayComputerMove(std::uint16_t move) {
@@ -462,11 +456,8 @@ void ChessEngineManager::SurrenderHuman() {
     const bool humanWhite = board == nullptr || board->whiteHumman;
     if (resultDisplay != nullptr)
         resultDisplay->UpdateDisplay("Surrender", humanWhite ? "Black Won" : "White Won", true);
-    Position& central = chessEngine->centralPosition;
-    if (central.clock) central.clock->StopClock();
-    CancelOwnSearch();
-    if (inputManager != nullptr) inputManager->EndGame();
-    central.gameState = Position::GameState::Surrender;
+    EndGame();
+    chessEngine->centralPosition.gameState = Position::GameState::Surrender;
 }
 
 void ChessEngineManager::EvaluatePosition(const std::string& fen) {

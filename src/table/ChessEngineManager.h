@@ -109,6 +109,8 @@ private:
     void MakeCalculatedAIMove(MoveGenerationProfile profile, std::string strength);
     void PollCalculatedMove();
     void StartDelayedPlay();
+    // The game goes on and the board takes moves: a computer answer may still be played.
+    bool ComputerMayMove() const;
     void PlayComputerMove(std::uint16_t move);
     bool WatchClock();
     void EndGame();
