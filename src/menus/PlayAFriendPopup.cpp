@@ -14,7 +14,6 @@ constexpr float CARD_HEIGHT = 990.0f;
 
 void PlayAFriendPopup::Build(App&) {
     BuildCommon(CARD_HEIGHT, "Play a friend", -CARD_HEIGHT * 0.5f + 170.0f);
-    ReadDB();
 }
 
 void PlayAFriendPopup::OnShowing(App&, const PopupData&) {
