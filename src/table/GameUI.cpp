@@ -52,20 +52,7 @@ GameUI::GameUI(platform::App& application) : app(application) {}
 GameUI::~GameUI() { app.routines.StopAll(this); }
 
 void GameUI::Start() {
-    gameDisplayActive = true;
-    if (gameDisplayCG != nullptr) {
-        gameDisplayCG->active = true;
-        gameDisplayCG->interactable = true;
-    }
-    if (engineDetailsDisplayCG != nullptr) {
-        engineDetailsDisplayCG->active = false;
-        engineDetailsDisplayCG->interactable = false;
-    }
-    if (gameButtonImage != nullptr)
-        gameButtonImage->normalColor = gameButtonImage->color = selected;
-    if (engineDetailsButtonImage != nullptr)
-        engineDetailsButtonImage->normalColor = engineDetailsButtonImage->color = deselected;
-
+    ShowGameTab(true);
     app.routines.Every(this, 0.1f, platform::TimeKind::Real, [this] { return WatchGameState(); });
     if (gameDataDisplay != nullptr && chessGameDataManager != nullptr) {
         gameDataDisplay->SetAiName(chessGameDataManager->chessGameData.AiStrength);
@@ -91,26 +78,30 @@ bool GameUI::HasGems(std::int32_t price) {
     return false;
 }
 
+void GameUI::ShowGameTab(bool game) {
+    gameDisplayActive = game;
+    if (gameDisplayCG != nullptr) {
+        gameDisplayCG->active = game;
+        gameDisplayCG->interactable = game;
+    }
+    if (engineDetailsDisplayCG != nullptr) {
+        engineDetailsDisplayCG->active = !game;
+        engineDetailsDisplayCG->interactable = !game;
+    }
+    if (gameButtonImage != nullptr)
+        gameButtonImage->normalColor = gameButtonImage->color = game ? selected : deselected;
+    if (engineDetailsButtonImage != nullptr) {
+        engineDetailsButtonImage->normalColor = engineDetailsButtonImage->color =
+            game ? deselected : selected;
+    }
+}
+
 void GameUI::GameBtn() {
-    if (gameDisplayActive) return;
-    gameDisplayActive = true;
-    gameDisplayCG->active = true;
-    gameDisplayCG->interactable = true;
-    engineDetailsDisplayCG->active = false;
-    engineDetailsDisplayCG->interactable = false;
-    gameButtonImage->normalColor = gameButtonImage->color = selected;
-    engineDetailsButtonImage->normalColor = engineDetailsButtonImage->color = deselected;
+    if (!gameDisplayActive) ShowGameTab(true);
 }
 
 void GameUI::EngineDetailsBtn() {
-    if (!gameDisplayActive) return;
-    gameDisplayActive = false;
-    gameDisplayCG->active = false;
-    gameDisplayCG->interactable = false;
-    engineDetailsDisplayCG->active = true;
-    engineDetailsDisplayCG->interactable = true;
-    gameButtonImage->normalColor = gameButtonImage->color = deselected;
-    engineDetailsButtonImage->normalColor = engineDetailsButtonImage->color = selected;
+    if (gameDisplayActive) ShowGameTab(false);
 }
 
 void GameUI::SetShowHideDataDisplay(bool isShow) {

@@ -100,6 +100,8 @@ public:
     PlayerDb::PlayerRecord currentPlayerRecord;
 
 private:
+    // The game panel and its tab (true) or the engine details and theirs.
+    void ShowGameTab(bool game);
     bool WatchGameState();
     bool GameOver() const;
     void Toast(const std::string& text);
