@@ -68,7 +68,7 @@ ChessEngineManager::~ChessEngineManager() {
     }
     app.routines.StopAll(this);
     CancelOwnSearch();
-    if (evaluationThread_.joinable()) evaluationThread_.join();
+    StopWorker(evaluationThread_, evaluationDone_);
 }
 
 std::string ChessEngineManager::Strength() const {
@@ -152,8 +152,11 @@ void ChessEngineManager::MakeAIMove(MoveGenerationProfile profile, bool random) 
         }
     }
     JoinSearch();
-    searchThread_ =
-        std::thread([this, profile, code = Strength()] { MakeCalculatedAIMove(profile, code); });
+    searchDone_.store(false);
+    searchThread_ = std::thread([this, profile, code = Strength()] {
+        MakeCalculatedAIMove(profile, code);
+        searchDone_.store(true);
+    });
 }
 
 void ChessEngineManager::MakeCalculatedAIMove(MoveGenerationProfile profile, std::string strength) {
@@ -175,10 +178,16 @@ void ChessEngineManager::JoinSearch() {
     if (searchThread_.joinable()) searchThread_.join();
 }
 
-void ChessEngineManager::CancelOwnSearch() {
+void ChessEngineManager::StopWorker(std::thread& worker, const std::atomic<bool>& done) {
+    if (!worker.joinable()) return;
+    // A search clears the cancel when it begins, so one sent earlier would be lost: wait until
+    // the search runs or the worker is through.
+    while (!chessEngine->searching.load() && !done.load()) std::this_thread::yield();
     chessEngine->CancelSearch();
-    JoinSearch();
+    worker.join();
 }
+
+void ChessEngineManager::CancelOwnSearch() { StopWorker(searchThread_, searchDone_); }
 
 std::uint16_t ChessEngineManager::PlayableOwnMove(std::uint16_t searched) {
     const MoveList legal = GetLegalMoves();
@@ -461,9 +470,8 @@ void ChessEngineManager::SurrenderHuman() {
 }
 
 void ChessEngineManager::EvaluatePosition(const std::string& fen) {
-    chessEngine->CancelSearch();
-    JoinSearch();
-    if (evaluationThread_.joinable()) evaluationThread_.join();
+    CancelOwnSearch();
+    StopWorker(evaluationThread_, evaluationDone_);
     const auto parsed = FEN::TryParse(fen);
     chessEngine = std::make_unique<ChessEngine>();
     if (parsed)
@@ -471,7 +479,13 @@ void ChessEngineManager::EvaluatePosition(const std::string& fen) {
     else
         DevLog(std::string("EvaluatePosition: unreadable FEN ") + fen);
     ChessEngine* engine = chessEngine.get();
-    if (parsed) evaluationThread_ = std::thread([engine] { engine->Evaluate(); });
+    if (parsed) {
+        evaluationDone_.store(false);
+        evaluationThread_ = std::thread([this, engine] {
+            engine->Evaluate();
+            evaluationDone_.store(true);
+        });
+    }
     RefreshPositionLabels();
 }
 

@@ -114,6 +114,8 @@ private:
     void PlayComputerMove(std::uint16_t move);
     bool WatchClock();
     void EndGame();
+    // Cancels the engine's search on `worker` and joins it; `done` is set when its work is over.
+    void StopWorker(std::thread& worker, const std::atomic<bool>& done);
     void CancelOwnSearch();
     void RefreshDebugPanel();
     std::string Strength() const;
@@ -122,11 +124,13 @@ private:
     static std::string SecondWord(const std::string& result);
 
     std::thread searchThread_;
+    std::atomic<bool> searchDone_{true};
     ResultEventSource::Token resultToken_ = 0;
     bool hintSubscribed_ = false;
     bool awaitingMove_ = false;
     bool useClock_ = false;
     std::thread evaluationThread_;
+    std::atomic<bool> evaluationDone_{true};
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

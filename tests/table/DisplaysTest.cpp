@@ -1,5 +1,11 @@
 // The displays of the game table: clocks, log rows, the move strip, the evaluation bar and the
 // result texts.
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
 #include "TableTestSupport.h"
 #include "table/ChessEngineManager.h"
 #include "table/EvalDisplay.h"
@@ -106,6 +112,34 @@ TEST_F(DisplaysTest, EvaluationBarFollowsTheEngineOfTheController) {
     EXPECT_GT(bar.currentEval, 500);
     EXPECT_NE(bar.currentBestMove, 0);
     manager.chessEngine->CancelSearch();
+}
+
+TEST_F(DisplaysTest, AnEvaluationJustStartedStillStopsWithItsController) {
+    // A cancel that reaches the worker before its search has begun would be lost, and the
+    // controller would wait for an evaluation without end: the test would hang, so a watchdog
+    // ends the process with a message instead.
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!finished.wait_for(lock, std::chrono::seconds(20), [&] { return done; })) {
+            std::fprintf(stderr, "An evaluation did not stop when its controller went.\n");
+            std::_Exit(1);
+        }
+    });
+    for (int i = 0; i < 50; ++i) {
+        ChessEngineManager manager(*app);
+        manager.EvaluatePosition("4k3/8/8/8/8/8/8/3QK3 w - - 0 1");
+        // A new position replaces the evaluation at once, and the screen goes right after.
+        manager.EvaluatePosition("4k3/8/8/8/8/8/8/3QK3 b - - 0 1");
+    }
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
 }
 
 class DrawTextsTest : public TableTest,
