@@ -3,8 +3,7 @@
 #include <SDL.h>
 
 #include "persistence/ChessGameDataManager.h"
-#include "persistence/GameRecordEncoding.h"
-#include "persistence/LocalDateTime.h"
+#include "persistence/GameSetups.h"
 #include "persistence/PlayerDbReader.h"
 #include "persistence/PlayerDbWriter.h"
 #include "persistence/SqlError.h"
@@ -315,16 +314,9 @@ void GameUI::OnStartNewGame() {
 
 void GameUI::OnExit() { Leave(MENU, 2.0f); }
 
-void GameUI::FillRecordTexts(std::string& moves, std::string& timeUsage) const {
-    const Position& central = engineManager->chessEngine->centralPosition;
-    moves = WriteMoves(central.moves);
-    timeUsage = WriteTimeUsage(central.timeTakenPerMove);
-}
-
 void GameUI::OnReviewGame() {
-    ChessGameData& data = chessGameDataManager->chessGameData;
-    data.loadGame = false;
-    FillRecordTexts(data.moves, data.timeUsage);
+    PrepareReviewOfPlayedGame(chessGameDataManager->chessGameData,
+                              engineManager->chessEngine->centralPosition);
     Leave(GAME_REVIEW_SCENE, 2.0f);
 }
 
@@ -339,17 +331,9 @@ void GameUI::OnSaveGame(bool isSavedGames) {
         return;
     }
     ChessGameData& data = chessGameDataManager->chessGameData;
-    PlayerDb::SavedGameRecord record;
-    record.playerID = currentPlayerRecord.playerID;
-    FillRecordTexts(record.moves, record.timeUsage);
-    record.AIStrength = data.AiStrength;
-    record.isHumanWhite = WriteFlag(board->whiteHumman);
-    record.startDate = data.startDate;
-    record.gameTitle = data.gameTitle;
-    record.unmakesLimit = data.unmakesLimit;
-    record.unmakesMade = data.unmakesMade;
-    record.timeControll = WriteTimeControl(data.initialTime, data.timeIncrement);
-    record.isHumanVsHuman = WriteFlag(data.isHumanVsHuman);
+    const PlayerDb::SavedGameRecord record =
+        BuildSavedGameRecord(data, engineManager->chessEngine->centralPosition,
+                             currentPlayerRecord.playerID, board->whiteHumman);
     const bool ok = WithDatabase("saving the game", [&] {
         const bool taken = isSavedGames ? IsSavedGameNameTaken(data.gameTitle)
                                         : IsGameRecordNameTaken(data.gameTitle);
@@ -372,19 +356,9 @@ void GameUI::OnSaveGame(bool isSavedGames) {
 
 void GameUI::ArchiveGame() {
     ChessGameData& data = chessGameDataManager->chessGameData;
-    PlayerDb::GameRecord record;
-    record.playerID = currentPlayerRecord.playerID;
-    FillRecordTexts(record.moves, record.timeUsage);
-    record.AIStrength = data.AiStrength;
-    record.isHumanWhite = WriteFlag(board->whiteHumman);
-    record.startDate = data.startDate;
-    record.endDate = LocalDateTimeNow();
-    record.gameTitle = data.gameTitle;
-    record.unmakesLimit = data.unmakesLimit;
-    record.unmakesMade = data.unmakesMade;
-    record.timeControll = WriteTimeControl(data.initialTime, data.timeIncrement);
-    record.gameResult = WriteGameResult(data.gameResult, data.gameResultCode);
-    record.isHumanVsHuman = WriteFlag(data.isHumanVsHuman);
+    const PlayerDb::GameRecord record =
+        BuildGameRecord(data, engineManager->chessEngine->centralPosition,
+                        currentPlayerRecord.playerID, board->whiteHumman);
     const bool ok = WithDatabase("archiving the game", [&] {
         PlayerDbWriter writer;
         writer.OpenDB();

@@ -108,7 +108,6 @@ private:
     void RefreshLog();
     void Leave(const std::string& scene, float speed);
     bool HasGems(std::int32_t price);
-    void FillRecordTexts(std::string& moves, std::string& timeUsage) const;
     void DeleteResumeSlot();
     TurnReportDisplay* NewRow();
 
