@@ -27,9 +27,8 @@ void GameSetupPopup::ReadDB() {
     try {
         PlayerDbReader reader;
         reader.OpenDB();
-        const std::vector<PlayerDb::PlayerRecord> players = reader.ReadAllPlayers();
+        currentPlayerRecord = reader.ReadFirstPlayer();
         reader.CloseDB();
-        if (!players.empty()) currentPlayerRecord = players.front();
     } catch (const std::exception& error) {
         DevLog(std::string("Cannot read the players: ") + error.what());
     }
@@ -70,8 +69,7 @@ void GameSetupPopup::OnClickPlayGame() {
     try {
         PlayerDbReader reader;
         reader.OpenDB();
-        const std::vector<PlayerDb::PlayerRecord> players = reader.ReadAllPlayers();
-        if (!players.empty()) userName = players.front().userName;
+        userName = reader.ReadFirstPlayer().userName;
         const std::int32_t playerID = reader.ReadPlayerID(userName);
         reader.CloseDB();
         PlayerDbWriter writer;

@@ -74,7 +74,7 @@ void MenuGame::Start(App& app) {
     try {
         PlayerDbReader reader;
         reader.OpenDB();
-        const bool noProfile = reader.ReadAllPlayers().empty();
+        const bool noProfile = !reader.ReadFirstPlayer().isValid;
         reader.CloseDB();
         if (noProfile) CreateUserProfile();
     } catch (const std::exception& error) {
@@ -252,9 +252,8 @@ bool MenuGame::ReadFirstProfileName(std::string& name) {
     try {
         PlayerDbReader reader;
         reader.OpenDB();
-        const auto players = reader.ReadAllPlayers();
+        name = reader.ReadFirstPlayer().userName;
         reader.CloseDB();
-        if (!players.empty()) name = players.front().userName;
         return true;
     } catch (const std::exception& error) {
         DevLog(std::string("Cannot read the players: ") + error.what());

@@ -36,6 +36,11 @@ std::vector<PlayerDb::PlayerRecord> PlayerDbReader::ReadAllPlayers() {
                                   ReadPlayerRow);
 }
 
+PlayerDb::PlayerRecord PlayerDbReader::ReadFirstPlayer() {
+    return ReadOne<PlayerRecord>(Connection(), false,
+                                 "SELECT * FROM Players ORDER BY playerID LIMIT 1;", ReadPlayerRow);
+}
+
 PlayerDb::PlayerRecord PlayerDbReader::TryGetPlayersRecord(std::string_view name) {
     return ReadOne<PlayerRecord>(
         Connection(), true, "SELECT * FROM Players WHERE userName = ?1 ORDER BY playerID LIMIT 1;",

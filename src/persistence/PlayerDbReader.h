@@ -16,6 +16,8 @@ class PlayerDbReader : public PlayerDb {
 public:
     // Every profile, oldest (lowest playerID) first.
     std::vector<PlayerRecord> ReadAllPlayers();
+    // The oldest profile, the one the menus act for (isValid false when there is none).
+    PlayerRecord ReadFirstPlayer();
     PlayerRecord TryGetPlayersRecord(std::string_view name);
     PlayerRecord TryGetPlayersRecord(std::int32_t playerID);
     // The profile's id; 1 when there is no such profile.

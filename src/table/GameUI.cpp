@@ -59,9 +59,9 @@ void GameUI::Start() {
     WithDatabase("reading the profile", [this] {
         PlayerDbReader reader;
         reader.OpenDB();
-        const auto players = reader.ReadAllPlayers();
+        const PlayerDb::PlayerRecord first = reader.ReadFirstPlayer();
         reader.CloseDB();
-        if (!players.empty()) currentPlayerRecord = players.front();
+        if (first.isValid) currentPlayerRecord = first;
     });
     if (currentPlayerRecord.playerID == 0) currentPlayerRecord.playerID = 1;
     SetUndoInteractable();

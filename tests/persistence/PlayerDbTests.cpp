@@ -181,6 +181,21 @@ TEST_F(PlayerDbTest, ProfilesGetIdsFromOneInCreationOrderAndKeepGamesWhenRenamed
     EXPECT_TRUE(reader.ReadSavedGames(3).empty());
 }
 
+TEST_F(PlayerDbTest, FirstPlayerIsTheOldestProfileLeft) {
+    LogCapture log;
+    EXPECT_FALSE(reader.ReadFirstPlayer().isValid);
+    EXPECT_EQ(log.Count("Not read db"), 0u);
+    writer.WriteToPlayers(PlayerRecord(0, "Guest", "2", false));
+    writer.WriteToPlayers(PlayerRecord(0, "Bea", "3", false));
+    const PlayerRecord first = reader.ReadFirstPlayer();
+    EXPECT_TRUE(first.isValid);
+    EXPECT_EQ(first.playerID, 1);
+    EXPECT_EQ(first.userName, "Guest");
+    EXPECT_EQ(first.defaultDifficulty, "2");
+    writer.DeleteFromPlayers("Guest");
+    EXPECT_EQ(reader.ReadFirstPlayer().userName, "Bea");
+}
+
 TEST_F(PlayerDbTest, RowsRoundTripEveryColumn) {
     const SavedGameRecord saved = SavedGame(4, "Anna-1");
     writer.WriteToSavedGames(saved);
