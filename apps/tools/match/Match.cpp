@@ -487,7 +487,12 @@ int main(int argc, char** argv) {
     const double eloMargin = (EloFromScore(std::min(score + margin, 1.0)) - EloFromScore(std::max(score - margin, 0.0))) / 2;
     std::printf("\n%s vs %s: %d games, +%d =%d -%d, score %.1f %%\n", e[0].name.c_str(), e[1].name.c_str(), n, wins,
                 draws, losses, 100 * score);
-    std::printf("Elo difference: %+.0f +/- %.0f (95 %%)\n", elo, eloMargin);
+    if (n > 0 && (score == 0.0 || score == 1.0)) {
+        // Without a single draw or loss on one side the difference has no finite estimate.
+        std::printf("Elo difference: not measurable (score %s)\n", score == 1.0 ? "100 %" : "0 %");
+    } else {
+        std::printf("Elo difference: %+.0f +/- %.0f (95 %%)\n", elo, eloMargin);
+    }
     for (int k = 0; k < 2; ++k)
         if (moves[k])
             std::printf("%s: %.0f ms per move on average\n", e[k].name.c_str(), double(spent[k]) / moves[k]);
