@@ -81,22 +81,18 @@ TweenId Tweens::PunchScale(Node& node, Vec2 punch, float duration, int vibrato, 
 
 TweenId Tweens::ShakeScale(Node& node, float duration, float strength, int vibrato, float randomness,
                            bool endless, Options options) {
-    Tween t;
-    t.property = Property::Scale;
-    t.shape = Shape::Shake;
-    t.strength = strength;
-    t.vibrato = std::max(1, vibrato);
-    t.randomness = randomness;
-    t.endless = endless;
-    t.duration = duration;
-    t.options = std::move(options);
-    return Add(std::move(t), node);
+    return Shake(Property::Scale, node, duration, strength, vibrato, randomness, endless, std::move(options));
 }
 
 TweenId Tweens::ShakePosition(Node& node, float duration, float strength, int vibrato, float randomness,
                               bool endless, Options options) {
+    return Shake(Property::Position, node, duration, strength, vibrato, randomness, endless, std::move(options));
+}
+
+TweenId Tweens::Shake(Property property, Node& node, float duration, float strength, int vibrato,
+                      float randomness, bool endless, Options options) {
     Tween t;
-    t.property = Property::Position;
+    t.property = property;
     t.shape = Shape::Shake;
     t.strength = strength;
     t.vibrato = std::max(1, vibrato);

@@ -84,6 +84,8 @@ private:
         Vec2 shakeOffset;
         float shakeTimer = 0.0f;
     };
+    TweenId Shake(Property property, Node& node, float duration, float strength, int vibrato,
+                  float randomness, bool endless, Options options);
     TweenId Add(Tween tween, Node& node);
     void Apply(Tween& tween, float t);
     Color Read(const Tween& tween) const;
