@@ -421,7 +421,17 @@ int Search::RootSearch(int alpha, int beta, int depth, int pvIdx) {
       const int r = (depth >= 3 && i > pvIdx + 3 && quiet && !pos->InCheck()) ? 1 : 0;
       score = -AlphaBeta(-alpha - 1, -alpha, std::max(1, newDepth - r), 1, true);
       if (score > alpha && r) score = -AlphaBeta(-alpha - 1, -alpha, newDepth, 1, true);
-      if (score > alpha && score < beta) score = -AlphaBeta(-beta, -alpha, newDepth, 1, false);
+      if (score > alpha && score < beta) {
+        // The full-depth null window already proved this move beats the old best: keep that
+        // in case time runs out during the re-search.
+        if (pvIdx == 0 && !stopped) {
+          provenBest = rm;
+          provenBest.score = alpha + 1;
+          provenBest.pvLen = 1;
+          haveProvenBest = true;
+        }
+        score = -AlphaBeta(-beta, -alpha, newDepth, 1, false);
+      }
     }
     pos->UndoMove(m);
     if (stopped) return best;
@@ -431,6 +441,10 @@ int Search::RootSearch(int alpha, int beta, int depth, int pvIdx) {
       rm.pv[0] = m;
       rm.pvLen = 1;
       for (int j = 1; j < pvLength[1] && j < MAX_PLY; ++j) rm.pv[rm.pvLen++] = pvTable[1][j];
+      if (pvIdx == 0 && score > alpha) {
+        provenBest = rm;
+        haveProvenBest = true;
+      }
     } else {
       rm.score = -VALUE_INFINITE;
     }
@@ -559,6 +573,7 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
   int stableIterations = 0;
   for (int depth = 1; depth <= maxDepth; ++depth) {
     rootDepth = depth;
+    haveProvenBest = false;
     for (auto& rm : rootMoves) rm.prevScore = rm.score;
     for (int pvIdx = 0; pvIdx < multiPV && !stopped; ++pvIdx) {
       // Below full strength the alternatives to the best move are searched one ply shallower:
@@ -618,6 +633,13 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
   while ((limits.infinite || ponder.load()) && !stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
   rootMoves = completed;
+  if (stopped && haveProvenBest) {
+    // The unfinished iteration found its best move at a greater depth: it goes first.
+    auto it = std::find_if(rootMoves.begin(), rootMoves.end(), [&](const RootMove& rm) { return rm.move == provenBest.move; });
+    std::rotate(rootMoves.begin(), it, it + 1);
+    rootMoves[0] = provenBest;
+    PrintInfo(completedDepth + 1, 1);
+  }
   result.depth = completedDepth;
   result.nodes = nodes;
   const int candidates = std::min<int>(multiPV, int(rootMoves.size()));

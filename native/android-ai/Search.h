@@ -109,6 +109,10 @@ class Search {
   int contemptScore = 0;
   Color rootColor = WHITE;
   std::vector<RootMove> rootMoves;
+  // The best move of the unfinished iteration, once a full-depth search has proved it better
+  // than the window's lower edge; used when time runs out before the iteration ends.
+  RootMove provenBest;
+  bool haveProvenBest = false;
   Frame stack[MAX_PLY + 4];
   Move pvTable[MAX_PLY + 1][MAX_PLY + 1];
   int pvLength[MAX_PLY + 1];
