@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
 #include <set>
+#include <sstream>
 
 #include "Evaluate.h"
 #include "Search.h"
@@ -110,6 +112,54 @@ TEST(Search, LimitsAndDeterminism) {
   const aai::SearchResult r = f.Run(fen, nodes);
   EXPECT_NE(r.bestMove, aai::MOVE_NONE);
   EXPECT_LT(r.nodes, 3000u + 2048u);
+}
+
+TEST(Search, StopInsideAnIterationKeepsItsProvedBestMove) {
+  // Wherever the best move changes from one iteration to the next without the score falling, a
+  // search stopped shortly before that iteration ends must already answer with the new move: it
+  // was proved better than the old one within the first window, and throwing the unfinished
+  // iteration away would play the old one. (After a fall the new move may be found only late.)
+  int changes = 0;
+  for (const char* fen : {"r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
+                          "3r1rk1/pp3ppp/2n1b3/2q1p3/4P3/1BP2Q2/P4PPP/R1B2RK1 b - - 3 18",
+                          "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                          "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQ - 0 8",
+                          "2r2rk1/1bqnbppp/p2ppn2/1p6/3NP3/1BN1BP2/PPPQ2PP/2KR3R w - - 0 13",
+                          "8/5pk1/6p1/3P4/1p3P2/1P4P1/5K2/8 w - - 0 45"}) {
+    Fixture full;
+    full.Run(fen, Depth(11));
+    struct Iteration {
+      uint64_t nodes;
+      int score;
+      std::string best;
+    };
+    std::vector<Iteration> iterations;
+    for (const std::string& line : full.lines) {
+      std::istringstream in(line);
+      std::vector<std::string> w;
+      for (std::string x; in >> x;) w.push_back(x);
+      const auto nodes = std::find(w.begin(), w.end(), "nodes");
+      const auto cp = std::find(w.begin(), w.end(), "cp");
+      const auto pv = std::find(w.begin(), w.end(), "pv");
+      ASSERT_TRUE(nodes + 1 < w.end() && cp + 1 < w.end() && pv + 1 < w.end()) << line;
+      iterations.push_back({std::stoull(*(nodes + 1)), std::stoi(*(cp + 1)), *(pv + 1)});
+    }
+    for (size_t k = 2; k < iterations.size(); ++k) {
+      // Node limits are checked every 1024 nodes: stop at the last check before the end.
+      const uint64_t limit = iterations[k].nodes / 1024 * 1024 - 1024;
+      if (iterations[k].best == iterations[k - 1].best || iterations[k].score < iterations[k - 1].score ||
+          iterations[k].nodes < 1024 || limit <= iterations[k - 1].nodes + 1024)
+        continue;
+      ++changes;
+      Fixture stopped;
+      aai::SearchLimits l;
+      l.nodes = limit;
+      const aai::SearchResult r = stopped.Run(fen, l);
+      EXPECT_EQ(r.depth, int(k)) << fen << ": the search should stop inside iteration " << k + 1;
+      EXPECT_EQ(Uci(r.bestMove), iterations[k].best) << fen << " stopped at " << limit << " nodes";
+    }
+  }
+  EXPECT_GT(changes, 0) << "no position changed its mind: the test shows nothing";
 }
 
 TEST(Search, MultiPvReportsDistinctMovesBestFirst) {
