@@ -252,6 +252,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   }
 
   Frame& f = stack[ply];
+  if (!excluded) f.doubleExtensions = ply > 0 ? stack[ply - 1].doubleExtensions : 0;
   stack[ply + 1].killers[0] = stack[ply + 1].killers[1] = MOVE_NONE;
   int eval = VALUE_NONE;
   if (inCheck) {
@@ -306,7 +307,8 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   const Color us = pos->SideToMove();
   // Singular extension: when the stored move beats every alternative by a margin (searched at
   // half depth without it), it is the only good move here and deserves a deeper look. When even
-  // the alternatives reach beta, several moves refute the line and the node is cut.
+  // the alternatives reach beta, several moves refute the line and the node is cut; when they
+  // only come close and the stored move is expected to beat beta, it is searched a ply shallower.
   int singularExtension = 0;
   if (singularSearch && depth >= 8 && ply > 0 && ttMove && !excluded && ttDepth >= depth - 3 && (ttBound & BOUND_LOWER) &&
       std::abs(ttScore) < VALUE_MATE_IN_MAX_PLY && ply < 2 * rootDepth) {
@@ -315,8 +317,18 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     const int s = AlphaBeta(singularBeta - 1, singularBeta, (depth - 1) / 2, ply, cutNode);
     f.excluded = MOVE_NONE;
     if (stopped) return 0;
-    if (s < singularBeta) singularExtension = 1;
-    else if (!pvNode && singularBeta >= beta) return singularBeta;
+    if (s < singularBeta) {
+      singularExtension = 1;
+      // Far below the stored move: extend twice, a limited number of times per line.
+      if (!pvNode && s < singularBeta - 16 && f.doubleExtensions < 6) {
+        singularExtension = 2;
+        ++f.doubleExtensions;
+      }
+    } else if (!pvNode && singularBeta >= beta) {
+      return singularBeta;
+    } else if (ttScore >= beta) {
+      singularExtension = -1;  // other moves come close: the stored one needs less depth
+    }
   }
   for (int i = 0; i < list.size; ++i) {
     const Move m = PickNext(list, scores, i);
@@ -350,7 +362,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     pos->DoMove(m);
     tt.Prefetch(pos->GetKey());
     const bool checks = pos->InCheck();
-    int newDepth = depth - 1 + (m == ttMove && singularExtension ? 1 : (checks && ply < 2 * rootDepth ? 1 : 0));
+    int newDepth = depth - 1 + (m == ttMove && singularExtension ? singularExtension : (checks && ply < 2 * rootDepth ? 1 : 0));
     int score;
     if (depth >= 3 && moveCount > 1 + 2 * pvNode && (quiet || scores[i] < GOOD_NOISY_SCORE)) {
       int r = gReductions[std::min(depth, 63)][std::min(moveCount, 63)];

@@ -78,6 +78,7 @@ class Search {
     Move killers[2] = {MOVE_NONE, MOVE_NONE};
     Piece movedPiece = NO_PIECE;
     Move excluded = MOVE_NONE;  // left out while testing whether the stored move is singular
+    int doubleExtensions = 0;   // on the path to this node, to keep the tree finite
   };
 
   int RootSearch(int alpha, int beta, int depth, int pvIdx);
