@@ -645,8 +645,9 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
   while ((limits.infinite || ponder.load()) && !stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
   rootMoves = completed;
-  if (stopped && haveProvenBest) {
-    // The unfinished iteration found its best move at a greater depth: it goes first.
+  if (stopped && haveProvenBest && multiPV == 1) {
+    // The unfinished iteration found its best move at a greater depth: it goes first. (With
+    // several lines the others would be a ply shallower, and the list no longer best first.)
     auto it = std::find_if(rootMoves.begin(), rootMoves.end(), [&](const RootMove& rm) { return rm.move == provenBest.move; });
     std::rotate(rootMoves.begin(), it, it + 1);
     rootMoves[0] = provenBest;

@@ -162,6 +162,23 @@ TEST(Search, StopInsideAnIterationKeepsItsProvedBestMove) {
   EXPECT_GT(changes, 0) << "no position changed its mind: the test shows nothing";
 }
 
+TEST(Search, StoppedMultiPvStillListsItsLinesBestFirst) {
+  // Node limits stop these searches at different points inside their iterations.
+  for (uint64_t limit : {5000u, 20000u, 60000u, 150000u}) {
+    Fixture f;
+    aai::SearchLimits l;
+    l.nodes = limit;
+    aai::SearchOptions o;
+    o.multiPV = 3;
+    const aai::SearchResult r = f.Run("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQ - 0 8", l, o);
+    ASSERT_EQ(r.candidates.size(), 3u);
+    EXPECT_EQ(r.bestMove, r.candidates[0].move) << limit;
+    for (size_t i = 1; i < r.candidates.size(); ++i) {
+      EXPECT_GE(r.candidates[i - 1].score, r.candidates[i].score) << limit;
+    }
+  }
+}
+
 TEST(Search, MultiPvReportsDistinctMovesBestFirst) {
   Fixture f;
   aai::SearchOptions o;
