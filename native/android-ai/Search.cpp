@@ -558,7 +558,7 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
   // answer slower.
   singularSearch = !weakened;
   const int reported = std::clamp(options.multiPV, 1, int(rootMoves.size()));
-  const int multiPV = std::clamp(weakened ? std::max(options.multiPV, 4) : options.multiPV, 1, int(rootMoves.size()));
+  const int multiPV = std::clamp(weakened ? std::max(options.multiPV, SKILL_CANDIDATES) : options.multiPV, 1, int(rootMoves.size()));
   int maxDepth = limits.depth > 0 ? std::min(limits.depth, MAX_PLY - 8) : MAX_PLY - 8;
   maxDepth = std::min(maxDepth, SkillDepthCap(options.skillLevel));
   // The skill level's node budget ends the search like a "go nodes" limit.
