@@ -37,7 +37,7 @@ struct SearchOptions {
 
 // Skill levels below 20 cap the search (depth, and below 19 nodes) and pick among the best few
 // candidates with a bounded, mostly small error.
-constexpr int SKILL_ERROR_STEP = 10;
+constexpr int SKILL_ERROR_STEP = 15;
 constexpr int SKILL_CANDIDATES = 4;
 int SkillDepthCap(int skillLevel);
 uint64_t SkillNodeCap(int skillLevel);  // 0: no cap
