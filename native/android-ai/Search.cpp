@@ -49,7 +49,16 @@ uint64_t NextRandom(uint64_t& s) {
 
 }  // namespace
 
-int SkillDepthCap(int skillLevel) { return skillLevel >= 20 ? MAX_PLY - 8 : 4 + std::max(0, skillLevel) / 2; }
+// Every weakened level stops at depth 13, which keeps the game's skill-19 answers quick.
+int SkillDepthCap(int skillLevel) { return skillLevel >= 20 ? MAX_PLY - 8 : 13; }
+
+// Levels 0..18 search a node budget that grows by the same factor from level to level (10000 at
+// level 0, 100000 at 18), so each level sees more than the one below on any machine and at any
+// time control. Level 19 is bounded by depth and time only, as Hard and Master ask for depth.
+uint64_t SkillNodeCap(int skillLevel) {
+  if (skillLevel >= 19) return 0;
+  return uint64_t(std::lround(10000.0 * std::pow(10.0, std::max(0, skillLevel) / 18.0)));
+}
 
 std::string ScoreToUci(int score) {
   if (score >= VALUE_MATE_IN_MAX_PLY) return "mate " + std::to_string((VALUE_MATE - score + 1) / 2);
@@ -484,25 +493,25 @@ void Search::PrintInfo(int depth, int multiPV) {
 }
 
 Move Search::PickSkillMove(int count) {
-  // Below full strength: with probability 1 - P/128 play a candidate chosen by its score plus a
-  // random bonus of up to the maximum error, so small mistakes are common and big ones rare.
+  // With probability 1 - P/128 draw a tolerance of maxError * u^2 (u uniform in [0, 1)): mostly
+  // small, now and then close to the maximum. Then play any of the best few candidates within
+  // that tolerance of the best score, never one into a mate the best move avoids.
   const int maxError = std::max(0, options.skillMaxError) * SKILL_ERROR_STEP;
   const int probability = std::clamp(options.skillProbability, 0, 128);
+  count = std::min(count, SKILL_CANDIDATES);
   if (maxError == 0 || count < 2) return rootMoves[0].move;
   if (int(NextRandom(rng) % 128) < probability) return rootMoves[0].move;
+  const int64_t u = int64_t(NextRandom(rng) % 1024);
+  const int tolerance = int(maxError * u * u / (1024 * 1024));
   const int top = rootMoves[0].score;
-  int bestValue = -VALUE_INFINITE * 2, chosen = 0;
+  int eligible[SKILL_CANDIDATES];
+  int n = 0;
   for (int i = 0; i < count; ++i) {
     const int s = rootMoves[i].score;
-    if (s <= -VALUE_MATE_IN_MAX_PLY && top > -VALUE_MATE_IN_MAX_PLY) continue;  // never walk into mate
-    if (top - s > maxError) continue;
-    const int value = s + int(NextRandom(rng) % uint64_t(maxError + 1));
-    if (value > bestValue) {
-      bestValue = value;
-      chosen = i;
-    }
+    if (s <= -VALUE_MATE_IN_MAX_PLY && top > -VALUE_MATE_IN_MAX_PLY) continue;
+    if (top - s <= tolerance) eligible[n++] = i;
   }
-  return rootMoves[chosen].move;
+  return rootMoves[eligible[NextRandom(rng) % uint64_t(n)]].move;
 }
 
 SearchResult Search::Run(Position& position, const SearchLimits& lim, const SearchOptions& opts,
@@ -575,9 +584,12 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
   // answer slower.
   singularSearch = !weakened;
   const int reported = std::clamp(options.multiPV, 1, int(rootMoves.size()));
-  const int multiPV = std::clamp(weakened ? std::max(options.multiPV, 4) : options.multiPV, 1, int(rootMoves.size()));
+  const int multiPV = std::clamp(weakened ? std::max(options.multiPV, SKILL_CANDIDATES) : options.multiPV, 1, int(rootMoves.size()));
   int maxDepth = limits.depth > 0 ? std::min(limits.depth, MAX_PLY - 8) : MAX_PLY - 8;
   maxDepth = std::min(maxDepth, SkillDepthCap(options.skillLevel));
+  // The skill level's node budget ends the search like a "go nodes" limit.
+  const uint64_t skillNodes = SkillNodeCap(options.skillLevel);
+  if (skillNodes && (!limits.nodes || limits.nodes > skillNodes)) limits.nodes = skillNodes;
 
   std::vector<RootMove> completed = rootMoves;
   int completedDepth = 0;

@@ -35,9 +35,12 @@ struct SearchOptions {
   uint64_t seed = 0;
 };
 
-// Skill levels below 20 cap the search depth and pick among candidates with a bounded error.
-constexpr int SKILL_ERROR_STEP = 30;
+// Skill levels below 20 cap the search (depth, and below 19 nodes) and pick among the best few
+// candidates with a bounded, mostly small error.
+constexpr int SKILL_ERROR_STEP = 15;
+constexpr int SKILL_CANDIDATES = 4;
 int SkillDepthCap(int skillLevel);
+uint64_t SkillNodeCap(int skillLevel);  // 0: no cap
 
 struct Candidate {
   Move move = MOVE_NONE;

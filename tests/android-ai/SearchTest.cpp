@@ -257,8 +257,37 @@ TEST(SkillLevel, DerivedErrorAndProbability) {
     EXPECT_EQ(aai::DefaultSkillProbability(level), P[level]) << level;
   }
   EXPECT_EQ(aai::DefaultSkillMaxError(25), 0);
-  EXPECT_EQ(aai::SkillDepthCap(0), 4);
   EXPECT_GE(aai::SkillDepthCap(19), 12);
+}
+
+TEST(SkillLevel, NodeBudgetGrowsWithTheLevelAndEndsTheSearch) {
+  // Without any other limit a level below 19 stops once its budget is spent (checked every
+  // 1024 nodes), each level spends more than the one below, and a fixed seed repeats the game.
+  const char* fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N2N2/PP2BPPP/R2QKB1R w KQ - 0 8";
+  uint64_t previous = 0;
+  for (int level : {0, 1, 9, 10, 18}) {
+    aai::SearchOptions o;
+    o.skillLevel = level;
+    o.skillMaxError = aai::DefaultSkillMaxError(level);
+    o.skillProbability = aai::DefaultSkillProbability(level);
+    o.seed = 5;
+    Fixture a, b;
+    const aai::SearchResult r = a.Run(fen, aai::SearchLimits{}, o);
+    const uint64_t cap = aai::SkillNodeCap(level);
+    EXPECT_GT(cap, previous) << level;
+    EXPECT_GE(r.nodes, cap) << level;
+    EXPECT_LT(r.nodes, cap + 1024) << level;
+    const aai::SearchResult again = b.Run(fen, aai::SearchLimits{}, o);
+    EXPECT_EQ(again.bestMove, r.bestMove) << level;
+    EXPECT_EQ(again.nodes, r.nodes) << level;
+    previous = cap;
+  }
+  // Level 19 is what Master asks for with go depth 12: no budget may cut that short.
+  aai::SearchOptions master;
+  master.skillLevel = 19;
+  master.multiPV = 10;
+  Fixture f;
+  EXPECT_EQ(f.Run(fen, Depth(12), master).depth, 12);
 }
 
 TEST(SkillLevel, WeakLevelsErrWithinTheBoundAndFullStrengthDoesNot) {
@@ -293,21 +322,38 @@ TEST(SkillLevel, WeakLevelsErrWithinTheBoundAndFullStrengthDoesNot) {
 }
 
 TEST(SkillLevel, ErrorStaysWithinTheBound) {
-  const char* fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
-  for (uint64_t seed = 1; seed <= 12; ++seed) {
-    Fixture f;
-    aai::SearchOptions o;
-    o.multiPV = 40;  // report every move so the choice's score is visible
-    o.skillLevel = 10;
-    o.skillMaxError = aai::DefaultSkillMaxError(10);
-    o.skillProbability = 0;  // always apply the error
-    o.seed = seed;
-    const aai::SearchResult r = f.Run(fen, Depth(4), o);
-    ASSERT_FALSE(r.candidates.empty());
-    int chosenScore = -100000;
-    for (const auto& c : r.candidates)
-      if (c.move == r.bestMove) chosenScore = c.score;
-    EXPECT_LE(r.candidates[0].score - chosenScore, o.skillMaxError * aai::SKILL_ERROR_STEP) << seed;
+  // The choice is one of the best few candidates, within the maximum error of the best score,
+  // and never a move into mate when the best move avoids one (in the second position most
+  // moves allow a mate).
+  struct Case {
+    const char* fen;
+    int maxError;
+  };
+  for (const Case& c : {Case{"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 5},
+                        Case{"7k/8/8/8/8/6q1/r7/4R2K w - - 0 1", 100}}) {
+    std::set<aai::Move> choices;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+      Fixture f;
+      aai::SearchOptions o;
+      o.multiPV = 40;  // report every move so the choice's score and rank are visible
+      o.skillLevel = 10;
+      o.skillMaxError = c.maxError;
+      o.skillProbability = 0;  // always apply the error
+      o.seed = seed;
+      const aai::SearchResult r = f.Run(c.fen, Depth(4), o);
+      ASSERT_FALSE(r.candidates.empty());
+      size_t rank = r.candidates.size();
+      for (size_t i = 0; i < r.candidates.size(); ++i)
+        if (r.candidates[i].move == r.bestMove) rank = i;
+      ASSERT_LT(rank, size_t(aai::SKILL_CANDIDATES)) << c.fen << " seed " << seed;
+      const int chosen = r.candidates[rank].score;
+      EXPECT_LE(r.candidates[0].score - chosen, c.maxError * aai::SKILL_ERROR_STEP) << c.fen << " seed " << seed;
+      if (r.candidates[0].score > -aai::VALUE_MATE_IN_MAX_PLY) {
+        EXPECT_GT(chosen, -aai::VALUE_MATE_IN_MAX_PLY) << c.fen << " seed " << seed;
+      }
+      choices.insert(r.bestMove);
+    }
+    EXPECT_GT(choices.size(), 1u) << c.fen;
   }
 }
 
