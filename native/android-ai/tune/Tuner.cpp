@@ -26,7 +26,17 @@ struct Config {
   double rate = 1.0;  // Adam step in centipawns
   int holdOut = 10;   // every n-th block of 1000 lines (whole games, mostly) only measures the fit
   double l2 = 0;      // pull towards the starting weights, per squared centipawn
+  std::vector<std::string> frozen;  // sections (by a part of their name) kept as they are
 };
+
+// Whether weight i stays at its starting value.
+bool Frozen(const Config& cfg, int i) {
+  for (const aai::WeightSection& sec : aai::WEIGHT_SECTIONS)
+    if (i >= sec.start && i < sec.start + sec.size)
+      for (const std::string& part : cfg.frozen)
+        if (std::string(sec.name).find(part) != std::string::npos) return true;
+  return false;
+}
 
 double Sigmoid(double k, double e) { return 1.0 / (1.0 + std::exp(-k * e)); }
 
@@ -116,6 +126,8 @@ void Tune(const Config& cfg, const TuneSet& set, const TuneSet& test, double k, 
   std::vector<double> m1(2 * n, 0), m2(2 * n, 0);
   const double beta1 = 0.9, beta2 = 0.999;
   std::vector<std::vector<double>> grads(size_t(cfg.threads), std::vector<double>(2 * n));
+  std::vector<bool> frozen(n);
+  for (size_t i = 0; i < n; ++i) frozen[i] = Frozen(cfg, int(i));
   double bestError = Error(test, k, mg.data(), eg.data(), cfg.threads);
   std::vector<double> bestMg = mg, bestEg = eg;
   for (int epoch = 1; epoch <= cfg.epochs; ++epoch) {
@@ -136,6 +148,7 @@ void Tune(const Config& cfg, const TuneSet& set, const TuneSet& test, double k, 
     const double scale = 1.0 / double(set.items.size());
     const double correction1 = 1 - std::pow(beta1, epoch), correction2 = 1 - std::pow(beta2, epoch);
     for (size_t i = 0; i < 2 * n; ++i) {
+      if (frozen[i % n]) continue;
       double g = 0;
       for (const auto& part : grads) g += part[i];
       g = g * scale + 2 * cfg.l2 * (i < n ? mg[i] - mg0[i] : eg[i - n] - eg0[i - n]);
@@ -170,6 +183,7 @@ bool ParseArgs(int argc, char** argv, Config& c) {
     else if (key == "--epochs") c.epochs = std::max(1, std::atoi(v.c_str()));
     else if (key == "--rate") c.rate = std::atof(v.c_str());
     else if (key == "--l2") c.l2 = std::atof(v.c_str());
+    else if (key == "--freeze") c.frozen.push_back(v);
     else return false;
   }
   return argc % 2 == 1 && !c.data.empty();
@@ -181,7 +195,7 @@ int main(int argc, char** argv) {
   Config cfg;
   if (!ParseArgs(argc, argv, cfg)) {
     std::fprintf(stderr, "usage: android-ai-tune --data FILE [--data FILE...] [--out EvalWeights.h] [--threads N] "
-                         "[--epochs N] [--rate CP] [--l2 X]\n");
+                         "[--epochs N] [--rate CP] [--l2 X] [--freeze SECTION...]\n");
     return 2;
   }
   aai::InitEngineTables();
