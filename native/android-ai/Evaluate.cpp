@@ -2,98 +2,33 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
+#include <type_traits>
+
+#include "EvalWeights.h"
 
 namespace aai {
 
 namespace {
 
-struct Score {
-  int mg = 0, eg = 0;
-  Score& operator+=(Score o) {
-    mg += o.mg;
-    eg += o.eg;
-    return *this;
-  }
-  Score& operator-=(Score o) {
-    mg -= o.mg;
-    eg -= o.eg;
-    return *this;
-  }
-};
-constexpr Score S(int mg, int eg) { return Score{mg, eg}; }
-inline Score operator*(Score s, int k) { return Score{s.mg * k, s.eg * k}; }
-
-constexpr Score MATERIAL[6] = {S(85, 110), S(330, 300), S(345, 320), S(470, 530), S(1000, 960), S(0, 0)};
+constexpr const Score* W = EVAL_WEIGHTS;
 constexpr int PHASE_WEIGHT[6] = {0, 1, 1, 2, 4, 0};
+constexpr int MOBILITY_START[6] = {0, w::MOBILITY_KNIGHT, w::MOBILITY_BISHOP, w::MOBILITY_ROOK, w::MOBILITY_QUEEN, 0};
 
-// Piece-square values from White's side, filled once from simple shapes: knights and bishops
-// like the centre, rooks the seventh rank and central files, the king its castled corner in the
-// middle game and the centre in the end game, pawns gain as they advance.
-Score gPst[6][64];
+// The evaluation is written once; the tracer either records each weight's count (for the
+// tuner) or is empty and compiles away.
+struct NoTrace {
+  void Add(int, float) {}
+};
 
-void BuildPst() {
-  static const int KING_MG[8][8] = {
-      {18, 28, 8, -8, -8, 8, 28, 18},         {6, 6, -8, -20, -20, -8, 6, 6},
-      {-18, -24, -30, -36, -36, -30, -24, -18}, {-30, -36, -42, -48, -48, -42, -36, -30},
-      {-40, -46, -52, -58, -58, -52, -46, -40}, {-50, -56, -62, -68, -68, -62, -56, -50},
-      {-55, -60, -65, -70, -70, -65, -60, -55}, {-60, -65, -70, -75, -75, -70, -65, -60}};
-  static const int PAWN_MG[8][8] = {
-      {0, 0, 0, 0, 0, 0, 0, 0},       {-4, 2, 2, -10, -10, 6, 8, -2}, {-4, 0, 4, 6, 6, 0, 2, -4},
-      {-6, -2, 8, 18, 18, 6, -2, -6}, {-2, 2, 10, 22, 22, 10, 2, -2}, {4, 10, 18, 28, 28, 18, 10, 4},
-      {30, 35, 40, 45, 45, 40, 35, 30}, {0, 0, 0, 0, 0, 0, 0, 0}};
-  for (int sq = 0; sq < 64; ++sq) {
-    const int f = FileOf(sq), r = RankOf(sq);
-    // Ring 0 is the four centre squares, ring 3 the edge.
-    const int ring = std::max(std::abs(2 * f - 7), std::abs(2 * r - 7)) / 2;
-    const bool longDiagonal = (f == r) || (f + r == 7);
-    gPst[PAWN][sq] = S(PAWN_MG[r][f], r == 0 || r == 7 ? 0 : (r - 1) * 6 - 6);
-    static const int N_MG[4] = {22, 12, -6, -32}, N_EG[4] = {12, 6, -6, -26};
-    gPst[KNIGHT][sq] = S(N_MG[ring] + (r >= 4 && r <= 5 ? 6 : 0), N_EG[ring]);
-    static const int B_MG[4] = {10, 8, 0, -12}, B_EG[4] = {6, 4, 0, -10};
-    gPst[BISHOP][sq] = S(B_MG[ring] + (longDiagonal ? 6 : 0) - (r == 0 ? 6 : 0), B_EG[ring]);
-    gPst[ROOK][sq] = S((r == 6 ? 14 : 0) + (f == 3 || f == 4 ? 6 : 0) - (f == 0 || f == 7 ? 3 : 0),
-                       (r == 6 ? 8 : 0));
-    static const int Q_MG[4] = {4, 3, 0, -6}, Q_EG[4] = {12, 6, 0, -12};
-    gPst[QUEEN][sq] = S(Q_MG[ring] - (r >= 2 ? 0 : 0), Q_EG[ring]);
-    static const int K_EG[4] = {30, 16, 0, -28};
-    gPst[KING][sq] = S(KING_MG[r][f], K_EG[ring]);
-  }
+// Adds weight i, n times, to one side's score.
+template <Color Us, class Tr>
+inline void Add(Score& s, Tr& tr, int i, int n = 1) {
+  s += W[i] * n;
+  tr.Add(i, float(Us == WHITE ? n : -n));
 }
 
-constexpr Score MOBILITY[6] = {S(0, 0), S(5, 5), S(5, 6), S(3, 5), S(1, 3), S(0, 0)};
-constexpr int MOBILITY_CENTER[6] = {0, 4, 6, 6, 12, 0};
-constexpr Score PASSED[8] = {S(0, 0), S(4, 12), S(8, 18), S(14, 32), S(30, 58), S(56, 100), S(90, 150), S(0, 0)};
-constexpr Score ISOLATED = S(-10, -14);
-constexpr Score DOUBLED = S(-10, -22);
-constexpr Score BACKWARD = S(-6, -8);
-constexpr Score CONNECTED[8] = {S(0, 0), S(3, 2), S(5, 4), S(8, 8), S(14, 16), S(24, 30), S(40, 50), S(0, 0)};
-constexpr Score BISHOP_PAIR = S(30, 55);
-constexpr Score ROOK_OPEN = S(26, 10);
-constexpr Score ROOK_SEMI_OPEN = S(12, 6);
-constexpr Score THREAT_BY_PAWN = S(45, 35);
-constexpr Score THREAT_BY_MINOR = S(22, 20);
-constexpr Score HANGING = S(20, 12);
-constexpr Score TEMPO = S(12, 6);
-constexpr int KING_ATTACK_WEIGHT[6] = {0, 22, 20, 40, 70, 0};
-constexpr int SHIELD_MISSING = 14;
-
-std::once_flag gPstOnce;
-
-inline Bitboard ForwardFiles(Color c, int sq) {
-  // All squares in front of sq on its own and the two neighbouring files.
-  Bitboard files = FileBB(FileOf(sq));
-  Bitboard adj = ((files << 1) & ~FILE_A) | ((files >> 1) & ~FileBB(7));
-  Bitboard span = files | adj;
-  const int r = RankOf(sq);
-  Bitboard front = c == WHITE ? (r >= 7 ? 0 : ~0ULL << (8 * (r + 1))) : (r == 0 ? 0 : ~0ULL >> (8 * (8 - r)));
-  return span & front;
-}
-
-inline Bitboard FrontSpan(Color c, int sq) {
-  const int r = RankOf(sq);
-  Bitboard front = c == WHITE ? (r >= 7 ? 0 : ~0ULL << (8 * (r + 1))) : (r == 0 ? 0 : ~0ULL >> (8 * (8 - r)));
-  return FileBB(FileOf(sq)) & front;
+inline Bitboard Ahead(Color c, int rank) {
+  return c == WHITE ? (rank >= 7 ? 0 : ~0ULL << (8 * (rank + 1))) : (rank == 0 ? 0 : ~0ULL >> (8 * (8 - rank)));
 }
 
 inline Bitboard AdjacentFiles(int f) {
@@ -101,9 +36,16 @@ inline Bitboard AdjacentFiles(int f) {
   return ((files << 1) & ~FILE_A) | ((files >> 1) & ~FileBB(7));
 }
 
+// All squares in front of sq on its own and the two neighbouring files.
+inline Bitboard ForwardFiles(Color c, int sq) {
+  return (FileBB(FileOf(sq)) | AdjacentFiles(FileOf(sq))) & Ahead(c, RankOf(sq));
+}
+
+inline Bitboard FrontSpan(Color c, int sq) { return FileBB(FileOf(sq)) & Ahead(c, RankOf(sq)); }
+
 // Pawn structure of one side, which depends on the pawns alone; also finds the passed pawns.
-template <Color Us>
-Score PawnStructure(const Position& pos, const Bitboard attackedByPawns[2], Bitboard& passed) {
+template <Color Us, class Tr>
+Score PawnStructure(const Position& pos, const Bitboard attackedByPawns[2], Bitboard& passed, Tr& tr) {
   constexpr Color Them = Color(Us ^ 1);
   Score s;
   const Bitboard ourPawns = pos.Pieces(Us, PAWN), theirPawns = pos.Pieces(Them, PAWN);
@@ -113,22 +55,45 @@ Score PawnStructure(const Position& pos, const Bitboard attackedByPawns[2], Bitb
     const int sq = PopLsb(b);
     const int f = FileOf(sq), rr = RelativeRank(Us, sq);
     const Bitboard adj = AdjacentFiles(f);
-    if (!(ourPawns & adj)) s += ISOLATED;
-    if (FrontSpan(Us, sq) & ourPawns) s += DOUBLED;
+    if (!(ourPawns & adj)) Add<Us>(s, tr, w::ISOLATED);
+    if (FrontSpan(Us, sq) & ourPawns) Add<Us>(s, tr, w::DOUBLED);
     const Bitboard phalanx = ourPawns & adj & RankBB(RankOf(sq));
     const bool supported = (PawnAttacks(Them, sq) & ourPawns) != 0;
-    if (phalanx || supported) s += CONNECTED[rr] * (phalanx ? 2 : 1);
+    if (phalanx || supported) Add<Us>(s, tr, w::CONNECTED + rr, phalanx ? 2 : 1);
     else if ((ourPawns & adj) && !(ForwardFiles(Them, sq + (Us == WHITE ? 8 : -8)) & adj & ourPawns) &&
              (attackedByPawns[Them] & SquareBB(sq + (Us == WHITE ? 8 : -8))))
-      s += BACKWARD;
+      Add<Us>(s, tr, w::BACKWARD);
     if (!(ForwardFiles(Us, sq) & theirPawns)) passed |= SquareBB(sq);
   }
   return s;
 }
 
-template <Color Us>
+// Pawns in front of our king: missing or far advanced shield pawns cost.
+template <Color Us, class Tr>
+Score KingShelter(const Position& pos, Tr& tr) {
+  const int ksq = pos.KingSquare(Us);
+  const int r = RankOf(ksq);
+  const Bitboard ourPawns = pos.Pieces(Us, PAWN) & Ahead(Us, r);
+  int missing = 0;
+  const int kf = std::clamp(FileOf(ksq), 1, 6);
+  for (int f = kf - 1; f <= kf + 1; ++f) {
+    const Bitboard filePawns = ourPawns & FileBB(f);
+    if (!filePawns) {
+      missing += 2;
+      if (!(pos.Pieces(~Us, PAWN) & FileBB(f))) ++missing;
+      continue;
+    }
+    const int nearest = Us == WHITE ? Lsb(filePawns) : Msb(filePawns);
+    if (std::abs(RankOf(nearest) - r) > 2) ++missing;
+  }
+  Score s;
+  Add<Us>(s, tr, w::SHIELD_MISSING, missing);
+  return s;
+}
+
+template <Color Us, class Tr>
 Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitboard passed, Bitboard attacks[2],
-                   int& kingDanger) {
+                   Score& kingDanger, Tr& tr) {
   constexpr Color Them = Color(Us ^ 1);
   Score s;
   const Bitboard occ = pos.Pieces();
@@ -136,16 +101,18 @@ Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitbo
   const int theirKing = pos.KingSquare(Them), ourKing = pos.KingSquare(Us);
   const Bitboard theirKingZone = KingAttacks(theirKing) | SquareBB(theirKing) |
                                  (Us == WHITE ? KingAttacks(theirKing) >> 8 : KingAttacks(theirKing) << 8);
-  int attackers = 0, attackWeight = 0;
+  int attackers = 0;
+  Score attackWeight;
+  float attackUnits[4] = {0, 0, 0, 0};
   const Bitboard mobilityArea = ~pos.Pieces(Us) & ~attackedByPawns[Them];
 
   // Material and piece-square values.
   for (int pt = PAWN; pt <= KING; ++pt) {
     Bitboard b = pos.Pieces(Us, PieceType(pt));
     while (b) {
-      int sq = PopLsb(b);
-      s += MATERIAL[pt];
-      s += gPst[pt][RelativeSquare(Us, sq)];
+      const int sq = PopLsb(b);
+      Add<Us>(s, tr, w::MATERIAL + pt);
+      Add<Us>(s, tr, w::PST + pt * 64 + RelativeSquare(Us, sq));
     }
   }
 
@@ -155,24 +122,26 @@ Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitbo
   while (b) {
     const int sq = PopLsb(b);
     const int f = FileOf(sq), rr = RelativeRank(Us, sq);
-    Score p = PASSED[rr];
+    Add<Us>(s, tr, w::PASSED + rr);
     const int stop = sq + (Us == WHITE ? 8 : -8);
     if (rr >= 3) {
-      const int w = rr - 2;
-      p.eg += w * (Distance(theirKing, stop) * 5 - Distance(ourKing, stop) * 2);
-      if (!(FrontSpan(Us, sq) & occ)) p += S(w * 2, w * 6);
-      else if (pos.PieceOn(stop) != NO_PIECE) p.eg -= w * 5;
+      const int k = rr - 2;
+      Add<Us>(s, tr, w::PASSED_KING_THEIRS, k * Distance(theirKing, stop));
+      Add<Us>(s, tr, w::PASSED_KING_OURS, k * Distance(ourKing, stop));
+      if (!(FrontSpan(Us, sq) & occ)) Add<Us>(s, tr, w::PASSED_FREE, k);
+      else if (pos.PieceOn(stop) != NO_PIECE) Add<Us>(s, tr, w::PASSED_BLOCKED, k);
     }
     // Unstoppable in a pawn ending: the enemy king is outside the square.
     if (!pos.HasNonPawnMaterial(Them)) {
       const int promo = MakeSquare(f, Us == WHITE ? 7 : 0);
       const int pawnDist = std::min(5, 7 - rr);
-      if (Distance(theirKing, promo) - (pos.SideToMove() == Them ? 1 : 0) > pawnDist) p.eg += 400;
+      if (Distance(theirKing, promo) - (pos.SideToMove() == Them ? 1 : 0) > pawnDist)
+        Add<Us>(s, tr, w::PASSED_UNSTOPPABLE);
     }
-    s += p;
   }
 
-  // Pieces: mobility, king attack, files.
+  // Pieces: mobility, king attack, files, threats by minors and rooks.
+  const Bitboard theirMajors = pos.Pieces(Them, ROOK, QUEEN);
   auto piece = [&](PieceType pt) {
     Bitboard pieces = pos.Pieces(Us, pt);
     while (pieces) {
@@ -182,14 +151,22 @@ Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitbo
                      : pt == ROOK   ? RookAttacks(sq, occ ^ pos.Pieces(Us, ROOK, QUEEN))
                                     : QueenAttacks(sq, occ);
       attacks[Us] |= att;
-      s += MOBILITY[pt] * (PopCount(att & mobilityArea) - MOBILITY_CENTER[pt]);
+      Add<Us>(s, tr, MOBILITY_START[pt] + PopCount(att & mobilityArea));
       if (att & theirKingZone) {
         ++attackers;
-        attackWeight += KING_ATTACK_WEIGHT[pt] * (1 + PopCount(att & theirKingZone) / 2);
+        const int units = 1 + PopCount(att & theirKingZone) / 2;
+        attackWeight += W[w::KING_ATTACK + pt - KNIGHT] * units;
+        attackUnits[pt - KNIGHT] += float(units);
+      }
+      if (pt == KNIGHT || pt == BISHOP) {
+        const int n = PopCount(att & theirMajors);
+        if (n) Add<Us>(s, tr, w::THREAT_BY_MINOR, n);
+      } else if (pt == ROOK && (att & pos.Pieces(Them, QUEEN))) {
+        Add<Us>(s, tr, w::THREAT_BY_ROOK, PopCount(att & pos.Pieces(Them, QUEEN)));
       }
       if (pt == ROOK) {
         const Bitboard file = FileBB(FileOf(sq));
-        if (!(file & ourPawns)) s += (file & theirPawns) ? ROOK_SEMI_OPEN : ROOK_OPEN;
+        if (!(file & ourPawns)) Add<Us>(s, tr, (file & theirPawns) ? w::ROOK_SEMI_OPEN : w::ROOK_OPEN);
       }
     }
   };
@@ -197,51 +174,29 @@ Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitbo
   piece(BISHOP);
   piece(ROOK);
   piece(QUEEN);
-  if (PopCount(pos.Pieces(Us, BISHOP)) >= 2) s += BISHOP_PAIR;
+  if (PopCount(pos.Pieces(Us, BISHOP)) >= 2) Add<Us>(s, tr, w::BISHOP_PAIR);
 
-  // Threats: enemy pieces attacked by our pawns or minors.
+  // Threats: enemy pieces attacked by our pawns.
   const Bitboard theirPieces = pos.Pieces(Them) & ~theirPawns & ~pos.Pieces(Them, KING);
-  s += THREAT_BY_PAWN * PopCount(attackedByPawns[Us] & theirPieces);
-  (void)THREAT_BY_MINOR;
+  const int pawnThreats = PopCount(attackedByPawns[Us] & theirPieces);
+  if (pawnThreats) Add<Us>(s, tr, w::THREAT_BY_PAWN, pawnThreats);
 
   // King danger we cause: grows with the number and weight of attackers.
+  kingDanger = Score{};
   if (attackers >= 2 || (attackers == 1 && pos.Pieces(Us, QUEEN))) {
-    kingDanger = attackWeight * std::min(attackers, 5) / 4;
-    if (!pos.Pieces(Us, QUEEN)) kingDanger /= 2;
-  } else {
-    kingDanger = 0;
+    const int many = std::min(attackers, 5);
+    const bool queen = pos.Pieces(Us, QUEEN) != 0;
+    kingDanger = attackWeight * many / 4;
+    if (!queen) kingDanger = kingDanger / 2;
+    const float f = float(many) / 4 * (queen ? 1.0f : 0.5f) * (Us == WHITE ? 1 : -1);
+    for (int i = 0; i < 4; ++i)
+      if (attackUnits[i] != 0) tr.Add(w::KING_ATTACK + i, attackUnits[i] * f);
   }
   return s;
 }
 
-template <Color Us>
-int KingShelter(const Position& pos) {
-  // Pawns in front of our king (middle game only): missing or far advanced shield pawns cost.
-  const int ksq = pos.KingSquare(Us);
-  const int r = RankOf(ksq);
-  const Bitboard ahead = Us == WHITE ? (r >= 7 ? 0 : ~0ULL << (8 * (r + 1))) : (r == 0 ? 0 : ~0ULL >> (8 * (8 - r)));
-  const Bitboard ourPawns = pos.Pieces(Us, PAWN) & ahead;
-  int penalty = 0;
-  const int kf = std::clamp(FileOf(ksq), 1, 6);
-  for (int f = kf - 1; f <= kf + 1; ++f) {
-    const Bitboard filePawns = ourPawns & FileBB(f);
-    if (!filePawns) {
-      penalty += 2 * SHIELD_MISSING;
-      if (!(pos.Pieces(~Us, PAWN) & FileBB(f))) penalty += SHIELD_MISSING;
-      continue;
-    }
-    const int nearest = Us == WHITE ? Lsb(filePawns) : Msb(filePawns);
-    if (std::abs(RankOf(nearest) - r) > 2) penalty += SHIELD_MISSING;
-  }
-  return penalty;
-}
-
-}  // namespace
-
-void PawnTable::Resize(size_t count) { entries.assign(count, PawnEntry{}); }
-
-int Evaluate(const Position& pos, PawnTable* pawns) {
-  std::call_once(gPstOnce, BuildPst);
+template <class Tr>
+int EvaluateWith(const Position& pos, PawnTable* pawns, Tr& tr) {
   Bitboard attackedByPawns[2] = {PawnAttacksBB<WHITE>(pos.Pieces(WHITE, PAWN)),
                                  PawnAttacksBB<BLACK>(pos.Pieces(BLACK, PAWN))};
   Bitboard attacks[2] = {attackedByPawns[WHITE], attackedByPawns[BLACK]};
@@ -249,43 +204,70 @@ int Evaluate(const Position& pos, PawnTable* pawns) {
   PawnEntry local;
   PawnEntry* pe = pawns ? pawns->Find(pos.PawnKey()) : &local;
   if (pe == &local || pe->key != pos.PawnKey() || !pe->valid) {
-    const Score w = PawnStructure<WHITE>(pos, attackedByPawns, pe->passed[WHITE]);
-    const Score bl = PawnStructure<BLACK>(pos, attackedByPawns, pe->passed[BLACK]);
-    pe->mg = w.mg - bl.mg;
-    pe->eg = w.eg - bl.eg;
-    pe->shelter = KingShelter<BLACK>(pos) - KingShelter<WHITE>(pos);
+    pe->score = PawnStructure<WHITE>(pos, attackedByPawns, pe->passed[WHITE], tr);
+    pe->score -= PawnStructure<BLACK>(pos, attackedByPawns, pe->passed[BLACK], tr);
+    pe->score += KingShelter<WHITE>(pos, tr);
+    pe->score -= KingShelter<BLACK>(pos, tr);
     pe->key = pos.PawnKey();
     pe->valid = true;
   }
-  int dangerToBlack = 0, dangerToWhite = 0;
-  Score s = EvaluateSide<WHITE>(pos, attackedByPawns, pe->passed[WHITE], attacks, dangerToBlack);
-  s -= EvaluateSide<BLACK>(pos, attackedByPawns, pe->passed[BLACK], attacks, dangerToWhite);
-  s += S(pe->mg, pe->eg);
+  Score dangerToBlack, dangerToWhite;
+  Score s = EvaluateSide<WHITE>(pos, attackedByPawns, pe->passed[WHITE], attacks, dangerToBlack, tr);
+  s -= EvaluateSide<BLACK>(pos, attackedByPawns, pe->passed[BLACK], attacks, dangerToWhite, tr);
+  s += pe->score;
 
   // Hanging pieces: attacked and not defended.
   const Bitboard hangingBlack = pos.Pieces(BLACK) & ~pos.Pieces(BLACK, PAWN) & attacks[WHITE] & ~attacks[BLACK];
   const Bitboard hangingWhite = pos.Pieces(WHITE) & ~pos.Pieces(WHITE, PAWN) & attacks[BLACK] & ~attacks[WHITE];
-  s += HANGING * (PopCount(hangingBlack) - PopCount(hangingWhite));
+  const int hanging = PopCount(hangingBlack) - PopCount(hangingWhite);
+  s += W[w::HANGING] * hanging;
+  tr.Add(w::HANGING, float(hanging));
 
-  s.mg += dangerToBlack - dangerToWhite;
-  s.mg += pe->shelter;
-  s += pos.SideToMove() == WHITE ? TEMPO : TEMPO * -1;
+  s += dangerToBlack;
+  s -= dangerToWhite;
+  const int tempo = pos.SideToMove() == WHITE ? 1 : -1;
+  s += W[w::TEMPO] * tempo;
+  tr.Add(w::TEMPO, float(tempo));
 
   int phase = 0;
   for (int pt = KNIGHT; pt <= QUEEN; ++pt) phase += PHASE_WEIGHT[pt] * PopCount(pos.Pieces(PieceType(pt)));
   phase = std::min(phase, 24);
   int eg = s.eg;
+  int divisor = 1;
   // Drawish endings: the stronger side without pawns and at most a minor piece up.
   const Color strong = eg > 0 ? WHITE : BLACK;
-  if (!pos.Pieces(strong, PAWN) && pos.NonPawnMaterial(strong) - pos.NonPawnMaterial(~strong) <= PIECE_VALUE[BISHOP])
-    eg /= pos.NonPawnMaterial(strong) <= PIECE_VALUE[BISHOP] ? 16 : 4;
+  if (!pos.Pieces(strong, PAWN) && pos.NonPawnMaterial(strong) - pos.NonPawnMaterial(~strong) <= PIECE_VALUE[BISHOP]) {
+    const int d = pos.NonPawnMaterial(strong) <= PIECE_VALUE[BISHOP] ? 16 : 4;
+    eg /= d;
+    divisor *= d;
+  }
   // Opposite-coloured bishops alone are hard to win.
   constexpr Bitboard DARK = 0xAA55AA55AA55AA55ULL;
   if (phase == 2 && PopCount(pos.Pieces(WHITE, BISHOP)) == 1 && PopCount(pos.Pieces(BLACK, BISHOP)) == 1 &&
-      !!(pos.Pieces(WHITE, BISHOP) & DARK) != !!(pos.Pieces(BLACK, BISHOP) & DARK))
+      !!(pos.Pieces(WHITE, BISHOP) & DARK) != !!(pos.Pieces(BLACK, BISHOP) & DARK)) {
     eg /= 2;
-  int v = (s.mg * phase + eg * (24 - phase)) / 24;
+    divisor *= 2;
+  }
+  if constexpr (!std::is_same_v<Tr, NoTrace>) {
+    tr.phase = phase;
+    tr.egScale = 1.0f / float(divisor);
+  }
+  const int v = (s.mg * phase + eg * (24 - phase)) / 24;
   return pos.SideToMove() == WHITE ? v : -v;
+}
+
+}  // namespace
+
+void PawnTable::Resize(size_t count) { entries.assign(count, PawnEntry{}); }
+
+int Evaluate(const Position& pos, PawnTable* pawns) {
+  NoTrace none;
+  return EvaluateWith(pos, pawns, none);
+}
+
+int EvaluateTraced(const Position& pos, EvalTrace& trace) {
+  trace = EvalTrace{};
+  return EvaluateWith(pos, nullptr, trace);
 }
 
 }  // namespace aai

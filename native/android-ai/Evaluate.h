@@ -1,10 +1,12 @@
 // Static evaluation: a tapered blend of middle-game and end-game terms (material, piece-square,
 // mobility, pawn structure, passed pawns, king safety, bishop pair, rooks on files, threats).
+// The weights are one table (EvalWeights.h) fitted to game results.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
+#include "EvalLayout.h"
 #include "Position.h"
 
 namespace aai {
@@ -13,8 +15,7 @@ namespace aai {
 struct PawnEntry {
   Key key = 0;
   bool valid = false;
-  int mg = 0, eg = 0;   // pawn structure, White's view
-  int shelter = 0;      // king shelter (middle game), White's view
+  Score score;  // pawn structure and king shelter, White's view
   Bitboard passed[2] = {0, 0};
 };
 
@@ -31,5 +32,18 @@ class PawnTable {
 
 // Centipawns from the side to move's view. The pawn table, when given, only saves time.
 int Evaluate(const Position& pos, PawnTable* pawns = nullptr);
+
+// How often each weight counts in a position (White's count minus Black's), for the tuner:
+// the evaluation from White's side is, up to rounding,
+//   sum over i of coef[i] * (mg[i] * phase + eg[i] * (24 - phase) * egScale) / 24.
+struct EvalTrace {
+  float coef[w::COUNT] = {};
+  int phase = 0;       // 0 (pawns and kings only) .. 24
+  float egScale = 1;   // the scaling of drawish endings
+  void Add(int index, float n) { coef[index] += n; }
+};
+
+// Evaluate's value (side to move's view) while filling the trace.
+int EvaluateTraced(const Position& pos, EvalTrace& trace);
 
 }  // namespace aai

@@ -1,0 +1,81 @@
+// Where each evaluation weight sits in the one table of weights (EvalWeights.h). Every weight is
+// a middle-game/end-game pair applied with a count, so the tuner can fit each one by itself.
+#pragma once
+
+namespace aai {
+
+struct Score {
+  int mg = 0, eg = 0;
+  constexpr Score& operator+=(Score o) {
+    mg += o.mg;
+    eg += o.eg;
+    return *this;
+  }
+  constexpr Score& operator-=(Score o) {
+    mg -= o.mg;
+    eg -= o.eg;
+    return *this;
+  }
+};
+constexpr Score operator*(Score s, int k) { return Score{s.mg * k, s.eg * k}; }
+constexpr Score operator/(Score s, int k) { return Score{s.mg / k, s.eg / k}; }
+
+namespace w {
+constexpr int MATERIAL = 0;                  // by piece type
+constexpr int PST = MATERIAL + 6;            // 6 x 64, by piece type and square from White's side
+constexpr int MOBILITY_KNIGHT = PST + 6 * 64;  // by the number of squares reached, 0..8
+constexpr int MOBILITY_BISHOP = MOBILITY_KNIGHT + 9;   // 0..13
+constexpr int MOBILITY_ROOK = MOBILITY_BISHOP + 14;    // 0..14
+constexpr int MOBILITY_QUEEN = MOBILITY_ROOK + 15;     // 0..27
+constexpr int PASSED = MOBILITY_QUEEN + 28;  // by relative rank
+constexpr int PASSED_KING_THEIRS = PASSED + 8;  // per step of the enemy king from the stop square
+constexpr int PASSED_KING_OURS = PASSED_KING_THEIRS + 1;  // per step of our king; both times rank - 2
+constexpr int PASSED_FREE = PASSED_KING_OURS + 1;         // path to promotion empty, times rank - 2
+constexpr int PASSED_BLOCKED = PASSED_FREE + 1;           // stop square occupied, times rank - 2
+constexpr int PASSED_UNSTOPPABLE = PASSED_BLOCKED + 1;    // outside the enemy king's square, pawns only
+constexpr int ISOLATED = PASSED_UNSTOPPABLE + 1;
+constexpr int DOUBLED = ISOLATED + 1;
+constexpr int BACKWARD = DOUBLED + 1;
+constexpr int CONNECTED = BACKWARD + 1;      // by relative rank; a phalanx counts twice
+constexpr int BISHOP_PAIR = CONNECTED + 8;
+constexpr int ROOK_OPEN = BISHOP_PAIR + 1;
+constexpr int ROOK_SEMI_OPEN = ROOK_OPEN + 1;
+constexpr int THREAT_BY_PAWN = ROOK_SEMI_OPEN + 1;   // per enemy piece attacked by a pawn
+constexpr int THREAT_BY_MINOR = THREAT_BY_PAWN + 1;  // per enemy rook or queen attacked by a minor
+constexpr int THREAT_BY_ROOK = THREAT_BY_MINOR + 1;  // per enemy queen attacked by a rook
+constexpr int HANGING = THREAT_BY_ROOK + 1;          // per attacked, undefended piece
+constexpr int TEMPO = HANGING + 1;
+constexpr int KING_ATTACK = TEMPO + 1;  // knight, bishop, rook, queen: weight of an attacker
+constexpr int SHIELD_MISSING = KING_ATTACK + 4;  // per unit of missing king shelter
+constexpr int COUNT = SHIELD_MISSING + 1;
+}  // namespace w
+
+// The sections of the table, in order, for writing it out as source.
+struct WeightSection {
+  const char* name;
+  int start, size, perLine;
+};
+inline constexpr WeightSection WEIGHT_SECTIONS[] = {
+    {"material: pawn, knight, bishop, rook, queen, king", w::MATERIAL, 6, 6},
+    {"piece-square: pawn", w::PST + 0 * 64, 64, 8},
+    {"piece-square: knight", w::PST + 1 * 64, 64, 8},
+    {"piece-square: bishop", w::PST + 2 * 64, 64, 8},
+    {"piece-square: rook", w::PST + 3 * 64, 64, 8},
+    {"piece-square: queen", w::PST + 4 * 64, 64, 8},
+    {"piece-square: king", w::PST + 5 * 64, 64, 8},
+    {"mobility: knight", w::MOBILITY_KNIGHT, 9, 8},
+    {"mobility: bishop", w::MOBILITY_BISHOP, 14, 8},
+    {"mobility: rook", w::MOBILITY_ROOK, 15, 8},
+    {"mobility: queen", w::MOBILITY_QUEEN, 28, 8},
+    {"passed pawn by rank", w::PASSED, 8, 8},
+    {"passed pawn: enemy king distance, own king distance, free path, blocked, unstoppable", w::PASSED_KING_THEIRS, 5,
+     5},
+    {"pawns: isolated, doubled, backward", w::ISOLATED, 3, 3},
+    {"connected pawn by rank", w::CONNECTED, 8, 8},
+    {"bishop pair, rook on open file, rook on half-open file", w::BISHOP_PAIR, 3, 3},
+    {"threats by pawn, minor, rook; hanging piece; tempo", w::THREAT_BY_PAWN, 5, 5},
+    {"king attacker weight: knight, bishop, rook, queen", w::KING_ATTACK, 4, 4},
+    {"missing king shelter", w::SHIELD_MISSING, 1, 1},
+};
+
+}  // namespace aai
