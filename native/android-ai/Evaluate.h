@@ -1,6 +1,6 @@
 // Static evaluation: a tapered blend of middle-game and end-game terms (material, piece-square,
 // mobility, pawn structure, passed pawns, king safety, bishop pair, rooks on files, threats).
-// The weights are one table (EvalWeights.h) fitted to game results.
+// The weights are one table (EvalWeights.h), which the tuning tools can fit to game results.
 #pragma once
 
 #include <cstddef>
