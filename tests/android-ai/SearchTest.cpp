@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Evaluate.h"
+#include "RandomGames.h"
 #include "Search.h"
 #include "UciEngine.h"
 
@@ -237,13 +238,7 @@ TEST(Evaluation, ShortcutsAgreeWithTheFullComputation) {
           ASSERT_EQ(pos.SeeGe(list.moves[i], t), pos.See(list.moves[i]) >= t) << pos.Fen() << " " << pos.MoveToUci(list.moves[i]) << " " << t;
           ++checked;
         }
-      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-      // Prefer captures now and then so that exchanges and pawn endings occur.
-      int pick = int((seed >> 33) % uint64_t(list.size));
-      if ((seed >> 20) % 3 == 0)
-        for (int i = 0; i < list.size; ++i)
-          if (pos.IsCapture(list.moves[i])) pick = i;
-      pos.DoMove(list.moves[pick]);
+      pos.DoMove(aai_test::RandomGameMove(pos, list, seed));
     }
   }
   EXPECT_GT(checked, 10000);

@@ -6,6 +6,7 @@
 
 #include "EvalWeights.h"
 #include "MoveGen.h"
+#include "RandomGames.h"
 #include "TuneData.h"
 #include "TuneSet.h"
 
@@ -34,15 +35,7 @@ TEST(TuneSet, CountsReproduceTheEvaluation) {
       const int white = pos.SideToMove() == aai::WHITE ? aai::Evaluate(pos) : -aai::Evaluate(pos);
       ASSERT_NEAR(set.Eval(set.items[0], mg, eg), white, 2.5) << pos.Fen();
       ++checked;
-      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-      int pick = int((seed >> 33) % uint64_t(list.size));
-      if ((seed >> 20) % 3 == 0)
-        for (int i = 0; i < list.size; ++i)
-          if (pos.IsCapture(list.moves[i])) {
-            pick = i;
-            break;
-          }
-      pos.DoMove(list.moves[pick]);
+      pos.DoMove(aai_test::RandomGameMove(pos, list, seed));
     }
   }
   EXPECT_GT(checked, 2000);
