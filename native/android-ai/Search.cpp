@@ -40,13 +40,6 @@ constexpr int COUNTER_SCORE = 1 << 26;
 constexpr int BAD_NOISY_SCORE = -(1 << 24);
 constexpr int HISTORY_MAX = 16384;
 
-uint64_t NextRandom(uint64_t& s) {
-  uint64_t z = (s += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
-
 }  // namespace
 
 // Every weakened level stops at depth 13, which keeps the game's skill-19 answers quick.

@@ -54,4 +54,12 @@ constexpr int VALUE_MATE_IN_MAX_PLY = VALUE_MATE - MAX_PLY;
 constexpr int MateIn(int ply) { return VALUE_MATE - ply; }
 constexpr int MatedIn(int ply) { return -VALUE_MATE + ply; }
 
+// A small, fast, seedable generator: advances the state and returns the next number.
+constexpr uint64_t NextRandom(uint64_t& state) {
+  uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
 }  // namespace aai

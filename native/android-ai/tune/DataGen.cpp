@@ -25,12 +25,8 @@ struct Config {
   int openingLimit = 150;  // cp: starts scored beyond this are dropped
 };
 
-uint64_t Mix(uint64_t x) {
-  x += 0x9E3779B97F4A7C15ULL;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-  return x ^ (x >> 31);
-}
+// The next number of the engine's generator from x, leaving x as it is.
+uint64_t Mix(uint64_t x) { return aai::NextRandom(x); }
 
 // A position is kept only when the static evaluation can be right about it: no check, no
 // capture or promotion as the best move, and no capture that wins material at once.
