@@ -45,9 +45,23 @@ constexpr int THREAT_BY_MINOR = THREAT_BY_PAWN + 1;  // per enemy rook or queen 
 constexpr int THREAT_BY_ROOK = THREAT_BY_MINOR + 1;  // per enemy queen attacked by a rook
 constexpr int HANGING = THREAT_BY_ROOK + 1;          // per attacked, undefended piece
 constexpr int TEMPO = HANGING + 1;
-constexpr int KING_ATTACK = TEMPO + 1;  // knight, bishop, rook, queen: weight of an attacker
+constexpr int KING_ATTACK = TEMPO + 1;  // knight, bishop, rook, queen: danger units of a zone attacker
 constexpr int SHIELD_MISSING = KING_ATTACK + 4;  // per unit of missing king shelter
-constexpr int COUNT = SHIELD_MISSING + 1;
+// King danger, in danger units (middle-game value; the end-game value is unused): the attacker
+// weights above times the number of attackers, plus the terms below; the score is KING_DANGER
+// times danger^2 / 65536, so it grows faster than the attack.
+constexpr int KING_DANGER_ZONE = SHIELD_MISSING + 1;     // per attack on a square next to the king
+constexpr int KING_DANGER_WEAK = KING_DANGER_ZONE + 1;   // per zone square we attack, defended by king or queen at most
+constexpr int KING_DANGER_CHECK = KING_DANGER_WEAK + 1;  // safe check by knight, bishop, rook, queen
+constexpr int KING_DANGER_UNSAFE_CHECK = KING_DANGER_CHECK + 4;  // per check square that is not safe
+constexpr int KING_DANGER_NO_QUEEN = KING_DANGER_UNSAFE_CHECK + 1;  // the attacker has no queen
+constexpr int KING_DANGER_DEFENDER = KING_DANGER_NO_QUEEN + 1;  // a knight, a bishop guards next to the king
+constexpr int KING_DANGER_SHELTER = KING_DANGER_DEFENDER + 2;  // per unit of missing shelter of the king
+constexpr int KING_DANGER_OFFSET = KING_DANGER_SHELTER + 1;    // once
+constexpr int KING_DANGER = KING_DANGER_OFFSET + 1;  // the score per danger^2 / 65536 (danger capped)
+constexpr int KING_STORM = KING_DANGER + 1;  // enemy pawn on a king file, 1..4 ranks ahead of the king
+constexpr int KING_STORM_BLOCKED = KING_STORM + 4;  // the same, stopped by our pawn
+constexpr int COUNT = KING_STORM_BLOCKED + 1;
 }  // namespace w
 
 // The sections of the table, in order, for writing it out as source.
@@ -76,6 +90,12 @@ inline constexpr WeightSection WEIGHT_SECTIONS[] = {
     {"threats by pawn, minor, rook; hanging piece; tempo", w::THREAT_BY_PAWN, 5, 5},
     {"king attacker weight: knight, bishop, rook, queen", w::KING_ATTACK, 4, 4},
     {"missing king shelter", w::SHIELD_MISSING, 1, 1},
+    {"king danger units: zone attack, weak zone square", w::KING_DANGER_ZONE, 2, 2},
+    {"king danger units: safe check by knight, bishop, rook, queen", w::KING_DANGER_CHECK, 4, 4},
+    {"king danger units: unsafe check, no queen, defending knight, defending bishop, missing shelter, offset",
+     w::KING_DANGER_UNSAFE_CHECK, 6, 6},
+    {"king danger score", w::KING_DANGER, 1, 1},
+    {"pawn storm by distance 1..4, blocked", w::KING_STORM, 5, 5},
 };
 
 }  // namespace aai

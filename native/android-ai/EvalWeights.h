@@ -90,9 +90,19 @@ inline constexpr Score EVAL_WEIGHTS[w::COUNT] = {
     // threats by pawn, minor, rook; hanging piece; tempo
     {45, 35}, {0, 0}, {0, 0}, {20, 12}, {12, 6},
     // king attacker weight: knight, bishop, rook, queen
-    {22, 0}, {20, 0}, {40, 0}, {70, 0},
+    {70, 0}, {50, 0}, {45, 0}, {15, 0},
     // missing king shelter
     {-14, 0},
+    // king danger units: zone attack, weak zone square
+    {60, 0}, {160, 0},
+    // king danger units: safe check by knight, bishop, rook, queen
+    {700, 0}, {550, 0}, {900, 0}, {700, 0},
+    // king danger units: unsafe check, no queen, defending knight, defending bishop, missing shelter, offset
+    {120, 0}, {-800, 0}, {-90, 0}, {-40, 0}, {35, 0}, {-50, 0},
+    // king danger score
+    {3, 1},
+    // pawn storm by distance 1..4, blocked
+    {-5, 0}, {-25, 0}, {-15, 0}, {-5, 0}, {-10, 0},
 };
 
 }  // namespace aai

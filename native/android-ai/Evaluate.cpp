@@ -13,6 +13,9 @@ namespace {
 constexpr const Score* W = EVAL_WEIGHTS;
 constexpr int PHASE_WEIGHT[6] = {0, 1, 1, 2, 4, 0};
 constexpr int MOBILITY_START[6] = {0, w::MOBILITY_KNIGHT, w::MOBILITY_BISHOP, w::MOBILITY_ROOK, w::MOBILITY_QUEEN, 0};
+// King danger beyond this many units adds nothing: a capped square keeps an attack from
+// outweighing whole pieces (at the hand-set scale, at most 264 centipawns).
+constexpr int KING_DANGER_CAP = 2400;
 
 // The evaluation is written once; the tracer either records each weight's count (for the
 // tuner) or is empty and compiles away.
@@ -70,11 +73,11 @@ Score PawnStructure(const Position& pos, const Bitboard attackedByPawns[2], Bitb
 
 // Pawns in front of our king: missing or far advanced shield pawns cost.
 template <Color Us, class Tr>
-Score KingShelter(const Position& pos, Tr& tr) {
+Score KingShelter(const Position& pos, int& missing, Tr& tr) {
   const int ksq = pos.KingSquare(Us);
   const int r = RankOf(ksq);
   const Bitboard ourPawns = pos.Pieces(Us, PAWN) & Ahead(Us, r);
-  int missing = 0;
+  missing = 0;
   const int kf = std::clamp(FileOf(ksq), 1, 6);
   for (int f = kf - 1; f <= kf + 1; ++f) {
     const Bitboard filePawns = ourPawns & FileBB(f);
@@ -88,22 +91,83 @@ Score KingShelter(const Position& pos, Tr& tr) {
   }
   Score s;
   Add<Us>(s, tr, w::SHIELD_MISSING, missing);
+  // Enemy pawns storming the king's files: the nearer, the sooner they open lines, unless one
+  // of our pawns stops them.
+  const Bitboard storm = pos.Pieces(~Us, PAWN) & Ahead(Us, r);
+  for (int f = kf - 1; f <= kf + 1; ++f) {
+    const Bitboard filePawns = storm & FileBB(f);
+    if (!filePawns) continue;
+    const int nearest = Us == WHITE ? Lsb(filePawns) : Msb(filePawns);
+    const int dist = std::abs(RankOf(nearest) - r);
+    if (dist > 4) continue;
+    const bool blocked = (ourPawns & SquareBB(nearest + (Us == WHITE ? -8 : 8))) != 0;
+    Add<Us>(s, tr, blocked ? w::KING_STORM_BLOCKED : w::KING_STORM + dist - 1);
+  }
   return s;
+}
+
+// The squares around a king and three more on the side of the enemy: the king zone.
+template <Color Owner>
+inline Bitboard KingZone(int ksq) {
+  const Bitboard ring = KingAttacks(ksq);
+  return ring | SquareBB(ksq) | (Owner == BLACK ? ring >> 8 : ring << 8);
+}
+
+// What one side's pieces do around the enemy king, gathered with the mobility.
+struct KingAttackInfo {
+  Bitboard byType[6] = {};  // squares attacked by pieces of each type (pawn .. king)
+  Bitboard all = 0, twice = 0;
+  int attackers = 0;    // pieces attacking the enemy king zone
+  int weight = 0;       // the sum of their attacker weights
+  int zoneAttacks = 0;  // their attacks on squares next to the enemy king
+};
+
+// The danger to the enemy king in units: attackers, weak squares near the king, checks that
+// the enemy cannot punish, less for missing queen and defending minors. The score grows as
+// its square, so several threats together count more than each alone.
+template <Color Us, class Tr>
+Score KingDanger(const Position& pos, const KingAttackInfo& us, const KingAttackInfo& them, int shelterMissing,
+                 Tr& tr) {
+  constexpr Color Them = Color(Us ^ 1);
+  const int ksq = pos.KingSquare(Them);
+  const Bitboard occ = pos.Pieces();
+  // Squares we attack that the enemy defends at most once, and only by king or queen.
+  const Bitboard weak = us.all & ~them.twice & (~them.all | them.byType[KING] | them.byType[QUEEN]);
+  const Bitboard safe = ~pos.Pieces(Us) & (~them.all | (weak & us.twice));
+  const Bitboard rookLines = RookAttacks(ksq, occ), bishopLines = BishopAttacks(ksq, occ);
+  const Bitboard checks[4] = {KnightAttacks(ksq) & us.byType[KNIGHT], bishopLines & us.byType[BISHOP],
+                              rookLines & us.byType[ROOK], (rookLines | bishopLines) & us.byType[QUEEN]};
+  int d = us.attackers * us.weight + W[w::KING_DANGER_ZONE].mg * us.zoneAttacks +
+          W[w::KING_DANGER_WEAK].mg * PopCount(weak & KingZone<Them>(ksq)) +
+          W[w::KING_DANGER_SHELTER].mg * shelterMissing + W[w::KING_DANGER_OFFSET].mg;
+  Bitboard unsafe = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (checks[i] & safe) d += W[w::KING_DANGER_CHECK + i].mg;
+    unsafe |= checks[i] & ~safe;
+  }
+  d += W[w::KING_DANGER_UNSAFE_CHECK].mg * PopCount(unsafe & ~pos.Pieces(Us));
+  if (!pos.Pieces(Us, QUEEN)) d += W[w::KING_DANGER_NO_QUEEN].mg;
+  if (them.byType[KNIGHT] & them.byType[KING]) d += W[w::KING_DANGER_DEFENDER].mg;
+  if (them.byType[BISHOP] & them.byType[KING]) d += W[w::KING_DANGER_DEFENDER + 1].mg;
+  if (d <= 0) return Score{};
+  d = std::min(d, KING_DANGER_CAP);
+  const int square = d * d;
+  tr.Add(w::KING_DANGER, float(square) / 65536 * (Us == WHITE ? 1 : -1));
+  return Score{W[w::KING_DANGER].mg * square / 65536, W[w::KING_DANGER].eg * square / 65536};
 }
 
 template <Color Us, class Tr>
 Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitboard passed, Bitboard attacks[2],
-                   Score& kingDanger, Tr& tr) {
+                   KingAttackInfo& ka, Tr& tr) {
   constexpr Color Them = Color(Us ^ 1);
   Score s;
   const Bitboard occ = pos.Pieces();
   const Bitboard ourPawns = pos.Pieces(Us, PAWN), theirPawns = pos.Pieces(Them, PAWN);
   const int theirKing = pos.KingSquare(Them), ourKing = pos.KingSquare(Us);
-  const Bitboard theirKingZone = KingAttacks(theirKing) | SquareBB(theirKing) |
-                                 (Us == WHITE ? KingAttacks(theirKing) >> 8 : KingAttacks(theirKing) << 8);
-  int attackers = 0;
-  Score attackWeight;
-  float attackUnits[4] = {0, 0, 0, 0};
+  const Bitboard theirKingZone = KingZone<Them>(theirKing), theirKingRing = KingAttacks(theirKing);
+  ka = KingAttackInfo{};
+  ka.byType[PAWN] = attackedByPawns[Us];
+  ka.twice = Us == WHITE ? Shift<9>(ourPawns) & Shift<7>(ourPawns) : Shift<-7>(ourPawns) & Shift<-9>(ourPawns);
   const Bitboard mobilityArea = ~pos.Pieces(Us) & ~attackedByPawns[Them];
 
   // Material and piece-square values.
@@ -150,13 +214,14 @@ Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitbo
                      : pt == BISHOP ? BishopAttacks(sq, occ ^ pos.Pieces(Us, QUEEN))
                      : pt == ROOK   ? RookAttacks(sq, occ ^ pos.Pieces(Us, ROOK, QUEEN))
                                     : QueenAttacks(sq, occ);
+      ka.twice |= attacks[Us] & att;
       attacks[Us] |= att;
+      ka.byType[pt] |= att;
       Add<Us>(s, tr, MOBILITY_START[pt] + PopCount(att & mobilityArea));
       if (att & theirKingZone) {
-        ++attackers;
-        const int units = 1 + PopCount(att & theirKingZone) / 2;
-        attackWeight += W[w::KING_ATTACK + pt - KNIGHT] * units;
-        attackUnits[pt - KNIGHT] += float(units);
+        ++ka.attackers;
+        ka.weight += W[w::KING_ATTACK + pt - KNIGHT].mg;
+        ka.zoneAttacks += PopCount(att & theirKingRing);
       }
       if (pt == KNIGHT || pt == BISHOP) {
         const int n = PopCount(att & theirMajors);
@@ -181,17 +246,10 @@ Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitbo
   const int pawnThreats = PopCount(attackedByPawns[Us] & theirPieces);
   if (pawnThreats) Add<Us>(s, tr, w::THREAT_BY_PAWN, pawnThreats);
 
-  // King danger we cause: grows with the number and weight of attackers.
-  kingDanger = Score{};
-  if (attackers >= 2 || (attackers == 1 && pos.Pieces(Us, QUEEN))) {
-    const int many = std::min(attackers, 5);
-    const bool queen = pos.Pieces(Us, QUEEN) != 0;
-    kingDanger = attackWeight * many / 4;
-    if (!queen) kingDanger = kingDanger / 2;
-    const float f = float(many) / 4 * (queen ? 1.0f : 0.5f) * (Us == WHITE ? 1 : -1);
-    for (int i = 0; i < 4; ++i)
-      if (attackUnits[i] != 0) tr.Add(w::KING_ATTACK + i, attackUnits[i] * f);
-  }
+  const Bitboard kingAtt = KingAttacks(ourKing);
+  ka.byType[KING] = kingAtt;
+  ka.twice |= attacks[Us] & kingAtt;
+  ka.all = attacks[Us] | kingAtt;
   return s;
 }
 
@@ -206,14 +264,14 @@ int EvaluateWith(const Position& pos, PawnTable* pawns, Tr& tr) {
   if (pe == &local || pe->key != pos.PawnKey() || !pe->valid) {
     pe->score = PawnStructure<WHITE>(pos, attackedByPawns, pe->passed[WHITE], tr);
     pe->score -= PawnStructure<BLACK>(pos, attackedByPawns, pe->passed[BLACK], tr);
-    pe->score += KingShelter<WHITE>(pos, tr);
-    pe->score -= KingShelter<BLACK>(pos, tr);
+    pe->score += KingShelter<WHITE>(pos, pe->shelterMissing[WHITE], tr);
+    pe->score -= KingShelter<BLACK>(pos, pe->shelterMissing[BLACK], tr);
     pe->key = pos.PawnKey();
     pe->valid = true;
   }
-  Score dangerToBlack, dangerToWhite;
-  Score s = EvaluateSide<WHITE>(pos, attackedByPawns, pe->passed[WHITE], attacks, dangerToBlack, tr);
-  s -= EvaluateSide<BLACK>(pos, attackedByPawns, pe->passed[BLACK], attacks, dangerToWhite, tr);
+  KingAttackInfo ka[2];
+  Score s = EvaluateSide<WHITE>(pos, attackedByPawns, pe->passed[WHITE], attacks, ka[WHITE], tr);
+  s -= EvaluateSide<BLACK>(pos, attackedByPawns, pe->passed[BLACK], attacks, ka[BLACK], tr);
   s += pe->score;
 
   // Hanging pieces: attacked and not defended.
@@ -223,8 +281,8 @@ int EvaluateWith(const Position& pos, PawnTable* pawns, Tr& tr) {
   s += W[w::HANGING] * hanging;
   tr.Add(w::HANGING, float(hanging));
 
-  s += dangerToBlack;
-  s -= dangerToWhite;
+  s += KingDanger<WHITE>(pos, ka[WHITE], ka[BLACK], pe->shelterMissing[BLACK], tr);
+  s -= KingDanger<BLACK>(pos, ka[BLACK], ka[WHITE], pe->shelterMissing[WHITE], tr);
   const int tempo = pos.SideToMove() == WHITE ? 1 : -1;
   s += W[w::TEMPO] * tempo;
   tr.Add(w::TEMPO, float(tempo));

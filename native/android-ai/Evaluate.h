@@ -16,6 +16,7 @@ struct PawnEntry {
   Key key = 0;
   bool valid = false;
   Score score;  // pawn structure and king shelter, White's view
+  int shelterMissing[2] = {0, 0};  // units of missing pawn shelter of each king
   Bitboard passed[2] = {0, 0};
 };
 
