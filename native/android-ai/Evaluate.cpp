@@ -317,8 +317,7 @@ Score Space(const Position& pos, const AttackMap& attacks, Tr& tr) {
   behind |= Us == WHITE ? behind >> 8 : behind << 8;
   behind |= Us == WHITE ? behind >> 16 : behind << 16;
   const int bonus = PopCount(safe) + PopCount(behind & safe & ~attacks.all[Them]);
-  const Bitboard pawns = pos.Pieces(PAWN);
-  const int blocked = PopCount((pos.Pieces(WHITE, PAWN) << 8) & pawns);
+  const int blocked = PopCount((pos.Pieces(WHITE, PAWN) << 8) & pos.Pieces(BLACK, PAWN));  // pawns rammed head-on
   const int weight = PopCount(pos.Pieces(Us)) - 3 + std::min(blocked, 9);
   if (weight > 0) Add<Us>(s, tr, w::SPACE, bonus * weight * weight / 64);
   return s;
