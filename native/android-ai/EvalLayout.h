@@ -61,7 +61,23 @@ constexpr int KING_DANGER_OFFSET = KING_DANGER_SHELTER + 1;    // once
 constexpr int KING_DANGER = KING_DANGER_OFFSET + 1;  // the score per danger^2 / 65536 (danger capped)
 constexpr int KING_STORM = KING_DANGER + 1;  // enemy pawn on a king file, 1..4 ranks ahead of the king
 constexpr int KING_STORM_BLOCKED = KING_STORM + 4;  // the same, stopped by our pawn
-constexpr int COUNT = KING_STORM_BLOCKED + 1;
+constexpr int THREAT_MINOR_ON = KING_STORM_BLOCKED + 1;  // by the type attacked: pawn .. queen
+constexpr int THREAT_ROOK_ON = THREAT_MINOR_ON + 5;    // weak pieces by type: pawn .. queen
+constexpr int THREAT_KING_ON = THREAT_ROOK_ON + 5;     // weak pieces next to our king
+constexpr int THREAT_PAWN_PUSH = THREAT_KING_ON + 1;   // pieces a safe pawn push would attack
+constexpr int KNIGHT_OUTPOST = THREAT_PAWN_PUSH + 1;   // on a pawn-supported square no enemy pawn can attack
+constexpr int BISHOP_OUTPOST = KNIGHT_OUTPOST + 1;
+constexpr int KNIGHT_REACHES_OUTPOST = BISHOP_OUTPOST + 1;
+constexpr int MINOR_BEHIND_PAWN = KNIGHT_REACHES_OUTPOST + 1;
+constexpr int BISHOP_PAWNS = MINOR_BEHIND_PAWN + 1;        // per own pawn on the bishop's colour
+constexpr int BISHOP_LONG_DIAGONAL = BISHOP_PAWNS + 1;     // sees both centre squares of a long diagonal
+constexpr int ROOK_SEVENTH = BISHOP_LONG_DIAGONAL + 1;     // enemy king on the eighth or pawns on the seventh
+constexpr int ROOK_TRAPPED = ROOK_SEVENTH + 1;             // boxed in by its own uncastled king
+constexpr int PASSED_SAFE_STOP = ROOK_TRAPPED + 1;         // stop square not attacked, times rank - 2
+constexpr int PASSED_SAFE_PATH = PASSED_SAFE_STOP + 1;     // no square ahead attacked or occupied by them, times rank - 2
+constexpr int PASSED_DEFENDED_STOP = PASSED_SAFE_PATH + 1; // stop square attacked by us, times rank - 2
+constexpr int SPACE = PASSED_DEFENDED_STOP + 1;            // safe central squares, grows with the pieces left
+constexpr int COUNT = SPACE + 1;
 }  // namespace w
 
 // The sections of the table, in order, for writing it out as source.
@@ -96,6 +112,13 @@ inline constexpr WeightSection WEIGHT_SECTIONS[] = {
      w::KING_DANGER_UNSAFE_CHECK, 6, 6},
     {"king danger score", w::KING_DANGER, 1, 1},
     {"pawn storm by distance 1..4, blocked", w::KING_STORM, 5, 5},
+    {"threat by minor on pawn, knight, bishop, rook, queen", w::THREAT_MINOR_ON, 5, 5},
+    {"threat by rook on weak pawn, knight, bishop, rook, queen", w::THREAT_ROOK_ON, 5, 5},
+    {"threat by king on weak piece, by safe pawn push", w::THREAT_KING_ON, 2, 2},
+    {"outpost knight, bishop, knight reaching one; minor behind pawn", w::KNIGHT_OUTPOST, 4, 4},
+    {"pieces: bishop pawns, long diagonal, rook on seventh, trapped rook", w::BISHOP_PAWNS, 4, 4},
+    {"passer: safe stop, safe path, defended stop", w::PASSED_SAFE_STOP, 3, 3},
+    {"space", w::SPACE, 1, 1},
 };
 
 }  // namespace aai

@@ -103,6 +103,20 @@ inline constexpr Score EVAL_WEIGHTS[w::COUNT] = {
     {3, 1},
     // pawn storm by distance 1..4, blocked
     {-5, 0}, {-25, 0}, {-15, 0}, {-5, 0}, {-10, 0},
+    // threat by minor on pawn, knight, bishop, rook, queen
+    {3, 18}, {30, 25}, {40, 30}, {50, 65}, {45, 90},
+    // threat by rook on weak pawn, knight, bishop, rook, queen
+    {2, 22}, {25, 35}, {30, 35}, {0, 20}, {30, 25},
+    // threat by king on weak piece, by safe pawn push
+    {15, 45}, {25, 20},
+    // outpost knight, bishop, knight reaching one; minor behind pawn
+    {30, 15}, {18, 5}, {15, 8}, {10, 2},
+    // pieces: bishop pawns, long diagonal, rook on seventh, trapped rook
+    {-2, -5}, {25, 0}, {15, 25}, {-30, -3},
+    // passer: safe stop, safe path, defended stop
+    {0, 8}, {0, 10}, {0, 3},
+    // space
+    {3, 0},
 };
 
 }  // namespace aai

@@ -46,6 +46,36 @@ inline Bitboard ForwardFiles(Color c, int sq) {
 
 inline Bitboard FrontSpan(Color c, int sq) { return FileBB(FileOf(sq)) & Ahead(c, RankOf(sq)); }
 
+constexpr Bitboard DARK = 0xAA55AA55AA55AA55ULL;
+
+// The squares each side attacks, by piece type; `all` leaves out the king, `twice` counts it.
+struct AttackMap {
+  Bitboard by[2][6] = {};
+  Bitboard all[2] = {};
+  Bitboard twice[2] = {};
+  void Add(Color c, PieceType pt, Bitboard att) {
+    twice[c] |= (all[c] | by[c][KING]) & att;
+    by[c][pt] |= att;
+    if (pt != KING) all[c] |= att;
+  }
+};
+
+// Every square an enemy pawn attacks now or after advancing.
+template <Color Them>
+Bitboard PawnAttackSpan(Bitboard theirPawns) {
+  Bitboard b = PawnAttacksBB<Them>(theirPawns);
+  if constexpr (Them == WHITE) {
+    b |= b << 8;
+    b |= b << 16;
+    b |= b << 32;
+  } else {
+    b |= b >> 8;
+    b |= b >> 16;
+    b |= b >> 32;
+  }
+  return b;
+}
+
 // Pawn structure of one side, which depends on the pawns alone; also finds the passed pawns.
 template <Color Us, class Tr>
 Score PawnStructure(const Position& pos, const Bitboard attackedByPawns[2], Bitboard& passed, Tr& tr) {
@@ -115,8 +145,6 @@ inline Bitboard KingZone(int ksq) {
 
 // What one side's pieces do around the enemy king, gathered with the mobility.
 struct KingAttackInfo {
-  Bitboard byType[6] = {};  // squares attacked by pieces of each type (pawn .. king)
-  Bitboard all = 0, twice = 0;
   int attackers = 0;    // pieces attacking the enemy king zone
   int weight = 0;       // the sum of their attacker weights
   int zoneAttacks = 0;  // their attacks on squares next to the enemy king
@@ -126,17 +154,21 @@ struct KingAttackInfo {
 // the enemy cannot punish, less for missing queen and defending minors. The score grows as
 // its square, so several threats together count more than each alone.
 template <Color Us, class Tr>
-Score KingDanger(const Position& pos, const KingAttackInfo& us, const KingAttackInfo& them, int shelterMissing,
+Score KingDanger(const Position& pos, const AttackMap& attacks, const KingAttackInfo& us, int shelterMissing,
                  Tr& tr) {
   constexpr Color Them = Color(Us ^ 1);
   const int ksq = pos.KingSquare(Them);
   const Bitboard occ = pos.Pieces();
+  const Bitboard ourAll = attacks.all[Us] | attacks.by[Us][KING];
+  const Bitboard theirAll = attacks.all[Them] | attacks.by[Them][KING];
+  const Bitboard* ours = attacks.by[Us];
+  const Bitboard* theirs = attacks.by[Them];
   // Squares we attack that the enemy defends at most once, and only by king or queen.
-  const Bitboard weak = us.all & ~them.twice & (~them.all | them.byType[KING] | them.byType[QUEEN]);
-  const Bitboard safe = ~pos.Pieces(Us) & (~them.all | (weak & us.twice));
+  const Bitboard weak = ourAll & ~attacks.twice[Them] & (~theirAll | theirs[KING] | theirs[QUEEN]);
+  const Bitboard safe = ~pos.Pieces(Us) & (~theirAll | (weak & attacks.twice[Us]));
   const Bitboard rookLines = RookAttacks(ksq, occ), bishopLines = BishopAttacks(ksq, occ);
-  const Bitboard checks[4] = {KnightAttacks(ksq) & us.byType[KNIGHT], bishopLines & us.byType[BISHOP],
-                              rookLines & us.byType[ROOK], (rookLines | bishopLines) & us.byType[QUEEN]};
+  const Bitboard checks[4] = {KnightAttacks(ksq) & ours[KNIGHT], bishopLines & ours[BISHOP],
+                              rookLines & ours[ROOK], (rookLines | bishopLines) & ours[QUEEN]};
   int d = us.attackers * us.weight + W[w::KING_DANGER_ZONE].mg * us.zoneAttacks +
           W[w::KING_DANGER_WEAK].mg * PopCount(weak & KingZone<Them>(ksq)) +
           W[w::KING_DANGER_SHELTER].mg * shelterMissing + W[w::KING_DANGER_OFFSET].mg;
@@ -147,8 +179,8 @@ Score KingDanger(const Position& pos, const KingAttackInfo& us, const KingAttack
   }
   d += W[w::KING_DANGER_UNSAFE_CHECK].mg * PopCount(unsafe & ~pos.Pieces(Us));
   if (!pos.Pieces(Us, QUEEN)) d += W[w::KING_DANGER_NO_QUEEN].mg;
-  if (them.byType[KNIGHT] & them.byType[KING]) d += W[w::KING_DANGER_DEFENDER].mg;
-  if (them.byType[BISHOP] & them.byType[KING]) d += W[w::KING_DANGER_DEFENDER + 1].mg;
+  if (theirs[KNIGHT] & theirs[KING]) d += W[w::KING_DANGER_DEFENDER].mg;
+  if (theirs[BISHOP] & theirs[KING]) d += W[w::KING_DANGER_DEFENDER + 1].mg;
   if (d <= 0) return Score{};
   d = std::min(d, KING_DANGER_CAP);
   const int square = d * d;
@@ -157,7 +189,7 @@ Score KingDanger(const Position& pos, const KingAttackInfo& us, const KingAttack
 }
 
 template <Color Us, class Tr>
-Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitboard passed, Bitboard attacks[2],
+Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitboard passed, AttackMap& attacks,
                    KingAttackInfo& ka, Tr& tr) {
   constexpr Color Them = Color(Us ^ 1);
   Score s;
@@ -166,8 +198,6 @@ Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitbo
   const int theirKing = pos.KingSquare(Them), ourKing = pos.KingSquare(Us);
   const Bitboard theirKingZone = KingZone<Them>(theirKing), theirKingRing = KingAttacks(theirKing);
   ka = KingAttackInfo{};
-  ka.byType[PAWN] = attackedByPawns[Us];
-  ka.twice = Us == WHITE ? Shift<9>(ourPawns) & Shift<7>(ourPawns) : Shift<-7>(ourPawns) & Shift<-9>(ourPawns);
   const Bitboard mobilityArea = ~pos.Pieces(Us) & ~attackedByPawns[Them];
 
   // Material and piece-square values.
@@ -214,9 +244,7 @@ Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitbo
                      : pt == BISHOP ? BishopAttacks(sq, occ ^ pos.Pieces(Us, QUEEN))
                      : pt == ROOK   ? RookAttacks(sq, occ ^ pos.Pieces(Us, ROOK, QUEEN))
                                     : QueenAttacks(sq, occ);
-      ka.twice |= attacks[Us] & att;
-      attacks[Us] |= att;
-      ka.byType[pt] |= att;
+      attacks.Add(Us, pt, att);
       Add<Us>(s, tr, MOBILITY_START[pt] + PopCount(att & mobilityArea));
       if (att & theirKingZone) {
         ++ka.attackers;
@@ -246,10 +274,104 @@ Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitbo
   const int pawnThreats = PopCount(attackedByPawns[Us] & theirPieces);
   if (pawnThreats) Add<Us>(s, tr, w::THREAT_BY_PAWN, pawnThreats);
 
-  const Bitboard kingAtt = KingAttacks(ourKing);
-  ka.byType[KING] = kingAtt;
-  ka.twice |= attacks[Us] & kingAtt;
-  ka.all = attacks[Us] | kingAtt;
+  return s;
+}
+
+// Minor pieces and rooks by where they stand: outposts, bishops and their pawns, the seventh
+// rank, a rook shut in by its own king.
+template <Color Us, class Tr>
+Score PiecePlacement(const Position& pos, const AttackMap& attacks, Tr& tr) {
+  constexpr Color Them = Color(Us ^ 1);
+  Score s;
+  const Bitboard occ = pos.Pieces(), ourPawns = pos.Pieces(Us, PAWN), theirPawns = pos.Pieces(Them, PAWN);
+  constexpr Bitboard OUTPOST_RANKS = Us == WHITE ? RankBB(3) | RankBB(4) | RankBB(5) : RankBB(2) | RankBB(3) | RankBB(4);
+  const Bitboard outposts = OUTPOST_RANKS & attacks.by[Us][PAWN] & ~PawnAttackSpan<Them>(theirPawns);
+  Bitboard b = pos.Pieces(Us, KNIGHT, BISHOP);
+  while (b) {
+    const int sq = PopLsb(b);
+    const bool knight = pos.PieceOn(sq) == MakePiece(Us, KNIGHT);
+    if (outposts & SquareBB(sq)) Add<Us>(s, tr, knight ? w::KNIGHT_OUTPOST : w::BISHOP_OUTPOST);
+    else if (knight && (KnightAttacks(sq) & outposts & ~pos.Pieces(Us))) Add<Us>(s, tr, w::KNIGHT_REACHES_OUTPOST);
+    if (pos.Pieces(PAWN) & (Us == WHITE ? SquareBB(sq) << 8 : SquareBB(sq) >> 8)) Add<Us>(s, tr, w::MINOR_BEHIND_PAWN);
+    if (!knight) {
+      Add<Us>(s, tr, w::BISHOP_PAWNS, PopCount(ourPawns & ((DARK & SquareBB(sq)) ? DARK : ~DARK)));
+      constexpr Bitboard CENTRE = (FileBB(3) | FileBB(4)) & (RankBB(3) | RankBB(4));
+      if (MoreThanOne(BishopAttacks(sq, pos.Pieces(PAWN)) & CENTRE)) Add<Us>(s, tr, w::BISHOP_LONG_DIAGONAL);
+    }
+  }
+  const int ourKing = pos.KingSquare(Us);
+  b = pos.Pieces(Us, ROOK);
+  while (b) {
+    const int sq = PopLsb(b);
+    if (RelativeRank(Us, sq) == 6 &&
+        (RelativeRank(Us, pos.KingSquare(Them)) == 7 || (theirPawns & RankBB(Us == WHITE ? 6 : 1))))
+      Add<Us>(s, tr, w::ROOK_SEVENTH);
+    const int kf = FileOf(ourKing);
+    if (RelativeRank(Us, ourKing) == 0 && (kf < 4) == (FileOf(sq) < kf) &&
+        PopCount(RookAttacks(sq, occ) & ~pos.Pieces(Us)) <= 3) {
+      const int rights = Us == WHITE ? WHITE_OO | WHITE_OOO : BLACK_OO | BLACK_OOO;
+      Add<Us>(s, tr, w::ROOK_TRAPPED, (pos.Castling() & rights) ? 1 : 2);
+    }
+  }
+  return s;
+}
+
+// Threats that need both sides' attacks: pieces attacked by a lesser piece or poorly
+// defended, safe pawn pushes that attack, and passed pawns whose path is safe.
+template <Color Us, class Tr>
+Score Threats(const Position& pos, const AttackMap& attacks, Bitboard passed, Tr& tr) {
+  constexpr Color Them = Color(Us ^ 1);
+  constexpr int Up = Us == WHITE ? 8 : -8;
+  Score s;
+  const Bitboard occ = pos.Pieces();
+  const Bitboard ourAttacks = attacks.all[Us] | attacks.by[Us][KING];
+  const Bitboard theirAttacks = attacks.all[Them] | attacks.by[Them][KING];
+  const Bitboard theirPieces = pos.Pieces(Them) & ~pos.Pieces(Them, KING);
+  const Bitboard nonPawns = theirPieces & ~pos.Pieces(Them, PAWN);
+  const Bitboard strong = attacks.by[Them][PAWN] | (attacks.twice[Them] & ~attacks.twice[Us]);
+  const Bitboard weak = theirPieces & ~strong & ourAttacks;
+  Bitboard b = ((nonPawns & strong) | weak) & (attacks.by[Us][KNIGHT] | attacks.by[Us][BISHOP]);
+  while (b) Add<Us>(s, tr, w::THREAT_MINOR_ON + TypeOf(pos.PieceOn(PopLsb(b))));
+  b = weak & attacks.by[Us][ROOK];
+  while (b) Add<Us>(s, tr, w::THREAT_ROOK_ON + TypeOf(pos.PieceOn(PopLsb(b))));
+  if (const int n = PopCount(weak & attacks.by[Us][KING])) Add<Us>(s, tr, w::THREAT_KING_ON, n);
+
+  const Bitboard safe = ~theirAttacks | ourAttacks;
+  constexpr Bitboard THIRD = RankBB(Us == WHITE ? 2 : 5);
+  Bitboard push = (Us == WHITE ? pos.Pieces(Us, PAWN) << 8 : pos.Pieces(Us, PAWN) >> 8) & ~occ;
+  push |= (Us == WHITE ? (push & THIRD) << 8 : (push & THIRD) >> 8) & ~occ;
+  push &= ~attacks.by[Them][PAWN] & safe;
+  if (const int n = PopCount(PawnAttacksBB<Us>(push) & nonPawns)) Add<Us>(s, tr, w::THREAT_PAWN_PUSH, n);
+
+  while (passed) {
+    const int sq = PopLsb(passed);
+    const int rr = RelativeRank(Us, sq);
+    if (rr < 3) continue;
+    const int k = rr - 2;
+    const Bitboard stop = SquareBB(sq + Up);
+    if (!(theirAttacks & stop)) Add<Us>(s, tr, w::PASSED_SAFE_STOP, k);
+    if (!(FrontSpan(Us, sq) & (theirAttacks | pos.Pieces(Them)))) Add<Us>(s, tr, w::PASSED_SAFE_PATH, k);
+    if (ourAttacks & stop) Add<Us>(s, tr, w::PASSED_DEFENDED_STOP, k);
+  }
+  return s;
+}
+
+// Room behind the pawn chain in the centre, worth more with many pieces left to use it.
+template <Color Us, class Tr>
+Score Space(const Position& pos, const AttackMap& attacks, Tr& tr) {
+  constexpr Color Them = Color(Us ^ 1);
+  constexpr Bitboard AREA = (FileBB(2) | FileBB(3) | FileBB(4) | FileBB(5)) &
+                            (Us == WHITE ? RankBB(1) | RankBB(2) | RankBB(3) : RankBB(4) | RankBB(5) | RankBB(6));
+  Score s;
+  const Bitboard ourPawns = pos.Pieces(Us, PAWN);
+  const Bitboard safe = AREA & ~ourPawns & ~attacks.by[Them][PAWN];
+  Bitboard behind = ourPawns;
+  behind |= Us == WHITE ? behind >> 8 : behind << 8;
+  behind |= Us == WHITE ? behind >> 16 : behind << 16;
+  const int bonus = PopCount(safe) + PopCount(behind & safe & ~attacks.all[Them]);
+  const int blocked = PopCount((pos.Pieces(WHITE, PAWN) << 8) & pos.Pieces(BLACK, PAWN));  // pawns rammed head-on
+  const int weight = PopCount(pos.Pieces(Us)) - 3 + std::min(blocked, 9);
+  if (weight > 0) Add<Us>(s, tr, w::SPACE, bonus * weight * weight / 64);
   return s;
 }
 
@@ -257,7 +379,13 @@ template <class Tr>
 int EvaluateWith(const Position& pos, PawnTable* pawns, Tr& tr) {
   Bitboard attackedByPawns[2] = {PawnAttacksBB<WHITE>(pos.Pieces(WHITE, PAWN)),
                                  PawnAttacksBB<BLACK>(pos.Pieces(BLACK, PAWN))};
-  Bitboard attacks[2] = {attackedByPawns[WHITE], attackedByPawns[BLACK]};
+  AttackMap attacks;
+  for (Color c : {WHITE, BLACK}) {
+    attacks.Add(c, PAWN, attackedByPawns[c]);
+    attacks.twice[c] = c == WHITE ? Shift<9>(pos.Pieces(WHITE, PAWN)) & Shift<7>(pos.Pieces(WHITE, PAWN))
+                                  : Shift<-9>(pos.Pieces(BLACK, PAWN)) & Shift<-7>(pos.Pieces(BLACK, PAWN));
+    attacks.Add(c, KING, KingAttacks(pos.KingSquare(c)));
+  }
   // Pawn structure and king shelter depend only on pawns and kings: cached by that key.
   PawnEntry local;
   PawnEntry* pe = pawns ? pawns->Find(pos.PawnKey()) : &local;
@@ -273,16 +401,28 @@ int EvaluateWith(const Position& pos, PawnTable* pawns, Tr& tr) {
   Score s = EvaluateSide<WHITE>(pos, attackedByPawns, pe->passed[WHITE], attacks, ka[WHITE], tr);
   s -= EvaluateSide<BLACK>(pos, attackedByPawns, pe->passed[BLACK], attacks, ka[BLACK], tr);
   s += pe->score;
+  s += PiecePlacement<WHITE>(pos, attacks, tr);
+  s -= PiecePlacement<BLACK>(pos, attacks, tr);
+  s += Threats<WHITE>(pos, attacks, pe->passed[WHITE], tr);
+  s -= Threats<BLACK>(pos, attacks, pe->passed[BLACK], tr);
+  // Space counts only while both sides keep nearly all their pieces (all but a rook's worth).
+  const int fullSet = PIECE_VALUE[QUEEN] + 2 * (PIECE_VALUE[ROOK] + PIECE_VALUE[BISHOP] + PIECE_VALUE[KNIGHT]);
+  if (pos.NonPawnMaterial(WHITE) + pos.NonPawnMaterial(BLACK) >= 2 * fullSet - PIECE_VALUE[ROOK]) {
+    s += Space<WHITE>(pos, attacks, tr);
+    s -= Space<BLACK>(pos, attacks, tr);
+  }
 
   // Hanging pieces: attacked and not defended.
-  const Bitboard hangingBlack = pos.Pieces(BLACK) & ~pos.Pieces(BLACK, PAWN) & attacks[WHITE] & ~attacks[BLACK];
-  const Bitboard hangingWhite = pos.Pieces(WHITE) & ~pos.Pieces(WHITE, PAWN) & attacks[BLACK] & ~attacks[WHITE];
+  const Bitboard hangingBlack =
+      pos.Pieces(BLACK) & ~pos.Pieces(BLACK, PAWN) & attacks.all[WHITE] & ~attacks.all[BLACK];
+  const Bitboard hangingWhite =
+      pos.Pieces(WHITE) & ~pos.Pieces(WHITE, PAWN) & attacks.all[BLACK] & ~attacks.all[WHITE];
   const int hanging = PopCount(hangingBlack) - PopCount(hangingWhite);
   s += W[w::HANGING] * hanging;
   tr.Add(w::HANGING, float(hanging));
 
-  s += KingDanger<WHITE>(pos, ka[WHITE], ka[BLACK], pe->shelterMissing[BLACK], tr);
-  s -= KingDanger<BLACK>(pos, ka[BLACK], ka[WHITE], pe->shelterMissing[WHITE], tr);
+  s += KingDanger<WHITE>(pos, attacks, ka[WHITE], pe->shelterMissing[BLACK], tr);
+  s -= KingDanger<BLACK>(pos, attacks, ka[BLACK], pe->shelterMissing[WHITE], tr);
   const int tempo = pos.SideToMove() == WHITE ? 1 : -1;
   s += W[w::TEMPO] * tempo;
   tr.Add(w::TEMPO, float(tempo));
@@ -300,7 +440,6 @@ int EvaluateWith(const Position& pos, PawnTable* pawns, Tr& tr) {
     divisor *= d;
   }
   // Opposite-coloured bishops alone are hard to win.
-  constexpr Bitboard DARK = 0xAA55AA55AA55AA55ULL;
   if (phase == 2 && PopCount(pos.Pieces(WHITE, BISHOP)) == 1 && PopCount(pos.Pieces(BLACK, BISHOP)) == 1 &&
       !!(pos.Pieces(WHITE, BISHOP) & DARK) != !!(pos.Pieces(BLACK, BISHOP) & DARK)) {
     eg /= 2;

@@ -1,5 +1,6 @@
 // Static evaluation: a tapered blend of middle-game and end-game terms (material, piece-square,
-// mobility, pawn structure, passed pawns, king safety, bishop pair, rooks on files, threats).
+// mobility, pawn structure, passed pawns, king safety, bishop pair, rooks on files, threats,
+// outposts and other piece placement, space).
 // The weights are one table (EvalWeights.h), which the tuning tools can fit to game results.
 #pragma once
 

@@ -27,15 +27,20 @@ struct Config {
   int holdOut = 10;   // every n-th block of 1000 lines (whole games, mostly) only measures the fit
   double l2 = 0;      // pull towards the starting weights, per squared centipawn
   std::vector<std::string> frozen;  // sections (by a part of their name) kept as they are
+  std::vector<std::string> only;    // when given, the only sections fitted
 };
+
+bool InSection(int i, const std::vector<std::string>& parts) {
+  for (const aai::WeightSection& sec : aai::WEIGHT_SECTIONS)
+    if (i >= sec.start && i < sec.start + sec.size)
+      for (const std::string& part : parts)
+        if (std::string(sec.name).find(part) != std::string::npos) return true;
+  return false;
+}
 
 // Whether weight i stays at its starting value.
 bool Frozen(const Config& cfg, int i) {
-  for (const aai::WeightSection& sec : aai::WEIGHT_SECTIONS)
-    if (i >= sec.start && i < sec.start + sec.size)
-      for (const std::string& part : cfg.frozen)
-        if (std::string(sec.name).find(part) != std::string::npos) return true;
-  return false;
+  return InSection(i, cfg.frozen) || (!cfg.only.empty() && !InSection(i, cfg.only));
 }
 
 double Sigmoid(double k, double e) { return 1.0 / (1.0 + std::exp(-k * e)); }
@@ -184,6 +189,7 @@ bool ParseArgs(int argc, char** argv, Config& c) {
     else if (key == "--rate") c.rate = std::atof(v.c_str());
     else if (key == "--l2") c.l2 = std::atof(v.c_str());
     else if (key == "--freeze") c.frozen.push_back(v);
+    else if (key == "--only") c.only.push_back(v);
     else return false;
   }
   return argc % 2 == 1 && !c.data.empty();
@@ -195,7 +201,7 @@ int main(int argc, char** argv) {
   Config cfg;
   if (!ParseArgs(argc, argv, cfg)) {
     std::fprintf(stderr, "usage: android-ai-tune --data FILE [--data FILE...] [--out EvalWeights.h] [--threads N] "
-                         "[--epochs N] [--rate CP] [--l2 X] [--freeze SECTION...]\n");
+                         "[--epochs N] [--rate CP] [--l2 X] [--freeze SECTION...] [--only SECTION...]\n");
     return 2;
   }
   aai::InitEngineTables();

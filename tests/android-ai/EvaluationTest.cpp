@@ -1,0 +1,109 @@
+// The evaluation's terms: each counts where it should, and both colours are treated alike.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <sstream>
+#include <string>
+
+#include "Evaluate.h"
+#include "MoveGen.h"
+#include "RandomGames.h"
+
+namespace {
+
+// The same position with the colours exchanged and the board turned over.
+std::string ColourFlipped(const std::string& fen) {
+  std::istringstream in(fen);
+  std::string board, side, castling, ep, rest;
+  in >> board >> side >> castling >> ep;
+  std::getline(in, rest);
+  std::string flipped;
+  for (size_t end = board.size(); end != std::string::npos;) {
+    const size_t begin = board.rfind('/', end - 1);
+    const size_t from = begin == std::string::npos ? 0 : begin + 1;
+    if (!flipped.empty()) flipped += '/';
+    flipped += board.substr(from, end - from);
+    end = begin;
+  }
+  auto swapCase = [](std::string s) {
+    for (char& c : s) c = std::isupper(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : char(std::toupper(c));
+    return s;
+  };
+  if (ep != "-") ep[1] = ep[1] == '3' ? '6' : '3';
+  return swapCase(flipped) + (side == "w" ? " b " : " w ") + (castling == "-" ? "-" : swapCase(castling)) + " " + ep +
+         rest;
+}
+
+TEST(Evaluation, BothColoursAreTreatedAlike) {
+  // Every term is written once for both colours: exchanging them must negate each count and
+  // leave the value for the side to move unchanged.
+  aai::InitEngineTables();
+  uint64_t seed = 99;
+  int checked = 0;
+  for (int game = 0; game < 30; ++game) {
+    aai::Position pos;
+    pos.SetStartPosition();
+    for (int ply = 0; ply < 140; ++ply) {
+      aai::MoveList list;
+      aai::GenerateLegal(pos, list);
+      if (list.size == 0 || pos.IsFiftyMoveDraw()) break;
+      aai::Position flipped;
+      ASSERT_TRUE(flipped.SetFen(ColourFlipped(pos.Fen()))) << pos.Fen();
+      aai::EvalTrace a, b;
+      const int value = aai::EvaluateTraced(pos, a);
+      const int flippedValue = aai::EvaluateTraced(flipped, b);
+      for (int i = 0; i < aai::w::COUNT; ++i) ASSERT_EQ(a.coef[i], -b.coef[i]) << pos.Fen() << " weight " << i;
+      ASSERT_EQ(value, flippedValue) << pos.Fen();
+      ++checked;
+      pos.DoMove(aai_test::RandomGameMove(pos, list, seed));
+    }
+  }
+  EXPECT_GT(checked, 2000);
+}
+
+TEST(Evaluation, PieceAndThreatTermsCountWhereTheyShould) {
+  // White's count minus Black's for one weight in small positions.
+  struct Case {
+    const char* fen;
+    int weight;
+    float count;
+  };
+  namespace w = aai::w;
+  const Case cases[] = {
+      // A knight on d5 held by the e4 pawn; a black pawn on c7 could one day chase it.
+      {"4k3/8/8/3N4/4P3/8/8/4K3 w - - 0 1", w::KNIGHT_OUTPOST, 1},
+      {"4k3/2p5/8/3N4/4P3/8/8/4K3 w - - 0 1", w::KNIGHT_OUTPOST, 0},
+      {"4k3/8/8/3B4/4P3/8/8/4K3 w - - 0 1", w::BISHOP_OUTPOST, 1},
+      // The d3 knight stands behind its pawn and can jump to the outposts c5 and e5.
+      {"4k3/8/8/8/3P4/3N4/8/4K3 w - - 0 1", w::MINOR_BEHIND_PAWN, 1},
+      {"4k3/8/8/8/3P4/3N4/8/4K3 w - - 0 1", w::KNIGHT_REACHES_OUTPOST, 1},
+      // The dark-squared bishop and its pawn on d2 (e2 is light).
+      {"4k3/8/8/8/8/8/3PP3/2B1K3 w - - 0 1", w::BISHOP_PAWNS, 1},
+      {"4k3/8/8/8/8/8/1B6/4K3 w - - 0 1", w::BISHOP_LONG_DIAGONAL, 1},
+      {"4k3/R7/8/8/8/8/8/4K3 w - - 0 1", w::ROOK_SEVENTH, 1},
+      {"8/R7/4k3/8/8/8/8/4K3 w - - 0 1", w::ROOK_SEVENTH, 0},
+      // Without castling rights the rook behind the f1 king counts twice; Black's is free.
+      {"r3k3/8/8/8/8/8/5PPP/5K1R w - - 0 1", w::ROOK_TRAPPED, 2},
+      // Loose pieces attacked by a knight and by a rook; the e2 pawn can push to attack the d4 knight.
+      {"4k3/8/8/3r4/8/4N3/8/4K3 w - - 0 1", w::THREAT_MINOR_ON + aai::ROOK, 1},
+      {"4k3/8/4n3/8/8/4R3/8/4K3 w - - 0 1", w::THREAT_ROOK_ON + aai::KNIGHT, 1},
+      {"4k3/8/4n3/8/8/5R2/8/4K3 w - - 0 1", w::THREAT_ROOK_ON + aai::KNIGHT, 0},
+      {"4k3/8/8/8/3n4/8/4P3/4K3 w - - 0 1", w::THREAT_PAWN_PUSH, 1},
+      // The d5 passer (rank factor 2): its stop square is safe, but the king watches d7;
+      // from h8 it watches nothing on the way.
+      {"4k3/8/8/3P4/8/8/8/4K3 w - - 0 1", w::PASSED_SAFE_STOP, 2},
+      {"4k3/8/8/3P4/8/8/8/4K3 w - - 0 1", w::PASSED_SAFE_PATH, 0},
+      {"7k/8/8/3P4/8/8/8/4K3 w - - 0 1", w::PASSED_SAFE_PATH, 2},
+      {"7k/8/R7/3P4/8/8/8/4K3 w - - 0 1", w::PASSED_DEFENDED_STOP, 2},
+  };
+  aai::InitEngineTables();
+  for (const Case& c : cases) {
+    aai::Position pos;
+    ASSERT_TRUE(pos.SetFen(c.fen)) << c.fen;
+    aai::EvalTrace trace;
+    aai::EvaluateTraced(pos, trace);
+    EXPECT_EQ(trace.coef[c.weight], c.count) << c.fen << " weight " << c.weight;
+  }
+}
+
+}  // namespace
