@@ -437,7 +437,9 @@ int Search::RootSearch(int alpha, int beta, int depth, int pvIdx) {
       if (score > alpha && r) score = -AlphaBeta(-alpha - 1, -alpha, newDepth, 1, true);
       if (score > alpha && score < beta) {
         // The full-depth null window already proved this move beats the old best: keep that
-        // in case time runs out during the re-search.
+        // in case time runs out during the re-search, but not if the re-search disproves it.
+        const RootMove before = provenBest;
+        const bool hadBefore = haveProvenBest;
         if (pvIdx == 0 && !stopped) {
           provenBest = rm;
           provenBest.score = alpha + 1;
@@ -445,6 +447,10 @@ int Search::RootSearch(int alpha, int beta, int depth, int pvIdx) {
           haveProvenBest = true;
         }
         score = -AlphaBeta(-beta, -alpha, newDepth, 1, false);
+        if (!stopped && score <= alpha) {
+          provenBest = before;
+          haveProvenBest = hadBefore;
+        }
       }
     }
     pos->UndoMove(m);
