@@ -287,9 +287,9 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       if (q <= alpha) return q;
     }
     // Null move: give the opponent a free move; if we still beat beta, cut.
-    if (depth >= 3 && eval >= beta && f.staticEval >= beta - 20 * depth + 150 && ply > 0 &&
+    if (depth >= 3 && eval >= beta && ply > 0 &&
         stack[ply - 1].move != MOVE_NULL && pos->HasNonPawnMaterial(pos->SideToMove())) {
-      const int r = 3 + depth / 4 + std::min(3, (eval - beta) / 200);
+      const int r = 3 + depth / 3 + std::min(3, (eval - beta) / 200);
       f.move = MOVE_NULL;
       pos->DoNullMove();
       tt.Prefetch(pos->GetKey());
@@ -367,12 +367,14 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       }
     }
 
+    // Only checks that do not lose material by exchange are extended.
+    const bool extendCheck = givesCheck && ply < 2 * rootDepth && pos->SeeGe(m, 0);
     f.move = m;
     f.movedPiece = pos->PieceOn(FromSq(m));
     pos->DoMove(m);
     tt.Prefetch(pos->GetKey());
     const bool checks = pos->InCheck();
-    int newDepth = depth - 1 + (m == ttMove && singularExtension ? singularExtension : (checks && ply < 2 * rootDepth ? 1 : 0));
+    int newDepth = depth - 1 + (m == ttMove && singularExtension ? singularExtension : (checks && extendCheck ? 1 : 0));
     int score;
     if (depth >= 3 && moveCount > 1 + 2 * pvNode && (quiet || scores[i] < GOOD_NOISY_SCORE)) {
       int r = gReductions[std::min(depth, 63)][std::min(moveCount, 63)];
