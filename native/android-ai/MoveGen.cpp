@@ -16,7 +16,7 @@ void Generate(const Position& pos, MoveList& list, GenType type) {
   const Bitboard checkers = pos.Checkers();
 
   // King moves: target squares must be safe with the king lifted off the board.
-  {
+  if (type != GEN_QUIET_CHECKS) {
     Bitboard targets = KingAttacks(ksq) & ~us;
     if (type == GEN_NOISY && !checkers) targets &= them;
     const Bitboard occNoKing = occ ^ SquareBB(ksq);
@@ -32,6 +32,9 @@ void Generate(const Position& pos, MoveList& list, GenType type) {
   if (checkers) checkMask = Between(ksq, Lsb(checkers)) | checkers;
   Bitboard targetMask = checkMask & ~us;
   if (type == GEN_NOISY && !checkers) targetMask &= them;
+  // Direct checks only: the squares from which each kind of piece attacks the enemy king.
+  const int theirKsq = pos.KingSquare(Them);
+  if (type == GEN_QUIET_CHECKS) targetMask &= ~occ;
 
   // Pinned pieces: one of ours alone between the king and an enemy slider.
   Bitboard pinned = 0;
@@ -65,11 +68,17 @@ void Generate(const Position& pos, MoveList& list, GenType type) {
     Bitboard push2 = (Us == WHITE ? (push1 & Rank3) << 8 : (push1 & Rank3) >> 8) & empty & checkMask;
     push1 &= checkMask;
     Bitboard promoPush = push1 & (Us == WHITE ? RankBB(7) : RankBB(0));
+    if (type == GEN_QUIET_CHECKS) {
+      const Bitboard checks = PawnAttacks(Them, theirKsq) & ~(Us == WHITE ? RankBB(7) : RankBB(0));
+      push1 &= checks;
+      push2 &= checks;
+      promoPush = 0;
+    }
     while (promoPush) {
       int to = PopLsb(promoPush);
       addPawn(to - Up, to, true);
     }
-    if (type == GEN_ALL || checkers) {
+    if (type != GEN_NOISY || checkers) {
       Bitboard quiet = push1 & ~(Us == WHITE ? RankBB(7) : RankBB(0));
       while (quiet) {
         int to = PopLsb(quiet);
@@ -81,7 +90,7 @@ void Generate(const Position& pos, MoveList& list, GenType type) {
       }
     }
     // Captures.
-    const Bitboard capTargets = them & checkMask;
+    const Bitboard capTargets = type == GEN_QUIET_CHECKS ? 0 : them & checkMask;
     constexpr int L = Us == WHITE ? 7 : -9, R = Us == WHITE ? 9 : -7;
     Bitboard capL = (Us == WHITE ? Shift<7>(pawns) : Shift<-9>(pawns)) & capTargets;
     Bitboard capR = (Us == WHITE ? Shift<9>(pawns) : Shift<-7>(pawns)) & capTargets;
@@ -95,7 +104,7 @@ void Generate(const Position& pos, MoveList& list, GenType type) {
     }
     // En passant: test the resulting position directly (covers the horizontal pin).
     const int ep = pos.EpSquare();
-    if (ep != NO_SQUARE) {
+    if (ep != NO_SQUARE && type != GEN_QUIET_CHECKS) {
       const int capSq = ep - Up;
       // In check only if the captured pawn is the checker or the target blocks.
       if (!checkers || (checkers & SquareBB(capSq)) || (checkMask & SquareBB(ep))) {
@@ -122,6 +131,11 @@ void Generate(const Position& pos, MoveList& list, GenType type) {
                      : pt == ROOK   ? RookAttacks(from, occ)
                                     : QueenAttacks(from, occ);
       att &= targetMask;
+      if (type == GEN_QUIET_CHECKS)
+        att &= pt == KNIGHT   ? KnightAttacks(theirKsq)
+               : pt == BISHOP ? BishopAttacks(theirKsq, occ)
+               : pt == ROOK   ? RookAttacks(theirKsq, occ)
+                              : QueenAttacks(theirKsq, occ);
       if (pinned & SquareBB(from)) att &= Line(ksq, from);
       while (att) list.Add(MakeMove(from, PopLsb(att)));
     }

@@ -157,7 +157,9 @@ void Search::UpdateQuietStats(int ply, Move best, int depth, const Move* quiets,
   }
 }
 
-int Search::Quiesce(int alpha, int beta, int ply) {
+// withChecks: after the captures, also try quiet moves that check (and lose nothing by exchange),
+// so that a mate behind a quiet check does not pass for a quiet position.
+int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
   pvLength[ply] = ply;
   ++nodes;
   if ((nodes & 1023) == 0) CheckLimits();
@@ -187,30 +189,36 @@ int Search::Quiesce(int alpha, int beta, int ply) {
   GenerateLegal(*pos, list, GEN_NOISY);
   if (inCheck && list.size == 0) return MatedIn(ply);
   int scores[256];
-  ScoreMoves(list, scores, ttMove, ply);
   Move bestMove = MOVE_NONE;
   const int oldAlpha = alpha;
-  for (int i = 0; i < list.size; ++i) {
-    const Move m = PickNext(list, scores, i);
-    if (!inCheck) {
-      if (scores[i] < GOOD_NOISY_SCORE && m != ttMove) break;  // the rest lose material
-      const Piece victim = pos->PieceOn(ToSq(m));
-      const int gain = (victim == NO_PIECE ? PIECE_VALUE[PAWN] : PIECE_VALUE[TypeOf(victim)]) +
-                       (KindOf(m) == PROMOTION ? PIECE_VALUE[QUEEN] - PIECE_VALUE[PAWN] : 0);
-      if (standPat + gain + 180 <= alpha) continue;  // delta pruning
-    }
-    stack[ply].move = m;
-    pos->DoMove(m);
-    tt.Prefetch(pos->GetKey());
-    const int score = -Quiesce(-beta, -alpha, ply + 1);
-    pos->UndoMove(m);
-    if (stopped) return 0;
-    if (score > best) {
-      best = score;
-      if (score > alpha) {
-        alpha = score;
-        bestMove = m;
-        if (score >= beta) break;
+  const int passes = withChecks && !inCheck ? 2 : 1;
+  for (int pass = 0; pass < passes && best < beta; ++pass) {
+    if (pass == 1) GenerateLegal(*pos, list, GEN_QUIET_CHECKS);
+    ScoreMoves(list, scores, ttMove, ply);
+    for (int i = 0; i < list.size; ++i) {
+      const Move m = PickNext(list, scores, i);
+      if (pass == 1) {
+        if (!pos->SeeGe(m, 0)) continue;
+      } else if (!inCheck) {
+        if (scores[i] < GOOD_NOISY_SCORE && m != ttMove) break;  // the rest lose material
+        const Piece victim = pos->PieceOn(ToSq(m));
+        const int gain = (victim == NO_PIECE ? PIECE_VALUE[PAWN] : PIECE_VALUE[TypeOf(victim)]) +
+                         (KindOf(m) == PROMOTION ? PIECE_VALUE[QUEEN] - PIECE_VALUE[PAWN] : 0);
+        if (standPat + gain + 180 <= alpha) continue;  // delta pruning
+      }
+      stack[ply].move = m;
+      pos->DoMove(m);
+      tt.Prefetch(pos->GetKey());
+      const int score = -Quiesce(-beta, -alpha, ply + 1, false);
+      pos->UndoMove(m);
+      if (stopped) return 0;
+      if (score > best) {
+        best = score;
+        if (score > alpha) {
+          alpha = score;
+          bestMove = m;
+          if (score >= beta) break;
+        }
       }
     }
   }
@@ -221,7 +229,7 @@ int Search::Quiesce(int alpha, int beta, int ply) {
 
 int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   pvLength[ply] = ply;
-  if (depth <= 0) return Quiesce(alpha, beta, ply);
+  if (depth <= 0) return Quiesce(alpha, beta, ply, true);
   const bool pvNode = beta - alpha > 1;
   ++nodes;
   if ((nodes & 1023) == 0) CheckLimits();
@@ -275,13 +283,13 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       return eval;
     // Razoring: hopeless at low depth, check with quiescence.
     if (depth <= 3 && eval + 250 * depth < alpha) {
-      const int q = Quiesce(alpha, alpha + 1, ply);
+      const int q = Quiesce(alpha, alpha + 1, ply, true);
       if (q <= alpha) return q;
     }
     // Null move: give the opponent a free move; if we still beat beta, cut.
-    if (depth >= 3 && eval >= beta && f.staticEval >= beta - 20 * depth + 150 && ply > 0 &&
+    if (depth >= 3 && eval >= beta && ply > 0 &&
         stack[ply - 1].move != MOVE_NULL && pos->HasNonPawnMaterial(pos->SideToMove())) {
-      const int r = 3 + depth / 4 + std::min(3, (eval - beta) / 200);
+      const int r = 3 + depth / 3 + std::min(3, (eval - beta) / 200);
       f.move = MOVE_NULL;
       pos->DoNullMove();
       tt.Prefetch(pos->GetKey());
@@ -337,8 +345,8 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     if (m == excluded) continue;
     const bool noisy = pos->IsNoisy(m);
     const bool quiet = !noisy && KindOf(m) != PROMOTION;
-    if (quiet && skipQuiets) continue;
     const bool givesCheck = pos->GivesCheckFast(m);
+    if (quiet && skipQuiets && !givesCheck) continue;  // checks are not skipped with the rest
     ++moveCount;
 
     // Pruning of late moves at shallow depth, never while a mate is all we have.
@@ -359,12 +367,14 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       }
     }
 
+    // Only checks that do not lose material by exchange are extended.
+    const bool extendCheck = givesCheck && ply < 2 * rootDepth && pos->SeeGe(m, 0);
     f.move = m;
     f.movedPiece = pos->PieceOn(FromSq(m));
     pos->DoMove(m);
     tt.Prefetch(pos->GetKey());
     const bool checks = pos->InCheck();
-    int newDepth = depth - 1 + (m == ttMove && singularExtension ? singularExtension : (checks && ply < 2 * rootDepth ? 1 : 0));
+    int newDepth = depth - 1 + (m == ttMove && singularExtension ? singularExtension : (checks && extendCheck ? 1 : 0));
     int score;
     if (depth >= 3 && moveCount > 1 + 2 * pvNode && (quiet || scores[i] < GOOD_NOISY_SCORE)) {
       int r = gReductions[std::min(depth, 63)][std::min(moveCount, 63)];

@@ -86,7 +86,7 @@ class Search {
 
   int RootSearch(int alpha, int beta, int depth, int pvIdx);
   int AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode);
-  int Quiesce(int alpha, int beta, int ply);
+  int Quiesce(int alpha, int beta, int ply, bool withChecks);
   void CheckLimits();
   int DrawScore(int ply) const { return (ply & 1) ? contemptScore : -contemptScore; }
   void UpdateQuietStats(int ply, Move best, int depth, const Move* quiets, int quietCount);

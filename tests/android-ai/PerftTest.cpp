@@ -1,8 +1,11 @@
 // Perft of the engine's generator against the published counts of the standard positions, and
-// FEN round trips of its board.
+// FEN round trips of its board, and its quiet-check generation.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "MoveGen.h"
+#include "RandomGames.h"
 
 namespace {
 
@@ -81,6 +84,42 @@ TEST(PositionKeys, IncrementalKeyEqualsKeyFromScratch) {
     EXPECT_EQ(fresh.GetKey(), pos.GetKey()) << text << " " << pos.Fen();
     EXPECT_EQ(fresh.PawnKey(), pos.PawnKey()) << text;
   }
+}
+
+TEST(MoveGen, QuietChecksAreExactlyTheDirectQuietChecks) {
+  // Over pseudo-random games: the quiet-check list holds every ordinary non-capture whose
+  // moved piece attacks the enemy king afterwards, and nothing else (no discovered checks).
+  uint64_t seed = 7;
+  int checksSeen = 0;
+  for (const char* fen : {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+                          "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                          "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"}) {
+    for (int game = 0; game < 20; ++game) {
+      aai::Position pos;
+      ASSERT_TRUE(pos.SetFen(fen));
+      for (int ply = 0; ply < 120; ++ply) {
+        aai::MoveList all, checks;
+        aai::GenerateLegal(pos, all);
+        if (all.size == 0) break;
+        if (!pos.InCheck()) {
+          aai::GenerateLegal(pos, checks, aai::GEN_QUIET_CHECKS);
+          std::set<aai::Move> expected, got(checks.begin(), checks.end());
+          for (aai::Move m : all) {
+            if (aai::KindOf(m) != aai::NORMAL || pos.IsCapture(m)) continue;
+            const int to = aai::ToSq(m);
+            pos.DoMove(m);
+            if (pos.Checkers() & aai::SquareBB(to)) expected.insert(m);
+            pos.UndoMove(m);
+          }
+          ASSERT_EQ(got.size(), size_t(checks.size)) << "a move listed twice in " << pos.Fen();
+          ASSERT_EQ(got, expected) << pos.Fen();
+          checksSeen += int(expected.size());
+        }
+        pos.DoMove(aai_test::RandomGameMove(pos, all, seed));
+      }
+    }
+  }
+  EXPECT_GT(checksSeen, 100);
 }
 
 }  // namespace

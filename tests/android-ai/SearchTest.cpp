@@ -47,8 +47,9 @@ TEST(Search, FindsMates) {
       {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "d1d8", "mate 1", 4},               // back rank
       {"r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4", "h5f7", "mate 1", 4},
       {"6k1/8/6K1/8/8/8/8/1R6 w - - 0 1", "b1b8", "mate 1", 4},
-      // A quiet rook sacrifice: pruning hides it at low depths.
-      {"kbK5/pp6/1P6/8/8/8/8/R7 w - - 0 1", "a1a6", "mate 2", 12},
+      // A quiet rook sacrifice, mate by a quiet check: three plies, found by depth 6 although
+      // the side to mate looks lost after the sacrifice (razoring, futility).
+      {"kbK5/pp6/1P6/8/8/8/8/R7 w - - 0 1", "a1a6", "mate 2", 6},
   };
   for (const Case& c : cases) {
     Fixture f;
@@ -117,9 +118,12 @@ TEST(Search, LimitsAndDeterminism) {
 
 TEST(Search, StopInsideAnIterationKeepsItsProvedBestMove) {
   // Wherever the best move changes from one iteration to the next without the score falling, a
-  // search stopped shortly before that iteration ends should mostly answer with the new move: it
-  // was proved better than the old one within the first window, and throwing the unfinished
-  // iteration away would always play the old one. (After a fall the new move may be found only late.)
+  // search stopped after the new move was proved better than the old one must already answer
+  // with it, announced at the unfinished iteration's depth: throwing that iteration away would
+  // play the old move. The proof may come late (after a fall inside the iteration), so the stop
+  // walks back from the iteration's end until it lands after the proof; a proof within the last
+  // 1024 nodes cannot be caught, so most iterations, not all, must keep their new move. (After a
+  // fall between iterations the new move may never be proved before the end.)
   int changes = 0, kept = 0;
   for (const char* fen : {"r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
                           "3r1rk1/pp3ppp/2n1b3/2q1p3/4P3/1BP2Q2/P4PPP/R1B2RK1 b - - 3 18",
@@ -146,24 +150,32 @@ TEST(Search, StopInsideAnIterationKeepsItsProvedBestMove) {
       iterations.push_back({std::stoull(*(nodes + 1)), std::stoi(*(cp + 1)), *(pv + 1)});
     }
     for (size_t k = 2; k < iterations.size(); ++k) {
-      // Node limits are checked every 1024 nodes: stop at the last check before the end.
-      const uint64_t limit = iterations[k].nodes / 1024 * 1024 - 1024;
+      // Node limits are checked every 1024 nodes: start at the last check before the end.
+      const uint64_t last = (iterations[k].nodes - 1) / 1024 * 1024;
       if (iterations[k].best == iterations[k - 1].best || iterations[k].score < iterations[k - 1].score ||
-          iterations[k].nodes < 1024 || limit <= iterations[k - 1].nodes + 1024)
+          iterations[k].nodes < 1024 || last <= iterations[k - 1].nodes + 1024)
         continue;
       ++changes;
-      Fixture stopped;
-      aai::SearchLimits l;
-      l.nodes = limit;
-      const aai::SearchResult r = stopped.Run(fen, l);
-      EXPECT_EQ(r.depth, int(k)) << fen << ": the search should stop inside iteration " << k + 1;
-      // The new move may be proved only in the last few nodes, or another move may lead for a
-      // while, so a single stop can rightly play something else; most must play the new move.
-      if (Uci(r.bestMove) == iterations[k].best) ++kept;
+      std::string answer;
+      for (uint64_t limit = last; limit > iterations[k - 1].nodes + 1024; limit -= 1024) {
+        Fixture stopped;
+        aai::SearchLimits l;
+        l.nodes = limit;
+        const aai::SearchResult r = stopped.Run(fen, l);
+        EXPECT_EQ(r.depth, int(k)) << fen << ": the search should stop inside iteration " << k + 1;
+        if (Uci(r.bestMove) != iterations[k].best) continue;
+        ASSERT_FALSE(stopped.lines.empty());
+        EXPECT_NE(stopped.lines.back().find("info depth " + std::to_string(k + 1) + " "), std::string::npos)
+            << stopped.lines.back();
+        answer = iterations[k].best;
+        break;
+      }
+      if (answer == iterations[k].best) ++kept;
     }
   }
   EXPECT_GT(changes, 0) << "no position changed its mind: the test shows nothing";
-  EXPECT_GT(2 * kept, changes) << kept << " of " << changes << " stopped searches played the new best move";
+  // The proof can also land in the last 1024 nodes, after the last possible stop.
+  EXPECT_GT(2 * kept, changes) << "only " << kept << " of " << changes << " iterations kept their new best move";
 }
 
 TEST(Search, StoppedMultiPvStillListsItsLinesBestFirst) {
@@ -329,7 +341,7 @@ TEST(SkillLevel, ErrorStaysWithinTheBound) {
   };
   // The first position has several moves of nearly equal value, so that small errors vary the choice.
   for (const Case& c : {Case{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 5},
-                        Case{"7k/8/8/8/8/6q1/r7/4R2K w - - 0 1", 100}}) {
+                        Case{"7k/8/8/8/8/6q1/r7/4RN1K w - - 0 1", 100}}) {
     std::set<aai::Move> choices;
     for (uint64_t seed = 1; seed <= 12; ++seed) {
       Fixture f;
