@@ -113,6 +113,7 @@ TEST_F(PersistenceTest, KilledInTheMiddleOfABurstOfSavesLosesNothingThatWasCommi
     // inside one; later rounds reopen files left by a killed process.
     const int killAfter[] = {5, 23, 41};
     const int extraMicroseconds[] = {0, 700, 1900};
+    int reported[3] = {};  // the last save each child reported, which may go beyond killAfter
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // The child must not share a connection with us.
@@ -143,10 +144,11 @@ TEST_F(PersistenceTest, KilledInTheMiddleOfABurstOfSavesLosesNothingThatWasCommi
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child stopped by itself with status " << status;
         ASSERT_GE(lastReported, killAfter[round]);
+        reported[round] = lastReported;
 
         for (int earlier = 0; earlier <= round; ++earlier) {
             SCOPED_TRACE("checking round " + std::to_string(earlier));
-            CheckRound(earlier, earlier == round ? lastReported : killAfter[earlier]);
+            CheckRound(earlier, reported[earlier]);
         }
     }
     SqlHelper::Close();
