@@ -41,9 +41,7 @@ constexpr int BISHOP_PAIR = CONNECTED + 8;
 constexpr int ROOK_OPEN = BISHOP_PAIR + 1;
 constexpr int ROOK_SEMI_OPEN = ROOK_OPEN + 1;
 constexpr int THREAT_BY_PAWN = ROOK_SEMI_OPEN + 1;   // per enemy piece attacked by a pawn
-constexpr int THREAT_BY_MINOR = THREAT_BY_PAWN + 1;  // per enemy rook or queen attacked by a minor
-constexpr int THREAT_BY_ROOK = THREAT_BY_MINOR + 1;  // per enemy queen attacked by a rook
-constexpr int HANGING = THREAT_BY_ROOK + 1;          // per attacked, undefended piece
+constexpr int HANGING = THREAT_BY_PAWN + 1;          // per attacked, undefended piece
 constexpr int TEMPO = HANGING + 1;
 constexpr int KING_ATTACK = TEMPO + 1;  // knight, bishop, rook, queen: danger units of a zone attacker
 constexpr int SHIELD_MISSING = KING_ATTACK + 4;  // per unit of missing king shelter
@@ -103,7 +101,7 @@ inline constexpr WeightSection WEIGHT_SECTIONS[] = {
     {"pawns: isolated, doubled, backward", w::ISOLATED, 3, 3},
     {"connected pawn by rank", w::CONNECTED, 8, 8},
     {"bishop pair, rook on open file, rook on half-open file", w::BISHOP_PAIR, 3, 3},
-    {"threats by pawn, minor, rook; hanging piece; tempo", w::THREAT_BY_PAWN, 5, 5},
+    {"threat by pawn; hanging piece; tempo", w::THREAT_BY_PAWN, 3, 3},
     {"king attacker weight: knight, bishop, rook, queen", w::KING_ATTACK, 4, 4},
     {"missing king shelter", w::SHIELD_MISSING, 1, 1},
     {"king danger units: zone attack, weak zone square", w::KING_DANGER_ZONE, 2, 2},

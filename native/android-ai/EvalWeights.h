@@ -87,8 +87,8 @@ inline constexpr Score EVAL_WEIGHTS[w::COUNT] = {
     {0, 0}, {3, 2}, {5, 4}, {8, 8}, {14, 16}, {24, 30}, {40, 50}, {0, 0},
     // bishop pair, rook on open file, rook on half-open file
     {30, 55}, {26, 10}, {12, 6},
-    // threats by pawn, minor, rook; hanging piece; tempo
-    {45, 35}, {0, 0}, {0, 0}, {20, 12}, {12, 6},
+    // threat by pawn; hanging piece; tempo
+    {45, 35}, {20, 12}, {12, 6},
     // king attacker weight: knight, bishop, rook, queen
     {70, 0}, {50, 0}, {45, 0}, {15, 0},
     // missing king shelter

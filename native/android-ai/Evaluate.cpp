@@ -234,8 +234,7 @@ Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitbo
     }
   }
 
-  // Pieces: mobility, king attack, files, threats by minors and rooks.
-  const Bitboard theirMajors = pos.Pieces(Them, ROOK, QUEEN);
+  // Pieces: mobility, king attack, rooks on open files.
   auto piece = [&](PieceType pt) {
     Bitboard pieces = pos.Pieces(Us, pt);
     while (pieces) {
@@ -250,12 +249,6 @@ Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitbo
         ++ka.attackers;
         ka.weight += W[w::KING_ATTACK + pt - KNIGHT].mg;
         ka.zoneAttacks += PopCount(att & theirKingRing);
-      }
-      if (pt == KNIGHT || pt == BISHOP) {
-        const int n = PopCount(att & theirMajors);
-        if (n) Add<Us>(s, tr, w::THREAT_BY_MINOR, n);
-      } else if (pt == ROOK && (att & pos.Pieces(Them, QUEEN))) {
-        Add<Us>(s, tr, w::THREAT_BY_ROOK, PopCount(att & pos.Pieces(Them, QUEEN)));
       }
       if (pt == ROOK) {
         const Bitboard file = FileBB(FileOf(sq));
