@@ -38,26 +38,17 @@ TEST(Evaluation, BothColoursAreTreatedAlike) {
   // Every term is written once for both colours: exchanging them must negate each count and
   // leave the value for the side to move unchanged.
   aai::InitEngineTables();
-  uint64_t seed = 99;
   int checked = 0;
-  for (int game = 0; game < 30; ++game) {
-    aai::Position pos;
-    pos.SetStartPosition();
-    for (int ply = 0; ply < 140; ++ply) {
-      aai::MoveList list;
-      aai::GenerateLegal(pos, list);
-      if (list.size == 0 || pos.IsFiftyMoveDraw()) break;
-      aai::Position flipped;
-      ASSERT_TRUE(flipped.SetFen(ColourFlipped(pos.Fen()))) << pos.Fen();
-      aai::EvalTrace a, b;
-      const int value = aai::EvaluateTraced(pos, a);
-      const int flippedValue = aai::EvaluateTraced(flipped, b);
-      for (int i = 0; i < aai::w::COUNT; ++i) ASSERT_EQ(a.coef[i], -b.coef[i]) << pos.Fen() << " weight " << i;
-      ASSERT_EQ(value, flippedValue) << pos.Fen();
-      ++checked;
-      pos.DoMove(aai_test::RandomGameMove(pos, list, seed));
-    }
-  }
+  aai_test::ForEachRandomGamePosition(99, 30, 140, [&](const aai::Position& pos, const aai::MoveList&) {
+    aai::Position flipped;
+    ASSERT_TRUE(flipped.SetFen(ColourFlipped(pos.Fen()))) << pos.Fen();
+    aai::EvalTrace a, b;
+    const int value = aai::EvaluateTraced(pos, a);
+    const int flippedValue = aai::EvaluateTraced(flipped, b);
+    for (int i = 0; i < aai::w::COUNT; ++i) ASSERT_EQ(a.coef[i], -b.coef[i]) << pos.Fen() << " weight " << i;
+    ASSERT_EQ(value, flippedValue) << pos.Fen();
+    ++checked;
+  });
   EXPECT_GT(checked, 2000);
 }
 

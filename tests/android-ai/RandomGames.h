@@ -1,9 +1,12 @@
 // Pseudo-random games for tests that walk many varied positions.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 
 #include "MoveGen.h"
+#include "Position.h"
 
 namespace aai_test {
 
@@ -19,6 +22,24 @@ inline aai::Move RandomGameMove(const aai::Position& pos, const aai::MoveList& l
         break;
       }
   return list.moves[pick];
+}
+
+// Calls visit(pos, legal moves) at each position of `games` pseudo-random games of at most
+// `plies` plies from the seed, up to the first fatal test failure.
+template <class Visit>
+void ForEachRandomGamePosition(uint64_t seed, int games, int plies, Visit visit) {
+  for (int game = 0; game < games; ++game) {
+    aai::Position pos;
+    pos.SetStartPosition();
+    for (int ply = 0; ply < plies; ++ply) {
+      aai::MoveList list;
+      aai::GenerateLegal(pos, list);
+      if (list.size == 0 || pos.IsFiftyMoveDraw()) break;
+      visit(static_cast<const aai::Position&>(pos), static_cast<const aai::MoveList&>(list));
+      if (::testing::Test::HasFatalFailure()) return;
+      pos.DoMove(RandomGameMove(pos, list, seed));
+    }
+  }
 }
 
 }  // namespace aai_test

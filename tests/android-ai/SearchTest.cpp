@@ -238,24 +238,15 @@ TEST(Evaluation, ShortcutsAgreeWithTheFullComputation) {
   // The pawn cache and the bounded exchange test must give exactly what the full computations
   // give, over positions of pseudo-random games.
   aai::PawnTable pawns(64);  // small, so that entries are replaced often
-  uint64_t seed = 12345;
   int checked = 0;
-  for (int game = 0; game < 40; ++game) {
-    aai::Position pos;
-    pos.SetStartPosition();
-    for (int ply = 0; ply < 120; ++ply) {
-      aai::MoveList list;
-      aai::GenerateLegal(pos, list);
-      if (list.size == 0 || pos.IsFiftyMoveDraw()) break;
-      ASSERT_EQ(aai::Evaluate(pos, &pawns), aai::Evaluate(pos)) << pos.Fen();
-      for (int i = 0; i < list.size; ++i)
-        for (int t = -400; t <= 400; t += 50) {
-          ASSERT_EQ(pos.SeeGe(list.moves[i], t), pos.See(list.moves[i]) >= t) << pos.Fen() << " " << pos.MoveToUci(list.moves[i]) << " " << t;
-          ++checked;
-        }
-      pos.DoMove(aai_test::RandomGameMove(pos, list, seed));
-    }
-  }
+  aai_test::ForEachRandomGamePosition(12345, 40, 120, [&](const aai::Position& pos, const aai::MoveList& list) {
+    ASSERT_EQ(aai::Evaluate(pos, &pawns), aai::Evaluate(pos)) << pos.Fen();
+    for (int i = 0; i < list.size; ++i)
+      for (int t = -400; t <= 400; t += 50) {
+        ASSERT_EQ(pos.SeeGe(list.moves[i], t), pos.See(list.moves[i]) >= t) << pos.Fen() << " " << pos.MoveToUci(list.moves[i]) << " " << t;
+        ++checked;
+      }
+  });
   EXPECT_GT(checked, 10000);
 }
 

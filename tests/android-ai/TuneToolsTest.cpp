@@ -21,23 +21,14 @@ TEST(TuneSet, CountsReproduceTheEvaluation) {
     mg[i] = aai::EVAL_WEIGHTS[i].mg;
     eg[i] = aai::EVAL_WEIGHTS[i].eg;
   }
-  uint64_t seed = 2024;
   int checked = 0;
-  for (int game = 0; game < 30; ++game) {
-    aai::Position pos;
-    pos.SetStartPosition();
-    for (int ply = 0; ply < 160; ++ply) {
-      aai::MoveList list;
-      aai::GenerateLegal(pos, list);
-      if (list.size == 0 || pos.IsFiftyMoveDraw()) break;
-      aai::TuneSet set;
-      set.Add(pos, 0.5);
-      const int white = pos.SideToMove() == aai::WHITE ? aai::Evaluate(pos) : -aai::Evaluate(pos);
-      ASSERT_NEAR(set.Eval(set.items[0], mg, eg), white, 2.5) << pos.Fen();
-      ++checked;
-      pos.DoMove(aai_test::RandomGameMove(pos, list, seed));
-    }
-  }
+  aai_test::ForEachRandomGamePosition(2024, 30, 160, [&](const aai::Position& pos, const aai::MoveList&) {
+    aai::TuneSet set;
+    set.Add(pos, 0.5);
+    const int white = pos.SideToMove() == aai::WHITE ? aai::Evaluate(pos) : -aai::Evaluate(pos);
+    ASSERT_NEAR(set.Eval(set.items[0], mg, eg), white, 2.5) << pos.Fen();
+    ++checked;
+  });
   EXPECT_GT(checked, 2000);
 }
 
