@@ -1,16 +1,38 @@
 #include "TranspositionTable.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace aai {
+
+namespace {
+
+// Probes land anywhere in the table: on large pages they miss the address cache far less often.
+constexpr size_t LARGE_PAGE = size_t(2) << 20;
+
+void* AllocateTable(size_t bytes) {
+  const size_t rounded = (bytes + LARGE_PAGE - 1) / LARGE_PAGE * LARGE_PAGE;
+  void* p = std::aligned_alloc(LARGE_PAGE, rounded);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (p) madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+  return p;
+}
+
+}  // namespace
+
+void TranspositionTable::Release::operator()(Bucket* b) const { std::free(b); }
 
 void TranspositionTable::Resize(size_t megabytes) {
   if (megabytes < 1) megabytes = 1;
   size_t count = megabytes * 1024 * 1024 / sizeof(Bucket);
   buckets.reset();
   for (;;) {
-    buckets.reset(new (std::nothrow) Bucket[count]);
+    buckets.reset(static_cast<Bucket*>(AllocateTable(count * sizeof(Bucket))));
     if (buckets || count <= 1024) break;
     count /= 2;  // not enough memory: take what there is
   }

@@ -36,14 +36,18 @@ class TranspositionTable {
   int Hashfull() const;
 
  private:
-  struct Bucket {
+  // One cache line each, so that a probe touches one line only.
+  struct alignas(64) Bucket {
     TTEntry entries[4];
   };
   Bucket* BucketOf(Key key) const {
     __extension__ typedef unsigned __int128 Wide;
     return &buckets[size_t((Wide(key) * bucketCount) >> 64)];
   }
-  std::unique_ptr<Bucket[]> buckets;
+  struct Release {
+    void operator()(Bucket* b) const;
+  };
+  std::unique_ptr<Bucket[], Release> buckets;
   size_t bucketCount = 0;
   uint8_t generation = 0;
 };
