@@ -188,6 +188,23 @@ Score KingDanger(const Position& pos, const AttackMap& attacks, const KingAttack
   return Score{W[w::KING_DANGER].mg * square / 65536, W[w::KING_DANGER].eg * square / 65536};
 }
 
+// Material and piece-square values: the position keeps their sum, so only the tracer needs the
+// pieces counted one by one.
+template <Color Us, class Tr>
+void TraceMaterial(const Position& pos, Tr& tr) {
+  if constexpr (!std::is_same_v<Tr, NoTrace>) {
+    const float n = Us == WHITE ? 1 : -1;
+    for (int pt = PAWN; pt <= KING; ++pt) {
+      Bitboard b = pos.Pieces(Us, PieceType(pt));
+      while (b) {
+        const int sq = PopLsb(b);
+        tr.Add(w::MATERIAL + pt, n);
+        tr.Add(w::PST + pt * 64 + RelativeSquare(Us, sq), n);
+      }
+    }
+  }
+}
+
 template <Color Us, class Tr>
 Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitboard passed, AttackMap& attacks,
                    KingAttackInfo& ka, Tr& tr) {
@@ -199,16 +216,6 @@ Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitbo
   const Bitboard theirKingZone = KingZone<Them>(theirKing), theirKingRing = KingAttacks(theirKing);
   ka = KingAttackInfo{};
   const Bitboard mobilityArea = ~pos.Pieces(Us) & ~attackedByPawns[Them];
-
-  // Material and piece-square values.
-  for (int pt = PAWN; pt <= KING; ++pt) {
-    Bitboard b = pos.Pieces(Us, PieceType(pt));
-    while (b) {
-      const int sq = PopLsb(b);
-      Add<Us>(s, tr, w::MATERIAL + pt);
-      Add<Us>(s, tr, w::PST + pt * 64 + RelativeSquare(Us, sq));
-    }
-  }
 
   // Passed pawns (found with the pawn structure): worth more when the path is free and the
   // enemy king is far.
@@ -391,7 +398,10 @@ int EvaluateWith(const Position& pos, PawnTable* pawns, Tr& tr) {
     pe->valid = true;
   }
   KingAttackInfo ka[2];
-  Score s = EvaluateSide<WHITE>(pos, attackedByPawns, pe->passed[WHITE], attacks, ka[WHITE], tr);
+  TraceMaterial<WHITE>(pos, tr);
+  TraceMaterial<BLACK>(pos, tr);
+  Score s = pos.PieceSquareScore();
+  s += EvaluateSide<WHITE>(pos, attackedByPawns, pe->passed[WHITE], attacks, ka[WHITE], tr);
   s -= EvaluateSide<BLACK>(pos, attackedByPawns, pe->passed[BLACK], attacks, ka[BLACK], tr);
   s += pe->score;
   s += PiecePlacement<WHITE>(pos, attacks, tr);

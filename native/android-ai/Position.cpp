@@ -63,6 +63,7 @@ void Position::Clear() {
   kingSq[WHITE] = kingSq[BLACK] = NO_SQUARE;
   side = WHITE;
   gamePly = 0;
+  psq = Score{};
   states.clear();
   states.reserve(1024);
   states.push_back(StateInfo{});
@@ -73,6 +74,7 @@ void Position::PutPiece(Piece p, int sq) {
   Bitboard b = SquareBB(sq);
   byType[TypeOf(p)] |= b;
   byColor[ColorOf(p)] |= b;
+  psq += PIECE_SQUARE.value[p][sq];
 }
 
 void Position::RemovePiece(int sq) {
@@ -81,6 +83,7 @@ void Position::RemovePiece(int sq) {
   byType[TypeOf(p)] ^= b;
   byColor[ColorOf(p)] ^= b;
   board[sq] = NO_PIECE;
+  psq -= PIECE_SQUARE.value[p][sq];
 }
 
 void Position::MovePiece(int from, int to) {
@@ -90,6 +93,8 @@ void Position::MovePiece(int from, int to) {
   byColor[ColorOf(p)] ^= b;
   board[from] = NO_PIECE;
   board[to] = p;
+  psq += PIECE_SQUARE.value[p][to];
+  psq -= PIECE_SQUARE.value[p][from];
 }
 
 bool Position::SetFen(const std::string& fen) {

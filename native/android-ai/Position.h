@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Bitboards.h"
+#include "PieceSquare.h"
 
 namespace aai {
 
@@ -46,6 +47,8 @@ class Position {
   Bitboard Checkers() const { return st().checkers; }
   bool InCheck() const { return st().checkers != 0; }
   Piece Captured() const { return st().captured; }
+  // Material and piece-square values of all pieces, White's view (see PieceSquare.h).
+  Score PieceSquareScore() const { return psq; }
 
   Bitboard AttackersTo(int sq, Bitboard occ) const;
   bool IsAttacked(int sq, Color by, Bitboard occ) const;
@@ -95,6 +98,7 @@ class Position {
   Color side;
   int gamePly;
   int castlingMask[64];
+  Score psq;
   std::vector<StateInfo> states;
 };
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "MoveGen.h"
 #include "RandomGames.h"
@@ -72,17 +75,30 @@ TEST(PositionFen, RoundTripsAndRejectsBadTexts) {
 }
 
 TEST(PositionKeys, IncrementalKeyEqualsKeyFromScratch) {
-  // Walk a line with every special move kind and compare with a board set up from its FEN.
+  // Walk a line with every special move kind and compare with a board set up from its FEN; the
+  // piece-square sum kept by make and unmake must match too, on the way back as well.
   aai::Position pos;
   ASSERT_TRUE(pos.SetFen("r3k2r/1pp1pppp/8/3pP3/8/8/1PPP1PpP/R3K2R w KQkq d6 0 1"));
+  std::vector<std::pair<aai::Move, std::string>> played;
+  auto expectSameAsFresh = [&](const std::string& step) {
+    aai::Position fresh;
+    ASSERT_TRUE(fresh.SetFen(pos.Fen()));
+    EXPECT_EQ(fresh.GetKey(), pos.GetKey()) << step << " " << pos.Fen();
+    EXPECT_EQ(fresh.PawnKey(), pos.PawnKey()) << step;
+    EXPECT_EQ(fresh.PieceSquareScore().mg, pos.PieceSquareScore().mg) << step;
+    EXPECT_EQ(fresh.PieceSquareScore().eg, pos.PieceSquareScore().eg) << step;
+  };
   for (const char* text : {"e5d6", "e8c8", "e1c1", "g2h1q", "d1h1"}) {
     const aai::Move m = pos.ParseUciMove(text);
     ASSERT_NE(m, aai::MOVE_NONE) << text;
     pos.DoMove(m);
-    aai::Position fresh;
-    ASSERT_TRUE(fresh.SetFen(pos.Fen()));
-    EXPECT_EQ(fresh.GetKey(), pos.GetKey()) << text << " " << pos.Fen();
-    EXPECT_EQ(fresh.PawnKey(), pos.PawnKey()) << text;
+    played.push_back({m, text});
+    expectSameAsFresh(text);
+  }
+  while (!played.empty()) {
+    pos.UndoMove(played.back().first);
+    expectSameAsFresh("undo " + played.back().second);
+    played.pop_back();
   }
 }
 
