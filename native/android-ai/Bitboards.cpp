@@ -5,7 +5,7 @@
 
 namespace aai {
 
-const AttackTables* gTables = nullptr;
+AttackTables gAttackTables;
 
 namespace {
 
@@ -82,7 +82,6 @@ constexpr uint64_t BISHOP_MAGICS[64] = {
 
 Bitboard gRookTable[0x19000];
 Bitboard gBishopTable[0x1480];
-AttackTables gStorage;
 
 void InitMagics(Magic* magics, Bitboard* table, const int (*dirs)[2], const uint64_t* known) {
   Prng rng{0x9E3779B97F4A7C15ULL};
@@ -131,7 +130,7 @@ void InitMagics(Magic* magics, Bitboard* table, const int (*dirs)[2], const uint
 }
 
 void Build() {
-  AttackTables& t = gStorage;
+  AttackTables& t = gAttackTables;
   for (int sq = 0; sq < 64; ++sq) {
     Bitboard b = SquareBB(sq);
     t.pawn[WHITE][sq] = Shift<9>(b) | Shift<7>(b);
@@ -166,7 +165,6 @@ void Build() {
       t.between[a][b] = fromA & fromB;
       t.line[a][b] = ((SlideAttacks(a, 0, dirs) & SlideAttacks(b, 0, dirs)) | SquareBB(a) | SquareBB(b));
     }
-  gTables = &t;
 }
 
 }  // namespace
@@ -178,7 +176,7 @@ void InitTables() {
 
 const AttackTables& Tables() {
   InitTables();
-  return *gTables;
+  return gAttackTables;
 }
 
 }  // namespace aai

@@ -55,23 +55,24 @@ struct AttackTables {
 const AttackTables& Tables();
 void InitTables();
 
-extern const AttackTables* gTables;
+// The tables themselves, read directly by the lookups below (no pointer to follow first).
+extern AttackTables gAttackTables;
 
-inline Bitboard PawnAttacks(Color c, int sq) { return gTables->pawn[c][sq]; }
-inline Bitboard KnightAttacks(int sq) { return gTables->knight[sq]; }
-inline Bitboard KingAttacks(int sq) { return gTables->king[sq]; }
+inline Bitboard PawnAttacks(Color c, int sq) { return gAttackTables.pawn[c][sq]; }
+inline Bitboard KnightAttacks(int sq) { return gAttackTables.knight[sq]; }
+inline Bitboard KingAttacks(int sq) { return gAttackTables.king[sq]; }
 inline Bitboard RookAttacks(int sq, Bitboard occ) {
-  const Magic& m = gTables->rook[sq];
+  const Magic& m = gAttackTables.rook[sq];
   return m.attacks[m.Index(occ)];
 }
 inline Bitboard BishopAttacks(int sq, Bitboard occ) {
-  const Magic& m = gTables->bishop[sq];
+  const Magic& m = gAttackTables.bishop[sq];
   return m.attacks[m.Index(occ)];
 }
 inline Bitboard QueenAttacks(int sq, Bitboard occ) { return RookAttacks(sq, occ) | BishopAttacks(sq, occ); }
-inline Bitboard Between(int a, int b) { return gTables->between[a][b]; }
-inline Bitboard Line(int a, int b) { return gTables->line[a][b]; }
-inline int Distance(int a, int b) { return gTables->distance[a][b]; }
+inline Bitboard Between(int a, int b) { return gAttackTables.between[a][b]; }
+inline Bitboard Line(int a, int b) { return gAttackTables.line[a][b]; }
+inline int Distance(int a, int b) { return gAttackTables.distance[a][b]; }
 
 template <Color C>
 constexpr Bitboard PawnAttacksBB(Bitboard pawns) {

@@ -69,34 +69,6 @@ void Position::Clear() {
   states.push_back(StateInfo{});
 }
 
-void Position::PutPiece(Piece p, int sq) {
-  board[sq] = p;
-  Bitboard b = SquareBB(sq);
-  byType[TypeOf(p)] |= b;
-  byColor[ColorOf(p)] |= b;
-  psq += PIECE_SQUARE.value[p][sq];
-}
-
-void Position::RemovePiece(int sq) {
-  Piece p = board[sq];
-  Bitboard b = SquareBB(sq);
-  byType[TypeOf(p)] ^= b;
-  byColor[ColorOf(p)] ^= b;
-  board[sq] = NO_PIECE;
-  psq -= PIECE_SQUARE.value[p][sq];
-}
-
-void Position::MovePiece(int from, int to) {
-  Piece p = board[from];
-  Bitboard b = SquareBB(from) | SquareBB(to);
-  byType[TypeOf(p)] ^= b;
-  byColor[ColorOf(p)] ^= b;
-  board[from] = NO_PIECE;
-  board[to] = p;
-  psq += PIECE_SQUARE.value[p][to];
-  psq -= PIECE_SQUARE.value[p][from];
-}
-
 bool Position::SetFen(const std::string& fen) {
   std::istringstream in(fen);
   std::string placement, stm, castle, ep, half, full;

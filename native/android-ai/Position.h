@@ -102,6 +102,34 @@ class Position {
   std::vector<StateInfo> states;
 };
 
+inline void Position::PutPiece(Piece p, int sq) {
+  board[sq] = p;
+  Bitboard b = SquareBB(sq);
+  byType[TypeOf(p)] |= b;
+  byColor[ColorOf(p)] |= b;
+  psq += PIECE_SQUARE.value[p][sq];
+}
+
+inline void Position::RemovePiece(int sq) {
+  Piece p = board[sq];
+  Bitboard b = SquareBB(sq);
+  byType[TypeOf(p)] ^= b;
+  byColor[ColorOf(p)] ^= b;
+  board[sq] = NO_PIECE;
+  psq -= PIECE_SQUARE.value[p][sq];
+}
+
+inline void Position::MovePiece(int from, int to) {
+  Piece p = board[from];
+  Bitboard b = SquareBB(from) | SquareBB(to);
+  byType[TypeOf(p)] ^= b;
+  byColor[ColorOf(p)] ^= b;
+  board[from] = NO_PIECE;
+  board[to] = p;
+  psq += PIECE_SQUARE.value[p][to];
+  psq -= PIECE_SQUARE.value[p][from];
+}
+
 namespace Zobrist {
 extern Key psq[16][64];
 extern Key castling[16];
