@@ -44,6 +44,9 @@ class Position {
   int GamePly() const { return gamePly; }
   Key GetKey() const { return st().key; }
   Key PawnKey() const { return st().pawnKey; }
+  // The key after move m, up to the castling-right and en-passant changes it causes: enough to
+  // start loading the table entry before the move is made.
+  Key KeyAfter(Move m) const;
   Bitboard Checkers() const { return st().checkers; }
   bool InCheck() const { return st().checkers != 0; }
   Piece Captured() const { return st().captured; }

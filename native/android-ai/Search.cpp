@@ -206,9 +206,9 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
                          (KindOf(m) == PROMOTION ? PIECE_VALUE[QUEEN] - PIECE_VALUE[PAWN] : 0);
         if (standPat + gain + 180 <= alpha) continue;  // delta pruning
       }
+      tt.Prefetch(pos->KeyAfter(m));
       stack[ply].move = m;
       pos->DoMove(m);
-      tt.Prefetch(pos->GetKey());
       const int score = -Quiesce(-beta, -alpha, ply + 1, false);
       pos->UndoMove(m);
       if (stopped) return 0;
@@ -343,6 +343,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   for (int i = 0; i < list.size; ++i) {
     const Move m = PickNext(list, scores, i);
     if (m == excluded) continue;
+    tt.Prefetch(pos->KeyAfter(m));  // early: the child probes the table first thing
     const bool noisy = pos->IsNoisy(m);
     const bool quiet = !noisy && KindOf(m) != PROMOTION;
     const bool givesCheck = pos->GivesCheckFast(m);
@@ -372,7 +373,6 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     f.move = m;
     f.movedPiece = pos->PieceOn(FromSq(m));
     pos->DoMove(m);
-    tt.Prefetch(pos->GetKey());
     const bool checks = pos->InCheck();
     int newDepth = depth - 1 + (m == ttMove && singularExtension ? singularExtension : (checks && extendCheck ? 1 : 0));
     int score;
