@@ -10,8 +10,6 @@
 
 namespace aai {
 
-const int PIECE_VALUE[7] = {100, 320, 330, 500, 950, 20000, 0};
-
 namespace Zobrist {
 Key psq[16][64];
 Key castling[16];
@@ -380,11 +378,6 @@ bool Position::IsInsufficientMaterial() const {
   constexpr Bitboard DARK = 0xAA55AA55AA55AA55ULL;
   if (!byType[KNIGHT] && ((byType[BISHOP] & DARK) == 0 || (byType[BISHOP] & ~DARK) == 0)) return true;
   return false;
-}
-
-int Position::NonPawnMaterial(Color c) const {
-  return PopCount(Pieces(c, KNIGHT)) * PIECE_VALUE[KNIGHT] + PopCount(Pieces(c, BISHOP)) * PIECE_VALUE[BISHOP] +
-         PopCount(Pieces(c, ROOK)) * PIECE_VALUE[ROOK] + PopCount(Pieces(c, QUEEN)) * PIECE_VALUE[QUEEN];
 }
 
 bool Position::GivesCheckFast(Move m) const {

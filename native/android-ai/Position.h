@@ -11,6 +11,9 @@
 
 namespace aai {
 
+// Piece values for exchanges and material tests, by piece type (NO_PIECE_TYPE last).
+inline constexpr int PIECE_VALUE[7] = {100, 320, 330, 500, 950, 20000, 0};
+
 struct StateInfo {
   Key key;
   Key pawnKey;
@@ -80,7 +83,10 @@ class Position {
     return (byColor[c] & ~byType[PAWN] & ~byType[KING]) != 0;
   }
   bool IsInsufficientMaterial() const;
-  int NonPawnMaterial(Color c) const;
+  int NonPawnMaterial(Color c) const {
+    return PopCount(Pieces(c, KNIGHT)) * PIECE_VALUE[KNIGHT] + PopCount(Pieces(c, BISHOP)) * PIECE_VALUE[BISHOP] +
+           PopCount(Pieces(c, ROOK)) * PIECE_VALUE[ROOK] + PopCount(Pieces(c, QUEEN)) * PIECE_VALUE[QUEEN];
+  }
 
   std::string MoveToUci(Move m) const;
   Move ParseUciMove(const std::string& text) const;  // MOVE_NONE unless a legal move
@@ -141,7 +147,5 @@ extern Key side;
 }  // namespace Zobrist
 
 void InitEngineTables();
-
-extern const int PIECE_VALUE[7];
 
 }  // namespace aai
