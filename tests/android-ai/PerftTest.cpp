@@ -102,6 +102,29 @@ TEST(PositionKeys, IncrementalKeyEqualsKeyFromScratch) {
   }
 }
 
+TEST(Position, FastCheckTestIsExactForOrdinaryMoves) {
+  // Over pseudo-random games: an ordinary move gives check exactly when the position after it
+  // is in check (direct and discovered); castling, promotions and en passant always answer yes.
+  int checks = 0;
+  aai_test::ForEachRandomGamePosition(4242, 60, 160, [&](const aai::Position& position, const aai::MoveList& list) {
+    aai::Position pos;
+    ASSERT_TRUE(pos.SetFen(position.Fen()));
+    for (aai::Move m : list) {
+      const bool fast = pos.GivesCheckFast(m);
+      if (aai::KindOf(m) != aai::NORMAL) {
+        ASSERT_TRUE(fast) << pos.Fen() << " " << pos.MoveToUci(m);
+        continue;
+      }
+      pos.DoMove(m);
+      const bool inCheck = pos.InCheck();
+      pos.UndoMove(m);
+      ASSERT_EQ(fast, inCheck) << pos.Fen() << " " << pos.MoveToUci(m);
+      checks += inCheck;
+    }
+  });
+  EXPECT_GT(checks, 500);
+}
+
 TEST(MoveGen, QuietChecksAreExactlyTheDirectQuietChecks) {
   // Over pseudo-random games: the quiet-check list holds every ordinary non-capture whose
   // moved piece attacks the enemy king afterwards, and nothing else (no discovered checks).
