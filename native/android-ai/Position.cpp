@@ -300,15 +300,6 @@ void Position::DoMove(Move m) {
   s.checkers = ComputeCheckers();
 }
 
-Key Position::KeyAfter(Move m) const {
-  const int from = FromSq(m), to = ToSq(m);
-  const Piece pc = board[from];
-  Key k = st().key ^ Zobrist::side ^ Zobrist::psq[pc][from] ^ Zobrist::psq[pc][to];
-  if (board[to] != NO_PIECE) k ^= Zobrist::psq[board[to]][to];
-  if (st().epSquare != NO_SQUARE) k ^= Zobrist::enPassant[FileOf(st().epSquare)];
-  return k;
-}
-
 void Position::UndoMove(Move m) {
   const int from = FromSq(m), to = ToSq(m), kind = KindOf(m);
   side = ~side;

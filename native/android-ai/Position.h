@@ -146,6 +146,15 @@ extern Key enPassant[8];
 extern Key side;
 }  // namespace Zobrist
 
+inline Key Position::KeyAfter(Move m) const {
+  const int from = FromSq(m), to = ToSq(m);
+  const Piece pc = board[from];
+  Key k = st().key ^ Zobrist::side ^ Zobrist::psq[pc][from] ^ Zobrist::psq[pc][to];
+  if (board[to] != NO_PIECE) k ^= Zobrist::psq[board[to]][to];
+  if (st().epSquare != NO_SQUARE) k ^= Zobrist::enPassant[FileOf(st().epSquare)];
+  return k;
+}
+
 void InitEngineTables();
 
 }  // namespace aai
