@@ -1,7 +1,7 @@
 #include "TranspositionTable.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -16,7 +16,7 @@ constexpr size_t LARGE_PAGE = size_t(2) << 20;
 
 void* AllocateTable(size_t bytes) {
   const size_t rounded = (bytes + LARGE_PAGE - 1) / LARGE_PAGE * LARGE_PAGE;
-  void* p = std::aligned_alloc(LARGE_PAGE, rounded);
+  void* p = ::operator new(rounded, std::align_val_t(LARGE_PAGE), std::nothrow);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   if (p) madvise(p, rounded, MADV_HUGEPAGE);
 #endif
@@ -25,7 +25,7 @@ void* AllocateTable(size_t bytes) {
 
 }  // namespace
 
-void TranspositionTable::Release::operator()(Bucket* b) const { std::free(b); }
+void TranspositionTable::Release::operator()(Bucket* b) const { ::operator delete(b, std::align_val_t(LARGE_PAGE)); }
 
 void TranspositionTable::Resize(size_t megabytes) {
   if (megabytes < 1) megabytes = 1;
