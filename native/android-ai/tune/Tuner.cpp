@@ -243,8 +243,8 @@ int main(int argc, char** argv) {
   std::vector<aai::Score> out(aai::w::COUNT);
   for (size_t i = 0; i < out.size(); ++i) out[i] = {int(std::lround(mg[i])), int(std::lround(eg[i]))};
   char note[160];
-  std::snprintf(note, sizeof note, "Fitted to %zu positions of self-play (K = %.6f, %d epochs).", train.items.size(), k,
-                cfg.epochs);
+  std::snprintf(note, sizeof note, "Fitted to %zu positions of self-play (K = %.6f, lambda %.2f, %d epochs).",
+                train.items.size(), k, cfg.lambda, cfg.epochs);
   std::ofstream(cfg.out) << aai::WeightsSource(out.data(), note);
   std::fprintf(stderr, "wrote %s\n", cfg.out.c_str());
   return 0;
