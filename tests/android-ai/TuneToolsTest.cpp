@@ -1,11 +1,12 @@
-// The tuning tools: the weight counts that the tuner fits must reproduce the evaluation, and the
-// data lines must read back as written.
+// The tuning tools: the weight counts that the tuner fits must reproduce the evaluation, the
+// data lines must read back as written, and the quiet leaf must end the capture sequence.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "EvalWeights.h"
 #include "MoveGen.h"
+#include "QuietLeaf.h"
 #include "RandomGames.h"
 #include "TuneData.h"
 #include "TuneSet.h"
@@ -40,9 +41,44 @@ TEST(TuneData, LinesReadBackAsWritten) {
     EXPECT_EQ(back->fen, fen);
     EXPECT_EQ(back->result, result);
   }
+  for (int score : {-1234, 0, 35}) {
+    const auto back = aai::ParseLabeled(aai::FormatLabeled({fen, 1.0, true, score}));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->fen, fen);
+    EXPECT_EQ(back->result, 1.0);
+    EXPECT_TRUE(back->scored);
+    EXPECT_EQ(back->score, score);
+  }
+  EXPECT_FALSE(aai::ParseLabeled(aai::FormatLabeled({fen, 0.5})).value().scored);
   for (const char* bad : {"", "8/8/8/8/8/8/8/8 w - - 0 1", "8/5k2/8/8/8/8/5K2/8 w - - 0 1 | 2.0",
-                          "8/5k2/8/8/8/8/5K2/8 w - - 0 1 | "})
+                          "8/5k2/8/8/8/8/5K2/8 w - - 0 1 | ", "8/5k2/8/8/8/8/5K2/8 w - - 0 1 | 0.5 | ",
+                          "8/5k2/8/8/8/8/5K2/8 w - - 0 1 | 0.5 | 12x", "8/5k2/8/8/8/8/5K2/8 w - - 0 1 | 3 | 12"})
     EXPECT_FALSE(aai::ParseLabeled(bad).has_value()) << bad;
+}
+
+TEST(QuietLeaf, PlaysTheCaptureSequenceToItsEnd) {
+  aai::InitEngineTables();
+  struct Case {
+    const char* fen;
+    int moves;
+    const char* leaf;
+  };
+  const Case cases[] = {
+      // A hanging queen is taken; nothing is left to capture.
+      {"4k3/8/8/3q4/8/8/3R4/4K3 w - - 0 1", 1, "4k3/8/8/3R4/8/8/8/4K3 b - - 0 1"},
+      // The queen is defended: rook takes, pawn takes back.
+      {"4k3/8/4p3/3q4/8/8/3R4/4K3 w - - 0 1", 2, "4k3/8/8/3p4/8/8/8/4K3 w - - 0 2"},
+      // Taking a defended pawn with the queen loses by exchange: the position stays.
+      {"4k3/4p3/3p4/8/8/8/8/3QK3 w - - 0 1", 0, "4k3/4p3/3p4/8/8/8/8/3QK3 w - - 0 1"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0,
+       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+  };
+  for (const Case& c : cases) {
+    aai::Position pos;
+    ASSERT_TRUE(pos.SetFen(c.fen));
+    EXPECT_EQ(aai::PlayToQuietLeaf(pos), c.moves) << c.fen;
+    EXPECT_EQ(pos.Fen(), c.leaf) << c.fen;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Self-play data for fitting the evaluation: games at a fixed node count per move from random
-// openings, writing quiet positions with the game's result ("FEN | 1.0" from White's view).
+// openings, writing quiet positions with the game's result and the search's score there
+// ("FEN | 1.0 | 35", both from White's view).
 // Node limits instead of time make a run repeatable from its seed.
 #include <atomic>
 #include <cstdio>
@@ -59,7 +60,7 @@ class Generator {
     }
     tt.Clear();
     search.Clear();
-    std::vector<std::string> fens;
+    std::vector<aai::LabeledPosition> kept;
     double result = 0.5;
     int winPlies = 0, drawPlies = 0;
     for (int ply = 0;; ++ply) {
@@ -82,13 +83,12 @@ class Generator {
         break;
       }
       if (drawPlies >= 12) break;
-      if (std::abs(score) < aai::VALUE_MATE_IN_MAX_PLY && IsQuiet(pos, r.bestMove)) fens.push_back(pos.Fen());
+      if (std::abs(score) < aai::VALUE_MATE_IN_MAX_PLY && IsQuiet(pos, r.bestMove))
+        kept.push_back({pos.Fen(), 0.5, true, white});
       pos.DoMove(r.bestMove);
     }
-    std::vector<aai::LabeledPosition> out;
-    out.reserve(fens.size());
-    for (auto& f : fens) out.push_back({std::move(f), result});
-    return out;
+    for (auto& p : kept) p.result = result;
+    return kept;
   }
 
  private:

@@ -1,8 +1,10 @@
 #include "TuneSet.h"
 
+#include <cmath>
+
 namespace aai {
 
-void TuneSet::Add(const Position& pos, double result) {
+void TuneSet::Add(const Position& pos, double result, bool scored, int score) {
   EvalTrace trace;
   EvaluateTraced(pos, trace);
   Item item;
@@ -13,7 +15,15 @@ void TuneSet::Add(const Position& pos, double result) {
   item.mgShare = float(trace.phase) / 24;
   item.egShare = float(24 - trace.phase) / 24 * trace.egScale;
   item.result = float(result);
+  item.scored = scored;
+  item.score = float(score);
   items.push_back(item);
+}
+
+void TuneSet::Blend(double k, double lambda) {
+  for (Item& item : items)
+    if (item.scored)
+      item.result = float(lambda / (1 + std::exp(-k * item.score)) + (1 - lambda) * item.result);
 }
 
 void TuneSet::Append(const TuneSet& other) {

@@ -18,12 +18,17 @@ struct TuneSet {
     uint32_t begin, end;  // its terms
     float mgShare;        // phase / 24
     float egShare;        // (24 - phase) / 24 times the drawish-ending scale
-    float result;         // White's side
+    float result;         // White's side: the game's result, or after Blend the target
+    bool scored;          // whether score holds the generator's search score
+    float score;          // centipawns, White's side
   };
   std::vector<Term> terms;
   std::vector<Item> items;
 
-  void Add(const Position& pos, double result);
+  void Add(const Position& pos, double result, bool scored = false, int score = 0);
+  // Replaces the result of every scored item by lambda * sigmoid(k * score) + (1 - lambda) * result:
+  // the search's judgement of the position is a far less noisy target than one game's end.
+  void Blend(double k, double lambda);
   void Append(const TuneSet& other);
   // White's view, in centipawns, with weights mg[i], eg[i].
   double Eval(const Item& item, const double* mg, const double* eg) const {

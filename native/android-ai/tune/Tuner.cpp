@@ -1,6 +1,7 @@
 // Fits the evaluation's weights to game results: finds the scale K that best maps the current
 // evaluation to a win probability, then minimises the mean squared error of sigmoid(K * eval)
-// against the results over all weights at once with Adam, and writes EvalWeights.h.
+// against the results (or a blend of result and search score) over all weights at once with Adam,
+// and writes EvalWeights.h.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "EvalWeights.h"
+#include "QuietLeaf.h"
 #include "TuneData.h"
 #include "TuneSet.h"
 #include "WeightsFile.h"
@@ -28,6 +30,9 @@ struct Config {
   double l2 = 0;      // pull towards the starting weights, per squared centipawn
   std::vector<std::string> frozen;  // sections (by a part of their name) kept as they are
   std::vector<std::string> only;    // when given, the only sections fitted
+  double lambda = 0;     // share of the search score in the target of scored positions
+  bool quietLeaf = false;  // trace the end of each position's capture sequence instead
+  int maxScore = 0;      // when positive, scored positions beyond it (decided games) are left out
 };
 
 bool InSection(int i, const std::vector<std::string>& parts) {
@@ -100,7 +105,7 @@ bool Load(const Config& cfg, TuneSet& train, TuneSet& test) {
     for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
   }
   std::vector<TuneSet> trains(size_t(cfg.threads)), tests(size_t(cfg.threads));
-  std::vector<long> bad(size_t(cfg.threads), 0);
+  std::vector<long> bad(size_t(cfg.threads), 0), moved(size_t(cfg.threads), 0), dropped(size_t(cfg.threads), 0);
   Parallel(lines.size(), cfg.threads, [&](size_t b, size_t e, int t) {
     aai::Position pos;
     for (size_t i = b; i < e; ++i) {
@@ -109,17 +114,26 @@ bool Load(const Config& cfg, TuneSet& train, TuneSet& test) {
         ++bad[size_t(t)];
         continue;
       }
-      (i / 1000 % size_t(cfg.holdOut) == 0 ? tests : trains)[size_t(t)].Add(pos, p->result);
+      if (cfg.maxScore > 0 && p->scored && std::abs(p->score) > cfg.maxScore) {
+        ++dropped[size_t(t)];
+        continue;
+      }
+      if (cfg.quietLeaf && PlayToQuietLeaf(pos) > 0) ++moved[size_t(t)];
+      (i / 1000 % size_t(cfg.holdOut) == 0 ? tests : trains)[size_t(t)].Add(pos, p->result, p->scored, p->score);
     }
   });
-  long badLines = 0;
+  long badLines = 0, movedLines = 0, droppedLines = 0;
   for (int t = 0; t < cfg.threads; ++t) {
     train.Append(trains[size_t(t)]);
     test.Append(tests[size_t(t)]);
     badLines += bad[size_t(t)];
+    movedLines += moved[size_t(t)];
+    droppedLines += dropped[size_t(t)];
   }
-  std::fprintf(stderr, "%zu training and %zu test positions, %ld lines not read\n", train.items.size(),
-               test.items.size(), badLines);
+  std::fprintf(stderr,
+               "%zu training and %zu test positions, %ld lines not read, %ld beyond the score limit, %ld moved to "
+               "their quiet leaf\n",
+               train.items.size(), test.items.size(), badLines, droppedLines, movedLines);
   return !train.items.empty() && !test.items.empty();
 }
 
@@ -190,6 +204,9 @@ bool ParseArgs(int argc, char** argv, Config& c) {
     else if (key == "--l2") c.l2 = std::atof(v.c_str());
     else if (key == "--freeze") c.frozen.push_back(v);
     else if (key == "--only") c.only.push_back(v);
+    else if (key == "--lambda") c.lambda = std::atof(v.c_str());
+    else if (key == "--quiet-leaf") c.quietLeaf = v == "1";
+    else if (key == "--max-score") c.maxScore = std::atoi(v.c_str());
     else return false;
   }
   return argc % 2 == 1 && !c.data.empty();
@@ -201,7 +218,8 @@ int main(int argc, char** argv) {
   Config cfg;
   if (!ParseArgs(argc, argv, cfg)) {
     std::fprintf(stderr, "usage: android-ai-tune --data FILE [--data FILE...] [--out EvalWeights.h] [--threads N] "
-                         "[--epochs N] [--rate CP] [--l2 X] [--freeze SECTION...] [--only SECTION...]\n");
+                         "[--epochs N] [--rate CP] [--l2 X] [--freeze SECTION...] [--only SECTION...] [--lambda X] "
+                         "[--quiet-leaf 0|1] [--max-score CP]\n");
     return 2;
   }
   aai::InitEngineTables();
@@ -215,12 +233,18 @@ int main(int argc, char** argv) {
   const double k = FitK(train, mg.data(), eg.data(), cfg.threads);
   std::fprintf(stderr, "K = %.6f per centipawn: training error %.6f, test error %.6f\n", k,
                Error(train, k, mg.data(), eg.data(), cfg.threads), Error(test, k, mg.data(), eg.data(), cfg.threads));
+  if (cfg.lambda > 0) {
+    train.Blend(k, cfg.lambda);
+    test.Blend(k, cfg.lambda);
+    std::fprintf(stderr, "lambda %.2f: training error %.6f, test error %.6f against the blended targets\n", cfg.lambda,
+                 Error(train, k, mg.data(), eg.data(), cfg.threads), Error(test, k, mg.data(), eg.data(), cfg.threads));
+  }
   Tune(cfg, train, test, k, mg, eg);
   std::vector<aai::Score> out(aai::w::COUNT);
   for (size_t i = 0; i < out.size(); ++i) out[i] = {int(std::lround(mg[i])), int(std::lround(eg[i]))};
   char note[160];
-  std::snprintf(note, sizeof note, "Fitted to %zu positions of self-play (K = %.6f, %d epochs).", train.items.size(), k,
-                cfg.epochs);
+  std::snprintf(note, sizeof note, "Fitted to %zu positions of self-play (K = %.6f, lambda %.2f, %d epochs).",
+                train.items.size(), k, cfg.lambda, cfg.epochs);
   std::ofstream(cfg.out) << aai::WeightsSource(out.data(), note);
   std::fprintf(stderr, "wrote %s\n", cfg.out.c_str());
   return 0;
