@@ -40,6 +40,9 @@ constexpr int COUNTER_SCORE = 1 << 26;
 constexpr int BAD_NOISY_SCORE = -(1 << 24);
 constexpr int HISTORY_MAX = 16384;
 
+// The history reward (and penalty) of a move that refuted (or failed at) a search of this depth.
+int HistoryBonus(int depth) { return std::min(170 * depth - 120, 1600); }
+
 }  // namespace
 
 // Every weakened level stops at depth 13, which keeps the game's skill-19 answers quick.
@@ -144,7 +147,7 @@ static Move PickNext(MoveList& list, int* scores, int index) {
 
 void Search::UpdateQuietStats(int ply, Move best, int depth, const Move* quiets, int quietCount) {
   const Color us = pos->SideToMove();
-  const int bonus = std::min(depth * depth * 16 + 32, 1600);
+  const int bonus = HistoryBonus(depth);
   auto apply = [&](Move m, int b) {
     int& h = history[us][FromSq(m)][ToSq(m)];
     h += b - h * std::abs(b) / HISTORY_MAX;
@@ -168,7 +171,7 @@ void Search::UpdateQuietStats(int ply, Move best, int depth, const Move* quiets,
 // A capture that refuted the node gains, the captures tried before it lose (also when a quiet
 // move refuted it).
 void Search::UpdateCaptureStats(Move best, int depth, const Move* captures, int captureCount) {
-  const int bonus = std::min(depth * depth * 16 + 32, 1600);
+  const int bonus = HistoryBonus(depth);
   auto apply = [&](Move m, int b) {
     int16_t& h = CaptureHistory(m);
     h = int16_t(h + b - h * std::abs(b) / HISTORY_MAX);
