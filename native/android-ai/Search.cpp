@@ -412,7 +412,13 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       else r -= std::clamp(captureHist / 6000, -1, 1);
       const int d = std::clamp(newDepth - r, 1, newDepth);
       score = -AlphaBeta(-alpha - 1, -alpha, d, ply + 1, true);
-      if (score > alpha && d < newDepth) score = -AlphaBeta(-alpha - 1, -alpha, newDepth, ply + 1, !cutNode);
+      if (score > alpha && d < newDepth) {
+        // A reduced move that beats alpha by far gets a ply more than planned, one that barely
+        // beats the best so far a ply less.
+        newDepth += score > best + 60 + 2 * newDepth;
+        newDepth -= score < best + 10;
+        if (d < newDepth) score = -AlphaBeta(-alpha - 1, -alpha, newDepth, ply + 1, !cutNode);
+      }
     } else if (!pvNode || moveCount > 1) {
       score = -AlphaBeta(-alpha - 1, -alpha, newDepth, ply + 1, !cutNode);
     } else {
