@@ -40,6 +40,9 @@ constexpr int COUNTER_SCORE = 1 << 26;
 constexpr int BAD_NOISY_SCORE = -(1 << 24);
 constexpr int HISTORY_MAX = 16384;
 
+// The history reward (and penalty) of a move that refuted (or failed at) a search of this depth.
+int HistoryBonus(int depth) { return std::min(170 * depth - 120, 1600); }
+
 }  // namespace
 
 // Every weakened level stops at depth 13, which keeps the game's skill-19 answers quick.
@@ -76,6 +79,13 @@ void Search::Clear() {
   std::fill(continuation.begin(), continuation.end(), int16_t(0));
   std::memset(history, 0, sizeof(history));
   std::memset(counterMoves, 0, sizeof(counterMoves));
+  std::memset(captureHistory, 0, sizeof(captureHistory));
+}
+
+int16_t& Search::CaptureHistory(Move m) {
+  const int to = ToSq(m);
+  const int victim = KindOf(m) == EN_PASSANT ? int(PAWN) : int(TypeOf(pos->PieceOn(to)));
+  return captureHistory[pos->PieceOn(FromSq(m))][to][victim];
 }
 
 int64_t Search::Elapsed() const {
@@ -106,7 +116,8 @@ void Search::ScoreMoves(const MoveList& list, int* scores, Move ttMove, int ply)
       const int mvv = victim == NO_PIECE ? 0 : PIECE_VALUE[TypeOf(victim)];
       const int lva = TypeOf(pos->PieceOn(FromSq(m)));
       const int promo = KindOf(m) == PROMOTION ? PIECE_VALUE[QUEEN] : 0;
-      scores[i] = (pos->SeeGe(m, 0) ? GOOD_NOISY_SCORE : BAD_NOISY_SCORE) + (mvv + promo) * 8 - lva;
+      scores[i] = (pos->SeeGe(m, 0) ? GOOD_NOISY_SCORE : BAD_NOISY_SCORE) + (mvv + promo) * 8 - lva +
+                  CaptureHistory(m) / 8;
     } else if (KindOf(m) == PROMOTION) {
       scores[i] = BAD_NOISY_SCORE - 1000;  // under-promotions last
     } else if (m == stack[ply].killers[0]) {
@@ -136,7 +147,7 @@ static Move PickNext(MoveList& list, int* scores, int index) {
 
 void Search::UpdateQuietStats(int ply, Move best, int depth, const Move* quiets, int quietCount) {
   const Color us = pos->SideToMove();
-  const int bonus = std::min(depth * depth * 16 + 32, 1600);
+  const int bonus = HistoryBonus(depth);
   auto apply = [&](Move m, int b) {
     int& h = history[us][FromSq(m)][ToSq(m)];
     h += b - h * std::abs(b) / HISTORY_MAX;
@@ -155,6 +166,19 @@ void Search::UpdateQuietStats(int ply, Move best, int depth, const Move* quiets,
     const Move prev = stack[ply - 1].move;
     if (prev != MOVE_NONE && prev != MOVE_NULL) counterMoves[pos->PieceOn(ToSq(prev))][ToSq(prev)] = best;
   }
+}
+
+// A capture that refuted the node gains, the captures tried before it lose (also when a quiet
+// move refuted it).
+void Search::UpdateCaptureStats(Move best, int depth, const Move* captures, int captureCount) {
+  const int bonus = HistoryBonus(depth);
+  auto apply = [&](Move m, int b) {
+    int16_t& h = CaptureHistory(m);
+    h = int16_t(h + b - h * std::abs(b) / HISTORY_MAX);
+  };
+  if (best != MOVE_NONE) apply(best, bonus);
+  for (int i = 0; i < captureCount; ++i)
+    if (captures[i] != best) apply(captures[i], -bonus);
 }
 
 // withChecks: after the captures, also try quiet moves that check (and lose nothing by exchange),
@@ -311,8 +335,8 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   const int oldAlpha = alpha;
   int best = -VALUE_INFINITE;
   Move bestMove = MOVE_NONE;
-  Move quiets[64];
-  int quietCount = 0, moveCount = 0;
+  Move quiets[64], captures[32];
+  int quietCount = 0, captureCount = 0, moveCount = 0;
   bool skipQuiets = false;
   const Color us = pos->SideToMove();
   // Singular extension: when the stored move beats every alternative by a margin (searched at
@@ -347,6 +371,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     const bool noisy = pos->IsNoisy(m);
     const bool quiet = !noisy && KindOf(m) != PROMOTION;
     const bool givesCheck = pos->GivesCheckFast(m);
+    const int captureHist = noisy ? CaptureHistory(m) : 0;
     if (quiet && skipQuiets && !givesCheck) continue;  // checks are not skipped with the rest
     ++moveCount;
 
@@ -363,7 +388,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
         }
         if (depth <= 4 && scores[i] < -4000 * depth) continue;
         if (depth <= 7 && !pos->SeeGe(m, -50 * depth)) continue;
-      } else if (noisy && depth <= 6 && !givesCheck && !pos->SeeGe(m, -90 * depth)) {
+      } else if (noisy && depth <= 6 && !givesCheck && !pos->SeeGe(m, -90 * depth - captureHist / 64)) {
         continue;
       }
     }
@@ -384,9 +409,16 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       r -= checks;
       if (scores[i] >= COUNTER_SCORE) r -= 1;  // killers and counter moves
       if (quiet) r -= std::clamp(scores[i] / 9000, -2, 2);
+      else r -= std::clamp(captureHist / 6000, -1, 1);
       const int d = std::clamp(newDepth - r, 1, newDepth);
       score = -AlphaBeta(-alpha - 1, -alpha, d, ply + 1, true);
-      if (score > alpha && d < newDepth) score = -AlphaBeta(-alpha - 1, -alpha, newDepth, ply + 1, !cutNode);
+      if (score > alpha && d < newDepth) {
+        // A reduced move that beats alpha by far gets a ply more than planned, one that barely
+        // beats the best so far a ply less.
+        newDepth += score > best + 60 + 2 * newDepth;
+        newDepth -= score < best + 10;
+        if (d < newDepth) score = -AlphaBeta(-alpha - 1, -alpha, newDepth, ply + 1, !cutNode);
+      }
     } else if (!pvNode || moveCount > 1) {
       score = -AlphaBeta(-alpha - 1, -alpha, newDepth, ply + 1, !cutNode);
     } else {
@@ -409,11 +441,13 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
         }
         if (score >= beta) {
           if (quiet) UpdateQuietStats(ply, m, depth, quiets, quietCount);
+          UpdateCaptureStats(noisy ? m : MOVE_NONE, depth, captures, captureCount);
           break;
         }
       }
     }
     if (quiet && quietCount < 64) quiets[quietCount++] = m;
+    if (noisy && captureCount < 32) captures[captureCount++] = m;
   }
   if (moveCount == 0) {
     // Everything was pruned (cannot happen at ply 0): fall back on the static view.

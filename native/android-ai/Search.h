@@ -90,6 +90,9 @@ class Search {
   void CheckLimits();
   int DrawScore(int ply) const { return (ply & 1) ? contemptScore : -contemptScore; }
   void UpdateQuietStats(int ply, Move best, int depth, const Move* quiets, int quietCount);
+  void UpdateCaptureStats(Move best, int depth, const Move* captures, int captureCount);
+  int16_t& CaptureHistory(Move m);
+  int CaptureHistory(Move m) const { return const_cast<Search*>(this)->CaptureHistory(m); }
   void ScoreMoves(const MoveList& list, int* scores, Move ttMove, int ply) const;
   int64_t Elapsed() const;
   void PrintInfo(int depth, int multiPV);
@@ -127,6 +130,8 @@ class Search {
   int16_t* Continuation(int ply, int back, Piece piece, int to);
   const int16_t* Continuation(int ply, int back, Piece piece, int to) const;
   Move counterMoves[16][64];
+  // How good a capture (or queen promotion) was, by moving piece, target and captured type.
+  int16_t captureHistory[16][64][8];
   PawnTable pawnTable;
   uint64_t rng = 0;
   uint64_t seededWith = 0;  // the Random Seed the generator was last started from

@@ -116,6 +116,22 @@ TEST(Search, LimitsAndDeterminism) {
   EXPECT_LT(r.nodes, 3000u + 2048u);
 }
 
+TEST(Search, ClearForgetsWhatEarlierSearchesLearnt) {
+  // After a new game (table and search cleared) a search must run exactly as in a fresh engine:
+  // every history table the searches learn from has to be forgotten.
+  const char* earlier = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+  const char* later = "2kr3r/ppp2ppp/2n5/2b1q3/4P1n1/2NP4/PPP1BPPP/R1BQ1RK1 w - - 0 12";
+  Fixture fresh;
+  const aai::SearchResult expected = fresh.Run(later, Depth(8));
+  Fixture used;
+  used.Run(earlier, Depth(9));
+  used.tt.Clear();
+  used.search.Clear();
+  const aai::SearchResult r = used.Run(later, Depth(8));
+  EXPECT_EQ(r.nodes, expected.nodes);
+  EXPECT_EQ(r.bestMove, expected.bestMove);
+}
+
 TEST(Search, StopInsideAnIterationKeepsItsProvedBestMove) {
   // Wherever the best move changes from one iteration to the next without the score falling, a
   // search stopped after the new move was proved better than the old one must already answer
