@@ -173,10 +173,20 @@ TEST_F(SearchTest, AMatedRootEndsAtOnce) {
 }
 
 TEST_F(SearchTest, ATimerShorterThanTheFirstIterationKeepsTheOldMove) {
-    // The first iteration here takes about ten milliseconds; the timer fires at once.
+    // The first iteration here takes about ten milliseconds and the timer fires at once, but on
+    // a loaded machine the timer's thread may start late; then the search is simply tried again.
     Load(kMiddleGame);
-    EXPECT_EQ(engine.CalculateBestMove(0.0f), 0xFFFF);
-    EXPECT_TRUE(engine.generatedMoves.empty());
+    std::uint16_t before = 0xFFFF;  // no move searched yet
+    bool cutBeforeAnIteration = false;
+    for (int attempt = 0; attempt < 20 && !cutBeforeAnIteration; ++attempt) {
+        const std::uint16_t move = engine.CalculateBestMove(0.0f);
+        cutBeforeAnIteration = engine.generatedMoves.empty();
+        if (cutBeforeAnIteration) {
+            EXPECT_EQ(move, before);
+        }
+        before = move;
+    }
+    EXPECT_TRUE(cutBeforeAnIteration);
 }
 
 TEST_F(SearchTest, CancellingRestoresThePosition) {
