@@ -128,19 +128,17 @@ TEST(Position, FastCheckTestIsExactForOrdinaryMoves) {
 TEST(MoveGen, QuietChecksAreExactlyTheDirectQuietChecks) {
   // Over pseudo-random games: the quiet-check list holds every ordinary non-capture whose
   // moved piece attacks the enemy king afterwards, and nothing else (no discovered checks).
-  uint64_t seed = 7;
   int checksSeen = 0;
   for (const char* fen : {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
                           "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
                           "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"}) {
-    for (int game = 0; game < 20; ++game) {
-      aai::Position pos;
-      ASSERT_TRUE(pos.SetFen(fen));
-      for (int ply = 0; ply < 120; ++ply) {
-        aai::MoveList all, checks;
-        aai::GenerateLegal(pos, all);
-        if (all.size == 0) break;
-        if (!pos.InCheck()) {
+    aai_test::ForEachRandomGamePosition(
+        7, 20, 120,
+        [&](const aai::Position& position, const aai::MoveList& all) {
+          if (position.InCheck()) return;
+          aai::Position pos;
+          ASSERT_TRUE(pos.SetFen(position.Fen()));
+          aai::MoveList checks;
           aai::GenerateLegal(pos, checks, aai::GEN_QUIET_CHECKS);
           std::set<aai::Move> expected, got(checks.begin(), checks.end());
           for (aai::Move m : all) {
@@ -153,10 +151,8 @@ TEST(MoveGen, QuietChecksAreExactlyTheDirectQuietChecks) {
           ASSERT_EQ(got.size(), size_t(checks.size)) << "a move listed twice in " << pos.Fen();
           ASSERT_EQ(got, expected) << pos.Fen();
           checksSeen += int(expected.size());
-        }
-        pos.DoMove(aai_test::RandomGameMove(pos, all, seed));
-      }
-    }
+        },
+        fen);
   }
   EXPECT_GT(checksSeen, 100);
 }

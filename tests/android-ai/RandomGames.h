@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "MoveGen.h"
 #include "Position.h"
@@ -25,12 +26,17 @@ inline aai::Move RandomGameMove(const aai::Position& pos, const aai::MoveList& l
 }
 
 // Calls visit(pos, legal moves) at each position of `games` pseudo-random games of at most
-// `plies` plies from the seed, up to the first fatal test failure.
+// `plies` plies from the seed (from the start position, or from `fen`), up to the first fatal
+// test failure.
 template <class Visit>
-void ForEachRandomGamePosition(uint64_t seed, int games, int plies, Visit visit) {
+void ForEachRandomGamePosition(uint64_t seed, int games, int plies, Visit visit, const std::string& fen = "") {
   for (int game = 0; game < games; ++game) {
     aai::Position pos;
-    pos.SetStartPosition();
+    if (fen.empty()) {
+      pos.SetStartPosition();
+    } else {
+      ASSERT_TRUE(pos.SetFen(fen)) << fen;
+    }
     for (int ply = 0; ply < plies; ++ply) {
       aai::MoveList list;
       aai::GenerateLegal(pos, list);
