@@ -13,14 +13,12 @@ namespace {
 constexpr const Score* W = EVAL_WEIGHTS;
 constexpr int PHASE_WEIGHT[6] = {0, 1, 1, 2, 4, 0};
 constexpr int MOBILITY_START[6] = {0, w::MOBILITY_KNIGHT, w::MOBILITY_BISHOP, w::MOBILITY_ROOK, w::MOBILITY_QUEEN, 0};
-// King danger beyond this many units adds nothing: a capped square keeps an attack from
-// outweighing whole pieces (at the hand-set scale, at most 264 centipawns).
-constexpr int KING_DANGER_CAP = 2400;
 
 // The evaluation is written once; the tracer either records each weight's count (for the
 // tuner) or is empty and compiles away.
 struct NoTrace {
   void Add(int, float) {}
+  void AddUnit(int, int, int) {}
 };
 
 // Adds weight i, n times, to one side's score.
@@ -148,6 +146,7 @@ struct KingAttackInfo {
   int attackers = 0;    // pieces attacking the enemy king zone
   int weight = 0;       // the sum of their attacker weights
   int zoneAttacks = 0;  // their attacks on squares next to the enemy king
+  int byType[4] = {};   // the attackers by type, knight .. queen
 };
 
 // The danger to the enemy king in units: attackers, weak squares near the king, checks that
@@ -169,18 +168,38 @@ Score KingDanger(const Position& pos, const AttackMap& attacks, const KingAttack
   const Bitboard rookLines = RookAttacks(ksq, occ), bishopLines = BishopAttacks(ksq, occ);
   const Bitboard checks[4] = {KnightAttacks(ksq) & ours[KNIGHT], bishopLines & ours[BISHOP],
                               rookLines & ours[ROOK], (rookLines | bishopLines) & ours[QUEEN]};
-  int d = us.attackers * us.weight + W[w::KING_DANGER_ZONE].mg * us.zoneAttacks +
-          W[w::KING_DANGER_WEAK].mg * PopCount(weak & KingZone<Them>(ksq)) +
-          W[w::KING_DANGER_SHELTER].mg * shelterMissing + W[w::KING_DANGER_OFFSET].mg;
+  const int weakSquares = PopCount(weak & KingZone<Them>(ksq));
+  bool safeCheck[4];
   Bitboard unsafe = 0;
   for (int i = 0; i < 4; ++i) {
-    if (checks[i] & safe) d += W[w::KING_DANGER_CHECK + i].mg;
+    safeCheck[i] = (checks[i] & safe) != 0;
     unsafe |= checks[i] & ~safe;
   }
-  d += W[w::KING_DANGER_UNSAFE_CHECK].mg * PopCount(unsafe & ~pos.Pieces(Us));
-  if (!pos.Pieces(Us, QUEEN)) d += W[w::KING_DANGER_NO_QUEEN].mg;
-  if (theirs[KNIGHT] & theirs[KING]) d += W[w::KING_DANGER_DEFENDER].mg;
-  if (theirs[BISHOP] & theirs[KING]) d += W[w::KING_DANGER_DEFENDER + 1].mg;
+  const int unsafeChecks = PopCount(unsafe & ~pos.Pieces(Us));
+  const bool noQueen = !pos.Pieces(Us, QUEEN);
+  const bool defender[2] = {(theirs[KNIGHT] & theirs[KING]) != 0, (theirs[BISHOP] & theirs[KING]) != 0};
+  int d = us.attackers * us.weight + W[w::KING_DANGER_ZONE].mg * us.zoneAttacks +
+          W[w::KING_DANGER_WEAK].mg * weakSquares + W[w::KING_DANGER_SHELTER].mg * shelterMissing +
+          W[w::KING_DANGER_OFFSET].mg + W[w::KING_DANGER_UNSAFE_CHECK].mg * unsafeChecks;
+  for (int i = 0; i < 4; ++i)
+    if (safeCheck[i]) d += W[w::KING_DANGER_CHECK + i].mg;
+  if (noQueen) d += W[w::KING_DANGER_NO_QUEEN].mg;
+  for (int i = 0; i < 2; ++i)
+    if (defender[i]) d += W[w::KING_DANGER_DEFENDER + i].mg;
+  if constexpr (!std::is_same_v<Tr, NoTrace>) {
+    for (int i = 0; i < 4; ++i) {
+      tr.AddUnit(Us, w::KING_ATTACK + i, us.attackers * us.byType[i]);
+      tr.AddUnit(Us, w::KING_DANGER_CHECK + i, safeCheck[i]);
+    }
+    tr.AddUnit(Us, w::KING_DANGER_ZONE, us.zoneAttacks);
+    tr.AddUnit(Us, w::KING_DANGER_WEAK, weakSquares);
+    tr.AddUnit(Us, w::KING_DANGER_UNSAFE_CHECK, unsafeChecks);
+    tr.AddUnit(Us, w::KING_DANGER_NO_QUEEN, noQueen);
+    tr.AddUnit(Us, w::KING_DANGER_DEFENDER, defender[0]);
+    tr.AddUnit(Us, w::KING_DANGER_DEFENDER + 1, defender[1]);
+    tr.AddUnit(Us, w::KING_DANGER_SHELTER, shelterMissing);
+    tr.AddUnit(Us, w::KING_DANGER_OFFSET, 1);
+  }
   if (d <= 0) return Score{};
   d = std::min(d, KING_DANGER_CAP);
   const int square = d * d;
@@ -256,6 +275,7 @@ Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitbo
         ++ka.attackers;
         ka.weight += W[w::KING_ATTACK + pt - KNIGHT].mg;
         ka.zoneAttacks += PopCount(att & theirKingRing);
+        ++ka.byType[pt - KNIGHT];
       }
       if (pt == ROOK) {
         const Bitboard file = FileBB(FileOf(sq));

@@ -32,17 +32,29 @@ class PawnTable {
   std::vector<PawnEntry> entries;
 };
 
+// King danger beyond this many units adds nothing: a capped square keeps an attack from
+// outweighing whole pieces (at the scale 3, at most 264 centipawns).
+constexpr int KING_DANGER_CAP = 2400;
+
 // Centipawns from the side to move's view. The pawn table, when given, only saves time.
 int Evaluate(const Position& pos, PawnTable* pawns = nullptr);
 
 // How often each weight counts in a position (White's count minus Black's), for the tuner:
 // the evaluation from White's side is, up to rounding,
 //   sum over i of coef[i] * (mg[i] * phase + eg[i] * (24 - phase) * egScale) / 24.
+// The king danger is not linear in its units, so each side's danger is also traced by unit:
+// danger[c][i - w::KING_ATTACK] is how often unit weight i counts in the danger c's pieces pose
+// to the enemy king (the slot of w::SHIELD_MISSING, which is no unit, stays empty). The danger is
+// then the sum of these counts times the units' middle-game values, and coef[w::KING_DANGER] its
+// capped square over 65536 for the weights of the table.
 struct EvalTrace {
+  static constexpr int UNITS = w::KING_DANGER - w::KING_ATTACK;
   float coef[w::COUNT] = {};
+  float danger[2][UNITS] = {};
   int phase = 0;       // 0 (pawns and kings only) .. 24
   float egScale = 1;   // the scaling of drawish endings
   void Add(int index, float n) { coef[index] += n; }
+  void AddUnit(int side, int index, int n) { danger[side][index - w::KING_ATTACK] += float(n); }
 };
 
 // Evaluate's value (side to move's view) while filling the trace.

@@ -46,6 +46,9 @@ TEST(Evaluation, BothColoursAreTreatedAlike) {
     const int value = aai::EvaluateTraced(pos, a);
     const int flippedValue = aai::EvaluateTraced(flipped, b);
     for (int i = 0; i < aai::w::COUNT; ++i) ASSERT_EQ(a.coef[i], -b.coef[i]) << pos.Fen() << " weight " << i;
+    for (int c = 0; c < 2; ++c)
+      for (int u = 0; u < aai::EvalTrace::UNITS; ++u)
+        ASSERT_EQ(a.danger[c][u], b.danger[1 - c][u]) << pos.Fen() << " danger unit " << u;
     ASSERT_EQ(value, flippedValue) << pos.Fen();
     ++checked;
   });

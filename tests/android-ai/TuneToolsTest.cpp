@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "EvalWeights.h"
 #include "MoveGen.h"
@@ -31,6 +32,49 @@ TEST(TuneSet, CountsReproduceTheEvaluation) {
     ++checked;
   });
   EXPECT_GT(checked, 2000);
+}
+
+TEST(TuneSet, GradientFollowsTheDangerSquare) {
+  // The derivative by each weight against a central difference of Eval, with the king danger
+  // units moved so that dangers below zero, inside the square and at the cap all occur.
+  aai::InitEngineTables();
+  namespace w = aai::w;
+  const char* fens[] = {
+      "r1b2rk1/ppq2ppp/2n1p3/3pP1N1/3P2Q1/2PB4/P4PPP/R1B2RK1 w - - 0 14",  // an attack on the black king
+      "6k1/5ppp/8/8/8/8/5PPP/6K1 w - - 0 40",                            // no danger at all
+      "r4rk1/pp3ppp/8/3q4/3Q4/8/PP3PPP/R4RK1 b - - 0 20",
+  };
+  for (double unitScale : {1.0, 4.0}) {
+    double mg[w::COUNT], eg[w::COUNT];
+    for (int i = 0; i < w::COUNT; ++i) {
+      mg[i] = aai::EVAL_WEIGHTS[i].mg;
+      eg[i] = aai::EVAL_WEIGHTS[i].eg;
+    }
+    for (int i = w::KING_ATTACK; i < w::KING_DANGER; ++i) mg[i] *= unitScale;
+    for (const char* fen : fens) {
+      aai::Position pos;
+      ASSERT_TRUE(pos.SetFen(fen));
+      aai::TuneSet set;
+      set.Add(pos, 0.5);
+      const aai::TuneSet::Item& item = set.items[0];
+      std::vector<double> g(2 * w::COUNT, 0.0);
+      set.AddGradient(item, mg, eg, 1.0, g.data());
+      for (int i : {w::MATERIAL + aai::QUEEN, w::KING_ATTACK + 1, w::KING_ATTACK + 3, w::KING_DANGER_CHECK + 3,
+                    w::KING_DANGER_WEAK, w::KING_DANGER_OFFSET, w::KING_DANGER}) {
+        for (int part = 0; part < 2; ++part) {
+          double* x = part == 0 ? mg : eg;
+          const double h = 0.01, keep = x[i];
+          x[i] = keep + h;
+          const double up = set.Eval(item, mg, eg);
+          x[i] = keep - h;
+          const double down = set.Eval(item, mg, eg);
+          x[i] = keep;
+          EXPECT_NEAR(g[size_t(part * w::COUNT + i)], (up - down) / (2 * h), 1e-3)
+              << fen << " weight " << i << " part " << part << " unit scale " << unitScale;
+        }
+      }
+    }
+  }
 }
 
 TEST(TuneData, LinesReadBackAsWritten) {

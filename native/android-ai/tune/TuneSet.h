@@ -1,5 +1,6 @@
 // Positions prepared for fitting: each holds the counts of the weights it uses (from
-// EvaluateTraced), its game phase and result, so its evaluation under any weights is a short sum.
+// EvaluateTraced), its game phase and result, so its evaluation under any weights is a short sum,
+// and the counts of the king danger units, whose capped square is added to it.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@ struct TuneSet {
   };
   struct Item {
     uint32_t begin, end;  // its terms
+    uint32_t danger[3];   // its danger units in dangerTerms: White's attack from [0], Black's from [1], to [2]
     float mgShare;        // phase / 24
     float egShare;        // (24 - phase) / 24 times the drawish-ending scale
     float result;         // White's side: the game's result, or after Blend the target
@@ -23,6 +25,7 @@ struct TuneSet {
     float score;          // centipawns, White's side
   };
   std::vector<Term> terms;
+  std::vector<Term> dangerTerms;
   std::vector<Item> items;
 
   void Add(const Position& pos, double result, bool scored = false, int score = 0);
@@ -31,14 +34,14 @@ struct TuneSet {
   void Blend(double k, double lambda);
   void Append(const TuneSet& other);
   // White's view, in centipawns, with weights mg[i], eg[i].
-  double Eval(const Item& item, const double* mg, const double* eg) const {
-    double m = 0, e = 0;
-    for (uint32_t t = item.begin; t < item.end; ++t) {
-      m += terms[t].coef * mg[terms[t].index];
-      e += terms[t].coef * eg[terms[t].index];
-    }
-    return m * item.mgShare + e * item.egShare;
-  }
+  double Eval(const Item& item, const double* mg, const double* eg) const;
+  // Adds d times the derivative of Eval(item) by each weight to g (middle game in g[0, COUNT),
+  // end game in g[COUNT, 2 COUNT)).
+  void AddGradient(const Item& item, const double* mg, const double* eg, double d, double* g) const;
+
+ private:
+  // One side's danger under the middle-game units, before the cap.
+  double Danger(const Item& item, int side, const double* mg) const;
 };
 
 }  // namespace aai

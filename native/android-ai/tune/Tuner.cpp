@@ -157,11 +157,7 @@ void Tune(const Config& cfg, const TuneSet& set, const TuneSet& test, double k, 
         const TuneSet::Item& item = set.items[i];
         const double s = Sigmoid(k, set.Eval(item, mg.data(), eg.data()));
         const double d = -2 * (item.result - s) * s * (1 - s) * k;
-        const double dm = d * item.mgShare, de = d * item.egShare;
-        for (uint32_t x = item.begin; x < item.end; ++x) {
-          g[set.terms[x].index] += dm * set.terms[x].coef;
-          g[n + set.terms[x].index] += de * set.terms[x].coef;
-        }
+        set.AddGradient(item, mg.data(), eg.data(), d, g.data());
       }
     });
     const double scale = 1.0 / double(set.items.size());
