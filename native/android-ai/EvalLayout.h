@@ -47,7 +47,7 @@ constexpr int KING_ATTACK = TEMPO + 1;  // knight, bishop, rook, queen: danger u
 constexpr int SHIELD_MISSING = KING_ATTACK + 4;  // per unit of missing king shelter
 // King danger, in danger units (middle-game value; the end-game value is unused): the attacker
 // weights above times the number of attackers, plus the terms below; the score is KING_DANGER
-// times danger^2 / 65536, so it grows faster than the attack.
+// times danger^2 / 2^20, so it grows faster than the attack.
 constexpr int KING_DANGER_ZONE = SHIELD_MISSING + 1;     // per attack on a square next to the king
 constexpr int KING_DANGER_WEAK = KING_DANGER_ZONE + 1;   // per zone square we attack, defended by king or queen at most
 constexpr int KING_DANGER_CHECK = KING_DANGER_WEAK + 1;  // safe check by knight, bishop, rook, queen
@@ -56,7 +56,7 @@ constexpr int KING_DANGER_NO_QUEEN = KING_DANGER_UNSAFE_CHECK + 1;  // the attac
 constexpr int KING_DANGER_DEFENDER = KING_DANGER_NO_QUEEN + 1;  // a knight, a bishop guards next to the king
 constexpr int KING_DANGER_SHELTER = KING_DANGER_DEFENDER + 2;  // per unit of missing shelter of the king
 constexpr int KING_DANGER_OFFSET = KING_DANGER_SHELTER + 1;    // once
-constexpr int KING_DANGER = KING_DANGER_OFFSET + 1;  // the score per danger^2 / 65536 (danger capped)
+constexpr int KING_DANGER = KING_DANGER_OFFSET + 1;  // the score per danger^2 / 2^20 (danger capped)
 constexpr int KING_STORM = KING_DANGER + 1;  // enemy pawn on a king file, 1..4 ranks ahead of the king
 constexpr int KING_STORM_BLOCKED = KING_STORM + 4;  // the same, stopped by our pawn
 constexpr int THREAT_MINOR_ON = KING_STORM_BLOCKED + 1;  // by the type attacked: pawn .. queen

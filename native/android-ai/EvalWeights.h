@@ -100,7 +100,7 @@ inline constexpr Score EVAL_WEIGHTS[w::COUNT] = {
     // king danger units: unsafe check, no queen, defending knight, defending bishop, missing shelter, offset
     {120, 0}, {-800, 0}, {-90, 0}, {-40, 0}, {35, 0}, {-50, 0},
     // king danger score
-    {3, 0},
+    {48, 0},
     // pawn storm by distance 1..4, blocked
     {29, -3}, {-19, 8}, {-2, 1}, {-4, 1}, {0, -7},
     // threat by minor on pawn, knight, bishop, rook, queen

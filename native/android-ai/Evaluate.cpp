@@ -1,6 +1,7 @@
 #include "Evaluate.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <type_traits>
 
@@ -203,8 +204,9 @@ Score KingDanger(const Position& pos, const AttackMap& attacks, const KingAttack
   if (d <= 0) return Score{};
   d = std::min(d, KING_DANGER_CAP);
   const int square = d * d;
-  tr.Add(w::KING_DANGER, float(square) / 65536 * (Us == WHITE ? 1 : -1));
-  return Score{W[w::KING_DANGER].mg * square / 65536, W[w::KING_DANGER].eg * square / 65536};
+  tr.Add(w::KING_DANGER, float(square) / KING_DANGER_DIVISOR * (Us == WHITE ? 1 : -1));
+  return Score{int(int64_t(W[w::KING_DANGER].mg) * square / KING_DANGER_DIVISOR),
+               int(int64_t(W[w::KING_DANGER].eg) * square / KING_DANGER_DIVISOR)};
 }
 
 // Material and piece-square values: the position keeps their sum, so only the tracer needs the

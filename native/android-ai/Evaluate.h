@@ -35,6 +35,9 @@ class PawnTable {
 // King danger beyond this many units adds nothing: a capped square keeps an attack from
 // outweighing whole pieces (at the scale 3, at most 264 centipawns).
 constexpr int KING_DANGER_CAP = 2400;
+// The danger score is its weight times danger^2 over this: fine enough a grain for the weight
+// to be fitted in whole numbers (48 is 3 cp per 65536 square units).
+constexpr int KING_DANGER_DIVISOR = 1 << 20;
 
 // Centipawns from the side to move's view. The pawn table, when given, only saves time.
 int Evaluate(const Position& pos, PawnTable* pawns = nullptr);
@@ -46,7 +49,7 @@ int Evaluate(const Position& pos, PawnTable* pawns = nullptr);
 // danger[c][i - w::KING_ATTACK] is how often unit weight i counts in the danger c's pieces pose
 // to the enemy king (the slot of w::SHIELD_MISSING, which is no unit, stays empty). The danger is
 // then the sum of these counts times the units' middle-game values, and coef[w::KING_DANGER] its
-// capped square over 65536 for the weights of the table.
+// capped square over KING_DANGER_DIVISOR for the weights of the table.
 struct EvalTrace {
   static constexpr int UNITS = w::KING_DANGER - w::KING_ATTACK;
   float coef[w::COUNT] = {};

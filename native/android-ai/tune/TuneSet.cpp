@@ -62,7 +62,7 @@ double TuneSet::Eval(const Item& item, const double* mg, const double* eg) const
   for (int side = 0; side < 2; ++side) {
     const double d = std::min(Danger(item, side, mg), double(KING_DANGER_CAP));
     if (d <= 0) continue;
-    const double square = (side == WHITE ? d * d : -d * d) / 65536;
+    const double square = (side == WHITE ? d * d : -d * d) / KING_DANGER_DIVISOR;
     m += square * mg[w::KING_DANGER];
     e += square * eg[w::KING_DANGER];
   }
@@ -79,11 +79,11 @@ void TuneSet::AddGradient(const Item& item, const double* mg, const double* eg, 
     const double danger = Danger(item, side, mg);
     if (danger <= 0) continue;
     const double sign = side == WHITE ? 1 : -1, capped = std::min(danger, double(KING_DANGER_CAP));
-    g[w::KING_DANGER] += dm * sign * capped * capped / 65536;
-    g[w::COUNT + w::KING_DANGER] += de * sign * capped * capped / 65536;
+    g[w::KING_DANGER] += dm * sign * capped * capped / KING_DANGER_DIVISOR;
+    g[w::COUNT + w::KING_DANGER] += de * sign * capped * capped / KING_DANGER_DIVISOR;
     if (danger >= KING_DANGER_CAP) continue;
     // Through the square to the units, which have a middle-game value only.
-    const double perUnit = d * sign * 2 * danger / 65536 * (mg[w::KING_DANGER] * item.mgShare + eg[w::KING_DANGER] * item.egShare);
+    const double perUnit = d * sign * 2 * danger / KING_DANGER_DIVISOR * (mg[w::KING_DANGER] * item.mgShare + eg[w::KING_DANGER] * item.egShare);
     for (uint32_t t = item.danger[side]; t < item.danger[side + 1]; ++t)
       g[dangerTerms[t].index] += perUnit * dangerTerms[t].coef;
   }
