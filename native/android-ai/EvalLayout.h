@@ -75,7 +75,10 @@ constexpr int PASSED_SAFE_STOP = ROOK_TRAPPED + 1;         // stop square not at
 constexpr int PASSED_SAFE_PATH = PASSED_SAFE_STOP + 1;     // no square ahead attacked or occupied by them, times rank - 2
 constexpr int PASSED_DEFENDED_STOP = PASSED_SAFE_PATH + 1; // stop square attacked by us, times rank - 2
 constexpr int SPACE = PASSED_DEFENDED_STOP + 1;            // safe central squares, grows with the pieces left
-constexpr int COUNT = SPACE + 1;
+constexpr int KING_PAWN_DISTANCE = SPACE + 1;  // steps from the king to the nearest own pawn, enemy pawn
+constexpr int PAWNLESS_FLANK = KING_PAWN_DISTANCE + 2;  // no pawn at all on the king's four files
+constexpr int PIECE_BY_PAWNS = PAWNLESS_FLANK + 1;  // knight .. queen, times own pawns - 5
+constexpr int COUNT = PIECE_BY_PAWNS + 4;
 }  // namespace w
 
 // The sections of the table, in order, for writing it out as source.
@@ -117,6 +120,9 @@ inline constexpr WeightSection WEIGHT_SECTIONS[] = {
     {"pieces: bishop pawns, long diagonal, rook on seventh, trapped rook", w::BISHOP_PAWNS, 4, 4},
     {"passer: safe stop, safe path, defended stop", w::PASSED_SAFE_STOP, 3, 3},
     {"space", w::SPACE, 1, 1},
+    {"king distance to the nearest own pawn, enemy pawn", w::KING_PAWN_DISTANCE, 2, 2},
+    {"king on a pawnless flank", w::PAWNLESS_FLANK, 1, 1},
+    {"knight, bishop, rook, queen by own pawns", w::PIECE_BY_PAWNS, 4, 4},
 };
 
 }  // namespace aai

@@ -117,6 +117,12 @@ inline constexpr Score EVAL_WEIGHTS[w::COUNT] = {
     {8, 4}, {-35, 20}, {3, 10},
     // space
     {2, -14},
+    // king distance to the nearest own pawn, enemy pawn
+    {0, 0}, {0, 0},
+    // king on a pawnless flank
+    {0, 0},
+    // knight, bishop, rook, queen by own pawns
+    {0, 0}, {0, 0}, {0, 0}, {0, 0},
 };
 
 }  // namespace aai

@@ -132,6 +132,20 @@ Score KingShelter(const Position& pos, int& missing, Tr& tr) {
     const bool blocked = (ourPawns & SquareBB(nearest + (Us == WHITE ? -8 : 8))) != 0;
     Add<Us>(s, tr, blocked ? w::KING_STORM_BLOCKED : w::KING_STORM + dist - 1);
   }
+  // In the ending the king belongs near the pawns, to push its own and stop the enemy's.
+  for (int c = 0; c < 2; ++c) {
+    Bitboard pawns = pos.Pieces(c == 0 ? Us : ~Us, PAWN);
+    int nearest = 0;
+    if (pawns) {
+      nearest = 8;
+      while (pawns) nearest = std::min(nearest, Distance(ksq, PopLsb(pawns)));
+    }
+    Add<Us>(s, tr, w::KING_PAWN_DISTANCE + c, nearest);
+  }
+  // With no pawn on its side of the board the king has no cover to hide behind.
+  const int fk = FileOf(ksq), first = fk < 3 ? 0 : fk > 4 ? 4 : 2;
+  const Bitboard flank = FileBB(first) | FileBB(first + 1) | FileBB(first + 2) | FileBB(first + 3);
+  if (!(pos.Pieces(PAWN) & flank)) Add<Us>(s, tr, w::PAWNLESS_FLANK);
   return s;
 }
 
@@ -290,6 +304,11 @@ Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitbo
   piece(ROOK);
   piece(QUEEN);
   if (PopCount(pos.Pieces(Us, BISHOP)) >= 2) Add<Us>(s, tr, w::BISHOP_PAIR);
+  // A piece's worth changes with the pawns on the board: knights like them, rooks want lines.
+  if (const int pawnsOff = PopCount(ourPawns) - 5)
+    for (int pt = KNIGHT; pt <= QUEEN; ++pt)
+      if (const int n = PopCount(pos.Pieces(Us, PieceType(pt))))
+        Add<Us>(s, tr, w::PIECE_BY_PAWNS + pt - KNIGHT, n * pawnsOff);
 
   // Threats: enemy pieces attacked by our pawns.
   const Bitboard theirPieces = pos.Pieces(Them) & ~theirPawns & ~pos.Pieces(Them, KING);

@@ -89,6 +89,14 @@ TEST(Evaluation, PieceAndThreatTermsCountWhereTheyShould) {
       {"4k3/8/8/3P4/8/8/8/4K3 w - - 0 1", w::PASSED_SAFE_PATH, 0},
       {"7k/8/8/3P4/8/8/8/4K3 w - - 0 1", w::PASSED_SAFE_PATH, 2},
       {"7k/8/R7/3P4/8/8/8/4K3 w - - 0 1", w::PASSED_DEFENDED_STOP, 2},
+      // Kings and pawns: e1 is four steps from its a2 pawn, e8 six from it and has none of its own.
+      {"4k3/8/8/8/8/8/P7/4K3 w - - 0 1", w::KING_PAWN_DISTANCE, 4},
+      {"4k3/8/8/8/8/8/P7/4K3 w - - 0 1", w::KING_PAWN_DISTANCE + 1, -6},
+      // No pawn on files e-h for the g1 king; the d7 pawn covers the e8 king's files c-f.
+      {"4k3/3p4/8/8/8/8/P7/6K1 w - - 0 1", w::PAWNLESS_FLANK, 1},
+      // Seven pawns make the knight count twice; the black rook without pawns counts -5.
+      {"r3k3/8/8/8/8/8/PPPPPPP1/1N2K3 w - - 0 1", w::PIECE_BY_PAWNS, 2},
+      {"r3k3/8/8/8/8/8/PPPPPPP1/1N2K3 w - - 0 1", w::PIECE_BY_PAWNS + 2, 5},
   };
   aai::InitEngineTables();
   for (const Case& c : cases) {

@@ -238,10 +238,14 @@ int main(int argc, char** argv) {
   Tune(cfg, train, test, k, mg, eg);
   std::vector<aai::Score> out(aai::w::COUNT);
   for (size_t i = 0; i < out.size(); ++i) out[i] = {int(std::lround(mg[i])), int(std::lround(eg[i]))};
-  char note[160];
-  std::snprintf(note, sizeof note, "Fitted to %zu positions of self-play (K = %.6f, lambda %.2f, %d epochs).",
+  char fit[160];
+  std::snprintf(fit, sizeof fit, "Fitted to %zu positions of self-play (K = %.6f, lambda %.2f, %d epochs)",
                 train.items.size(), k, cfg.lambda, cfg.epochs);
-  std::ofstream(cfg.out) << aai::WeightsSource(out.data(), note);
+  // A partial fit says which sections it moved, so the table's origin stays readable.
+  std::string note = fit;
+  for (const std::string& part : cfg.only) note += "; only \"" + part + "\"";
+  for (const std::string& part : cfg.frozen) note += "; kept \"" + part + "\"";
+  std::ofstream(cfg.out) << aai::WeightsSource(out.data(), note + ".");
   std::fprintf(stderr, "wrote %s\n", cfg.out.c_str());
   return 0;
 }
