@@ -1,5 +1,6 @@
 // The evaluation's weights (layout in EvalLayout.h), written by android-ai-tune.
-// Fitted to 236073 positions of self-play (K = 0.005042, lambda 1.00, 400 epochs).
+// Fitted to 236073 positions of self-play (K = 0.005042, lambda 1.00, 400 epochs); then only the king's
+// pawn distance, pawnless flank and pieces by pawns fitted to 264352 fresh positions (K = 0.005274).
 #pragma once
 
 #include "EvalLayout.h"
@@ -118,11 +119,11 @@ inline constexpr Score EVAL_WEIGHTS[w::COUNT] = {
     // space
     {2, -14},
     // king distance to the nearest own pawn, enemy pawn
-    {0, 0}, {0, 0},
+    {-4, -5}, {-1, -6},
     // king on a pawnless flank
-    {0, 0},
+    {53, -33},
     // knight, bishop, rook, queen by own pawns
-    {0, 0}, {0, 0}, {0, 0}, {0, 0},
+    {1, -4}, {4, -6}, {4, -8}, {-9, -7},
 };
 
 }  // namespace aai
