@@ -7,37 +7,37 @@ namespace aai {
 
 struct SearchParams {
   // Late-move reductions: base + ln(depth) ln(moves) / divisor, both in hundredths.
-  int lmrBase = 75;
-  int lmrDivisor = 220;
+  int lmrBase = 91;
+  int lmrDivisor = 219;
   // History bonus: min(mul * depth - sub, max).
-  int historyBonusMul = 170;
-  int historyBonusSub = 120;
-  int historyBonusMax = 1600;
-  int qsDeltaMargin = 180;
-  int rfpDepth = 7;
-  int rfpMargin = 80;
-  int rfpImproving = 25;
-  int razorMargin = 250;
-  int nmpBase = 3;
-  int nmpEvalDiv = 200;
-  int lmpDepth = 8;
-  int lmpBase = 3;
+  int historyBonusMul = 188;
+  int historyBonusSub = 92;
+  int historyBonusMax = 1469;
+  int qsDeltaMargin = 195;
+  int rfpDepth = 4;
+  int rfpMargin = 60;
+  int rfpImproving = 27;
+  int razorMargin = 209;
+  int nmpBase = 4;
+  int nmpEvalDiv = 180;
+  int lmpDepth = 4;
+  int lmpBase = 8;
   int futilityDepth = 8;
-  int futilityBase = 90;
-  int futilityMul = 90;
-  int historyPruneDepth = 4;
-  int historyPruneMul = 4000;
-  int seeQuietDepth = 7;
-  int seeQuietMul = 50;
-  int seeNoisyDepth = 6;
-  int seeNoisyMul = 90;
-  int seeNoisyHistDiv = 64;
-  int lmrQuietHistDiv = 9000;
-  int lmrCaptureHistDiv = 6000;
-  int lmrDeeperBase = 60;
-  int lmrShallower = 10;
+  int futilityBase = 79;
+  int futilityMul = 92;
+  int historyPruneDepth = 8;
+  int historyPruneMul = 4214;
+  int seeQuietDepth = 1;
+  int seeQuietMul = 57;
+  int seeNoisyDepth = 1;
+  int seeNoisyMul = 108;
+  int seeNoisyHistDiv = 51;
+  int lmrQuietHistDiv = 9077;
+  int lmrCaptureHistDiv = 5846;
+  int lmrDeeperBase = 67;
+  int lmrShallower = 15;
   int aspirationDelta = 18;
-  int aspirationGrowth = 10;
+  int aspirationGrowth = 7;
 };
 
 // Name, field, allowed range and the SPSA perturbation size of each tunable constant.
