@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Evaluate.h"
+#include "SearchParams.h"
 
 namespace aai {
 
@@ -13,12 +14,15 @@ namespace {
 
 int gReductions[64][64];
 
+void InitReductions() {
+  for (int d = 0; d < 64; ++d)
+    for (int m = 0; m < 64; ++m)
+      gReductions[d][m] =
+          (d && m) ? int(params.lmrBase / 100.0 + std::log(d) * std::log(m) / (params.lmrDivisor / 100.0)) : 0;
+}
+
 struct ReductionTable {
-  ReductionTable() {
-    for (int d = 0; d < 64; ++d)
-      for (int m = 0; m < 64; ++m)
-        gReductions[d][m] = (d && m) ? int(0.75 + std::log(d) * std::log(m) / 2.2) : 0;
-  }
+  ReductionTable() { InitReductions(); }
 } gReductionInit;
 
 int ScoreToTT(int s, int ply) {
@@ -41,9 +45,20 @@ constexpr int BAD_NOISY_SCORE = -(1 << 24);
 constexpr int HISTORY_MAX = 16384;
 
 // The history reward (and penalty) of a move that refuted (or failed at) a search of this depth.
-int HistoryBonus(int depth) { return std::min(170 * depth - 120, 1600); }
+int HistoryBonus(int depth) {
+  return std::min(params.historyBonusMul * depth - params.historyBonusSub, params.historyBonusMax);
+}
 
 }  // namespace
+
+#ifdef ANDROID_AI_TUNING
+SearchParams params;
+
+void SetSearchParam(const SearchParamSpec& spec, int value) {
+  params.*spec.field = std::clamp(value, spec.min, spec.max);
+  InitReductions();
+}
+#endif
 
 // Every weakened level stops at depth 13, which keeps the game's skill-19 answers quick.
 int SkillDepthCap(int skillLevel) { return skillLevel >= 20 ? MAX_PLY - 8 : 13; }
@@ -228,7 +243,7 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
         const Piece victim = pos->PieceOn(ToSq(m));
         const int gain = (victim == NO_PIECE ? PIECE_VALUE[PAWN] : PIECE_VALUE[TypeOf(victim)]) +
                          (KindOf(m) == PROMOTION ? PIECE_VALUE[QUEEN] - PIECE_VALUE[PAWN] : 0);
-        if (standPat + gain + 180 <= alpha) continue;  // delta pruning
+        if (standPat + gain + params.qsDeltaMargin <= alpha) continue;  // delta pruning
       }
       tt.Prefetch(pos->KeyAfter(m));
       stack[ply].move = m;
@@ -303,17 +318,18 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
 
   if (!pvNode && !inCheck && !excluded) {
     // Reverse futility: far above beta with little depth left.
-    if (depth <= 7 && eval - (80 - 25 * improving) * depth >= beta && std::abs(eval) < VALUE_MATE_IN_MAX_PLY)
+    if (depth <= params.rfpDepth && eval - (params.rfpMargin - params.rfpImproving * improving) * depth >= beta &&
+        std::abs(eval) < VALUE_MATE_IN_MAX_PLY)
       return eval;
     // Razoring: hopeless at low depth, check with quiescence.
-    if (depth <= 3 && eval + 250 * depth < alpha) {
+    if (depth <= 3 && eval + params.razorMargin * depth < alpha) {
       const int q = Quiesce(alpha, alpha + 1, ply, true);
       if (q <= alpha) return q;
     }
     // Null move: give the opponent a free move; if we still beat beta, cut.
     if (depth >= 3 && eval >= beta && ply > 0 &&
         stack[ply - 1].move != MOVE_NULL && pos->HasNonPawnMaterial(pos->SideToMove())) {
-      const int r = 3 + depth / 3 + std::min(3, (eval - beta) / 200);
+      const int r = params.nmpBase + depth / 3 + std::min(3, (eval - beta) / params.nmpEvalDiv);
       f.move = MOVE_NULL;
       pos->DoNullMove();
       tt.Prefetch(pos->GetKey());
@@ -378,17 +394,19 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     // Pruning of late moves at shallow depth, never while a mate is all we have.
     if (ply > 0 && best > -VALUE_MATE_IN_MAX_PLY && pos->HasNonPawnMaterial(us)) {
       if (quiet && !givesCheck) {
-        if (depth <= 8 && moveCount >= (3 + depth * depth) / (2 - improving)) {
+        if (depth <= params.lmpDepth && moveCount >= (params.lmpBase + depth * depth) / (2 - improving)) {
           skipQuiets = true;
           continue;
         }
-        if (!inCheck && depth <= 8 && eval + 90 + 90 * depth <= alpha) {
+        if (!inCheck && depth <= params.futilityDepth &&
+            eval + params.futilityBase + params.futilityMul * depth <= alpha) {
           skipQuiets = true;
           continue;
         }
-        if (depth <= 4 && scores[i] < -4000 * depth) continue;
-        if (depth <= 7 && !pos->SeeGe(m, -50 * depth)) continue;
-      } else if (noisy && depth <= 6 && !givesCheck && !pos->SeeGe(m, -90 * depth - captureHist / 64)) {
+        if (depth <= params.historyPruneDepth && scores[i] < -params.historyPruneMul * depth) continue;
+        if (depth <= params.seeQuietDepth && !pos->SeeGe(m, -params.seeQuietMul * depth)) continue;
+      } else if (noisy && depth <= params.seeNoisyDepth && !givesCheck &&
+                 !pos->SeeGe(m, -params.seeNoisyMul * depth - captureHist / params.seeNoisyHistDiv)) {
         continue;
       }
     }
@@ -408,15 +426,15 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       r += !improving;
       r -= checks;
       if (scores[i] >= COUNTER_SCORE) r -= 1;  // killers and counter moves
-      if (quiet) r -= std::clamp(scores[i] / 9000, -2, 2);
-      else r -= std::clamp(captureHist / 6000, -1, 1);
+      if (quiet) r -= std::clamp(scores[i] / params.lmrQuietHistDiv, -2, 2);
+      else r -= std::clamp(captureHist / params.lmrCaptureHistDiv, -1, 1);
       const int d = std::clamp(newDepth - r, 1, newDepth);
       score = -AlphaBeta(-alpha - 1, -alpha, d, ply + 1, true);
       if (score > alpha && d < newDepth) {
         // A reduced move that beats alpha by far gets a ply more than planned, one that barely
         // beats the best so far a ply less.
-        newDepth += score > best + 60 + 2 * newDepth;
-        newDepth -= score < best + 10;
+        newDepth += score > best + params.lmrDeeperBase + 2 * newDepth;
+        newDepth -= score < best + params.lmrShallower;
         if (d < newDepth) score = -AlphaBeta(-alpha - 1, -alpha, newDepth, ply + 1, !cutNode);
       }
     } else if (!pvNode || moveCount > 1) {
@@ -648,7 +666,7 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
       const bool shallower = weakened && pvIdx > 0 && depth > 4;
       const int lineDepth = shallower ? depth - 1 : depth;
       selDepth = 0;
-      int delta = 18;
+      int delta = params.aspirationDelta;
       int alpha = -VALUE_INFINITE, beta = VALUE_INFINITE;
       const int prev = rootMoves[pvIdx].prevScore;
       if (depth >= 5 && std::abs(prev) < VALUE_MATE_IN_MAX_PLY) {
@@ -668,7 +686,7 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
         } else {
           break;
         }
-        delta += delta / 2 + 10;
+        delta += delta / 2 + params.aspirationGrowth;
       }
       // The full-depth search proved the best move at least as good as every alternative.
       if (shallower) rootMoves[pvIdx].score = std::min(rootMoves[pvIdx].score, rootMoves[0].score);

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "SearchParams.h"
+
 namespace aai {
 
 namespace {
@@ -161,6 +163,11 @@ void UciEngine::HandleUci() {
   for (const SpinOption& o : SPIN_OPTIONS)
     Emit("option name " + std::string(o.name) + " type spin default " + std::to_string(o.def) + " min " +
          std::to_string(o.min) + " max " + std::to_string(o.max));
+#ifdef ANDROID_AI_TUNING
+  for (const SearchParamSpec& p : SEARCH_PARAM_SPECS)
+    Emit("option name " + std::string(p.name) + " type spin default " + std::to_string(params.*p.field) + " min " +
+         std::to_string(p.min) + " max " + std::to_string(p.max));
+#endif
   Emit("uciok");
 }
 
@@ -219,6 +226,15 @@ void UciEngine::HandleSetOption(const std::vector<std::string>& words) {
     }
     return;
   }
+#ifdef ANDROID_AI_TUNING
+  for (const SearchParamSpec& p : SEARCH_PARAM_SPECS) {
+    if (Lower(p.name) != key) continue;
+    int64_t v = 0;
+    if (ParseInt(value, v)) SetSearchParam(p, int(std::clamp<int64_t>(v, p.min, p.max)));
+    else Emit("info string invalid value for " + std::string(p.name) + ": " + Printable(value));
+    return;
+  }
+#endif
   Emit("info string unknown option: " + Printable(name));
 }
 

@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "SearchParams.h"
 #include "UciEngine.h"
 
 namespace {
@@ -47,6 +48,24 @@ TEST_F(Uci, HandshakeListsTheOptions) {
     EXPECT_TRUE(Has(out, std::string("option name ") + name + " type")) << name;
   EXPECT_EQ(out[out.size() - 2], "uciok");
   EXPECT_EQ(out.back(), "readyok");
+}
+
+// The search constants are UCI options in a tuning build only: the product lists none of them and
+// takes none of them.
+TEST_F(Uci, SearchConstantsAreOptionsOnlyInATuningBuild) {
+  for (const aai::SearchParamSpec& p : aai::SEARCH_PARAM_SPECS) {
+    const std::string set = std::string("setoption name ") + p.name + " value " + std::to_string(p.min);
+    const std::string reset =
+        std::string("setoption name ") + p.name + " value " + std::to_string(aai::SearchParams{}.*p.field);
+    const auto out = Run({"uci", set.c_str(), reset.c_str()});
+#ifdef ANDROID_AI_TUNING
+    EXPECT_TRUE(Has(out, std::string("option name ") + p.name + " type spin")) << p.name;
+    EXPECT_FALSE(Has(out, "info string")) << p.name;
+#else
+    EXPECT_FALSE(Has(out, std::string("option name ") + p.name + " ")) << p.name;
+    EXPECT_TRUE(Has(out, std::string("info string unknown option: ") + p.name)) << p.name;
+#endif
+  }
 }
 
 TEST_F(Uci, SearchEndsWithMoveOptionsScoresAndBestMove) {

@@ -1,0 +1,92 @@
+// The search's numeric constants (margins, reduction terms, divisors, depth limits) in one struct,
+// so that they can be tuned together. The product reads them as compile-time constants; a build
+// with ANDROID_AI_TUNING makes them settable as UCI options, for the SPSA driver in tune/.
+#pragma once
+
+namespace aai {
+
+struct SearchParams {
+  // Late-move reductions: base + ln(depth) ln(moves) / divisor, both in hundredths.
+  int lmrBase = 91;
+  int lmrDivisor = 219;
+  // History bonus: min(mul * depth - sub, max).
+  int historyBonusMul = 188;
+  int historyBonusSub = 92;
+  int historyBonusMax = 1469;
+  int qsDeltaMargin = 195;
+  int rfpDepth = 4;
+  int rfpMargin = 60;
+  int rfpImproving = 27;
+  int razorMargin = 209;
+  int nmpBase = 4;
+  int nmpEvalDiv = 180;
+  int lmpDepth = 4;
+  int lmpBase = 8;
+  int futilityDepth = 8;
+  int futilityBase = 79;
+  int futilityMul = 92;
+  int historyPruneDepth = 8;
+  int historyPruneMul = 4214;
+  int seeQuietDepth = 1;
+  int seeQuietMul = 57;
+  int seeNoisyDepth = 1;
+  int seeNoisyMul = 108;
+  int seeNoisyHistDiv = 51;
+  int lmrQuietHistDiv = 9077;
+  int lmrCaptureHistDiv = 5846;
+  int lmrDeeperBase = 67;
+  int lmrShallower = 15;
+  int aspirationDelta = 18;
+  int aspirationGrowth = 7;
+};
+
+// Name, field, allowed range and the SPSA perturbation size of each tunable constant.
+struct SearchParamSpec {
+  const char* name;
+  int SearchParams::*field;
+  int min, max;
+  double step;
+};
+
+inline constexpr SearchParamSpec SEARCH_PARAM_SPECS[] = {
+    {"LmrBase", &SearchParams::lmrBase, 0, 150, 8},
+    {"LmrDivisor", &SearchParams::lmrDivisor, 150, 350, 12},
+    {"HistoryBonusMul", &SearchParams::historyBonusMul, 80, 300, 12},
+    {"HistoryBonusSub", &SearchParams::historyBonusSub, 0, 300, 15},
+    {"HistoryBonusMax", &SearchParams::historyBonusMax, 600, 3000, 120},
+    {"QsDeltaMargin", &SearchParams::qsDeltaMargin, 50, 400, 15},
+    {"RfpDepth", &SearchParams::rfpDepth, 3, 12, 1},
+    {"RfpMargin", &SearchParams::rfpMargin, 30, 150, 6},
+    {"RfpImproving", &SearchParams::rfpImproving, 0, 60, 4},
+    {"RazorMargin", &SearchParams::razorMargin, 100, 500, 20},
+    {"NmpBase", &SearchParams::nmpBase, 1, 6, 1},
+    {"NmpEvalDiv", &SearchParams::nmpEvalDiv, 80, 400, 20},
+    {"LmpDepth", &SearchParams::lmpDepth, 2, 12, 1},
+    {"LmpBase", &SearchParams::lmpBase, 0, 10, 1},
+    {"FutilityDepth", &SearchParams::futilityDepth, 4, 12, 1},
+    {"FutilityBase", &SearchParams::futilityBase, 0, 250, 12},
+    {"FutilityMul", &SearchParams::futilityMul, 30, 200, 8},
+    {"HistoryPruneDepth", &SearchParams::historyPruneDepth, 1, 8, 1},
+    {"HistoryPruneMul", &SearchParams::historyPruneMul, 1000, 8000, 400},
+    {"SeeQuietDepth", &SearchParams::seeQuietDepth, 1, 12, 1},
+    {"SeeQuietMul", &SearchParams::seeQuietMul, 10, 120, 5},
+    {"SeeNoisyDepth", &SearchParams::seeNoisyDepth, 1, 10, 1},
+    {"SeeNoisyMul", &SearchParams::seeNoisyMul, 30, 200, 8},
+    {"SeeNoisyHistDiv", &SearchParams::seeNoisyHistDiv, 16, 256, 8},
+    {"LmrQuietHistDiv", &SearchParams::lmrQuietHistDiv, 3000, 20000, 700},
+    {"LmrCaptureHistDiv", &SearchParams::lmrCaptureHistDiv, 2000, 16000, 600},
+    {"LmrDeeperBase", &SearchParams::lmrDeeperBase, 10, 150, 6},
+    {"LmrShallower", &SearchParams::lmrShallower, 0, 40, 3},
+    {"AspirationDelta", &SearchParams::aspirationDelta, 6, 50, 2},
+    {"AspirationGrowth", &SearchParams::aspirationGrowth, 0, 40, 3},
+};
+
+#ifdef ANDROID_AI_TUNING
+extern SearchParams params;
+// Sets one constant (clamped to its range) and refreshes the tables built from the constants.
+void SetSearchParam(const SearchParamSpec& spec, int value);
+#else
+inline constexpr SearchParams params{};
+#endif
+
+}  // namespace aai
