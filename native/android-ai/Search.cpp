@@ -102,46 +102,8 @@ void Search::CheckLimits() {
   if (hardTime && !ponderFlag->load(std::memory_order_relaxed) && Elapsed() >= hardTime) stopped = true;
 }
 
-// Squares the side not to move attacks with pawns, with pieces up to minors, up to rooks, and
-// with everything.
-Search::Threats Search::EnemyThreats() const {
-  const Color them = ~pos->SideToMove();
-  const Bitboard occ = pos->Pieces();
-  Threats t;
-  const Bitboard pawns = pos->Pieces(them, PAWN);
-  t.byPawn = them == WHITE ? PawnAttacksBB<WHITE>(pawns) : PawnAttacksBB<BLACK>(pawns);
-  t.byMinor = t.byPawn;
-  for (Bitboard b = pos->Pieces(them, KNIGHT); b;) t.byMinor |= KnightAttacks(PopLsb(b));
-  for (Bitboard b = pos->Pieces(them, BISHOP); b;) t.byMinor |= BishopAttacks(PopLsb(b), occ);
-  t.byRook = t.byMinor;
-  for (Bitboard b = pos->Pieces(them, ROOK); b;) t.byRook |= RookAttacks(PopLsb(b), occ);
-  t.all = t.byRook | KingAttacks(pos->KingSquare(them));
-  for (Bitboard b = pos->Pieces(them, QUEEN); b;) t.all |= QueenAttacks(PopLsb(b), occ);
-  return t;
-}
-
-// A quiet move that takes a piece out of reach of a lesser attacker gains, one that puts it
-// within such reach loses.
-static int ThreatBonus(PieceType pt, int from, int to, const Search::Threats& t) {
-  const Bitboard lesser = pt == QUEEN ? t.byRook : pt == ROOK ? t.byMinor : (pt == KNIGHT || pt == BISHOP) ? t.byPawn : 0;
-  const int value = pt == QUEEN ? 24000 : pt == ROOK ? 16000 : 10000;
-  if (!lesser) return 0;
-  int bonus = 0;
-  if (lesser & SquareBB(from)) bonus += value;
-  if (lesser & SquareBB(to)) bonus -= value;
-  return bonus;
-}
-
-// The history of a quiet move, kept apart by whether its squares are attacked.
-int& Search::QuietHistory(Color us, Move m, const Threats& t) {
-  const int from = FromSq(m), to = ToSq(m);
-  return history[us][(t.all >> from) & 1][(t.all >> to) & 1][from][to];
-}
-
 void Search::ScoreMoves(const MoveList& list, int* scores, Move ttMove, int ply) const {
   const Color us = pos->SideToMove();
-  Threats threats;
-  bool haveThreats = false;  // found on the first quiet move that needs them
   const Move prev = ply > 0 ? stack[ply - 1].move : MOVE_NONE;
   const Move counter =
       (prev != MOVE_NONE && prev != MOVE_NULL) ? counterMoves[pos->PieceOn(ToSq(prev))][ToSq(prev)] : MOVE_NONE;
@@ -166,11 +128,7 @@ void Search::ScoreMoves(const MoveList& list, int* scores, Move ttMove, int ply)
       scores[i] = COUNTER_SCORE;
     } else {
       const Piece pc = pos->PieceOn(FromSq(m));
-      if (!haveThreats) {
-        threats = EnemyThreats();
-        haveThreats = true;
-      }
-      int h = QuietHistory(us, m, threats) + ThreatBonus(TypeOf(pc), FromSq(m), ToSq(m), threats);
+      int h = history[us][FromSq(m)][ToSq(m)];
       if (const int16_t* c1 = Continuation(ply, 1, pc, ToSq(m))) h += *c1;
       if (const int16_t* c2 = Continuation(ply, 2, pc, ToSq(m))) h += *c2;
       scores[i] = h;
@@ -190,9 +148,8 @@ static Move PickNext(MoveList& list, int* scores, int index) {
 void Search::UpdateQuietStats(int ply, Move best, int depth, const Move* quiets, int quietCount) {
   const Color us = pos->SideToMove();
   const int bonus = HistoryBonus(depth);
-  const Threats threats = EnemyThreats();
   auto apply = [&](Move m, int b) {
-    int& h = QuietHistory(us, m, threats);
+    int& h = history[us][FromSq(m)][ToSq(m)];
     h += b - h * std::abs(b) / HISTORY_MAX;
     const Piece pc = pos->PieceOn(FromSq(m));
     for (int back = 1; back <= 2; ++back)
@@ -345,10 +302,9 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       !inCheck && ply >= 2 && (stack[ply - 2].staticEval == VALUE_NONE || f.staticEval > stack[ply - 2].staticEval);
 
   if (!pvNode && !inCheck && !excluded) {
-    // Reverse futility: far above beta with little depth left. The score returned is halfway to
-    // beta, as the static evaluation overstates what such a node is worth.
+    // Reverse futility: far above beta with little depth left.
     if (depth <= 7 && eval - (80 - 25 * improving) * depth >= beta && std::abs(eval) < VALUE_MATE_IN_MAX_PLY)
-      return (eval + beta) / 2;
+      return eval;
     // Razoring: hopeless at low depth, check with quiescence.
     if (depth <= 3 && eval + 250 * depth < alpha) {
       const int q = Quiesce(alpha, alpha + 1, ply, true);

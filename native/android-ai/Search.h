@@ -59,10 +59,6 @@ std::string ScoreToUci(int score);
 
 class Search {
  public:
-  struct Threats {
-    Bitboard byPawn = 0, byMinor = 0, byRook = 0;  // each includes the lesser attackers
-    Bitboard all = 0;  // every attacked square
-  };
   using Output = std::function<void(const std::string&)>;
   explicit Search(TranspositionTable& tt);
   // Runs to the limits or until stop is set; ponder set means "do not stop on time yet".
@@ -97,9 +93,6 @@ class Search {
   void UpdateCaptureStats(Move best, int depth, const Move* captures, int captureCount);
   int16_t& CaptureHistory(Move m);
   int CaptureHistory(Move m) const { return const_cast<Search*>(this)->CaptureHistory(m); }
-  Threats EnemyThreats() const;
-  int& QuietHistory(Color us, Move m, const Threats& t);
-  int QuietHistory(Color us, Move m, const Threats& t) const { return const_cast<Search*>(this)->QuietHistory(us, m, t); }
   void ScoreMoves(const MoveList& list, int* scores, Move ttMove, int ply) const;
   int64_t Elapsed() const;
   void PrintInfo(int depth, int multiPV);
@@ -130,7 +123,7 @@ class Search {
   Frame stack[MAX_PLY + 4];
   Move pvTable[MAX_PLY + 1][MAX_PLY + 1];
   int pvLength[MAX_PLY + 1];
-  int history[2][2][2][64][64];  // side, from attacked, to attacked, from, to
+  int history[2][64][64];
   // Continuation history: how good a quiet move was after a given (piece, square) move one or
   // two plies earlier. 16 x 64 x 16 x 64 entries.
   std::vector<int16_t> continuation;
