@@ -317,10 +317,11 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       !inCheck && ply >= 2 && (stack[ply - 2].staticEval == VALUE_NONE || f.staticEval > stack[ply - 2].staticEval);
 
   if (!pvNode && !inCheck && !excluded) {
-    // Reverse futility: far above beta with little depth left.
+    // Reverse futility: far above beta with little depth left. The score returned is halfway to
+    // beta, as the static evaluation overstates what such a node is worth.
     if (depth <= params.rfpDepth && eval - (params.rfpMargin - params.rfpImproving * improving) * depth >= beta &&
         std::abs(eval) < VALUE_MATE_IN_MAX_PLY)
-      return eval;
+      return (eval + beta) / 2;
     // Razoring: hopeless at low depth, check with quiescence.
     if (depth <= 3 && eval + params.razorMargin * depth < alpha) {
       const int q = Quiesce(alpha, alpha + 1, ply, true);

@@ -308,9 +308,9 @@ TEST(SkillLevel, NodeBudgetGrowsWithTheLevelAndEndsTheSearch) {
 }
 
 TEST(SkillLevel, WeakLevelsErrWithinTheBoundAndFullStrengthDoesNot) {
-  // Many near-equal moves: the weakest level must sometimes leave the best one, never by more
-  // than its maximum error; level 20 always plays the best move.
-  const char* fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
+  // Many near-equal moves (Bb5, Bc4, d4, Nc3 ...): the weakest level must sometimes leave the
+  // best one, never by more than its maximum error; level 20 always plays the best move.
+  const char* fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
   std::set<aai::Move> weakChoices;
   int deviations = 0;
   for (uint64_t seed = 1; seed <= 16; ++seed) {
