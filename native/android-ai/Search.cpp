@@ -63,12 +63,12 @@ void SetSearchParam(const SearchParamSpec& spec, int value) {
 // Every weakened level stops at depth 13, which keeps the game's skill-19 answers quick.
 int SkillDepthCap(int skillLevel) { return skillLevel >= 20 ? MAX_PLY - 8 : 13; }
 
-// Levels 0..18 search a node budget that grows by the same factor from level to level (10000 at
+// Levels 0..18 search a node budget that grows by the same factor from level to level (4000 at
 // level 0, 100000 at 18), so each level sees more than the one below on any machine and at any
 // time control. Level 19 is bounded by depth and time only, as Hard and Master ask for depth.
 uint64_t SkillNodeCap(int skillLevel) {
   if (skillLevel >= 19) return 0;
-  return uint64_t(std::lround(10000.0 * std::pow(10.0, std::max(0, skillLevel) / 18.0)));
+  return uint64_t(std::lround(4000.0 * std::pow(25.0, std::max(0, skillLevel) / 18.0)));
 }
 
 std::string ScoreToUci(int score) {
