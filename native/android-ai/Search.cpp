@@ -54,8 +54,8 @@ int HistoryBonus(int depth) {
 #ifdef ANDROID_AI_TUNING
 SearchParams params;
 
-void SetSearchParam(const SearchParamSpec& spec, int value) {
-  params.*spec.field = std::clamp(value, spec.min, spec.max);
+void SetSearchParam(const TunableParam& param, int value) {
+  params.*param.field = std::clamp(value, param.min, param.max);
   InitReductions();
 }
 #endif

@@ -41,14 +41,14 @@ struct SearchParams {
 };
 
 // Name, field, allowed range and the SPSA perturbation size of each tunable constant.
-struct SearchParamSpec {
+struct TunableParam {
   const char* name;
   int SearchParams::*field;
   int min, max;
   double step;
 };
 
-inline constexpr SearchParamSpec SEARCH_PARAM_SPECS[] = {
+inline constexpr TunableParam TUNABLE_PARAMS[] = {
     {"LmrBase", &SearchParams::lmrBase, 0, 150, 8},
     {"LmrDivisor", &SearchParams::lmrDivisor, 150, 350, 12},
     {"HistoryBonusMul", &SearchParams::historyBonusMul, 80, 300, 12},
@@ -84,7 +84,7 @@ inline constexpr SearchParamSpec SEARCH_PARAM_SPECS[] = {
 #ifdef ANDROID_AI_TUNING
 extern SearchParams params;
 // Sets one constant (clamped to its range) and refreshes the tables built from the constants.
-void SetSearchParam(const SearchParamSpec& spec, int value);
+void SetSearchParam(const TunableParam& param, int value);
 #else
 inline constexpr SearchParams params{};
 #endif

@@ -164,7 +164,7 @@ void UciEngine::HandleUci() {
     Emit("option name " + std::string(o.name) + " type spin default " + std::to_string(o.def) + " min " +
          std::to_string(o.min) + " max " + std::to_string(o.max));
 #ifdef ANDROID_AI_TUNING
-  for (const SearchParamSpec& p : SEARCH_PARAM_SPECS)
+  for (const TunableParam& p : TUNABLE_PARAMS)
     Emit("option name " + std::string(p.name) + " type spin default " + std::to_string(params.*p.field) + " min " +
          std::to_string(p.min) + " max " + std::to_string(p.max));
 #endif
@@ -227,7 +227,7 @@ void UciEngine::HandleSetOption(const std::vector<std::string>& words) {
     return;
   }
 #ifdef ANDROID_AI_TUNING
-  for (const SearchParamSpec& p : SEARCH_PARAM_SPECS) {
+  for (const TunableParam& p : TUNABLE_PARAMS) {
     if (Lower(p.name) != key) continue;
     int64_t v = 0;
     if (ParseInt(value, v)) SetSearchParam(p, int(std::clamp<int64_t>(v, p.min, p.max)));

@@ -53,7 +53,7 @@ TEST_F(Uci, HandshakeListsTheOptions) {
 // The search constants are UCI options in a tuning build only: the product lists none of them and
 // takes none of them.
 TEST_F(Uci, SearchConstantsAreOptionsOnlyInATuningBuild) {
-  for (const aai::SearchParamSpec& p : aai::SEARCH_PARAM_SPECS) {
+  for (const aai::TunableParam& p : aai::TUNABLE_PARAMS) {
     const std::string set = std::string("setoption name ") + p.name + " value " + std::to_string(p.min);
     const std::string reset =
         std::string("setoption name ") + p.name + " value " + std::to_string(aai::SearchParams{}.*p.field);

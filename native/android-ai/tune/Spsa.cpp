@@ -11,6 +11,7 @@
 // constant's current value), so a stopped run loses nothing; --resume goes on from its last line.
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -24,8 +25,8 @@
 
 namespace {
 
-using aai::SEARCH_PARAM_SPECS;
-constexpr size_t PARAM_COUNT = std::size(SEARCH_PARAM_SPECS);
+using aai::TUNABLE_PARAMS;
+constexpr size_t PARAM_COUNT = std::size(TUNABLE_PARAMS);
 
 struct Settings {
   std::string engine, match, openings, log;
@@ -49,15 +50,15 @@ std::vector<std::string> ReadOpenings(const std::string& path) {
 }
 
 // Values the engines see: rounded and kept in range.
-int EngineValue(const aai::SearchParamSpec& spec, double v) {
-  return std::clamp(int(std::lround(v)), spec.min, spec.max);
+int EngineValue(const aai::TunableParam& param, double v) {
+  return std::clamp(int(std::lround(v)), param.min, param.max);
 }
 
 std::string Options(int side, const std::vector<double>& values) {
   std::string s;
   for (size_t i = 0; i < PARAM_COUNT; ++i)
-    s += " --option" + std::to_string(side) + " " + SEARCH_PARAM_SPECS[i].name + "=" +
-         std::to_string(EngineValue(SEARCH_PARAM_SPECS[i], values[i]));
+    s += " --option" + std::to_string(side) + " " + TUNABLE_PARAMS[i].name + "=" +
+         std::to_string(EngineValue(TUNABLE_PARAMS[i], values[i]));
   return s;
 }
 
@@ -124,7 +125,12 @@ bool ParseArgs(int argc, char** argv, Settings& s) {
 
 int main(int argc, char** argv) {
   Settings s;
-  if (!ParseArgs(argc, argv, s)) {
+  bool parsed = false;
+  try {
+    parsed = ParseArgs(argc, argv, s);
+  } catch (const std::exception&) {  // a number that does not read
+  }
+  if (!parsed) {
     std::cerr << "usage: android-ai-spsa --engine PATH --match PATH --openings FILE --log FILE\n"
                  "         [--iterations N] [--games N (even)] [--nodes N] [--concurrency N] [--rate R]\n"
                  "         [--seed N] [--resume]\n";
@@ -137,12 +143,12 @@ int main(int argc, char** argv) {
   }
   const aai::SearchParams defaults;
   std::vector<double> theta(PARAM_COUNT);
-  for (size_t i = 0; i < PARAM_COUNT; ++i) theta[i] = defaults.*SEARCH_PARAM_SPECS[i].field;
+  for (size_t i = 0; i < PARAM_COUNT; ++i) theta[i] = defaults.*TUNABLE_PARAMS[i].field;
   const int done = s.resume ? Resume(s.log, theta) : 0;
   std::ofstream log(s.log, s.resume ? std::ios::app : std::ios::trunc);
   if (!s.resume) {
     log << "# iteration wins draws losses";
-    for (const auto& spec : SEARCH_PARAM_SPECS) log << ' ' << spec.name;
+    for (const auto& param : TUNABLE_PARAMS) log << ' ' << param.name;
     log << '\n';
   }
 
@@ -155,11 +161,11 @@ int main(int argc, char** argv) {
   for (int k = done + 1; k <= s.iterations; ++k) {
     std::vector<double> plus(PARAM_COUNT), minus(PARAM_COUNT), c(PARAM_COUNT), sign(PARAM_COUNT);
     for (size_t i = 0; i < PARAM_COUNT; ++i) {
-      const auto& spec = SEARCH_PARAM_SPECS[i];
-      c[i] = spec.step * std::pow(N / k, 0.101);
+      const auto& param = TUNABLE_PARAMS[i];
+      c[i] = param.step * std::pow(N / k, 0.101);
       sign[i] = (rng() & 1) ? 1.0 : -1.0;
-      plus[i] = std::clamp(theta[i] + c[i] * sign[i], double(spec.min), double(spec.max));
-      minus[i] = std::clamp(theta[i] - c[i] * sign[i], double(spec.min), double(spec.max));
+      plus[i] = std::clamp(theta[i] + c[i] * sign[i], double(param.min), double(param.max));
+      minus[i] = std::clamp(theta[i] - c[i] * sign[i], double(param.min), double(param.max));
     }
     {
       std::ofstream out(openingsFile, std::ios::trunc);
@@ -172,10 +178,10 @@ int main(int argc, char** argv) {
     }
     const double result = r.wins - r.losses;
     for (size_t i = 0; i < PARAM_COUNT; ++i) {
-      const auto& spec = SEARCH_PARAM_SPECS[i];
-      const double a = s.rate * spec.step * spec.step * std::pow(A + N, 0.602);
+      const auto& param = TUNABLE_PARAMS[i];
+      const double a = s.rate * param.step * param.step * std::pow(A + N, 0.602);
       const double ak = a / std::pow(A + k, 0.602);
-      theta[i] = std::clamp(theta[i] + ak / c[i] * result * sign[i], double(spec.min), double(spec.max));
+      theta[i] = std::clamp(theta[i] + ak / c[i] * result * sign[i], double(param.min), double(param.max));
     }
     log << k << ' ' << r.wins << ' ' << r.draws << ' ' << r.losses;
     for (double v : theta) log << ' ' << v;
@@ -185,7 +191,7 @@ int main(int argc, char** argv) {
   }
   std::printf("\n%-20s %8s %8s\n", "constant", "default", "tuned");
   for (size_t i = 0; i < PARAM_COUNT; ++i)
-    std::printf("%-20s %8d %8d\n", SEARCH_PARAM_SPECS[i].name, defaults.*SEARCH_PARAM_SPECS[i].field,
-                EngineValue(SEARCH_PARAM_SPECS[i], theta[i]));
+    std::printf("%-20s %8d %8d\n", TUNABLE_PARAMS[i].name, defaults.*TUNABLE_PARAMS[i].field,
+                EngineValue(TUNABLE_PARAMS[i], theta[i]));
   return 0;
 }
