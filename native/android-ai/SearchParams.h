@@ -17,6 +17,7 @@ struct SearchParams {
   int rfpDepth = 4;
   int rfpMargin = 60;
   int rfpImproving = 27;
+  int razorDepth = 3;
   int razorMargin = 209;
   int nmpBase = 4;
   int nmpEvalDiv = 180;
@@ -38,6 +39,15 @@ struct SearchParams {
   int lmrShallower = 15;
   int aspirationDelta = 18;
   int aspirationGrowth = 7;
+  // Singular extension from this depth, against alternatives below the stored score by
+  // mul * depth / 100; extended twice when they fall a margin lower, at most max times a line.
+  int singularDepth = 8;
+  int singularBetaMul = 200;
+  int doubleExtMargin = 16;
+  int doubleExtMax = 6;
+  int iirDepth = 4;
+  // Checks are extended when they lose at most this much by exchange.
+  int checkExtSee = 0;
 };
 
 // Name, field, allowed range and the SPSA perturbation size of each tunable constant.
@@ -58,6 +68,7 @@ inline constexpr TunableParam TUNABLE_PARAMS[] = {
     {"RfpDepth", &SearchParams::rfpDepth, 3, 12, 1},
     {"RfpMargin", &SearchParams::rfpMargin, 30, 150, 6},
     {"RfpImproving", &SearchParams::rfpImproving, 0, 60, 4},
+    {"RazorDepth", &SearchParams::razorDepth, 1, 6, 1},
     {"RazorMargin", &SearchParams::razorMargin, 100, 500, 20},
     {"NmpBase", &SearchParams::nmpBase, 1, 6, 1},
     {"NmpEvalDiv", &SearchParams::nmpEvalDiv, 80, 400, 20},
@@ -79,6 +90,12 @@ inline constexpr TunableParam TUNABLE_PARAMS[] = {
     {"LmrShallower", &SearchParams::lmrShallower, 0, 40, 3},
     {"AspirationDelta", &SearchParams::aspirationDelta, 6, 50, 2},
     {"AspirationGrowth", &SearchParams::aspirationGrowth, 0, 40, 3},
+    {"SingularDepth", &SearchParams::singularDepth, 4, 14, 1},
+    {"SingularBetaMul", &SearchParams::singularBetaMul, 50, 500, 20},
+    {"DoubleExtMargin", &SearchParams::doubleExtMargin, 0, 60, 3},
+    {"DoubleExtMax", &SearchParams::doubleExtMax, 0, 16, 1},
+    {"IirDepth", &SearchParams::iirDepth, 2, 10, 1},
+    {"CheckExtSee", &SearchParams::checkExtSee, -100, 300, 15},
 };
 
 #ifdef ANDROID_AI_TUNING
