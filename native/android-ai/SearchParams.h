@@ -46,7 +46,7 @@ struct SearchParams {
   int doubleExtMargin = 13;
   int doubleExtMax = 6;
   int iirDepth = 4;
-  // Checks are extended when they lose at most this much by exchange.
+  // Checks are extended when they lose at most this much by exchange (below 0: win at least).
   int checkExtSee = -14;
 };
 
