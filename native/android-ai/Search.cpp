@@ -323,7 +323,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
         std::abs(eval) < VALUE_MATE_IN_MAX_PLY)
       return (eval + beta) / 2;
     // Razoring: hopeless at low depth, check with quiescence.
-    if (depth <= 3 && eval + params.razorMargin * depth < alpha) {
+    if (depth <= params.razorDepth && eval + params.razorMargin * depth < alpha) {
       const int q = Quiesce(alpha, alpha + 1, ply, true);
       if (q <= alpha) return q;
     }
@@ -341,7 +341,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     }
   }
   // Internal iterative reduction: without a stored move this node is probably less important.
-  if (depth >= 4 && !ttMove && (pvNode || cutNode)) --depth;
+  if (depth >= params.iirDepth && !ttMove && (pvNode || cutNode)) --depth;
 
   MoveList list;
   GenerateLegal(*pos, list);
@@ -361,9 +361,9 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   // the alternatives reach beta, several moves refute the line and the node is cut; when they
   // only come close and the stored move is expected to beat beta, it is searched a ply shallower.
   int singularExtension = 0;
-  if (singularSearch && depth >= 8 && ply > 0 && ttMove && !excluded && ttDepth >= depth - 3 && (ttBound & BOUND_LOWER) &&
+  if (singularSearch && depth >= params.singularDepth && ply > 0 && ttMove && !excluded && ttDepth >= depth - 3 && (ttBound & BOUND_LOWER) &&
       std::abs(ttScore) < VALUE_MATE_IN_MAX_PLY && ply < 2 * rootDepth) {
-    const int singularBeta = ttScore - 2 * depth;
+    const int singularBeta = ttScore - params.singularBetaMul * depth / 100;
     f.excluded = ttMove;
     const int s = AlphaBeta(singularBeta - 1, singularBeta, (depth - 1) / 2, ply, cutNode);
     f.excluded = MOVE_NONE;
@@ -371,7 +371,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     if (s < singularBeta) {
       singularExtension = 1;
       // Far below the stored move: extend twice, a limited number of times per line.
-      if (!pvNode && s < singularBeta - 16 && f.doubleExtensions < 6) {
+      if (!pvNode && s < singularBeta - params.doubleExtMargin && f.doubleExtensions < params.doubleExtMax) {
         singularExtension = 2;
         ++f.doubleExtensions;
       }
@@ -412,8 +412,8 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       }
     }
 
-    // Only checks that do not lose material by exchange are extended.
-    const bool extendCheck = givesCheck && ply < 2 * rootDepth && pos->SeeGe(m, 0);
+    // Only checks that lose little or nothing by exchange are extended.
+    const bool extendCheck = givesCheck && ply < 2 * rootDepth && pos->SeeGe(m, -params.checkExtSee);
     f.move = m;
     f.movedPiece = pos->PieceOn(FromSq(m));
     pos->DoMove(m);

@@ -7,37 +7,47 @@ namespace aai {
 
 struct SearchParams {
   // Late-move reductions: base + ln(depth) ln(moves) / divisor, both in hundredths.
-  int lmrBase = 91;
-  int lmrDivisor = 219;
+  int lmrBase = 90;
+  int lmrDivisor = 214;
   // History bonus: min(mul * depth - sub, max).
-  int historyBonusMul = 188;
-  int historyBonusSub = 92;
-  int historyBonusMax = 1469;
+  int historyBonusMul = 186;
+  int historyBonusSub = 87;
+  int historyBonusMax = 1402;
   int qsDeltaMargin = 195;
-  int rfpDepth = 4;
-  int rfpMargin = 60;
-  int rfpImproving = 27;
-  int razorMargin = 209;
+  int rfpDepth = 5;
+  int rfpMargin = 61;
+  int rfpImproving = 26;
+  int razorDepth = 4;
+  int razorMargin = 214;
   int nmpBase = 4;
   int nmpEvalDiv = 180;
-  int lmpDepth = 4;
-  int lmpBase = 8;
-  int futilityDepth = 8;
-  int futilityBase = 79;
-  int futilityMul = 92;
-  int historyPruneDepth = 8;
-  int historyPruneMul = 4214;
+  int lmpDepth = 5;
+  int lmpBase = 9;
+  int futilityDepth = 7;
+  int futilityBase = 80;
+  int futilityMul = 91;
+  int historyPruneDepth = 7;
+  int historyPruneMul = 4083;
   int seeQuietDepth = 1;
-  int seeQuietMul = 57;
+  int seeQuietMul = 55;
   int seeNoisyDepth = 1;
-  int seeNoisyMul = 108;
-  int seeNoisyHistDiv = 51;
-  int lmrQuietHistDiv = 9077;
-  int lmrCaptureHistDiv = 5846;
-  int lmrDeeperBase = 67;
-  int lmrShallower = 15;
-  int aspirationDelta = 18;
-  int aspirationGrowth = 7;
+  int seeNoisyMul = 115;
+  int seeNoisyHistDiv = 49;
+  int lmrQuietHistDiv = 9084;
+  int lmrCaptureHistDiv = 6115;
+  int lmrDeeperBase = 64;
+  int lmrShallower = 13;
+  int aspirationDelta = 17;
+  int aspirationGrowth = 8;
+  // Singular extension from this depth, against alternatives below the stored score by
+  // mul * depth / 100; extended twice when they fall a margin lower, at most max times a line.
+  int singularDepth = 8;
+  int singularBetaMul = 209;
+  int doubleExtMargin = 13;
+  int doubleExtMax = 6;
+  int iirDepth = 4;
+  // Checks are extended when they lose at most this much by exchange (below 0: win at least).
+  int checkExtSee = -14;
 };
 
 // Name, field, allowed range and the SPSA perturbation size of each tunable constant.
@@ -58,6 +68,7 @@ inline constexpr TunableParam TUNABLE_PARAMS[] = {
     {"RfpDepth", &SearchParams::rfpDepth, 3, 12, 1},
     {"RfpMargin", &SearchParams::rfpMargin, 30, 150, 6},
     {"RfpImproving", &SearchParams::rfpImproving, 0, 60, 4},
+    {"RazorDepth", &SearchParams::razorDepth, 1, 6, 1},
     {"RazorMargin", &SearchParams::razorMargin, 100, 500, 20},
     {"NmpBase", &SearchParams::nmpBase, 1, 6, 1},
     {"NmpEvalDiv", &SearchParams::nmpEvalDiv, 80, 400, 20},
@@ -79,6 +90,12 @@ inline constexpr TunableParam TUNABLE_PARAMS[] = {
     {"LmrShallower", &SearchParams::lmrShallower, 0, 40, 3},
     {"AspirationDelta", &SearchParams::aspirationDelta, 6, 50, 2},
     {"AspirationGrowth", &SearchParams::aspirationGrowth, 0, 40, 3},
+    {"SingularDepth", &SearchParams::singularDepth, 4, 14, 1},
+    {"SingularBetaMul", &SearchParams::singularBetaMul, 50, 500, 20},
+    {"DoubleExtMargin", &SearchParams::doubleExtMargin, 0, 60, 3},
+    {"DoubleExtMax", &SearchParams::doubleExtMax, 0, 16, 1},
+    {"IirDepth", &SearchParams::iirDepth, 2, 10, 1},
+    {"CheckExtSee", &SearchParams::checkExtSee, -100, 300, 15},
 };
 
 #ifdef ANDROID_AI_TUNING

@@ -5,7 +5,8 @@
 // build (ANDROID_AI_TUNING), which takes the constants as UCI options.
 //
 // usage: android-ai-spsa --engine PATH --match PATH --openings FILE --log FILE
-//          [--iterations N] [--games N] [--nodes N] [--concurrency N] [--rate R] [--seed N] [--resume]
+//          [--iterations N] [--games N] [--nodes N] [--concurrency N] [--rate R] [--step-scale S]
+//          [--seed N] [--resume]
 //
 // The log gets one line per iteration (iteration, wins, draws, losses of the "+" side, then every
 // constant's current value), so a stopped run loses nothing; --resume goes on from its last line.
@@ -32,6 +33,7 @@ struct Settings {
   std::string engine, match, openings, log;
   int iterations = 400, games = 24, nodes = 10000, concurrency = 6;
   double rate = 0.008;  // the final step per unit of result, in units of c squared
+  double stepScale = 1;  // scales every constant's step, e.g. below 1 for a second round
   uint64_t seed = 1;
   bool resume = false;
 };
@@ -114,11 +116,12 @@ bool ParseArgs(int argc, char** argv, Settings& s) {
     else if (a == "--nodes") s.nodes = std::stoi(v);
     else if (a == "--concurrency") s.concurrency = std::stoi(v);
     else if (a == "--rate") s.rate = std::stod(v);
+    else if (a == "--step-scale") s.stepScale = std::stod(v);
     else if (a == "--seed") s.seed = std::stoull(v);
     else return false;
   }
   return !s.engine.empty() && !s.match.empty() && !s.openings.empty() && !s.log.empty() && s.iterations > 0 &&
-         s.games >= 2 && s.games % 2 == 0;
+         s.games >= 2 && s.games % 2 == 0 && s.stepScale > 0;
 }
 
 }  // namespace
@@ -133,7 +136,7 @@ int main(int argc, char** argv) {
   if (!parsed) {
     std::cerr << "usage: android-ai-spsa --engine PATH --match PATH --openings FILE --log FILE\n"
                  "         [--iterations N] [--games N (even)] [--nodes N] [--concurrency N] [--rate R]\n"
-                 "         [--seed N] [--resume]\n";
+                 "         [--step-scale S] [--seed N] [--resume]\n";
     return 2;
   }
   const std::vector<std::string> openings = ReadOpenings(s.openings);
@@ -153,7 +156,8 @@ int main(int argc, char** argv) {
   }
 
   // The usual gain schedules: c_k = c / k^0.101 and a_k = a / (A + k)^0.602, with c and a set so
-  // that the last iteration perturbs by each constant's step and moves by rate * step^2 per unit.
+  // that the last iteration perturbs by each constant's (scaled) step and moves by rate * step^2
+  // per unit.
   const double N = s.iterations, A = 0.1 * N;
   std::mt19937_64 rng(s.seed + uint64_t(done));
   const std::string openingsFile = s.log + ".openings";
@@ -162,7 +166,7 @@ int main(int argc, char** argv) {
     std::vector<double> plus(PARAM_COUNT), minus(PARAM_COUNT), c(PARAM_COUNT), sign(PARAM_COUNT);
     for (size_t i = 0; i < PARAM_COUNT; ++i) {
       const auto& param = TUNABLE_PARAMS[i];
-      c[i] = param.step * std::pow(N / k, 0.101);
+      c[i] = s.stepScale * param.step * std::pow(N / k, 0.101);
       sign[i] = (rng() & 1) ? 1.0 : -1.0;
       plus[i] = std::clamp(theta[i] + c[i] * sign[i], double(param.min), double(param.max));
       minus[i] = std::clamp(theta[i] - c[i] * sign[i], double(param.min), double(param.max));
@@ -179,7 +183,8 @@ int main(int argc, char** argv) {
     const double result = r.wins - r.losses;
     for (size_t i = 0; i < PARAM_COUNT; ++i) {
       const auto& param = TUNABLE_PARAMS[i];
-      const double a = s.rate * param.step * param.step * std::pow(A + N, 0.602);
+      const double step = s.stepScale * param.step;
+      const double a = s.rate * step * step * std::pow(A + N, 0.602);
       const double ak = a / std::pow(A + k, 0.602);
       theta[i] = std::clamp(theta[i] + ak / c[i] * result * sign[i], double(param.min), double(param.max));
     }
