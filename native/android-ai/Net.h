@@ -12,7 +12,7 @@
 namespace aai {
 
 constexpr int NET_INPUTS = 768;
-constexpr int NET_HIDDEN = 64;
+constexpr int NET_HIDDEN = 128;
 // A hidden neuron's activation 1.0 is NET_ACTIVATION_ONE in the accumulator; an output weight
 // of one centipawn per unit of activation is NET_OUTPUT_ONE.
 constexpr int NET_ACTIVATION_ONE = 127;
