@@ -62,6 +62,7 @@ void Position::Clear() {
   side = WHITE;
   gamePly = 0;
   psq = Score{};
+  acc.Reset(*netWeights);
   states.clear();
   states.reserve(1024);
   states.push_back(StateInfo{});
@@ -344,6 +345,11 @@ void Position::UndoNullMove() {
   states.pop_back();
   side = ~side;
   --gamePly;
+}
+
+void Position::UseNet(const net::Weights& n) {
+  netWeights = &n;
+  acc = RefreshAccumulator(n, board);
 }
 
 bool Position::IsRepetition(int ply) const {

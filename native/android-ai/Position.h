@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Bitboards.h"
+#include "Net.h"
 #include "PieceSquare.h"
 
 namespace aai {
@@ -55,6 +56,12 @@ class Position {
   Piece Captured() const { return st().captured; }
   // Material and piece-square values of all pieces, White's view (see PieceSquare.h).
   Score PieceSquareScore() const { return psq; }
+  // The correction net's hidden-layer sums, kept as pieces move (a null move changes nothing).
+  const Accumulator& NetAccumulator() const { return acc; }
+  const net::Weights& Net() const { return *netWeights; }
+  // Plays with another table of net weights from now on (tests); recomputes the accumulator.
+  void UseNet(const net::Weights& n);
+  const Piece* Board() const { return board; }
 
   Bitboard AttackersTo(int sq, Bitboard occ) const;
   bool IsAttacked(int sq, Color by, Bitboard occ) const;
@@ -108,6 +115,8 @@ class Position {
   int gamePly;
   int castlingMask[64];
   Score psq;
+  const net::Weights* netWeights = &net::TRAINED;
+  Accumulator acc;
   std::vector<StateInfo> states;
 };
 
@@ -117,6 +126,7 @@ inline void Position::PutPiece(Piece p, int sq) {
   byType[TypeOf(p)] |= b;
   byColor[ColorOf(p)] |= b;
   psq += PIECE_SQUARE.value[p][sq];
+  acc.Add(*netWeights, p, sq);
 }
 
 inline void Position::RemovePiece(int sq) {
@@ -126,6 +136,7 @@ inline void Position::RemovePiece(int sq) {
   byColor[ColorOf(p)] ^= b;
   board[sq] = NO_PIECE;
   psq -= PIECE_SQUARE.value[p][sq];
+  acc.Remove(*netWeights, p, sq);
 }
 
 inline void Position::MovePiece(int from, int to) {
@@ -137,6 +148,7 @@ inline void Position::MovePiece(int from, int to) {
   board[to] = p;
   psq += PIECE_SQUARE.value[p][to];
   psq -= PIECE_SQUARE.value[p][from];
+  acc.Move(*netWeights, p, from, to);
 }
 
 namespace Zobrist {
