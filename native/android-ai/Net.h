@@ -70,6 +70,24 @@ struct Accumulator {
   bool operator==(const Accumulator&) const = default;
 };
 
+// The pieces one move took off and put on (a capturing promotion changes five).
+struct NetDelta {
+  Piece piece[6];
+  uint8_t square[6];
+  bool add[6];
+  int count = 0;
+  void Push(Piece p, int sq, bool isAdd) {
+    piece[count] = p;
+    square[count] = uint8_t(sq);
+    add[count] = isAdd;
+    ++count;
+  }
+};
+
+// The sums after a move: src with d applied. The first piece taken off and the first put on
+// share one pass, so that a quiet move costs a single pass over the sums.
+void ApplyDelta(const net::Weights& n, const Accumulator& src, const NetDelta& d, Accumulator& dst);
+
 // The accumulator of a board (64 squares, NO_PIECE for empty ones) computed from scratch.
 Accumulator RefreshAccumulator(const net::Weights& n, const Piece board[64]);
 

@@ -1,4 +1,4 @@
-// The correction net: the accumulator kept by make and unmake equals a refresh, the integer net
+// The correction net: the accumulator kept from the moves equals a refresh, the integer net
 // computes what the trainer's float model computes, and an all-zero table changes nothing.
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ const char* const START_FENS[] = {
     "8/2P5/8/k7/8/8/5p2/K7 b - - 0 1",
 };
 
-TEST(Net, IncrementalAccumulatorEqualsRefresh) {
+TEST(Net, AccumulatorKeptByTheMovesEqualsRefresh) {
   aai::InitEngineTables();
   const aai::QuantisedNet q = RandomNet(7);
   const aai::net::Weights w = q.View();
@@ -66,13 +66,18 @@ TEST(Net, IncrementalAccumulatorEqualsRefresh) {
           pos.DoMove(m);
           played.push_back(m);
         }
-        ASSERT_EQ(pos.NetAccumulator(), aai::RefreshAccumulator(w, pos.Board())) << pos.Fen();
+        // Asked for now and then, so that the sums catch up over several moves at once.
+        if (aai::NextRandom(seed) % 3 == 0) {
+          ASSERT_EQ(pos.NetAccumulator(), aai::RefreshAccumulator(w, pos.Board())) << pos.Fen();
+        }
       }
       while (!played.empty()) {
         if (played.back() == aai::MOVE_NULL) pos.UndoNullMove();
         else pos.UndoMove(played.back());
         played.pop_back();
-        ASSERT_EQ(pos.NetAccumulator(), aai::RefreshAccumulator(w, pos.Board())) << pos.Fen();
+        if (aai::NextRandom(seed) % 3 == 0) {
+          ASSERT_EQ(pos.NetAccumulator(), aai::RefreshAccumulator(w, pos.Board())) << pos.Fen();
+        }
       }
       ASSERT_EQ(pos.NetAccumulator(), start);
     }
