@@ -501,9 +501,13 @@ int EvaluateWith(const Position& pos, PawnTable* pawns, Tr& tr) {
 
 void PawnTable::Resize(size_t count) { entries.assign(count, PawnEntry{}); }
 
-int Evaluate(const Position& pos, PawnTable* pawns) {
+int EvaluateHandwritten(const Position& pos, PawnTable* pawns) {
   NoTrace none;
   return EvaluateWith(pos, pawns, none);
+}
+
+int Evaluate(const Position& pos, PawnTable* pawns) {
+  return EvaluateHandwritten(pos, pawns) + NetCorrection(pos.Net(), pos.NetAccumulator(), pos.SideToMove());
 }
 
 int EvaluateTraced(const Position& pos, EvalTrace& trace) {

@@ -39,8 +39,11 @@ constexpr int KING_DANGER_CAP = 2400;
 // to be fitted in whole numbers (48 is 3 cp per 65536 square units).
 constexpr int KING_DANGER_DIVISOR = 1 << 20;
 
-// Centipawns from the side to move's view. The pawn table, when given, only saves time.
+// Centipawns from the side to move's view: the hand-written terms plus the correction net's
+// (Net.h). The pawn table, when given, only saves time.
 int Evaluate(const Position& pos, PawnTable* pawns = nullptr);
+// The hand-written terms alone, the part the weight table describes.
+int EvaluateHandwritten(const Position& pos, PawnTable* pawns = nullptr);
 
 // How often each weight counts in a position (White's count minus Black's), for the tuner:
 // the evaluation from White's side is, up to rounding,

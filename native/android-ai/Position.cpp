@@ -65,6 +65,10 @@ void Position::Clear() {
   states.clear();
   states.reserve(1024);
   states.push_back(StateInfo{});
+  recording = false;
+  deltas.assign(1, NetDelta{});
+  accReady.assign(1, 0);
+  if (accs.empty()) accs.resize(1);
 }
 
 bool Position::SetFen(const std::string& fen) {
@@ -245,6 +249,8 @@ void Position::DoMove(Move m) {
     next.epSquare = NO_SQUARE;
   }
   states.push_back(next);
+  PushNetState();
+  recording = true;
   StateInfo& s = st();
   if (kind == CASTLING) {
     // King to g/c, rook from the corner to f/d.
@@ -294,6 +300,7 @@ void Position::DoMove(Move m) {
     key ^= Zobrist::castling[s.castling] ^ Zobrist::castling[newCastling];
     s.castling = newCastling;
   }
+  recording = false;
   s.key = key;
   side = them;
   ++gamePly;
@@ -336,6 +343,7 @@ void Position::DoNullMove() {
   next.captured = NO_PIECE;
   next.checkers = 0;
   states.push_back(next);
+  PushNetState();
   side = ~side;
   ++gamePly;
 }
@@ -344,6 +352,39 @@ void Position::UndoNullMove() {
   states.pop_back();
   side = ~side;
   --gamePly;
+}
+
+void Position::UseNet(const net::Weights& n) {
+  netWeights = &n;
+  std::fill(accReady.begin(), accReady.end(), 0);
+}
+
+void Position::PushNetState() {
+  const size_t i = states.size() - 1;
+  if (deltas.size() <= i) {
+    deltas.resize(i + 1);
+    accReady.resize(i + 1);
+  }
+  if (accs.size() <= i) accs.resize(i + 1);
+  deltas[i].count = 0;
+  accReady[i] = 0;
+}
+
+const Accumulator& Position::NetAccumulator() const {
+  const size_t top = states.size() - 1;
+  size_t i = top;
+  while (!accReady[i] && i > 0) --i;
+  if (!accReady[i]) {
+    // Nothing computed on this line yet: the current board gives the sums directly.
+    accs[top] = RefreshAccumulator(*netWeights, board);
+    accReady[top] = 1;
+    return accs[top];
+  }
+  for (; i < top; ++i) {
+    ApplyDelta(*netWeights, accs[i], deltas[i + 1], accs[i + 1]);
+    accReady[i + 1] = 1;
+  }
+  return accs[top];
 }
 
 bool Position::IsRepetition(int ply) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Bitboards.h"
+#include "Net.h"
 #include "PieceSquare.h"
 
 namespace aai {
@@ -55,6 +56,14 @@ class Position {
   Piece Captured() const { return st().captured; }
   // Material and piece-square values of all pieces, White's view (see PieceSquare.h).
   Score PieceSquareScore() const { return psq; }
+  // The correction net's hidden-layer sums. Moves only record what they change; the sums are
+  // brought up to date from the nearest computed ones when asked for, so that lines never
+  // evaluated (perft, cut-offs) cost nothing and unmaking a move costs nothing.
+  const Accumulator& NetAccumulator() const;
+  const net::Weights& Net() const { return *netWeights; }
+  // Plays with another table of net weights from now on (tests); recomputes the accumulator.
+  void UseNet(const net::Weights& n);
+  const Piece* Board() const { return board; }
 
   Bitboard AttackersTo(int sq, Bitboard occ) const;
   bool IsAttacked(int sq, Color by, Bitboard occ) const;
@@ -99,6 +108,10 @@ class Position {
   void MovePiece(int from, int to);
   void Clear();
   Bitboard ComputeCheckers() const;
+  void PushNetState();  // after a state is pushed
+  void Record(Piece p, int sq, bool add) {
+    if (recording) deltas[states.size() - 1].Push(p, sq, add);
+  }
 
   Bitboard byType[6];
   Bitboard byColor[2];
@@ -108,6 +121,13 @@ class Position {
   int gamePly;
   int castlingMask[64];
   Score psq;
+  const net::Weights* netWeights = &net::TRAINED;
+  // By state: the pieces the move into it took off and put on, and its sums once computed.
+  // These only grow, so that unmaking and remaking a move reallocates nothing.
+  std::vector<NetDelta> deltas;
+  mutable std::vector<Accumulator> accs;
+  mutable std::vector<uint8_t> accReady;
+  bool recording = false;  // while DoMove moves pieces (unmaking and set-up record nothing)
   std::vector<StateInfo> states;
 };
 
@@ -117,6 +137,7 @@ inline void Position::PutPiece(Piece p, int sq) {
   byType[TypeOf(p)] |= b;
   byColor[ColorOf(p)] |= b;
   psq += PIECE_SQUARE.value[p][sq];
+  Record(p, sq, true);
 }
 
 inline void Position::RemovePiece(int sq) {
@@ -126,6 +147,7 @@ inline void Position::RemovePiece(int sq) {
   byColor[ColorOf(p)] ^= b;
   board[sq] = NO_PIECE;
   psq -= PIECE_SQUARE.value[p][sq];
+  Record(p, sq, false);
 }
 
 inline void Position::MovePiece(int from, int to) {
@@ -137,6 +159,8 @@ inline void Position::MovePiece(int from, int to) {
   board[to] = p;
   psq += PIECE_SQUARE.value[p][to];
   psq -= PIECE_SQUARE.value[p][from];
+  Record(p, from, false);
+  Record(p, to, true);
 }
 
 namespace Zobrist {

@@ -597,6 +597,9 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
   }
   tt.NewSearch();
   pos->Reserve(MAX_PLY + 8);
+  // Nodes whose evaluation comes from the table leave their net sums uncomputed; with the
+  // root's computed, every line catches up from there at worst instead of from the board.
+  pos->NetAccumulator();
   for (auto& fr : stack) fr = Frame{};
 
   // Time: movetime exactly, or a share of the clock with a hard cap.

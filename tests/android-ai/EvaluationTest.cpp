@@ -4,6 +4,7 @@
 #include <cctype>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Evaluate.h"
 #include "MoveGen.h"
@@ -38,7 +39,14 @@ TEST(Evaluation, BothColoursAreTreatedAlike) {
   // Every term is written once for both colours: exchanging them must negate each count and
   // leave the value for the side to move unchanged.
   aai::InitEngineTables();
-  int checked = 0;
+  // A net of random weights as well as the trained one: a swapped perspective or square shows.
+  std::vector<int16_t> feature, bias, output;
+  uint64_t seed = 5;
+  for (int i = 0; i < aai::NET_INPUTS * aai::NET_HIDDEN; ++i) feature.push_back(int16_t(aai::NextRandom(seed) % 81) - 40);
+  for (int i = 0; i < aai::NET_HIDDEN; ++i) bias.push_back(int16_t(aai::NextRandom(seed) % 121));
+  for (int i = 0; i < 2 * aai::NET_HIDDEN; ++i) output.push_back(int16_t(aai::NextRandom(seed) % 6001) - 3000);
+  const aai::net::Weights net = {feature.data(), bias.data(), output.data(), 0};
+  int checked = 0, nonZero = 0;
   aai_test::ForEachRandomGamePosition(99, 30, 140, [&](const aai::Position& pos, const aai::MoveList&) {
     aai::Position flipped;
     ASSERT_TRUE(flipped.SetFen(ColourFlipped(pos.Fen()))) << pos.Fen();
@@ -50,9 +58,17 @@ TEST(Evaluation, BothColoursAreTreatedAlike) {
       for (int u = 0; u < aai::EvalTrace::UNITS; ++u)
         ASSERT_EQ(a.danger[c][u], b.danger[1 - c][u]) << pos.Fen() << " danger unit " << u;
     ASSERT_EQ(value, flippedValue) << pos.Fen();
+    // The correction net sees the mirror from the other side's perspective: the same inputs.
+    ASSERT_EQ(aai::Evaluate(pos), aai::Evaluate(flipped)) << pos.Fen();
+    aai::Position withNet = pos;
+    withNet.UseNet(net);
+    flipped.UseNet(net);
+    ASSERT_EQ(aai::Evaluate(withNet), aai::Evaluate(flipped)) << pos.Fen();
+    nonZero += aai::Evaluate(withNet) != aai::EvaluateHandwritten(withNet);
     ++checked;
   });
   EXPECT_GT(checked, 2000);
+  EXPECT_GT(nonZero, checked / 2);
 }
 
 TEST(Evaluation, PieceAndThreatTermsCountWhereTheyShould) {

@@ -27,7 +27,7 @@ TEST(TuneSet, CountsReproduceTheEvaluation) {
   aai_test::ForEachRandomGamePosition(2024, 30, 160, [&](const aai::Position& pos, const aai::MoveList&) {
     aai::TuneSet set;
     set.Add(pos, 0.5);
-    const int white = pos.SideToMove() == aai::WHITE ? aai::Evaluate(pos) : -aai::Evaluate(pos);
+    const int white = pos.SideToMove() == aai::WHITE ? aai::EvaluateHandwritten(pos) : -aai::EvaluateHandwritten(pos);
     ASSERT_NEAR(set.Eval(set.items[0], mg, eg), white, 2.5) << pos.Fen();
     ++checked;
   });
