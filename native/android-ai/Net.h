@@ -59,14 +59,6 @@ struct Accumulator {
     for (int i = 0; i < NET_HIDDEN; ++i) v[WHITE][i] = int16_t(v[WHITE][i] - w[i]);
     for (int i = 0; i < NET_HIDDEN; ++i) v[BLACK][i] = int16_t(v[BLACK][i] - b[i]);
   }
-  void Move(const net::Weights& n, Piece p, int from, int to) {
-    const int16_t* wf = &n.feature[net::FeatureIndex(WHITE, p, from) * NET_HIDDEN];
-    const int16_t* wt = &n.feature[net::FeatureIndex(WHITE, p, to) * NET_HIDDEN];
-    const int16_t* bf = &n.feature[net::FeatureIndex(BLACK, p, from) * NET_HIDDEN];
-    const int16_t* bt = &n.feature[net::FeatureIndex(BLACK, p, to) * NET_HIDDEN];
-    for (int i = 0; i < NET_HIDDEN; ++i) v[WHITE][i] = int16_t(v[WHITE][i] + wt[i] - wf[i]);
-    for (int i = 0; i < NET_HIDDEN; ++i) v[BLACK][i] = int16_t(v[BLACK][i] + bt[i] - bf[i]);
-  }
   bool operator==(const Accumulator&) const = default;
 };
 
