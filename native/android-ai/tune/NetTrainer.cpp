@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Evaluate.h"
+#include "GoldenSection.h"
 #include "NetFile.h"
 #include "TuneData.h"
 
@@ -119,14 +120,7 @@ double HceResultError(const std::vector<Sample>& set, double k) {
 }
 
 double FitK(const std::vector<Sample>& set) {
-  double lo = 0.0005, hi = 0.05;
-  const double g = (std::sqrt(5.0) - 1) / 2;
-  for (int i = 0; i < 60; ++i) {
-    const double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
-    if (HceResultError(set, a) < HceResultError(set, b)) hi = b;
-    else lo = a;
-  }
-  return (lo + hi) / 2;
+  return aai::GoldenSectionMinimum(0.0005, 0.05, 60, [&](double k) { return HceResultError(set, k); });
 }
 
 // Mean squared error against the targets; `truncate` rounds the output as the engine does.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EvalWeights.h"
+#include "GoldenSection.h"
 #include "QuietLeaf.h"
 #include "TuneData.h"
 #include "TuneSet.h"
@@ -76,22 +77,7 @@ double Error(const TuneSet& set, double k, const double* mg, const double* eg, i
 
 // Golden-section search of the scale on the starting weights.
 double FitK(const TuneSet& set, const double* mg, const double* eg, int threads) {
-  double lo = 0.0005, hi = 0.05;
-  const double g = (std::sqrt(5.0) - 1) / 2;
-  double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
-  double fa = Error(set, a, mg, eg, threads), fb = Error(set, b, mg, eg, threads);
-  for (int i = 0; i < 40; ++i) {
-    if (fa < fb) {
-      hi = b, b = a, fb = fa;
-      a = hi - g * (hi - lo);
-      fa = Error(set, a, mg, eg, threads);
-    } else {
-      lo = a, a = b, fa = fb;
-      b = lo + g * (hi - lo);
-      fb = Error(set, b, mg, eg, threads);
-    }
-  }
-  return (lo + hi) / 2;
+  return aai::GoldenSectionMinimum(0.0005, 0.05, 40, [&](double k) { return Error(set, k, mg, eg, threads); });
 }
 
 bool Load(const Config& cfg, TuneSet& train, TuneSet& test) {
