@@ -66,9 +66,7 @@ void Position::Clear() {
   states.reserve(1024);
   states.push_back(StateInfo{});
   recording = false;
-  deltas.assign(1, NetDelta{});
-  accReady.assign(1, 0);
-  if (accs.empty()) accs.resize(1);
+  PushNetState();
 }
 
 bool Position::SetFen(const std::string& fen) {

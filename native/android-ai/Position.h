@@ -61,7 +61,7 @@ class Position {
   // evaluated (perft, cut-offs) cost nothing and unmaking a move costs nothing.
   const Accumulator& NetAccumulator() const;
   const net::Weights& Net() const { return *netWeights; }
-  // Plays with another table of net weights from now on (tests); recomputes the accumulator.
+  // Plays with another table of net weights from now on (tests); the sums follow when asked for.
   void UseNet(const net::Weights& n);
   const Piece* Board() const { return board; }
 
