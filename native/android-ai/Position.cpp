@@ -248,6 +248,7 @@ void Position::DoMove(Move m) {
   }
   states.push_back(next);
   PushNetState();
+  if (TypeOf(pc) == KING && net::Mirrored(from) != net::Mirrored(to)) deltas[states.size() - 1].kingCrossed = true;
   recording = true;
   StateInfo& s = st();
   if (kind == CASTLING) {
@@ -365,21 +366,25 @@ void Position::PushNetState() {
   }
   if (accs.size() <= i) accs.resize(i + 1);
   deltas[i].count = 0;
+  deltas[i].kingCrossed = false;
   accReady[i] = 0;
 }
 
 const Accumulator& Position::NetAccumulator() const {
   const size_t top = states.size() - 1;
   size_t i = top;
-  while (!accReady[i] && i > 0) --i;
-  if (!accReady[i]) {
-    // Nothing computed on this line yet: the current board gives the sums directly.
+  bool crossed = false;
+  while (!accReady[i] && i > 0) crossed |= deltas[i--].kingCrossed;
+  if (!accReady[i] || crossed) {
+    // Nothing computed on this line yet, or a king changed wings on the way: the current board
+    // gives the sums directly.
     accs[top] = RefreshAccumulator(*netWeights, board);
     accReady[top] = 1;
     return accs[top];
   }
+  const bool mirrored[2] = {net::Mirrored(kingSq[WHITE]), net::Mirrored(kingSq[BLACK])};
   for (; i < top; ++i) {
-    ApplyDelta(*netWeights, accs[i], deltas[i + 1], accs[i + 1]);
+    ApplyDelta(*netWeights, accs[i], deltas[i + 1], mirrored, accs[i + 1]);
     accReady[i + 1] = 1;
   }
   return accs[top];

@@ -44,8 +44,11 @@ TEST(Evaluation, BothColoursAreTreatedAlike) {
   uint64_t seed = 5;
   for (int i = 0; i < aai::NET_INPUTS * aai::NET_HIDDEN; ++i) feature.push_back(int16_t(aai::NextRandom(seed) % 81) - 40);
   for (int i = 0; i < aai::NET_HIDDEN; ++i) bias.push_back(int16_t(aai::NextRandom(seed) % 121));
-  for (int i = 0; i < 2 * aai::NET_HIDDEN; ++i) output.push_back(int16_t(aai::NextRandom(seed) % 6001) - 3000);
-  const aai::net::Weights net = {feature.data(), bias.data(), output.data(), 0};
+  for (int i = 0; i < aai::NET_OUTPUT_BUCKETS * 2 * aai::NET_HIDDEN; ++i)
+    output.push_back(int16_t(aai::NextRandom(seed) % 6001) - 3000);
+  std::vector<int32_t> outputBias;
+  for (int i = 0; i < aai::NET_OUTPUT_BUCKETS; ++i) outputBias.push_back(int32_t(aai::NextRandom(seed) % 20001) - 10000);
+  const aai::net::Weights net = {feature.data(), bias.data(), output.data(), outputBias.data()};
   int checked = 0, nonZero = 0;
   aai_test::ForEachRandomGamePosition(99, 30, 140, [&](const aai::Position& pos, const aai::MoveList&) {
     aai::Position flipped;

@@ -2,6 +2,7 @@
 // computes what the trainer's float model computes, and an all-zero table changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -22,8 +23,8 @@ aai::QuantisedNet RandomNet(uint64_t seed) {
   auto next = [&seed](int range) { return int16_t(int(aai::NextRandom(seed) % uint64_t(2 * range + 1)) - range); };
   for (int i = 0; i < aai::NET_INPUTS * aai::NET_HIDDEN; ++i) q.feature.push_back(next(40));
   for (int i = 0; i < aai::NET_HIDDEN; ++i) q.featureBias.push_back(int16_t(next(60) + 60));
-  for (int i = 0; i < 2 * aai::NET_HIDDEN; ++i) q.output.push_back(next(3000));
-  q.outputBias = next(20000);
+  for (int i = 0; i < aai::NET_OUTPUT_BUCKETS * 2 * aai::NET_HIDDEN; ++i) q.output.push_back(next(3000));
+  for (int i = 0; i < aai::NET_OUTPUT_BUCKETS; ++i) q.outputBias.push_back(next(20000));
   return q;
 }
 
@@ -38,7 +39,7 @@ TEST(Net, AccumulatorKeptByTheMovesEqualsRefresh) {
   aai::InitEngineTables();
   const aai::QuantisedNet q = RandomNet(7);
   const aai::net::Weights w = q.View();
-  int kinds[4] = {0, 0, 0, 0}, nulls = 0;
+  int kinds[4] = {0, 0, 0, 0}, nulls = 0, wingChanges = 0;
   uint64_t seed = 11;
   for (const char* fen : START_FENS)
     for (int game = 0; game < 40; ++game) {
@@ -63,7 +64,9 @@ TEST(Net, AccumulatorKeptByTheMovesEqualsRefresh) {
           for (int i = 0; i < list.size; ++i)
             if (aai::KindOf(list.moves[i]) != aai::NORMAL && aai::NextRandom(seed) % 2) m = list.moves[i];
           ++kinds[aai::KindOf(m) >> 14];
+          const int king = pos.KingSquare(pos.SideToMove());
           pos.DoMove(m);
+          wingChanges += aai::net::Mirrored(king) != aai::net::Mirrored(pos.KingSquare(~pos.SideToMove()));
           played.push_back(m);
         }
         // Asked for now and then, so that the sums catch up over several moves at once.
@@ -81,9 +84,11 @@ TEST(Net, AccumulatorKeptByTheMovesEqualsRefresh) {
       }
       ASSERT_EQ(pos.NetAccumulator(), start);
     }
-  // Every kind of move was made: normal, promotion, en passant, castling; and null moves.
+  // Every kind of move was made: normal, promotion, en passant, castling; null moves, and kings
+  // changing wings (which changes every feature of their side's view).
   for (int n : kinds) EXPECT_GT(n, 10);
   EXPECT_GT(nulls, 100);
+  EXPECT_GT(wingChanges, 100);
 }
 
 TEST(Net, IntegerNetMatchesTheTrainersFloatModel) {
@@ -94,18 +99,21 @@ TEST(Net, IntegerNetMatchesTheTrainersFloatModel) {
   const aai::FloatNet f = aai::Dequantise(q);
   const aai::net::Weights w = q.View();
   int checked = 0, nonZero = 0;
+  bool bucketSeen[aai::NET_OUTPUT_BUCKETS] = {};
   aai_test::ForEachRandomGamePosition(5, 20, 120, [&](const aai::Position& game, const aai::MoveList&) {
     aai::Position pos = game;
     pos.UseNet(w);
     float hidden[2][aai::NET_HIDDEN];
     const float expected = aai::NetForward(f, aai::MakeNetInput(pos), hidden);
-    const int got = aai::NetCorrection(w, pos.NetAccumulator(), pos.SideToMove());
+    const int got = aai::NetCorrection(w, pos.NetAccumulator(), pos.SideToMove(), aai::PopCount(pos.Pieces()));
     ASSERT_NEAR(got, expected, 1.0) << pos.Fen();
     nonZero += got != 0;
+    bucketSeen[aai::OutputBucket(aai::PopCount(pos.Pieces()))] = true;
     ++checked;
   });
   EXPECT_GT(checked, 1000);
   EXPECT_GT(nonZero, checked / 2);
+  EXPECT_GE(std::count(std::begin(bucketSeen), std::end(bucketSeen), true), 3);
 }
 
 TEST(Net, QuantisationRoundsToTheFixedPointUnitsAndLimitsToInt16) {
@@ -114,20 +122,21 @@ TEST(Net, QuantisationRoundsToTheFixedPointUnitsAndLimitsToInt16) {
   f.feature[1] = -300.0f;  // beyond int16
   f.featureBias[0] = 1.0f;
   f.output[0] = 2.0f;      // centipawns per unit of activation
-  f.outputBias = -3.0f;
+  f.outputBias[0] = -3.0f;
   const aai::QuantisedNet q = aai::Quantise(f);
   EXPECT_EQ(q.feature[0], 64);
   EXPECT_EQ(q.feature[1], -32767);
   EXPECT_EQ(q.featureBias[0], aai::NET_ACTIVATION_ONE);
   EXPECT_EQ(q.output[0], 2 * aai::NET_OUTPUT_ONE);
-  EXPECT_EQ(q.outputBias, -3 * aai::NET_ACTIVATION_ONE * aai::NET_OUTPUT_ONE);
+  EXPECT_EQ(q.outputBias[0], -3 * aai::NET_OUTPUT_SCALE);
   EXPECT_EQ(aai::Dequantise(q).output[0], 2.0f);
 }
 
 TEST(Net, ZeroWeightsGiveTheHandwrittenEvaluation) {
   aai::InitEngineTables();
   const std::vector<int16_t> zeros(size_t(aai::NET_INPUTS) * aai::NET_HIDDEN, 0);
-  const aai::net::Weights zero = {zeros.data(), zeros.data(), zeros.data(), 0};
+  const std::vector<int32_t> zeroBias(aai::NET_OUTPUT_BUCKETS, 0);
+  const aai::net::Weights zero = {zeros.data(), zeros.data(), zeros.data(), zeroBias.data()};
   int checked = 0;
   aai_test::ForEachRandomGamePosition(17, 20, 120, [&](const aai::Position& game, const aai::MoveList&) {
     aai::Position pos = game;

@@ -9,7 +9,8 @@ namespace {
 
 int16_t ToInt16(double v) { return int16_t(std::clamp(std::lround(v), -32767L, 32767L)); }
 
-void AppendArray(std::string& out, const char* decl, const std::vector<int16_t>& v) {
+template <class T>
+void AppendArray(std::string& out, const char* decl, const std::vector<T>& v) {
   out += decl;
   out += " = {";
   for (size_t i = 0; i < v.size(); ++i) {
@@ -26,7 +27,7 @@ QuantisedNet Quantise(const FloatNet& net) {
   for (float w : net.feature) q.feature.push_back(ToInt16(double(w) * NET_ACTIVATION_ONE));
   for (float w : net.featureBias) q.featureBias.push_back(ToInt16(double(w) * NET_ACTIVATION_ONE));
   for (float w : net.output) q.output.push_back(ToInt16(double(w) * NET_OUTPUT_ONE));
-  q.outputBias = int32_t(std::lround(double(net.outputBias) * NET_ACTIVATION_ONE * NET_OUTPUT_ONE));
+  for (float b : net.outputBias) q.outputBias.push_back(int32_t(std::lround(double(b) * NET_OUTPUT_SCALE)));
   return q;
 }
 
@@ -35,7 +36,8 @@ FloatNet Dequantise(const QuantisedNet& q) {
   for (size_t i = 0; i < q.feature.size(); ++i) net.feature[i] = float(q.feature[i]) / NET_ACTIVATION_ONE;
   for (size_t i = 0; i < q.featureBias.size(); ++i) net.featureBias[i] = float(q.featureBias[i]) / NET_ACTIVATION_ONE;
   for (size_t i = 0; i < q.output.size(); ++i) net.output[i] = float(q.output[i]) / NET_OUTPUT_ONE;
-  net.outputBias = float(q.outputBias) / (NET_ACTIVATION_ONE * NET_OUTPUT_ONE);
+  for (size_t i = 0; i < q.outputBias.size(); ++i)
+    net.outputBias[i] = float(double(q.outputBias[i]) / NET_OUTPUT_SCALE);
   return net;
 }
 
@@ -44,8 +46,9 @@ std::string NetSource(const QuantisedNet& q, const std::string& note) {
                     "\n#pragma once\n\n#include \"Net.h\"\n\nnamespace aai::net {\n\n";
   AppendArray(out, "alignas(64) constexpr int16_t FEATURE_WEIGHTS[NET_INPUTS * NET_HIDDEN]", q.feature);
   AppendArray(out, "constexpr int16_t FEATURE_BIAS[NET_HIDDEN]", q.featureBias);
-  AppendArray(out, "constexpr int16_t OUTPUT_WEIGHTS[2 * NET_HIDDEN]", q.output);
-  out += "constexpr int32_t OUTPUT_BIAS = " + std::to_string(q.outputBias) + ";\n\n}  // namespace aai::net\n";
+  AppendArray(out, "constexpr int16_t OUTPUT_WEIGHTS[NET_OUTPUT_BUCKETS * 2 * NET_HIDDEN]", q.output);
+  AppendArray(out, "constexpr int32_t OUTPUT_BIAS[NET_OUTPUT_BUCKETS]", q.outputBias);
+  out += "\n}  // namespace aai::net\n";
   return out;
 }
 

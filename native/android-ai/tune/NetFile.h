@@ -12,9 +12,9 @@ namespace aai {
 
 struct QuantisedNet {
   std::vector<int16_t> feature, featureBias, output;
-  int32_t outputBias = 0;
+  std::vector<int32_t> outputBias;
   // The table for the engine's integer net; valid while this object lives unchanged.
-  net::Weights View() const { return {feature.data(), featureBias.data(), output.data(), outputBias}; }
+  net::Weights View() const { return {feature.data(), featureBias.data(), output.data(), outputBias.data()}; }
 };
 
 // Rounds to the engine's fixed-point units, limited to what int16 holds.

@@ -14,21 +14,29 @@ namespace aai {
 struct FloatNet {
   std::vector<float> feature = std::vector<float>(size_t(NET_INPUTS) * NET_HIDDEN);
   std::vector<float> featureBias = std::vector<float>(NET_HIDDEN);
-  std::vector<float> output = std::vector<float>(2 * NET_HIDDEN);
-  float outputBias = 0;
+  std::vector<float> output = std::vector<float>(NET_OUTPUT_BUCKETS * 2 * NET_HIDDEN);
+  std::vector<float> outputBias = std::vector<float>(NET_OUTPUT_BUCKETS);
 };
 
-// A position's pieces as features from White's side, and the side to move.
+// A position's pieces as features from White's side (not mirrored), the side to move, and
+// whether each colour's perspective is mirrored left to right.
 struct NetInput {
   uint16_t feature[32];
   uint8_t count = 0;
   uint8_t blackToMove = 0;
+  uint8_t mirrored[2] = {0, 0};
 };
 
 NetInput MakeNetInput(const Position& pos);
 
 // The feature of the same piece seen from Black's side.
 constexpr int BlackFeature(int whiteFeature) { return ((whiteFeature + 384) % 768) ^ 56; }
+
+// Feature i of the input as the perspective of the given colour sees it.
+inline int PerspectiveFeature(const NetInput& in, int i, Color c) {
+  const int f = c == BLACK ? BlackFeature(in.feature[i]) : in.feature[i];
+  return in.mirrored[c] ? f ^ 7 : f;
+}
 
 // The output in centipawns, side to move's view; fills the hidden sums of the side to move
 // (hidden[0]) and of the other side (hidden[1]).

@@ -154,7 +154,7 @@ std::vector<Param> Params(FloatNet& net) {
   for (float& w : net.feature) ps.push_back({&w, 1, 2});
   for (float& w : net.featureBias) ps.push_back({&w, 1, 2});
   for (float& w : net.output) ps.push_back({&w, 100, 500});
-  ps.push_back({&net.outputBias, 100, 1000});
+  for (float& b : net.outputBias) ps.push_back({&b, 100, 1000});
   return ps;
 }
 
@@ -164,20 +164,21 @@ void AddGradient(const FloatNet& net, const Sample& s, double k, std::vector<flo
   const float y = aai::NetForward(net, s.in, hidden);
   const double p = Sigmoid(k * (s.hce + y));
   const float dy = float(2 * (p - s.target) * p * (1 - p) * k);
-  const size_t biasAt = size_t(NET_INPUTS) * NET_HIDDEN, outAt = biasAt + NET_HIDDEN, outBiasAt = outAt + 2 * NET_HIDDEN;
+  const size_t bucket = size_t(aai::OutputBucket(s.in.count));
+  const size_t biasAt = size_t(NET_INPUTS) * NET_HIDDEN, outAt = biasAt + NET_HIDDEN + bucket * 2 * NET_HIDDEN,
+               outBiasAt = biasAt + NET_HIDDEN + size_t(aai::NET_OUTPUT_BUCKETS) * 2 * NET_HIDDEN + bucket;
   g[outBiasAt] += dy;
   for (int q = 0; q < 2; ++q) {
-    const bool blackView = (q == 0) == bool(s.in.blackToMove);
+    const aai::Color view = (q == 0) == bool(s.in.blackToMove) ? aai::BLACK : aai::WHITE;
     float dh[NET_HIDDEN];
     for (int j = 0; j < NET_HIDDEN; ++j) {
       const float h = hidden[q][j];
       g[outAt + size_t(q * NET_HIDDEN + j)] += dy * std::clamp(h, 0.0f, 1.0f);
-      dh[j] = h > 0 && h < 1 ? dy * net.output[size_t(q * NET_HIDDEN + j)] : 0;
+      dh[j] = h > 0 && h < 1 ? dy * net.output[bucket * 2 * NET_HIDDEN + size_t(q * NET_HIDDEN + j)] : 0;
       g[biasAt + size_t(j)] += dh[j];
     }
     for (int i = 0; i < s.in.count; ++i) {
-      const int f = blackView ? aai::BlackFeature(s.in.feature[i]) : s.in.feature[i];
-      float* gw = &g[size_t(f) * NET_HIDDEN];
+      float* gw = &g[size_t(aai::PerspectiveFeature(s.in, i, view)) * NET_HIDDEN];
       for (int j = 0; j < NET_HIDDEN; ++j) gw[j] += dh[j];
     }
   }
