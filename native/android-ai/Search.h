@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "EvalCorrection.h"
 #include "Evaluate.h"
 #include "MoveGen.h"
 #include "TranspositionTable.h"
@@ -89,7 +88,6 @@ class Search {
   int AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode);
   int Quiesce(int alpha, int beta, int ply, bool withChecks);
   void CheckLimits();
-  Move LastMove(int ply, int back) const { return ply >= back ? stack[ply - back].move : MOVE_NONE; }
   int DrawScore(int ply) const { return (ply & 1) ? contemptScore : -contemptScore; }
   void UpdateQuietStats(int ply, Move best, int depth, const Move* quiets, int quietCount);
   void UpdateCaptureStats(Move best, int depth, const Move* captures, int captureCount);
@@ -135,7 +133,6 @@ class Search {
   // How good a capture (or queen promotion) was, by moving piece, target and captured type.
   int16_t captureHistory[16][64][8];
   PawnTable pawnTable;
-  EvalCorrection correction;
   uint64_t rng = 0;
   uint64_t seededWith = 0;  // the Random Seed the generator was last started from
 };
