@@ -77,19 +77,25 @@ struct Accumulator {
   bool operator==(const Accumulator&) const = default;
 };
 
-// The pieces one move took off and put on (a capturing promotion changes five), and whether a
-// king changed wings, which changes every feature of its perspective.
+// The pieces one move took off and put on (a capturing promotion changes five).
 struct NetDelta {
   Piece piece[6];
   uint8_t square[6];
   bool add[6];
   int count = 0;
-  bool kingCrossed = false;
   void Push(Piece p, int sq, bool isAdd) {
     piece[count] = p;
     square[count] = uint8_t(sq);
     add[count] = isAdd;
     ++count;
+  }
+  // A king that changed wings changes every feature of its side's view.
+  bool KingChangedWings() const {
+    for (int k = 0; k < count; ++k)
+      if (TypeOf(piece[k]) == KING && !add[k])
+        for (int j = 0; j < count; ++j)
+          if (piece[j] == piece[k] && add[j]) return net::Mirrored(square[j]) != net::Mirrored(square[k]);
+    return false;
   }
 };
 

@@ -248,7 +248,6 @@ void Position::DoMove(Move m) {
   }
   states.push_back(next);
   PushNetState();
-  if (TypeOf(pc) == KING && net::Mirrored(from) != net::Mirrored(to)) deltas[states.size() - 1].kingCrossed = true;
   recording = true;
   StateInfo& s = st();
   if (kind == CASTLING) {
@@ -366,7 +365,6 @@ void Position::PushNetState() {
   }
   if (accs.size() <= i) accs.resize(i + 1);
   deltas[i].count = 0;
-  deltas[i].kingCrossed = false;
   accReady[i] = 0;
 }
 
@@ -374,7 +372,7 @@ const Accumulator& Position::NetAccumulator() const {
   const size_t top = states.size() - 1;
   size_t i = top;
   bool crossed = false;
-  while (!accReady[i] && i > 0) crossed |= deltas[i--].kingCrossed;
+  while (!accReady[i] && i > 0) crossed |= deltas[i--].KingChangedWings();
   if (!accReady[i] || crossed) {
     // Nothing computed on this line yet, or a king changed wings on the way: the current board
     // gives the sums directly.
