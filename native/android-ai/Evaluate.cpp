@@ -507,7 +507,8 @@ int EvaluateHandwritten(const Position& pos, PawnTable* pawns) {
 }
 
 int Evaluate(const Position& pos, PawnTable* pawns) {
-  return EvaluateHandwritten(pos, pawns) + NetCorrection(pos.Net(), pos.NetAccumulator(), pos.SideToMove(), PopCount(pos.Pieces()));
+  return EvaluateHandwritten(pos, pawns) +
+         NetCorrection(pos.Net(), pos.NetAccumulator(), pos.SideToMove(), PopCount(pos.Pieces()));
 }
 
 int EvaluateTraced(const Position& pos, EvalTrace& trace) {
