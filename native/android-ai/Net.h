@@ -99,8 +99,8 @@ struct NetDelta {
   }
 };
 
-// The sums after a move that crossed no king: src with d applied. The first piece taken off and
-// the first put on share one pass, so that a quiet move costs a single pass over the sums.
+// The sums after a move that took no king to the other wing: src with d applied. The first piece
+// taken off and the first put on share one pass, so that a quiet move costs one pass over the sums.
 void ApplyDelta(const net::Weights& n, const Accumulator& src, const NetDelta& d, const bool mirrored[2],
                 Accumulator& dst);
 
