@@ -11,37 +11,37 @@ const Weights TRAINED = {FEATURE_WEIGHTS, FEATURE_BIAS, OUTPUT_WEIGHTS, OUTPUT_B
 }  // namespace net
 
 Accumulator RefreshAccumulator(const net::Weights& n, const Piece board[64]) {
-  bool mirrored[2] = {false, false};
+  int view[2] = {0, 0};
   for (int sq = 0; sq < 64; ++sq)
-    if (board[sq] != NO_PIECE && TypeOf(board[sq]) == KING) mirrored[ColorOf(board[sq])] = net::Mirrored(sq);
+    if (board[sq] != NO_PIECE && TypeOf(board[sq]) == KING) view[ColorOf(board[sq])] = net::KingView(ColorOf(board[sq]), sq);
   Accumulator acc;
-  acc.Reset(n);
-  for (int sq = 0; sq < 64; ++sq)
-    if (board[sq] != NO_PIECE) acc.Add(n, board[sq], sq, mirrored);
+  for (Color c : {WHITE, BLACK}) {
+    std::copy(n.featureBias, n.featureBias + NET_HIDDEN, acc.v[c]);
+    for (int sq = 0; sq < 64; ++sq)
+      if (board[sq] != NO_PIECE) AddFeature<1>(n, acc.v[c], c, board[sq], sq, view[c]);
+  }
   return acc;
 }
 
-void ApplyDelta(const net::Weights& n, const Accumulator& src, const NetDelta& d, const bool mirrored[2],
-                Accumulator& dst) {
+void ApplyDelta(const net::Weights& n, const int16_t* src, const NetDelta& d, Color perspective, int view,
+                int16_t* dst) {
   int added = -1, removed = -1;
   for (int k = 0; k < d.count; ++k) {
     if (d.add[k] && added < 0) added = k;
     if (!d.add[k] && removed < 0) removed = k;
   }
   if (added < 0 || removed < 0) {
-    dst = src;
+    std::copy(src, src + NET_HIDDEN, dst);
     added = removed = -1;
   } else {
-    for (Color c : {WHITE, BLACK}) {
-      const int16_t* a = &n.feature[net::FeatureIndex(c, d.piece[added], d.square[added], mirrored[c]) * NET_HIDDEN];
-      const int16_t* r = &n.feature[net::FeatureIndex(c, d.piece[removed], d.square[removed], mirrored[c]) * NET_HIDDEN];
-      for (int i = 0; i < NET_HIDDEN; ++i) dst.v[c][i] = int16_t(src.v[c][i] + a[i] - r[i]);
-    }
+    const int16_t* a = &n.feature[net::FeatureIndex(perspective, d.piece[added], d.square[added], view) * NET_HIDDEN];
+    const int16_t* r = &n.feature[net::FeatureIndex(perspective, d.piece[removed], d.square[removed], view) * NET_HIDDEN];
+    for (int i = 0; i < NET_HIDDEN; ++i) dst[i] = int16_t(src[i] + a[i] - r[i]);
   }
   for (int k = 0; k < d.count; ++k) {
     if (k == added || k == removed) continue;
-    if (d.add[k]) dst.Add(n, d.piece[k], d.square[k], mirrored);
-    else dst.Remove(n, d.piece[k], d.square[k], mirrored);
+    if (d.add[k]) AddFeature<1>(n, dst, perspective, d.piece[k], d.square[k], view);
+    else AddFeature<-1>(n, dst, perspective, d.piece[k], d.square[k], view);
   }
 }
 

@@ -1,6 +1,7 @@
 // A small learned correction added to the hand-written evaluation: 768 inputs per perspective
 // (piece colour relative to the perspective, type, square mirrored for Black, and left to right
-// when the perspective's king is on files a-d), one hidden layer of NET_HIDDEN
+// when the perspective's king is on files a-d) in one of NET_KING_BUCKETS sets chosen by where
+// that king stands, one hidden layer of NET_HIDDEN
 // clipped-ReLU neurons with weights shared by both perspectives, and a linear output from
 // [side to move, other side], one of NET_OUTPUT_BUCKETS chosen by the number of pieces. All
 // integers, so the accumulator that Position keeps up to date as pieces move equals a refresh
@@ -13,7 +14,8 @@
 
 namespace aai {
 
-constexpr int NET_INPUTS = 768;
+constexpr int NET_KING_BUCKETS = 4;
+constexpr int NET_INPUTS = 768 * NET_KING_BUCKETS;
 constexpr int NET_HIDDEN = 128;
 // The output layer is chosen by how many pieces are left, so that the same hidden features can
 // count differently in the middle game and the ending.
@@ -43,37 +45,37 @@ struct Weights {
 // The table the engine plays with (NetWeights.h).
 extern const Weights TRAINED;
 
-// A perspective whose king stands on files a-d sees the board mirrored left to right, so that
-// what lies around its king means the same on both wings.
-constexpr bool Mirrored(int kingSq) { return (kingSq & 7) < 4; }
+// Which set of inputs a perspective uses, by its king's rank (relative to the perspective) and
+// file (e..h, after mirroring).
+constexpr int8_t KING_BUCKET[8][4] = {{1, 1, 0, 0}, {2, 2, 2, 2}, {3, 3, 3, 3}, {3, 3, 3, 3},
+                                      {3, 3, 3, 3}, {3, 3, 3, 3}, {3, 3, 3, 3}, {3, 3, 3, 3}};
 
-constexpr int FeatureIndex(Color perspective, Piece p, int sq, bool mirrored) {
-  return ((ColorOf(p) != perspective) * 6 + TypeOf(p)) * 64 + (RelativeSquare(perspective, sq) ^ (mirrored ? 7 : 0));
+// How a perspective sees the board, from where its king stands: mirrored left to right while the
+// king is on files a-d, so that what lies around it means the same on both wings (bit 0), and
+// which set of inputs it uses (the rest).
+constexpr int KingView(Color perspective, int kingSq) {
+  const int file = kingSq & 7, rank = RelativeSquare(perspective, kingSq) >> 3;
+  const bool mirrored = file < 4;
+  return KING_BUCKET[rank][(mirrored ? 7 - file : file) - 4] * 2 + mirrored;
+}
+
+constexpr int FeatureIndex(Color perspective, Piece p, int sq, int view) {
+  return (view >> 1) * 768 + ((ColorOf(p) != perspective) * 6 + TypeOf(p)) * 64 +
+         (RelativeSquare(perspective, sq) ^ (view & 1 ? 7 : 0));
 }
 
 }  // namespace net
 
-// The hidden layer's input sums, by perspective (White, Black). Add and Remove take whether each
-// perspective is mirrored, as the kings stand.
+// One perspective's hidden-layer sums with a piece put on (Sign 1) or taken off (Sign -1).
+template <int Sign>
+inline void AddFeature(const net::Weights& n, int16_t* v, Color perspective, Piece p, int sq, int view) {
+  const int16_t* w = &n.feature[net::FeatureIndex(perspective, p, sq, view) * NET_HIDDEN];
+  for (int i = 0; i < NET_HIDDEN; ++i) v[i] = int16_t(v[i] + Sign * w[i]);
+}
+
+// The hidden layer's input sums, by perspective (White, Black).
 struct Accumulator {
   alignas(32) int16_t v[2][NET_HIDDEN];
-
-  void Reset(const net::Weights& n) {
-    for (int c = 0; c < 2; ++c)
-      for (int i = 0; i < NET_HIDDEN; ++i) v[c][i] = n.featureBias[i];
-  }
-  void Add(const net::Weights& n, Piece p, int sq, const bool mirrored[2]) {
-    const int16_t* w = &n.feature[net::FeatureIndex(WHITE, p, sq, mirrored[WHITE]) * NET_HIDDEN];
-    const int16_t* b = &n.feature[net::FeatureIndex(BLACK, p, sq, mirrored[BLACK]) * NET_HIDDEN];
-    for (int i = 0; i < NET_HIDDEN; ++i) v[WHITE][i] = int16_t(v[WHITE][i] + w[i]);
-    for (int i = 0; i < NET_HIDDEN; ++i) v[BLACK][i] = int16_t(v[BLACK][i] + b[i]);
-  }
-  void Remove(const net::Weights& n, Piece p, int sq, const bool mirrored[2]) {
-    const int16_t* w = &n.feature[net::FeatureIndex(WHITE, p, sq, mirrored[WHITE]) * NET_HIDDEN];
-    const int16_t* b = &n.feature[net::FeatureIndex(BLACK, p, sq, mirrored[BLACK]) * NET_HIDDEN];
-    for (int i = 0; i < NET_HIDDEN; ++i) v[WHITE][i] = int16_t(v[WHITE][i] - w[i]);
-    for (int i = 0; i < NET_HIDDEN; ++i) v[BLACK][i] = int16_t(v[BLACK][i] - b[i]);
-  }
   bool operator==(const Accumulator&) const = default;
 };
 
@@ -89,20 +91,26 @@ struct NetDelta {
     add[count] = isAdd;
     ++count;
   }
-  // A king that changed wings changes every feature of its side's view.
-  bool KingChangedWings() const {
+  // A king that changed its view changes every feature of its side's sums: bit c is set when
+  // colour c's king did.
+  int KingsChangedView() const {
+    int changed = 0;
     for (int k = 0; k < count; ++k)
       if (TypeOf(piece[k]) == KING && !add[k])
         for (int j = 0; j < count; ++j)
-          if (piece[j] == piece[k] && add[j]) return net::Mirrored(square[j]) != net::Mirrored(square[k]);
-    return false;
+          if (piece[j] == piece[k] && add[j]) {
+            const Color c = ColorOf(piece[k]);
+            changed |= int(net::KingView(c, square[j]) != net::KingView(c, square[k])) << c;
+          }
+    return changed;
   }
 };
 
-// The sums after a move that took no king to the other wing: src with d applied. The first piece
-// taken off and the first put on share one pass, so that a quiet move costs one pass over the sums.
-void ApplyDelta(const net::Weights& n, const Accumulator& src, const NetDelta& d, const bool mirrored[2],
-                Accumulator& dst);
+// One perspective's sums after a move that did not change its view: src with d applied. The
+// first piece taken off and the first put on share one pass, so that a quiet move costs one pass
+// over the sums.
+void ApplyDelta(const net::Weights& n, const int16_t* src, const NetDelta& d, Color perspective, int view,
+                int16_t* dst);
 
 // The accumulator of a board (64 squares, NO_PIECE for empty ones) computed from scratch.
 Accumulator RefreshAccumulator(const net::Weights& n, const Piece board[64]);

@@ -355,6 +355,8 @@ void Position::UndoNullMove() {
 void Position::UseNet(const net::Weights& n) {
   netWeights = &n;
   std::fill(accReady.begin(), accReady.end(), 0);
+  for (auto& views : refreshCache)
+    for (RefreshEntry& e : views) e.valid = false;
 }
 
 void Position::PushNetState() {
@@ -368,23 +370,48 @@ void Position::PushNetState() {
   accReady[i] = 0;
 }
 
+void Position::Refresh(Color perspective, int16_t* dst) const {
+  const int view = net::KingView(perspective, kingSq[perspective]);
+  RefreshEntry& e = refreshCache[perspective][view];
+  if (!e.valid) {
+    std::copy(netWeights->featureBias, netWeights->featureBias + NET_HIDDEN, e.v);
+    for (auto& byType : e.pieces) std::fill(std::begin(byType), std::end(byType), Bitboard(0));
+    e.valid = true;
+  }
+  for (Color c : {WHITE, BLACK})
+    for (int pt = PAWN; pt <= KING; ++pt) {
+      const Piece p = MakePiece(c, PieceType(pt));
+      const Bitboard now = Pieces(c, PieceType(pt));
+      for (Bitboard off = e.pieces[c][pt] & ~now; off;) AddFeature<-1>(*netWeights, e.v, perspective, p, PopLsb(off), view);
+      for (Bitboard on = now & ~e.pieces[c][pt]; on;) AddFeature<1>(*netWeights, e.v, perspective, p, PopLsb(on), view);
+      e.pieces[c][pt] = now;
+    }
+  std::copy(e.v, e.v + NET_HIDDEN, dst);
+}
+
 const Accumulator& Position::NetAccumulator() const {
   const size_t top = states.size() - 1;
   size_t i = top;
-  bool crossed = false;
-  while (!accReady[i] && i > 0) crossed |= deltas[i--].KingChangedWings();
-  if (!accReady[i] || crossed) {
-    // Nothing computed on this line yet, or a king changed wings on the way: the current board
-    // gives the sums directly.
-    accs[top] = RefreshAccumulator(*netWeights, board);
-    accReady[top] = 1;
+  int changed = 0;
+  while (!accReady[i] && i > 0) changed |= deltas[i--].KingsChangedView();
+  // Nothing computed on this line yet: the current board gives both sides' sums.
+  if (!accReady[i]) changed = 3;
+  const int view[2] = {net::KingView(WHITE, kingSq[WHITE]), net::KingView(BLACK, kingSq[BLACK])};
+  if (!changed) {
+    for (; i < top; ++i) {
+      for (Color c : {WHITE, BLACK}) ApplyDelta(*netWeights, accs[i].v[c], deltas[i + 1], c, view[c], accs[i + 1].v[c]);
+      accReady[i + 1] = 1;
+    }
     return accs[top];
   }
-  const bool mirrored[2] = {net::Mirrored(kingSq[WHITE]), net::Mirrored(kingSq[BLACK])};
-  for (; i < top; ++i) {
-    ApplyDelta(*netWeights, accs[i], deltas[i + 1], mirrored, accs[i + 1]);
-    accReady[i + 1] = 1;
+  // A side whose king changed its view on the way is refreshed; the other side's sums are
+  // carried through, so the states between stay uncomputed.
+  for (Color c : {WHITE, BLACK}) {
+    if (changed >> c & 1) Refresh(c, accs[top].v[c]);
+    else
+      for (size_t j = i; j < top; ++j) ApplyDelta(*netWeights, accs[j].v[c], deltas[j + 1], c, view[c], accs[j + 1].v[c]);
   }
+  accReady[top] = 1;
   return accs[top];
 }
 

@@ -127,6 +127,15 @@ class Position {
   std::vector<NetDelta> deltas;
   mutable std::vector<Accumulator> accs;
   mutable std::vector<uint8_t> accReady;
+  // By perspective and view, the sums of the pieces it last refreshed: a refresh then adds and
+  // takes off only the pieces that differ from that board.
+  struct RefreshEntry {
+    alignas(32) int16_t v[NET_HIDDEN];
+    Bitboard pieces[2][6];
+    bool valid = false;
+  };
+  mutable RefreshEntry refreshCache[2][2 * NET_KING_BUCKETS];
+  void Refresh(Color perspective, int16_t* dst) const;
   bool recording = false;  // while DoMove moves pieces (unmaking and set-up record nothing)
   std::vector<StateInfo> states;
 };

@@ -39,7 +39,7 @@ TEST(Net, AccumulatorKeptByTheMovesEqualsRefresh) {
   aai::InitEngineTables();
   const aai::QuantisedNet q = RandomNet(7);
   const aai::net::Weights w = q.View();
-  int kinds[4] = {0, 0, 0, 0}, nulls = 0, wingChanges = 0;
+  int kinds[4] = {0, 0, 0, 0}, nulls = 0, viewChanges = 0;
   uint64_t seed = 11;
   for (const char* fen : START_FENS)
     for (int game = 0; game < 40; ++game) {
@@ -64,9 +64,10 @@ TEST(Net, AccumulatorKeptByTheMovesEqualsRefresh) {
           for (int i = 0; i < list.size; ++i)
             if (aai::KindOf(list.moves[i]) != aai::NORMAL && aai::NextRandom(seed) % 2) m = list.moves[i];
           ++kinds[aai::KindOf(m) >> 14];
-          const int king = pos.KingSquare(pos.SideToMove());
+          const aai::Color us = pos.SideToMove();
+          const int view = aai::net::KingView(us, pos.KingSquare(us));
           pos.DoMove(m);
-          wingChanges += aai::net::Mirrored(king) != aai::net::Mirrored(pos.KingSquare(~pos.SideToMove()));
+          viewChanges += view != aai::net::KingView(us, pos.KingSquare(us));
           played.push_back(m);
         }
         // Asked for now and then, so that the sums catch up over several moves at once.
@@ -85,10 +86,27 @@ TEST(Net, AccumulatorKeptByTheMovesEqualsRefresh) {
       ASSERT_EQ(pos.NetAccumulator(), start);
     }
   // Every kind of move was made: normal, promotion, en passant, castling; null moves, and kings
-  // changing wings (which changes every feature of their side's view).
+  // changing their view (which changes every feature of their side's sums).
   for (int n : kinds) EXPECT_GT(n, 10);
   EXPECT_GT(nulls, 100);
-  EXPECT_GT(wingChanges, 100);
+  EXPECT_GT(viewChanges, 100);
+}
+
+TEST(Net, KingViewsMirrorTheQueensWingAndCountRanksFromEachSide) {
+  // Bit 0 of a view is the mirroring, the rest the set of inputs.
+  struct Case {
+    aai::Color side;
+    const char* square;
+    int view;
+  } const cases[] = {
+      {aai::WHITE, "g1", 0}, {aai::WHITE, "b1", 1}, {aai::BLACK, "h8", 0}, {aai::BLACK, "b8", 1},
+      {aai::WHITE, "e1", 2}, {aai::BLACK, "c8", 3}, {aai::WHITE, "f2", 4}, {aai::BLACK, "a7", 5},
+      {aai::WHITE, "h5", 6}, {aai::BLACK, "b1", 7}, {aai::BLACK, "g2", 6},
+  };
+  for (const Case& c : cases) {
+    const int sq = (c.square[0] - 'a') + 8 * (c.square[1] - '1');
+    EXPECT_EQ(aai::net::KingView(c.side, sq), c.view) << c.square;
+  }
 }
 
 TEST(Net, IntegerNetMatchesTheTrainersFloatModel) {

@@ -8,9 +8,9 @@ NetInput MakeNetInput(const Position& pos) {
   NetInput in;
   for (int sq = 0; sq < 64; ++sq)
     if (pos.PieceOn(sq) != NO_PIECE && in.count < 32)
-      in.feature[in.count++] = uint16_t(net::FeatureIndex(WHITE, pos.PieceOn(sq), sq, false));
+      in.feature[in.count++] = uint16_t(net::FeatureIndex(WHITE, pos.PieceOn(sq), sq, 0));
   in.blackToMove = pos.SideToMove() == BLACK;
-  for (Color c : {WHITE, BLACK}) in.mirrored[c] = net::Mirrored(pos.KingSquare(c));
+  for (Color c : {WHITE, BLACK}) in.view[c] = uint8_t(net::KingView(c, pos.KingSquare(c)));
   return in;
 }
 

@@ -18,13 +18,13 @@ struct FloatNet {
   std::vector<float> outputBias = std::vector<float>(NET_OUTPUT_BUCKETS);
 };
 
-// A position's pieces as features from White's side (not mirrored), the side to move, and
-// whether each colour's perspective is mirrored left to right.
+// A position's pieces as features from White's side (not mirrored, first set of inputs), the
+// side to move, and each colour's view (net::KingView).
 struct NetInput {
   uint16_t feature[32];
   uint8_t count = 0;
   uint8_t blackToMove = 0;
-  uint8_t mirrored[2] = {0, 0};
+  uint8_t view[2] = {0, 0};
 };
 
 NetInput MakeNetInput(const Position& pos);
@@ -35,7 +35,7 @@ constexpr int BlackFeature(int whiteFeature) { return ((whiteFeature + 384) % 76
 // Feature i of the input as the perspective of the given colour sees it.
 inline int PerspectiveFeature(const NetInput& in, int i, Color c) {
   const int f = c == BLACK ? BlackFeature(in.feature[i]) : in.feature[i];
-  return in.mirrored[c] ? f ^ 7 : f;
+  return (in.view[c] >> 1) * 768 + (in.view[c] & 1 ? f ^ 7 : f);
 }
 
 // The output in centipawns, side to move's view; fills the hidden sums of the side to move

@@ -184,11 +184,30 @@ void AddGradient(const FloatNet& net, const Sample& s, double k, std::vector<flo
   }
 }
 
+// The inputs of one king bucket; every bucket's weight is trained as a weight shared by all
+// buckets plus the bucket's own, so that buckets seen rarely still learn from the others and
+// weight decay pulls them towards the shared value rather than to zero.
+constexpr size_t BUCKET_WEIGHTS = size_t(NET_INPUTS / aai::NET_KING_BUCKETS) * NET_HIDDEN;
+
+// The net the engine sees: each bucket's own weights plus the shared ones.
+FloatNet Compose(const FloatNet& own, const std::vector<float>& shared) {
+  FloatNet net = own;
+  for (size_t i = 0; i < net.feature.size(); ++i) net.feature[i] += shared[i % BUCKET_WEIGHTS];
+  return net;
+}
+
 void Train(const Config& cfg, std::vector<Sample>& train, const std::vector<Sample>& test, double k, FloatNet& net) {
-  std::vector<Param> ps = Params(net);
+  // net comes in with every bucket alike: the shared part takes the weights, the buckets' own
+  // parts start at zero.
+  std::vector<float> shared(net.feature.begin(), net.feature.begin() + long(BUCKET_WEIGHTS));
+  FloatNet own = net;
+  std::fill(own.feature.begin(), own.feature.end(), 0.0f);
+  std::vector<Param> ps = Params(own);
   const size_t n = ps.size();
-  std::vector<double> m1(n, 0), m2(n, 0);
+  for (float& w : shared) ps.push_back({&w, 1, 2});
+  std::vector<double> m1(ps.size(), 0), m2(ps.size(), 0);
   std::vector<std::vector<float>> grads(size_t(cfg.threads), std::vector<float>(n));
+  std::vector<double> total(ps.size());
   const double beta1 = 0.9, beta2 = 0.999;
   std::mt19937_64 rng(12345);
   FloatNet best = net;
@@ -199,6 +218,7 @@ void Train(const Config& cfg, std::vector<Sample>& train, const std::vector<Samp
     std::shuffle(train.begin(), train.end(), rng);
     for (size_t start = 0; start < train.size(); start += size_t(cfg.batch)) {
       const size_t end = std::min(train.size(), start + size_t(cfg.batch));
+      net = Compose(own, shared);
       Parallel(end - start, cfg.threads, [&](size_t b, size_t e, int t) {
         std::vector<float>& g = grads[size_t(t)];
         std::fill(g.begin(), g.end(), 0.0f);
@@ -207,10 +227,14 @@ void Train(const Config& cfg, std::vector<Sample>& train, const std::vector<Samp
       ++step;
       const double c1 = 1 - std::pow(beta1, double(step)), c2 = 1 - std::pow(beta2, double(step));
       const double inv = 1.0 / double(end - start);
+      std::fill(total.begin(), total.end(), 0.0);
       for (size_t i = 0; i < n; ++i) {
-        double g = 0;
-        for (const auto& part : grads) g += part[i];
-        g *= inv;
+        for (const auto& part : grads) total[i] += part[i];
+        total[i] *= inv;
+      }
+      for (size_t i = 0; i < size_t(NET_INPUTS) * NET_HIDDEN; ++i) total[n + i % BUCKET_WEIGHTS] += total[i];
+      for (size_t i = 0; i < ps.size(); ++i) {
+        const double g = total[i];
         m1[i] = beta1 * m1[i] + (1 - beta1) * g;
         m2[i] = beta2 * m2[i] + (1 - beta2) * g * g;
         const double lr = rate * ps[i].scale;
@@ -220,6 +244,7 @@ void Train(const Config& cfg, std::vector<Sample>& train, const std::vector<Samp
       }
     }
     rate *= cfg.decay;
+    net = Compose(own, shared);
     const double testError = Error(net, test, k, cfg.threads, false);
     const double quantisedError = Error(aai::Dequantise(aai::Quantise(net)), test, k, cfg.threads, true);
     std::fprintf(stderr, "epoch %d: training error %.6f, test error %.6f (quantised %.6f)\n", epoch,
@@ -273,7 +298,11 @@ int main(int argc, char** argv) {
   // net starts as no correction.
   std::mt19937_64 rng(1);
   std::uniform_real_distribution<float> uniform(-0.15f, 0.15f);
-  for (float& w : net.feature) w = uniform(rng);
+  // Every set of inputs starts from the same weights, so that a king's view changes nothing until
+  // the data says otherwise.
+  const size_t set = size_t(NET_INPUTS / aai::NET_KING_BUCKETS) * NET_HIDDEN;
+  for (size_t i = 0; i < set; ++i) net.feature[i] = uniform(rng);
+  for (size_t i = set; i < net.feature.size(); ++i) net.feature[i] = net.feature[i % set];
   std::fill(net.featureBias.begin(), net.featureBias.end(), 0.5f);
   std::fprintf(stderr, "K = %.6f per centipawn; hand-written evaluation alone: training error %.6f, test error %.6f\n",
                k, Error(net, train, k, cfg.threads, false), Error(net, test, k, cfg.threads, false));
