@@ -23,6 +23,8 @@ Accumulator RefreshAccumulator(const net::Weights& n, const Piece board[64]) {
   return acc;
 }
 
+// The net's loops run twice as wide where the processor allows.
+__attribute__((target_clones("avx2", "default")))
 void ApplyDelta(const net::Weights& n, const int16_t* src, const NetDelta& d, Color perspective, int view,
                 int16_t* dst) {
   int added = -1, removed = -1;
@@ -45,6 +47,7 @@ void ApplyDelta(const net::Weights& n, const int16_t* src, const NetDelta& d, Co
   }
 }
 
+__attribute__((target_clones("avx2", "default")))
 int NetCorrection(const net::Weights& n, const Accumulator& acc, Color sideToMove, int pieceCount) {
   const int bucket = OutputBucket(pieceCount);
   const int16_t* out = &n.output[bucket * 2 * NET_HIDDEN];
