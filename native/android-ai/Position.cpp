@@ -164,13 +164,10 @@ bool Position::SetFen(const std::string& fen) {
   s.captured = NO_PIECE;
   s.key = 0;
   s.pawnKey = 0;
-  s.nonPawnKey[WHITE] = s.nonPawnKey[BLACK] = 0;
   for (int sq = 0; sq < 64; ++sq)
     if (board[sq] != NO_PIECE) {
-      const Key k = Zobrist::psq[board[sq]][sq];
-      s.key ^= k;
-      if (TypeOf(board[sq]) == PAWN || TypeOf(board[sq]) == KING) s.pawnKey ^= k;
-      if (TypeOf(board[sq]) != PAWN) s.nonPawnKey[ColorOf(board[sq])] ^= k;
+      s.key ^= Zobrist::psq[board[sq]][sq];
+      if (TypeOf(board[sq]) == PAWN || TypeOf(board[sq]) == KING) s.pawnKey ^= Zobrist::psq[board[sq]][sq];
     }
   s.key ^= Zobrist::castling[s.castling];
   if (s.epSquare != NO_SQUARE) s.key ^= Zobrist::enPassant[FileOf(s.epSquare)];
@@ -262,8 +259,6 @@ void Position::DoMove(Move m) {
     MovePiece(rFrom, rTo);
     key ^= Zobrist::psq[pc][from] ^ Zobrist::psq[pc][to] ^ Zobrist::psq[rook][rFrom] ^ Zobrist::psq[rook][rTo];
     s.pawnKey ^= Zobrist::psq[pc][from] ^ Zobrist::psq[pc][to];
-    s.nonPawnKey[us] ^=
-        Zobrist::psq[pc][from] ^ Zobrist::psq[pc][to] ^ Zobrist::psq[rook][rFrom] ^ Zobrist::psq[rook][rTo];
     kingSq[us] = to;
   } else {
     int capSq = kind == EN_PASSANT ? to + (us == WHITE ? -8 : 8) : to;
@@ -271,7 +266,6 @@ void Position::DoMove(Move m) {
     if (cap != NO_PIECE) {
       key ^= Zobrist::psq[cap][capSq];
       if (TypeOf(cap) == PAWN) s.pawnKey ^= Zobrist::psq[cap][capSq];
-      else s.nonPawnKey[them] ^= Zobrist::psq[cap][capSq];
       RemovePiece(capSq);
       s.rule50 = 0;
       s.captured = cap;
@@ -287,7 +281,6 @@ void Position::DoMove(Move m) {
         PutPiece(promo, to);
         key ^= Zobrist::psq[pc][to] ^ Zobrist::psq[promo][to];
         s.pawnKey ^= Zobrist::psq[pc][to];
-        s.nonPawnKey[us] ^= Zobrist::psq[promo][to];
       } else if ((to ^ from) == 16) {
         int epSq = (from + to) / 2;
         if (PawnAttacks(us, epSq) & Pieces(them, PAWN)) {
@@ -295,12 +288,9 @@ void Position::DoMove(Move m) {
           key ^= Zobrist::enPassant[FileOf(epSq)];
         }
       }
-    } else {
-      s.nonPawnKey[us] ^= Zobrist::psq[pc][from] ^ Zobrist::psq[pc][to];
-      if (TypeOf(pc) == KING) {
-        kingSq[us] = to;
-        s.pawnKey ^= Zobrist::psq[pc][from] ^ Zobrist::psq[pc][to];
-      }
+    } else if (TypeOf(pc) == KING) {
+      kingSq[us] = to;
+      s.pawnKey ^= Zobrist::psq[pc][from] ^ Zobrist::psq[pc][to];
     }
   }
   const int newCastling = s.castling & castlingMask[from] & castlingMask[to];

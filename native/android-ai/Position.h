@@ -18,7 +18,6 @@ inline constexpr int PIECE_VALUE[7] = {100, 320, 330, 500, 950, 20000, 0};
 struct StateInfo {
   Key key;
   Key pawnKey;
-  Key nonPawnKey[2];  // each side's pieces other than pawns, king included
   int castling;
   int epSquare;
   int rule50;
@@ -49,7 +48,6 @@ class Position {
   int GamePly() const { return gamePly; }
   Key GetKey() const { return st().key; }
   Key PawnKey() const { return st().pawnKey; }
-  Key NonPawnKey(Color c) const { return st().nonPawnKey[c]; }
   // The key after move m, up to the castling-right and en-passant changes it causes: enough to
   // start loading the table entry before the move is made.
   Key KeyAfter(Move m) const;

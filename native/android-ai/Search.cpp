@@ -95,14 +95,6 @@ void Search::Clear() {
   std::memset(history, 0, sizeof(history));
   std::memset(counterMoves, 0, sizeof(counterMoves));
   std::memset(captureHistory, 0, sizeof(captureHistory));
-  correction.Clear();
-}
-
-int Search::CorrectedEval(int rawEval, EvalCorrection::Entries& e, int ply) {
-  const uint32_t last = ply >= 1 ? stack[ply - 1].move : MOVE_NONE;
-  const uint32_t before = ply >= 2 ? stack[ply - 2].move : MOVE_NONE;
-  e = correction.Find(*pos, last | before << 16);
-  return std::clamp(rawEval + EvalCorrection::Value(e), -VALUE_MATE_IN_MAX_PLY + 1, VALUE_MATE_IN_MAX_PLY - 1);
 }
 
 int16_t& Search::CaptureHistory(Move m) {
@@ -225,11 +217,9 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
     ttMove = tte->move;
   }
 
-  int best = -VALUE_INFINITE, standPat = VALUE_NONE, rawEval = VALUE_NONE;
+  int best = -VALUE_INFINITE, standPat = VALUE_NONE;
   if (!inCheck) {
-    rawEval = tte ? tte->eval : Evaluate(*pos, &pawnTable);
-    EvalCorrection::Entries entries;
-    standPat = CorrectedEval(rawEval, entries, ply);
+    standPat = tte ? tte->eval : Evaluate(*pos, &pawnTable);
     if (standPat >= beta) return standPat;
     if (standPat > alpha) alpha = standPat;
     best = standPat;
@@ -272,7 +262,7 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
     }
   }
   const Bound bound = best >= beta ? BOUND_LOWER : (alpha > oldAlpha ? BOUND_EXACT : BOUND_UPPER);
-  tt.Store(pos->GetKey(), ScoreToTT(best, ply), rawEval == VALUE_NONE ? 0 : rawEval, 0, bound, bestMove);
+  tt.Store(pos->GetKey(), ScoreToTT(best, ply), standPat == VALUE_NONE ? 0 : standPat, 0, bound, bestMove);
   return best;
 }
 
@@ -313,13 +303,11 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   Frame& f = stack[ply];
   if (!excluded) f.doubleExtensions = ply > 0 ? stack[ply - 1].doubleExtensions : 0;
   stack[ply + 1].killers[0] = stack[ply + 1].killers[1] = MOVE_NONE;
-  int eval = VALUE_NONE, rawEval = VALUE_NONE;
+  int eval = VALUE_NONE;
   if (inCheck) {
     f.staticEval = VALUE_NONE;
   } else {
-    // The table keeps the evaluation as computed; what the search learnt of its errors is added.
-    rawEval = tte ? tte->eval : Evaluate(*pos, &pawnTable);
-    f.staticEval = eval = CorrectedEval(rawEval, f.correction, ply);
+    f.staticEval = eval = tte ? tte->eval : Evaluate(*pos, &pawnTable);
     // A stored score is a better guess when its bound points the right way.
     if (tte && ttScore != VALUE_NONE &&
         (tte->GetBound() & (ttScore > eval ? BOUND_LOWER : BOUND_UPPER)))
@@ -486,13 +474,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   }
   const Bound bound = best >= beta ? BOUND_LOWER : (pvNode && bestMove && best > oldAlpha ? BOUND_EXACT : BOUND_UPPER);
   if (excluded) return best;  // a result without the best move says nothing about the position
-  // The evaluation learns from results it can trust: a quiet best move, and a bound that says on
-  // which side of the evaluation the true value lies.
-  if (!inCheck && moveCount > 0 && !(bestMove && pos->IsNoisy(bestMove)) && std::abs(best) < VALUE_MATE_IN_MAX_PLY &&
-      (bound == BOUND_EXACT || (bound == BOUND_LOWER && best > f.staticEval) ||
-       (bound == BOUND_UPPER && best < f.staticEval)))
-    EvalCorrection::Update(f.correction, best - rawEval, depth);
-  tt.Store(key, ScoreToTT(best, ply), rawEval == VALUE_NONE ? 0 : rawEval, depth, bound, bestMove);
+  tt.Store(key, ScoreToTT(best, ply), f.staticEval == VALUE_NONE ? 0 : f.staticEval, depth, bound, bestMove);
   return best;
 }
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "EvalCorrection.h"
 #include "Evaluate.h"
 #include "MoveGen.h"
 #include "TranspositionTable.h"
@@ -83,15 +82,12 @@ class Search {
     Piece movedPiece = NO_PIECE;
     Move excluded = MOVE_NONE;  // left out while testing whether the stored move is singular
     int doubleExtensions = 0;   // on the path to this node, to keep the tree finite
-    EvalCorrection::Entries correction = {};  // of this node, found with its static evaluation
   };
 
   int RootSearch(int alpha, int beta, int depth, int pvIdx);
   int AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode);
   int Quiesce(int alpha, int beta, int ply, bool withChecks);
   void CheckLimits();
-  // The static evaluation with what the search learnt of its errors added (e: the node's entries).
-  int CorrectedEval(int rawEval, EvalCorrection::Entries& e, int ply);
   int DrawScore(int ply) const { return (ply & 1) ? contemptScore : -contemptScore; }
   void UpdateQuietStats(int ply, Move best, int depth, const Move* quiets, int quietCount);
   void UpdateCaptureStats(Move best, int depth, const Move* captures, int captureCount);
@@ -137,7 +133,6 @@ class Search {
   // How good a capture (or queen promotion) was, by moving piece, target and captured type.
   int16_t captureHistory[16][64][8];
   PawnTable pawnTable;
-  EvalCorrection correction;
   uint64_t rng = 0;
   uint64_t seededWith = 0;  // the Random Seed the generator was last started from
 };

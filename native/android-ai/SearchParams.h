@@ -48,13 +48,6 @@ struct SearchParams {
   int iirDepth = 4;
   // Checks are extended when they lose at most this much by exchange (below 0: win at least).
   int checkExtSee = -14;
-  // Correction of the static evaluation (EvalCorrection.h): at most this many centipawns per
-  // table and per update, and each table's weight in the sum (and in its learning) in percent,
-  // the pieces weight for each side's table.
-  int corrMax = 64;
-  int corrPawnWeight = 100;
-  int corrPiecesWeight = 50;
-  int corrMovesWeight = 50;
 };
 
 // Name, field, allowed range and the SPSA perturbation size of each tunable constant.
@@ -103,10 +96,6 @@ inline constexpr TunableParam TUNABLE_PARAMS[] = {
     {"DoubleExtMax", &SearchParams::doubleExtMax, 0, 16, 1},
     {"IirDepth", &SearchParams::iirDepth, 2, 10, 1},
     {"CheckExtSee", &SearchParams::checkExtSee, -100, 300, 15},
-    {"CorrMax", &SearchParams::corrMax, 16, 120, 6},
-    {"CorrPawnWeight", &SearchParams::corrPawnWeight, 0, 200, 10},
-    {"CorrPiecesWeight", &SearchParams::corrPiecesWeight, 0, 200, 10},
-    {"CorrMovesWeight", &SearchParams::corrMovesWeight, 0, 200, 10},
 };
 
 #ifdef ANDROID_AI_TUNING

@@ -85,8 +85,6 @@ TEST(PositionKeys, IncrementalKeyEqualsKeyFromScratch) {
     ASSERT_TRUE(fresh.SetFen(pos.Fen()));
     EXPECT_EQ(fresh.GetKey(), pos.GetKey()) << step << " " << pos.Fen();
     EXPECT_EQ(fresh.PawnKey(), pos.PawnKey()) << step;
-    EXPECT_EQ(fresh.NonPawnKey(aai::WHITE), pos.NonPawnKey(aai::WHITE)) << step;
-    EXPECT_EQ(fresh.NonPawnKey(aai::BLACK), pos.NonPawnKey(aai::BLACK)) << step;
     EXPECT_EQ(fresh.PieceSquareScore().mg, pos.PieceSquareScore().mg) << step;
     EXPECT_EQ(fresh.PieceSquareScore().eg, pos.PieceSquareScore().eg) << step;
   };
@@ -102,38 +100,6 @@ TEST(PositionKeys, IncrementalKeyEqualsKeyFromScratch) {
     expectSameAsFresh("undo " + played.back().second);
     played.pop_back();
   }
-}
-
-TEST(PositionKeys, IncrementalKeysEqualKeysFromScratchOverRandomGames) {
-  // Every legal move of pseudo-random games (so every kind of move, by both sides), made and
-  // unmade. A pawn move that neither takes nor promotes leaves both sides' non-pawn keys alone.
-  int kinds[4] = {};
-  aai_test::ForEachRandomGamePosition(777, 30, 140, [&](const aai::Position& game, const aai::MoveList& list) {
-    aai::Position pos;
-    ASSERT_TRUE(pos.SetFen(game.Fen()));
-    const aai::Key before[3] = {pos.GetKey(), pos.NonPawnKey(aai::WHITE), pos.NonPawnKey(aai::BLACK)};
-    for (aai::Move m : list) {
-      const bool pawnPush = aai::TypeOf(pos.PieceOn(aai::FromSq(m))) == aai::PAWN && !pos.IsCapture(m) &&
-                            aai::KindOf(m) != aai::PROMOTION;
-      ++kinds[aai::KindOf(m) >> 14];
-      pos.DoMove(m);
-      aai::Position fresh;
-      ASSERT_TRUE(fresh.SetFen(pos.Fen()));
-      ASSERT_EQ(fresh.GetKey(), pos.GetKey()) << fresh.Fen();
-      ASSERT_EQ(fresh.PawnKey(), pos.PawnKey()) << fresh.Fen();
-      ASSERT_EQ(fresh.NonPawnKey(aai::WHITE), pos.NonPawnKey(aai::WHITE)) << fresh.Fen();
-      ASSERT_EQ(fresh.NonPawnKey(aai::BLACK), pos.NonPawnKey(aai::BLACK)) << fresh.Fen();
-      if (pawnPush) {
-        ASSERT_EQ(pos.NonPawnKey(aai::WHITE), before[1]) << fresh.Fen();
-        ASSERT_EQ(pos.NonPawnKey(aai::BLACK), before[2]) << fresh.Fen();
-      }
-      pos.UndoMove(m);
-      ASSERT_EQ(pos.GetKey(), before[0]);
-      ASSERT_EQ(pos.NonPawnKey(aai::WHITE), before[1]);
-      ASSERT_EQ(pos.NonPawnKey(aai::BLACK), before[2]);
-    }
-  });
-  for (int n : kinds) EXPECT_GT(n, 0);  // normal moves, promotions, en passant and castling all met
 }
 
 TEST(Position, FastCheckTestIsExactForOrdinaryMoves) {
