@@ -220,7 +220,10 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
   int best = -VALUE_INFINITE, standPat = VALUE_NONE;
   if (!inCheck) {
     standPat = tte ? tte->eval : Evaluate(*pos, &pawnTable);
-    if (standPat >= beta) return standPat;
+    if (standPat >= beta) {
+      if (!tte) tt.Store(pos->GetKey(), ScoreToTT(standPat, ply), standPat, 0, BOUND_LOWER, MOVE_NONE);
+      return standPat;
+    }
     if (standPat > alpha) alpha = standPat;
     best = standPat;
   }
@@ -320,8 +323,10 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     // Reverse futility: far above beta with little depth left. The score returned is halfway to
     // beta, as the static evaluation overstates what such a node is worth.
     if (depth <= params.rfpDepth && eval - (params.rfpMargin - params.rfpImproving * improving) * depth >= beta &&
-        std::abs(eval) < VALUE_MATE_IN_MAX_PLY)
+        std::abs(eval) < VALUE_MATE_IN_MAX_PLY) {
+      if (!tte) tt.Store(key, 0, f.staticEval, 0, BOUND_NONE, MOVE_NONE);
       return (eval + beta) / 2;
+    }
     // Razoring: hopeless at low depth, check with quiescence.
     if (depth <= params.razorDepth && eval + params.razorMargin * depth < alpha) {
       const int q = Quiesce(alpha, alpha + 1, ply, true);
@@ -337,7 +342,10 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       int score = -AlphaBeta(-beta, -beta + 1, depth - r, ply + 1, !cutNode);
       pos->UndoNullMove();
       if (stopped) return 0;
-      if (score >= beta) return score >= VALUE_MATE_IN_MAX_PLY ? beta : score;
+      if (score >= beta) {
+        if (!tte) tt.Store(key, 0, f.staticEval, 0, BOUND_NONE, MOVE_NONE);
+        return score >= VALUE_MATE_IN_MAX_PLY ? beta : score;
+      }
     }
   }
   // Internal iterative reduction: without a stored move this node is probably less important.

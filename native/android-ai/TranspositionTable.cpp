@@ -49,7 +49,7 @@ const TTEntry* TranspositionTable::Probe(Key key) const {
   if (!bucketCount) return nullptr;
   Bucket* b = BucketOf(key);
   for (TTEntry& e : b->entries)
-    if (e.key == key && e.GetBound() != BOUND_NONE) {
+    if (e.key == key) {
       e.genBound = uint8_t(generation | e.GetBound());  // refresh the age
       return &e;
     }

@@ -26,7 +26,8 @@ class TranspositionTable {
   void Resize(size_t megabytes);
   void Clear();
   void NewSearch() { generation = uint8_t(generation + 4); }
-  // Returns the entry for key, or nullptr.
+  // Returns the entry for key, or nullptr. An entry without a bound holds the static evaluation
+  // only (of a node cut before it searched a move).
   const TTEntry* Probe(Key key) const;
   // Starts loading the bucket of key so that the probe a little later finds it in cache.
   void Prefetch(Key key) const {
