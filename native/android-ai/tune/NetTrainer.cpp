@@ -300,9 +300,8 @@ int main(int argc, char** argv) {
   std::uniform_real_distribution<float> uniform(-0.15f, 0.15f);
   // Every set of inputs starts from the same weights, so that a king's view changes nothing until
   // the data says otherwise.
-  const size_t set = size_t(NET_INPUTS / aai::NET_KING_BUCKETS) * NET_HIDDEN;
-  for (size_t i = 0; i < set; ++i) net.feature[i] = uniform(rng);
-  for (size_t i = set; i < net.feature.size(); ++i) net.feature[i] = net.feature[i % set];
+  for (size_t i = 0; i < BUCKET_WEIGHTS; ++i) net.feature[i] = uniform(rng);
+  for (size_t i = BUCKET_WEIGHTS; i < net.feature.size(); ++i) net.feature[i] = net.feature[i % BUCKET_WEIGHTS];
   std::fill(net.featureBias.begin(), net.featureBias.end(), 0.5f);
   std::fprintf(stderr, "K = %.6f per centipawn; hand-written evaluation alone: training error %.6f, test error %.6f\n",
                k, Error(net, train, k, cfg.threads, false), Error(net, test, k, cfg.threads, false));
