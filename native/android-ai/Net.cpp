@@ -25,25 +25,43 @@ Accumulator RefreshAccumulator(const net::Weights& n, const Piece board[64]) {
 
 // The net's loops run twice as wide where the processor allows.
 __attribute__((target_clones("avx2", "default")))
-void ApplyDelta(const net::Weights& n, const int16_t* src, const NetDelta& d, Color perspective, int view,
-                int16_t* dst) {
+void ApplyDelta(const net::Weights& n, const Accumulator& src, const NetDelta& d, const int view[2], int sides,
+                Accumulator& dst) {
   int added = -1, removed = -1;
   for (int k = 0; k < d.count; ++k) {
     if (d.add[k] && added < 0) added = k;
     if (!d.add[k] && removed < 0) removed = k;
   }
-  if (added < 0 || removed < 0) {
-    std::copy(src, src + NET_HIDDEN, dst);
-    added = removed = -1;
-  } else {
-    const int16_t* a = &n.feature[net::FeatureIndex(perspective, d.piece[added], d.square[added], view) * NET_HIDDEN];
-    const int16_t* r = &n.feature[net::FeatureIndex(perspective, d.piece[removed], d.square[removed], view) * NET_HIDDEN];
-    for (int i = 0; i < NET_HIDDEN; ++i) dst[i] = int16_t(src[i] + a[i] - r[i]);
+  if (added < 0 || removed < 0) added = removed = -1;
+  for (Color c : {WHITE, BLACK}) {
+    if (!(sides >> c & 1)) continue;
+    const int16_t* from = src.v[c];
+    int16_t* to = dst.v[c];
+    if (added < 0) {
+      std::copy(from, from + NET_HIDDEN, to);
+    } else {
+      const int16_t* a = &n.feature[net::FeatureIndex(c, d.piece[added], d.square[added], view[c]) * NET_HIDDEN];
+      const int16_t* r = &n.feature[net::FeatureIndex(c, d.piece[removed], d.square[removed], view[c]) * NET_HIDDEN];
+      for (int i = 0; i < NET_HIDDEN; ++i) to[i] = int16_t(from[i] + a[i] - r[i]);
+    }
+    for (int k = 0; k < d.count; ++k) {
+      if (k == added || k == removed) continue;
+      if (d.add[k]) AddFeature<1>(n, to, c, d.piece[k], d.square[k], view[c]);
+      else AddFeature<-1>(n, to, c, d.piece[k], d.square[k], view[c]);
+    }
   }
-  for (int k = 0; k < d.count; ++k) {
-    if (k == added || k == removed) continue;
-    if (d.add[k]) AddFeature<1>(n, dst, perspective, d.piece[k], d.square[k], view);
-    else AddFeature<-1>(n, dst, perspective, d.piece[k], d.square[k], view);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void UpdateFeatures(const net::Weights& n, int16_t* v, const int* added, int addedCount, const int* removed,
+                    int removedCount) {
+  for (int k = 0; k < removedCount; ++k) {
+    const int16_t* w = &n.feature[removed[k] * NET_HIDDEN];
+    for (int i = 0; i < NET_HIDDEN; ++i) v[i] = int16_t(v[i] - w[i]);
+  }
+  for (int k = 0; k < addedCount; ++k) {
+    const int16_t* w = &n.feature[added[k] * NET_HIDDEN];
+    for (int i = 0; i < NET_HIDDEN; ++i) v[i] = int16_t(v[i] + w[i]);
   }
 }
 

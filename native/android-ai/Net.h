@@ -85,7 +85,16 @@ struct NetDelta {
   uint8_t square[6];
   bool add[6];
   int count = 0;
+  int kingsChanged = 0;  // see KingsChangedView
+  void Clear() { count = kingsChanged = 0; }
   void Push(Piece p, int sq, bool isAdd) {
+    // A king is put on right after it was taken off its old square: compare the two views.
+    if (isAdd && TypeOf(p) == KING)
+      for (int k = 0; k < count; ++k)
+        if (piece[k] == p && !add[k]) {
+          const Color c = ColorOf(p);
+          kingsChanged |= int(net::KingView(c, sq) != net::KingView(c, square[k])) << c;
+        }
     piece[count] = p;
     square[count] = uint8_t(sq);
     add[count] = isAdd;
@@ -93,24 +102,18 @@ struct NetDelta {
   }
   // A king that changed its view changes every feature of its side's sums: bit c is set when
   // colour c's king did.
-  int KingsChangedView() const {
-    int changed = 0;
-    for (int k = 0; k < count; ++k)
-      if (TypeOf(piece[k]) == KING && !add[k])
-        for (int j = 0; j < count; ++j)
-          if (piece[j] == piece[k] && add[j]) {
-            const Color c = ColorOf(piece[k]);
-            changed |= int(net::KingView(c, square[j]) != net::KingView(c, square[k])) << c;
-          }
-    return changed;
-  }
+  int KingsChangedView() const { return kingsChanged; }
 };
 
-// One perspective's sums after a move that did not change its view: src with d applied. The
-// first piece taken off and the first put on share one pass, so that a quiet move costs one pass
-// over the sums.
-void ApplyDelta(const net::Weights& n, const int16_t* src, const NetDelta& d, Color perspective, int view,
-                int16_t* dst);
+// The sums of the perspectives in `sides` (bit c for colour c) after a move that did not change
+// their views: src with d applied. The first piece taken off and the first put on share one pass,
+// so that a quiet move costs one pass over each side's sums.
+void ApplyDelta(const net::Weights& n, const Accumulator& src, const NetDelta& d, const int view[2], int sides,
+                Accumulator& dst);
+
+// One perspective's sums with the feature rows `added` put on and `removed` taken off.
+void UpdateFeatures(const net::Weights& n, int16_t* v, const int* added, int addedCount, const int* removed,
+                    int removedCount);
 
 // The accumulator of a board (64 squares, NO_PIECE for empty ones) computed from scratch.
 Accumulator RefreshAccumulator(const net::Weights& n, const Piece board[64]);

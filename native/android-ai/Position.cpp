@@ -366,7 +366,7 @@ void Position::PushNetState() {
     accReady.resize(i + 1);
   }
   if (accs.size() <= i) accs.resize(i + 1);
-  deltas[i].count = 0;
+  deltas[i].Clear();
   accReady[i] = 0;
 }
 
@@ -378,14 +378,17 @@ void Position::Refresh(Color perspective, int16_t* dst) const {
     for (auto& byType : e.pieces) std::fill(std::begin(byType), std::end(byType), Bitboard(0));
     e.valid = true;
   }
+  int added[64], removed[64], addedCount = 0, removedCount = 0;
   for (Color c : {WHITE, BLACK})
     for (int pt = PAWN; pt <= KING; ++pt) {
       const Piece p = MakePiece(c, PieceType(pt));
       const Bitboard now = Pieces(c, PieceType(pt));
-      for (Bitboard off = e.pieces[c][pt] & ~now; off;) AddFeature<-1>(*netWeights, e.v, perspective, p, PopLsb(off), view);
-      for (Bitboard on = now & ~e.pieces[c][pt]; on;) AddFeature<1>(*netWeights, e.v, perspective, p, PopLsb(on), view);
+      for (Bitboard off = e.pieces[c][pt] & ~now; off;)
+        removed[removedCount++] = net::FeatureIndex(perspective, p, PopLsb(off), view);
+      for (Bitboard on = now & ~e.pieces[c][pt]; on;) added[addedCount++] = net::FeatureIndex(perspective, p, PopLsb(on), view);
       e.pieces[c][pt] = now;
     }
+  UpdateFeatures(*netWeights, e.v, added, addedCount, removed, removedCount);
   std::copy(e.v, e.v + NET_HIDDEN, dst);
 }
 
@@ -399,7 +402,7 @@ const Accumulator& Position::NetAccumulator() const {
   const int view[2] = {net::KingView(WHITE, kingSq[WHITE]), net::KingView(BLACK, kingSq[BLACK])};
   if (!changed) {
     for (; i < top; ++i) {
-      for (Color c : {WHITE, BLACK}) ApplyDelta(*netWeights, accs[i].v[c], deltas[i + 1], c, view[c], accs[i + 1].v[c]);
+      ApplyDelta(*netWeights, accs[i], deltas[i + 1], view, 3, accs[i + 1]);
       accReady[i + 1] = 1;
     }
     return accs[top];
@@ -409,7 +412,7 @@ const Accumulator& Position::NetAccumulator() const {
   for (Color c : {WHITE, BLACK}) {
     if (changed >> c & 1) Refresh(c, accs[top].v[c]);
     else
-      for (size_t j = i; j < top; ++j) ApplyDelta(*netWeights, accs[j].v[c], deltas[j + 1], c, view[c], accs[j + 1].v[c]);
+      for (size_t j = i; j < top; ++j) ApplyDelta(*netWeights, accs[j], deltas[j + 1], view, 1 << c, accs[j + 1]);
   }
   accReady[top] = 1;
   return accs[top];
