@@ -366,8 +366,13 @@ void Position::PushNetState() {
     accReady.resize(i + 1);
   }
   if (accs.size() <= i) accs.resize(i + 1);
+  if (checkInfo.size() <= i) {
+    checkInfo.resize(i + 1);
+    checkReady.resize(i + 1);
+  }
   deltas[i].Clear();
   accReady[i] = 0;
+  checkReady[i] = 0;
 }
 
 void Position::Refresh(Color perspective, int16_t* dst) const {
@@ -443,27 +448,38 @@ bool Position::IsInsufficientMaterial() const {
   return false;
 }
 
-bool Position::GivesCheckFast(Move m) const {
-  const int from = FromSq(m), to = ToSq(m);
+const Position::CheckInfo& Position::Checks() const {
+  const size_t i = states.size() - 1;
+  CheckInfo& ci = checkInfo[i];
+  if (checkReady[i]) return ci;
+  checkReady[i] = 1;
   const int ksq = kingSq[~side];
-  if (KindOf(m) != NORMAL) return true;  // rare: let the caller treat it as a check
-  const Bitboard occ = (Pieces() ^ SquareBB(from)) | SquareBB(to);
-  Bitboard att = 0;
-  switch (TypeOf(board[from])) {
-    case PAWN: att = PawnAttacks(side, to); break;
-    case KNIGHT: att = KnightAttacks(to); break;
-    case BISHOP: att = BishopAttacks(to, occ); break;
-    case ROOK: att = RookAttacks(to, occ); break;
-    case QUEEN: att = QueenAttacks(to, occ); break;
-    default: break;
+  const Bitboard occ = Pieces();
+  ci.squares[PAWN] = PawnAttacks(~side, ksq);
+  ci.squares[KNIGHT] = KnightAttacks(ksq);
+  ci.squares[BISHOP] = BishopAttacks(ksq, occ);
+  ci.squares[ROOK] = RookAttacks(ksq, occ);
+  ci.squares[QUEEN] = ci.squares[BISHOP] | ci.squares[ROOK];
+  ci.squares[KING] = 0;
+  ci.discoverers = 0;
+  Bitboard snipers = (RookAttacks(ksq, 0) & Pieces(side, ROOK, QUEEN)) | (BishopAttacks(ksq, 0) & Pieces(side, BISHOP, QUEEN));
+  while (snipers) {
+    const Bitboard b = Between(ksq, PopLsb(snipers)) & occ;
+    if (b && !MoreThanOne(b) && (b & byColor[side])) ci.discoverers |= b;
   }
-  if (att & SquareBB(ksq)) return true;
-  // Discovered check: the piece leaves a line through the king.
-  const Bitboard line = Line(ksq, from);
-  if (!line || (line & SquareBB(to))) return false;
-  const Bitboard ours = ~SquareBB(from);
-  return (RookAttacks(ksq, occ) & Pieces(side, ROOK, QUEEN) & ours) ||
-         (BishopAttacks(ksq, occ) & Pieces(side, BISHOP, QUEEN) & ours);
+  return ci;
+}
+
+// The board before the move answers as the board after it would: the enemy king is not in
+// check, so a piece moving along a line to the king did not reach it before and does not after,
+// and on any other line the moved piece was no blocker; a line the move opens had the moved
+// piece as its only blocker.
+bool Position::GivesCheckFast(Move m) const {
+  if (KindOf(m) != NORMAL) return true;  // rare: let the caller treat it as a check
+  const int from = FromSq(m), to = ToSq(m);
+  const CheckInfo& ci = Checks();
+  if (ci.squares[TypeOf(board[from])] & SquareBB(to)) return true;
+  return (ci.discoverers & SquareBB(from)) && !(Line(kingSq[~side], from) & SquareBB(to));
 }
 
 bool Position::SeeGe(Move m, int threshold) const {
