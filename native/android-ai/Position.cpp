@@ -65,7 +65,7 @@ void Position::Clear() {
   states.clear();
   states.reserve(1024);
   states.push_back(StateInfo{});
-  recording = false;
+  recording = nullptr;
   PushNetState();
 }
 
@@ -248,7 +248,7 @@ void Position::DoMove(Move m) {
   }
   states.push_back(next);
   PushNetState();
-  recording = true;
+  recording = &deltas[states.size() - 1];
   StateInfo& s = st();
   if (kind == CASTLING) {
     // King to g/c, rook from the corner to f/d.
@@ -298,7 +298,7 @@ void Position::DoMove(Move m) {
     key ^= Zobrist::castling[s.castling] ^ Zobrist::castling[newCastling];
     s.castling = newCastling;
   }
-  recording = false;
+  recording = nullptr;
   s.key = key;
   side = them;
   ++gamePly;

@@ -110,7 +110,7 @@ class Position {
   Bitboard ComputeCheckers() const;
   void PushNetState();  // after a state is pushed: its net sums and check squares start unknown
   void Record(Piece p, int sq, bool add) {
-    if (recording) deltas[states.size() - 1].Push(p, sq, add);
+    if (recording) recording->Push(p, sq, add);
   }
 
   Bitboard byType[6];
@@ -146,7 +146,7 @@ class Position {
   mutable std::vector<CheckInfo> checkInfo;
   mutable std::vector<uint8_t> checkReady;
   const CheckInfo& Checks() const;
-  bool recording = false;  // while DoMove moves pieces (unmaking and set-up record nothing)
+  NetDelta* recording = nullptr;  // the new state's, while DoMove moves pieces (unmaking and set-up record nothing)
   std::vector<StateInfo> states;
 };
 
