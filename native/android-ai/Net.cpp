@@ -18,7 +18,7 @@ Accumulator RefreshAccumulator(const net::Weights& n, const Piece board[64]) {
   for (Color c : {WHITE, BLACK}) {
     std::copy(n.featureBias, n.featureBias + NET_HIDDEN, acc.v[c]);
     for (int sq = 0; sq < 64; ++sq)
-      if (board[sq] != NO_PIECE) AddFeature<1>(n, acc.v[c], c, board[sq], sq, view[c]);
+      if (board[sq] != NO_PIECE) AddRow<1>(acc.v[c], &n.feature[net::FeatureIndex(c, board[sq], sq, view[c]) * NET_HIDDEN]);
   }
   return acc;
 }
@@ -37,17 +37,18 @@ void ApplyDelta(const net::Weights& n, const Accumulator& src, const NetDelta& d
     if (!(sides >> c & 1)) continue;
     const int16_t* from = src.v[c];
     int16_t* to = dst.v[c];
+    const net::FeatureRows rows(n, c, view[c]);
     if (added < 0) {
       std::copy(from, from + NET_HIDDEN, to);
     } else {
-      const int16_t* a = &n.feature[net::FeatureIndex(c, d.piece[added], d.square[added], view[c]) * NET_HIDDEN];
-      const int16_t* r = &n.feature[net::FeatureIndex(c, d.piece[removed], d.square[removed], view[c]) * NET_HIDDEN];
+      const int16_t* a = rows.Row(d.piece[added], d.square[added]);
+      const int16_t* r = rows.Row(d.piece[removed], d.square[removed]);
       for (int i = 0; i < NET_HIDDEN; ++i) to[i] = int16_t(from[i] + a[i] - r[i]);
     }
     for (int k = 0; k < d.count; ++k) {
       if (k == added || k == removed) continue;
-      if (d.add[k]) AddFeature<1>(n, to, c, d.piece[k], d.square[k], view[c]);
-      else AddFeature<-1>(n, to, c, d.piece[k], d.square[k], view[c]);
+      if (d.add[k]) AddRow<1>(to, rows.Row(d.piece[k], d.square[k]));
+      else AddRow<-1>(to, rows.Row(d.piece[k], d.square[k]));
     }
   }
 }
@@ -55,14 +56,8 @@ void ApplyDelta(const net::Weights& n, const Accumulator& src, const NetDelta& d
 __attribute__((target_clones("avx2", "default")))
 void UpdateFeatures(const net::Weights& n, int16_t* v, const int* added, int addedCount, const int* removed,
                     int removedCount) {
-  for (int k = 0; k < removedCount; ++k) {
-    const int16_t* w = &n.feature[removed[k] * NET_HIDDEN];
-    for (int i = 0; i < NET_HIDDEN; ++i) v[i] = int16_t(v[i] - w[i]);
-  }
-  for (int k = 0; k < addedCount; ++k) {
-    const int16_t* w = &n.feature[added[k] * NET_HIDDEN];
-    for (int i = 0; i < NET_HIDDEN; ++i) v[i] = int16_t(v[i] + w[i]);
-  }
+  for (int k = 0; k < removedCount; ++k) AddRow<-1>(v, &n.feature[removed[k] * NET_HIDDEN]);
+  for (int k = 0; k < addedCount; ++k) AddRow<1>(v, &n.feature[added[k] * NET_HIDDEN]);
 }
 
 __attribute__((target_clones("avx2", "default")))

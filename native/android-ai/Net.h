@@ -59,17 +59,44 @@ constexpr int KingView(Color perspective, int kingSq) {
   return KING_BUCKET[rank][(mirrored ? 7 - file : file) - 4] * 2 + mirrored;
 }
 
+// The first input of each piece's block of 64, by perspective and piece (colour relative to the
+// perspective, then type).
+struct PieceBlocks {
+  int16_t start[2][16] = {};
+  constexpr PieceBlocks() {
+    for (int c = 0; c < 2; ++c)
+      for (int p = 0; p < 16; ++p) start[c][p] = int16_t((((p >> 3) != c) * 6 + (p & 7)) * 64);
+  }
+};
+inline constexpr PieceBlocks PIECE_BLOCKS{};
+
+// What a perspective and view do to a square: mirrored ranks for Black, mirrored files for the
+// king on files a-d.
+constexpr int SquareFlip(Color perspective, int view) { return perspective * 56 ^ (view & 1 ? 7 : 0); }
+
 constexpr int FeatureIndex(Color perspective, Piece p, int sq, int view) {
-  return (view >> 1) * 768 + ((ColorOf(p) != perspective) * 6 + TypeOf(p)) * 64 +
-         (RelativeSquare(perspective, sq) ^ (view & 1 ? 7 : 0));
+  return (view >> 1) * 768 + PIECE_BLOCKS.start[perspective][p] + (sq ^ SquareFlip(perspective, view));
 }
+
+// The weight rows of one perspective's inputs in one view, with the parts that depend on the
+// view worked out once.
+struct FeatureRows {
+  const int16_t* base;
+  const int16_t* block;
+  int flip;
+  FeatureRows(const Weights& n, Color perspective, int view)
+      : base(n.feature + (view >> 1) * 768 * NET_HIDDEN),
+        block(PIECE_BLOCKS.start[perspective]),
+        flip(SquareFlip(perspective, view)) {}
+  const int16_t* Row(Piece p, int sq) const { return base + (block[p] + (sq ^ flip)) * NET_HIDDEN; }
+};
 
 }  // namespace net
 
-// One perspective's hidden-layer sums with a piece put on (Sign 1) or taken off (Sign -1).
+// One perspective's hidden-layer sums with an input's weight row w added (Sign 1) or taken off
+// (Sign -1).
 template <int Sign>
-inline void AddFeature(const net::Weights& n, int16_t* v, Color perspective, Piece p, int sq, int view) {
-  const int16_t* w = &n.feature[net::FeatureIndex(perspective, p, sq, view) * NET_HIDDEN];
+inline void AddRow(int16_t* v, const int16_t* w) {
   for (int i = 0; i < NET_HIDDEN; ++i) v[i] = int16_t(v[i] + Sign * w[i]);
 }
 
