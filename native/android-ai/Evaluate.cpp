@@ -507,8 +507,10 @@ int EvaluateHandwritten(const Position& pos, PawnTable* pawns) {
 }
 
 int Evaluate(const Position& pos, PawnTable* pawns) {
-  return EvaluateHandwritten(pos, pawns) +
-         NetCorrection(pos.Net(), pos.NetAccumulator(), pos.SideToMove(), PopCount(pos.Pieces()));
+  // The pawn entry is loaded while the net's sums are brought up to date.
+  if (pawns) pawns->Prefetch(pos.PawnKey());
+  const int correction = NetCorrection(pos.Net(), pos.NetAccumulator(), pos.SideToMove(), PopCount(pos.Pieces()));
+  return EvaluateHandwritten(pos, pawns) + correction;
 }
 
 int EvaluateTraced(const Position& pos, EvalTrace& trace) {
