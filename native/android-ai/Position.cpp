@@ -237,19 +237,18 @@ void Position::DoMove(Move m) {
   const int from = FromSq(m), to = ToSq(m), kind = KindOf(m);
   const Color us = side, them = ~us;
   const Piece pc = board[from];
-  StateInfo next = st();
-  Key key = next.key ^ Zobrist::side;
-  ++next.rule50;
-  ++next.pliesFromNull;
-  next.captured = NO_PIECE;
-  if (next.epSquare != NO_SQUARE) {
-    key ^= Zobrist::enPassant[FileOf(next.epSquare)];
-    next.epSquare = NO_SQUARE;
+  states.push_back(st());
+  StateInfo& s = st();
+  Key key = s.key ^ Zobrist::side;
+  ++s.rule50;
+  ++s.pliesFromNull;
+  s.captured = NO_PIECE;
+  if (s.epSquare != NO_SQUARE) {
+    key ^= Zobrist::enPassant[FileOf(s.epSquare)];
+    s.epSquare = NO_SQUARE;
   }
-  states.push_back(next);
   PushNetState();
   recording = &deltas[states.size() - 1];
-  StateInfo& s = st();
   if (kind == CASTLING) {
     // King to g/c, rook from the corner to f/d.
     const bool kingSide = to > from;
@@ -361,12 +360,11 @@ void Position::UseNet(const net::Weights& n) {
 
 void Position::PushNetState() {
   const size_t i = states.size() - 1;
+  // A state's caches grow together and never shrink.
   if (deltas.size() <= i) {
     deltas.resize(i + 1);
+    accs.resize(i + 1);
     accReady.resize(i + 1);
-  }
-  if (accs.size() <= i) accs.resize(i + 1);
-  if (checkInfo.size() <= i) {
     checkInfo.resize(i + 1);
     checkReady.resize(i + 1);
   }
