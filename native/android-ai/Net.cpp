@@ -41,9 +41,7 @@ void ApplyDelta(const net::Weights& n, const Accumulator& src, const NetDelta& d
     if (added < 0) {
       std::copy(from, from + NET_HIDDEN, to);
     } else {
-      const int16_t* a = rows.Row(d.piece[added], d.square[added]);
-      const int16_t* r = rows.Row(d.piece[removed], d.square[removed]);
-      for (int i = 0; i < NET_HIDDEN; ++i) to[i] = int16_t(from[i] + a[i] - r[i]);
+      AddSubRows(to, from, rows.Row(d.piece[added], d.square[added]), rows.Row(d.piece[removed], d.square[removed]));
     }
     for (int k = 0; k < d.count; ++k) {
       if (k == added || k == removed) continue;

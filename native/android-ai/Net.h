@@ -95,9 +95,16 @@ struct FeatureRows {
 
 // One perspective's hidden-layer sums with an input's weight row w added (Sign 1) or taken off
 // (Sign -1).
+// The sums never overlap a weight row: saying so spares the compiler's overlap tests.
 template <int Sign>
-inline void AddRow(int16_t* v, const int16_t* w) {
+inline void AddRow(int16_t* __restrict v, const int16_t* __restrict w) {
   for (int i = 0; i < NET_HIDDEN; ++i) v[i] = int16_t(v[i] + Sign * w[i]);
+}
+
+// dst = src + a - r over one perspective's sums.
+inline void AddSubRows(int16_t* __restrict dst, const int16_t* __restrict src, const int16_t* __restrict a,
+                       const int16_t* __restrict r) {
+  for (int i = 0; i < NET_HIDDEN; ++i) dst[i] = int16_t(src[i] + a[i] - r[i]);
 }
 
 // The hidden layer's input sums, by perspective (White, Black).
