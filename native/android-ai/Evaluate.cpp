@@ -29,21 +29,36 @@ inline void Add(Score& s, Tr& tr, int i, int n = 1) {
   tr.Add(i, float(Us == WHITE ? n : -n));
 }
 
-inline Bitboard Ahead(Color c, int rank) {
-  return c == WHITE ? (rank >= 7 ? 0 : ~0ULL << (8 * (rank + 1))) : (rank == 0 ? 0 : ~0ULL >> (8 * (8 - rank)));
-}
+// The ranks in front of a rank from each side's view, the files next to a file, and the squares
+// in front of a square on its own file and with the neighbouring ones, as tables.
+struct RankFileMasks {
+  Bitboard ahead[2][8] = {};
+  Bitboard adjacent[8] = {};
+  Bitboard frontSpan[2][64] = {};
+  Bitboard forwardFiles[2][64] = {};
+  constexpr RankFileMasks() {
+    for (int r = 0; r < 8; ++r) {
+      ahead[WHITE][r] = r >= 7 ? 0 : ~0ULL << (8 * (r + 1));
+      ahead[BLACK][r] = r == 0 ? 0 : ~0ULL >> (8 * (8 - r));
+      const Bitboard files = FileBB(r);
+      adjacent[r] = ((files << 1) & ~FILE_A) | ((files >> 1) & ~FileBB(7));
+    }
+    for (int c = 0; c < 2; ++c)
+      for (int sq = 0; sq < 64; ++sq) {
+        frontSpan[c][sq] = FileBB(FileOf(sq)) & ahead[c][RankOf(sq)];
+        forwardFiles[c][sq] = (FileBB(FileOf(sq)) | adjacent[FileOf(sq)]) & ahead[c][RankOf(sq)];
+      }
+  }
+};
+constexpr RankFileMasks RANK_FILE_MASKS{};
 
-inline Bitboard AdjacentFiles(int f) {
-  Bitboard files = FileBB(f);
-  return ((files << 1) & ~FILE_A) | ((files >> 1) & ~FileBB(7));
-}
+inline Bitboard Ahead(Color c, int rank) { return RANK_FILE_MASKS.ahead[c][rank]; }
+inline Bitboard AdjacentFiles(int f) { return RANK_FILE_MASKS.adjacent[f]; }
 
 // All squares in front of sq on its own and the two neighbouring files.
-inline Bitboard ForwardFiles(Color c, int sq) {
-  return (FileBB(FileOf(sq)) | AdjacentFiles(FileOf(sq))) & Ahead(c, RankOf(sq));
-}
+inline Bitboard ForwardFiles(Color c, int sq) { return RANK_FILE_MASKS.forwardFiles[c][sq]; }
 
-inline Bitboard FrontSpan(Color c, int sq) { return FileBB(FileOf(sq)) & Ahead(c, RankOf(sq)); }
+inline Bitboard FrontSpan(Color c, int sq) { return RANK_FILE_MASKS.frontSpan[c][sq]; }
 
 constexpr Bitboard DARK = 0xAA55AA55AA55AA55ULL;
 
@@ -507,8 +522,10 @@ int EvaluateHandwritten(const Position& pos, PawnTable* pawns) {
 }
 
 int Evaluate(const Position& pos, PawnTable* pawns) {
-  return EvaluateHandwritten(pos, pawns) +
-         NetCorrection(pos.Net(), pos.NetAccumulator(), pos.SideToMove(), PopCount(pos.Pieces()));
+  // The pawn entry is loaded while the net's sums are brought up to date.
+  if (pawns) pawns->Prefetch(pos.PawnKey());
+  const int correction = NetCorrection(pos.Net(), pos.NetAccumulator(), pos.SideToMove(), PopCount(pos.Pieces()));
+  return EvaluateHandwritten(pos, pawns) + correction;
 }
 
 int EvaluateTraced(const Position& pos, EvalTrace& trace) {

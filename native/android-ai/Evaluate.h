@@ -27,6 +27,7 @@ class PawnTable {
   void Resize(size_t count);  // a power of two
   void Clear() { Resize(entries.size()); }
   PawnEntry* Find(Key key) { return &entries[size_t(key) & (entries.size() - 1)]; }
+  void Prefetch(Key key) const { __builtin_prefetch(&entries[size_t(key) & (entries.size() - 1)]); }
 
  private:
   std::vector<PawnEntry> entries;

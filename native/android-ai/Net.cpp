@@ -18,33 +18,44 @@ Accumulator RefreshAccumulator(const net::Weights& n, const Piece board[64]) {
   for (Color c : {WHITE, BLACK}) {
     std::copy(n.featureBias, n.featureBias + NET_HIDDEN, acc.v[c]);
     for (int sq = 0; sq < 64; ++sq)
-      if (board[sq] != NO_PIECE) AddFeature<1>(n, acc.v[c], c, board[sq], sq, view[c]);
+      if (board[sq] != NO_PIECE) AddRow<1>(acc.v[c], &n.feature[net::FeatureIndex(c, board[sq], sq, view[c]) * NET_HIDDEN]);
   }
   return acc;
 }
 
 // The net's loops run twice as wide where the processor allows.
 __attribute__((target_clones("avx2", "default")))
-void ApplyDelta(const net::Weights& n, const int16_t* src, const NetDelta& d, Color perspective, int view,
-                int16_t* dst) {
+void ApplyDelta(const net::Weights& n, const Accumulator& src, const NetDelta& d, const int view[2], int sides,
+                Accumulator& dst) {
   int added = -1, removed = -1;
   for (int k = 0; k < d.count; ++k) {
     if (d.add[k] && added < 0) added = k;
     if (!d.add[k] && removed < 0) removed = k;
   }
-  if (added < 0 || removed < 0) {
-    std::copy(src, src + NET_HIDDEN, dst);
-    added = removed = -1;
-  } else {
-    const int16_t* a = &n.feature[net::FeatureIndex(perspective, d.piece[added], d.square[added], view) * NET_HIDDEN];
-    const int16_t* r = &n.feature[net::FeatureIndex(perspective, d.piece[removed], d.square[removed], view) * NET_HIDDEN];
-    for (int i = 0; i < NET_HIDDEN; ++i) dst[i] = int16_t(src[i] + a[i] - r[i]);
+  if (added < 0 || removed < 0) added = removed = -1;
+  for (Color c : {WHITE, BLACK}) {
+    if (!(sides >> c & 1)) continue;
+    const int16_t* from = src.v[c];
+    int16_t* to = dst.v[c];
+    const net::FeatureRows rows(n, c, view[c]);
+    if (added < 0) {
+      std::copy(from, from + NET_HIDDEN, to);
+    } else {
+      AddSubRows(to, from, rows.Row(d.piece[added], d.square[added]), rows.Row(d.piece[removed], d.square[removed]));
+    }
+    for (int k = 0; k < d.count; ++k) {
+      if (k == added || k == removed) continue;
+      if (d.add[k]) AddRow<1>(to, rows.Row(d.piece[k], d.square[k]));
+      else AddRow<-1>(to, rows.Row(d.piece[k], d.square[k]));
+    }
   }
-  for (int k = 0; k < d.count; ++k) {
-    if (k == added || k == removed) continue;
-    if (d.add[k]) AddFeature<1>(n, dst, perspective, d.piece[k], d.square[k], view);
-    else AddFeature<-1>(n, dst, perspective, d.piece[k], d.square[k], view);
-  }
+}
+
+__attribute__((target_clones("avx2", "default")))
+void UpdateFeatures(const net::Weights& n, int16_t* v, const int* added, int addedCount, const int* removed,
+                    int removedCount) {
+  for (int k = 0; k < removedCount; ++k) AddRow<-1>(v, &n.feature[removed[k] * NET_HIDDEN]);
+  for (int k = 0; k < addedCount; ++k) AddRow<1>(v, &n.feature[added[k] * NET_HIDDEN]);
 }
 
 __attribute__((target_clones("avx2", "default")))

@@ -59,18 +59,52 @@ constexpr int KingView(Color perspective, int kingSq) {
   return KING_BUCKET[rank][(mirrored ? 7 - file : file) - 4] * 2 + mirrored;
 }
 
+// The first input of each piece's block of 64, by perspective and piece (colour relative to the
+// perspective, then type).
+struct PieceBlocks {
+  int16_t start[2][16] = {};
+  constexpr PieceBlocks() {
+    for (int c = 0; c < 2; ++c)
+      for (int p = 0; p < 16; ++p) start[c][p] = int16_t((((p >> 3) != c) * 6 + (p & 7)) * 64);
+  }
+};
+inline constexpr PieceBlocks PIECE_BLOCKS{};
+
+// What a perspective and view do to a square: mirrored ranks for Black, mirrored files for the
+// king on files a-d.
+constexpr int SquareFlip(Color perspective, int view) { return perspective * 56 ^ (view & 1 ? 7 : 0); }
+
 constexpr int FeatureIndex(Color perspective, Piece p, int sq, int view) {
-  return (view >> 1) * 768 + ((ColorOf(p) != perspective) * 6 + TypeOf(p)) * 64 +
-         (RelativeSquare(perspective, sq) ^ (view & 1 ? 7 : 0));
+  return (view >> 1) * 768 + PIECE_BLOCKS.start[perspective][p] + (sq ^ SquareFlip(perspective, view));
 }
+
+// The weight rows of one perspective's inputs in one view, with the parts that depend on the
+// view worked out once.
+struct FeatureRows {
+  const int16_t* base;
+  const int16_t* block;
+  int flip;
+  FeatureRows(const Weights& n, Color perspective, int view)
+      : base(n.feature + (view >> 1) * 768 * NET_HIDDEN),
+        block(PIECE_BLOCKS.start[perspective]),
+        flip(SquareFlip(perspective, view)) {}
+  const int16_t* Row(Piece p, int sq) const { return base + (block[p] + (sq ^ flip)) * NET_HIDDEN; }
+};
 
 }  // namespace net
 
-// One perspective's hidden-layer sums with a piece put on (Sign 1) or taken off (Sign -1).
+// One perspective's hidden-layer sums with an input's weight row w added (Sign 1) or taken off
+// (Sign -1).
+// The sums never overlap a weight row: saying so spares the compiler's overlap tests.
 template <int Sign>
-inline void AddFeature(const net::Weights& n, int16_t* v, Color perspective, Piece p, int sq, int view) {
-  const int16_t* w = &n.feature[net::FeatureIndex(perspective, p, sq, view) * NET_HIDDEN];
+inline void AddRow(int16_t* __restrict v, const int16_t* __restrict w) {
   for (int i = 0; i < NET_HIDDEN; ++i) v[i] = int16_t(v[i] + Sign * w[i]);
+}
+
+// dst = src + a - r over one perspective's sums.
+inline void AddSubRows(int16_t* __restrict dst, const int16_t* __restrict src, const int16_t* __restrict a,
+                       const int16_t* __restrict r) {
+  for (int i = 0; i < NET_HIDDEN; ++i) dst[i] = int16_t(src[i] + a[i] - r[i]);
 }
 
 // The hidden layer's input sums, by perspective (White, Black).
@@ -85,7 +119,16 @@ struct NetDelta {
   uint8_t square[6];
   bool add[6];
   int count = 0;
+  int kingsChanged = 0;  // see KingsChangedView
+  void Clear() { count = kingsChanged = 0; }
   void Push(Piece p, int sq, bool isAdd) {
+    // A king is put on right after it was taken off its old square: compare the two views.
+    if (isAdd && TypeOf(p) == KING)
+      for (int k = 0; k < count; ++k)
+        if (piece[k] == p && !add[k]) {
+          const Color c = ColorOf(p);
+          kingsChanged |= int(net::KingView(c, sq) != net::KingView(c, square[k])) << c;
+        }
     piece[count] = p;
     square[count] = uint8_t(sq);
     add[count] = isAdd;
@@ -93,24 +136,18 @@ struct NetDelta {
   }
   // A king that changed its view changes every feature of its side's sums: bit c is set when
   // colour c's king did.
-  int KingsChangedView() const {
-    int changed = 0;
-    for (int k = 0; k < count; ++k)
-      if (TypeOf(piece[k]) == KING && !add[k])
-        for (int j = 0; j < count; ++j)
-          if (piece[j] == piece[k] && add[j]) {
-            const Color c = ColorOf(piece[k]);
-            changed |= int(net::KingView(c, square[j]) != net::KingView(c, square[k])) << c;
-          }
-    return changed;
-  }
+  int KingsChangedView() const { return kingsChanged; }
 };
 
-// One perspective's sums after a move that did not change its view: src with d applied. The
-// first piece taken off and the first put on share one pass, so that a quiet move costs one pass
-// over the sums.
-void ApplyDelta(const net::Weights& n, const int16_t* src, const NetDelta& d, Color perspective, int view,
-                int16_t* dst);
+// The sums of the perspectives in `sides` (bit c for colour c) after a move that did not change
+// their views: src with d applied. The first piece taken off and the first put on share one pass,
+// so that a quiet move costs one pass over each side's sums.
+void ApplyDelta(const net::Weights& n, const Accumulator& src, const NetDelta& d, const int view[2], int sides,
+                Accumulator& dst);
+
+// One perspective's sums with the feature rows `added` put on and `removed` taken off.
+void UpdateFeatures(const net::Weights& n, int16_t* v, const int* added, int addedCount, const int* removed,
+                    int removedCount);
 
 // The accumulator of a board (64 squares, NO_PIECE for empty ones) computed from scratch.
 Accumulator RefreshAccumulator(const net::Weights& n, const Piece board[64]);

@@ -65,7 +65,7 @@ void Position::Clear() {
   states.clear();
   states.reserve(1024);
   states.push_back(StateInfo{});
-  recording = false;
+  recording = nullptr;
   PushNetState();
 }
 
@@ -237,19 +237,18 @@ void Position::DoMove(Move m) {
   const int from = FromSq(m), to = ToSq(m), kind = KindOf(m);
   const Color us = side, them = ~us;
   const Piece pc = board[from];
-  StateInfo next = st();
-  Key key = next.key ^ Zobrist::side;
-  ++next.rule50;
-  ++next.pliesFromNull;
-  next.captured = NO_PIECE;
-  if (next.epSquare != NO_SQUARE) {
-    key ^= Zobrist::enPassant[FileOf(next.epSquare)];
-    next.epSquare = NO_SQUARE;
-  }
-  states.push_back(next);
-  PushNetState();
-  recording = true;
+  states.push_back(st());
   StateInfo& s = st();
+  Key key = s.key ^ Zobrist::side;
+  ++s.rule50;
+  ++s.pliesFromNull;
+  s.captured = NO_PIECE;
+  if (s.epSquare != NO_SQUARE) {
+    key ^= Zobrist::enPassant[FileOf(s.epSquare)];
+    s.epSquare = NO_SQUARE;
+  }
+  PushNetState();
+  recording = &deltas[states.size() - 1];
   if (kind == CASTLING) {
     // King to g/c, rook from the corner to f/d.
     const bool kingSide = to > from;
@@ -298,7 +297,7 @@ void Position::DoMove(Move m) {
     key ^= Zobrist::castling[s.castling] ^ Zobrist::castling[newCastling];
     s.castling = newCastling;
   }
-  recording = false;
+  recording = nullptr;
   s.key = key;
   side = them;
   ++gamePly;
@@ -361,13 +360,17 @@ void Position::UseNet(const net::Weights& n) {
 
 void Position::PushNetState() {
   const size_t i = states.size() - 1;
+  // A state's caches grow together and never shrink.
   if (deltas.size() <= i) {
     deltas.resize(i + 1);
+    accs.resize(i + 1);
     accReady.resize(i + 1);
+    checkInfo.resize(i + 1);
+    checkReady.resize(i + 1);
   }
-  if (accs.size() <= i) accs.resize(i + 1);
-  deltas[i].count = 0;
+  deltas[i].Clear();
   accReady[i] = 0;
+  checkReady[i] = 0;
 }
 
 void Position::Refresh(Color perspective, int16_t* dst) const {
@@ -378,14 +381,17 @@ void Position::Refresh(Color perspective, int16_t* dst) const {
     for (auto& byType : e.pieces) std::fill(std::begin(byType), std::end(byType), Bitboard(0));
     e.valid = true;
   }
+  int added[64], removed[64], addedCount = 0, removedCount = 0;
   for (Color c : {WHITE, BLACK})
     for (int pt = PAWN; pt <= KING; ++pt) {
       const Piece p = MakePiece(c, PieceType(pt));
       const Bitboard now = Pieces(c, PieceType(pt));
-      for (Bitboard off = e.pieces[c][pt] & ~now; off;) AddFeature<-1>(*netWeights, e.v, perspective, p, PopLsb(off), view);
-      for (Bitboard on = now & ~e.pieces[c][pt]; on;) AddFeature<1>(*netWeights, e.v, perspective, p, PopLsb(on), view);
+      for (Bitboard off = e.pieces[c][pt] & ~now; off;)
+        removed[removedCount++] = net::FeatureIndex(perspective, p, PopLsb(off), view);
+      for (Bitboard on = now & ~e.pieces[c][pt]; on;) added[addedCount++] = net::FeatureIndex(perspective, p, PopLsb(on), view);
       e.pieces[c][pt] = now;
     }
+  UpdateFeatures(*netWeights, e.v, added, addedCount, removed, removedCount);
   std::copy(e.v, e.v + NET_HIDDEN, dst);
 }
 
@@ -399,7 +405,7 @@ const Accumulator& Position::NetAccumulator() const {
   const int view[2] = {net::KingView(WHITE, kingSq[WHITE]), net::KingView(BLACK, kingSq[BLACK])};
   if (!changed) {
     for (; i < top; ++i) {
-      for (Color c : {WHITE, BLACK}) ApplyDelta(*netWeights, accs[i].v[c], deltas[i + 1], c, view[c], accs[i + 1].v[c]);
+      ApplyDelta(*netWeights, accs[i], deltas[i + 1], view, 3, accs[i + 1]);
       accReady[i + 1] = 1;
     }
     return accs[top];
@@ -409,7 +415,7 @@ const Accumulator& Position::NetAccumulator() const {
   for (Color c : {WHITE, BLACK}) {
     if (changed >> c & 1) Refresh(c, accs[top].v[c]);
     else
-      for (size_t j = i; j < top; ++j) ApplyDelta(*netWeights, accs[j].v[c], deltas[j + 1], c, view[c], accs[j + 1].v[c]);
+      for (size_t j = i; j < top; ++j) ApplyDelta(*netWeights, accs[j], deltas[j + 1], view, 1 << c, accs[j + 1]);
   }
   accReady[top] = 1;
   return accs[top];
@@ -440,27 +446,38 @@ bool Position::IsInsufficientMaterial() const {
   return false;
 }
 
-bool Position::GivesCheckFast(Move m) const {
-  const int from = FromSq(m), to = ToSq(m);
+const Position::CheckInfo& Position::Checks() const {
+  const size_t i = states.size() - 1;
+  CheckInfo& ci = checkInfo[i];
+  if (checkReady[i]) return ci;
+  checkReady[i] = 1;
   const int ksq = kingSq[~side];
-  if (KindOf(m) != NORMAL) return true;  // rare: let the caller treat it as a check
-  const Bitboard occ = (Pieces() ^ SquareBB(from)) | SquareBB(to);
-  Bitboard att = 0;
-  switch (TypeOf(board[from])) {
-    case PAWN: att = PawnAttacks(side, to); break;
-    case KNIGHT: att = KnightAttacks(to); break;
-    case BISHOP: att = BishopAttacks(to, occ); break;
-    case ROOK: att = RookAttacks(to, occ); break;
-    case QUEEN: att = QueenAttacks(to, occ); break;
-    default: break;
+  const Bitboard occ = Pieces();
+  ci.squares[PAWN] = PawnAttacks(~side, ksq);
+  ci.squares[KNIGHT] = KnightAttacks(ksq);
+  ci.squares[BISHOP] = BishopAttacks(ksq, occ);
+  ci.squares[ROOK] = RookAttacks(ksq, occ);
+  ci.squares[QUEEN] = ci.squares[BISHOP] | ci.squares[ROOK];
+  ci.squares[KING] = 0;
+  ci.discoverers = 0;
+  Bitboard snipers = (RookAttacks(ksq, 0) & Pieces(side, ROOK, QUEEN)) | (BishopAttacks(ksq, 0) & Pieces(side, BISHOP, QUEEN));
+  while (snipers) {
+    const Bitboard b = Between(ksq, PopLsb(snipers)) & occ;
+    if (b && !MoreThanOne(b) && (b & byColor[side])) ci.discoverers |= b;
   }
-  if (att & SquareBB(ksq)) return true;
-  // Discovered check: the piece leaves a line through the king.
-  const Bitboard line = Line(ksq, from);
-  if (!line || (line & SquareBB(to))) return false;
-  const Bitboard ours = ~SquareBB(from);
-  return (RookAttacks(ksq, occ) & Pieces(side, ROOK, QUEEN) & ours) ||
-         (BishopAttacks(ksq, occ) & Pieces(side, BISHOP, QUEEN) & ours);
+  return ci;
+}
+
+// The board before the move answers as the board after it would: the enemy king is not in
+// check, so a piece moving along a line to the king did not reach it before and does not after,
+// and on any other line the moved piece was no blocker; a line the move opens had the moved
+// piece as its only blocker.
+bool Position::GivesCheckFast(Move m) const {
+  if (KindOf(m) != NORMAL) return true;  // rare: let the caller treat it as a check
+  const int from = FromSq(m), to = ToSq(m);
+  const CheckInfo& ci = Checks();
+  if (ci.squares[TypeOf(board[from])] & SquareBB(to)) return true;
+  return (ci.discoverers & SquareBB(from)) && !(Line(kingSq[~side], from) & SquareBB(to));
 }
 
 bool Position::SeeGe(Move m, int threshold) const {

@@ -108,9 +108,9 @@ class Position {
   void MovePiece(int from, int to);
   void Clear();
   Bitboard ComputeCheckers() const;
-  void PushNetState();  // after a state is pushed
+  void PushNetState();  // after a state is pushed: its net sums and check squares start unknown
   void Record(Piece p, int sq, bool add) {
-    if (recording) deltas[states.size() - 1].Push(p, sq, add);
+    if (recording) recording->Push(p, sq, add);
   }
 
   Bitboard byType[6];
@@ -136,7 +136,17 @@ class Position {
   };
   mutable RefreshEntry refreshCache[2][2 * NET_KING_BUCKETS];
   void Refresh(Color perspective, int16_t* dst) const;
-  bool recording = false;  // while DoMove moves pieces (unmaking and set-up record nothing)
+  // By state, what GivesCheckFast asks about the enemy king, found on the first move asked about:
+  // the squares from which each piece type attacks it, and our pieces whose leaving a line
+  // uncovers one of our sliders on it.
+  struct CheckInfo {
+    Bitboard squares[6];
+    Bitboard discoverers;
+  };
+  mutable std::vector<CheckInfo> checkInfo;
+  mutable std::vector<uint8_t> checkReady;
+  const CheckInfo& Checks() const;
+  NetDelta* recording = nullptr;  // the new state's, while DoMove moves pieces (unmaking and set-up record nothing)
   std::vector<StateInfo> states;
 };
 

@@ -122,6 +122,9 @@ void Search::ScoreMoves(const MoveList& list, int* scores, Move ttMove, int ply)
   const Move prev = ply > 0 ? stack[ply - 1].move : MOVE_NONE;
   const Move counter =
       (prev != MOVE_NONE && prev != MOVE_NULL) ? counterMoves[pos->PieceOn(ToSq(prev))][ToSq(prev)] : MOVE_NONE;
+  // The continuation tables of the two previous moves, looked up once for the whole list.
+  const int16_t* cont1 = Continuation(ply, 1, MakePiece(WHITE, PAWN), 0);
+  const int16_t* cont2 = Continuation(ply, 2, MakePiece(WHITE, PAWN), 0);
   for (int i = 0; i < list.size; ++i) {
     const Move m = list.moves[i];
     if (m == ttMove) {
@@ -144,17 +147,20 @@ void Search::ScoreMoves(const MoveList& list, int* scores, Move ttMove, int ply)
     } else {
       const Piece pc = pos->PieceOn(FromSq(m));
       int h = history[us][FromSq(m)][ToSq(m)];
-      if (const int16_t* c1 = Continuation(ply, 1, pc, ToSq(m))) h += *c1;
-      if (const int16_t* c2 = Continuation(ply, 2, pc, ToSq(m))) h += *c2;
+      if (cont1) h += cont1[pc * 64 + ToSq(m)];
+      if (cont2) h += cont2[pc * 64 + ToSq(m)];
       scores[i] = h;
     }
   }
 }
 
+// The first move of the highest score: the maximum in one pass the compiler vectorises, then
+// the first place that holds it.
 static Move PickNext(MoveList& list, int* scores, int index) {
+  int top = scores[index];
+  for (int i = index + 1; i < list.size; ++i) top = std::max(top, scores[i]);
   int best = index;
-  for (int i = index + 1; i < list.size; ++i)
-    if (scores[i] > scores[best]) best = i;
+  while (scores[best] != top) ++best;
   std::swap(list.moves[index], list.moves[best]);
   std::swap(scores[index], scores[best]);
   return list.moves[index];
