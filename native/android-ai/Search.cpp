@@ -183,15 +183,6 @@ void Search::UpdateQuietStats(int ply, Move best, int depth, const Move* quiets,
   }
 }
 
-// The opponent's quiet move m (made at ply, by piece pc) gains history and continuation history.
-void Search::UpdatePriorStats(int ply, Move m, Piece pc, int bonus) {
-  const Color them = ~pos->SideToMove();
-  int& h = history[them][FromSq(m)][ToSq(m)];
-  h += bonus - h * std::abs(bonus) / HISTORY_MAX;
-  for (int back = 1; back <= 2; ++back)
-    if (int16_t* c = Continuation(ply, back, pc, ToSq(m))) *c = int16_t(*c + bonus - *c * std::abs(bonus) / HISTORY_MAX);
-}
-
 // A capture that refuted the node gains, the captures tried before it lose (also when a quiet
 // move refuted it).
 void Search::UpdateCaptureStats(Move best, int depth, const Move* captures, int captureCount) {
@@ -325,14 +316,8 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
         (tte->GetBound() & (ttScore > eval ? BOUND_LOWER : BOUND_UPPER)))
       eval = ttScore;
   }
-  bool improving = false;
-  if (!inCheck && ply >= 2) {
-    // In check two plies ago there is no evaluation there to compare with: look four plies back.
-    const int past = stack[ply - 2].staticEval != VALUE_NONE ? stack[ply - 2].staticEval
-                     : ply >= 4                              ? stack[ply - 4].staticEval
-                                                             : VALUE_INFINITE;
-    improving = past == VALUE_NONE || f.staticEval > past;
-  }
+  const bool improving =
+      !inCheck && ply >= 2 && (stack[ply - 2].staticEval == VALUE_NONE || f.staticEval > stack[ply - 2].staticEval);
 
   if (!pvNode && !inCheck && !excluded) {
     // Reverse futility: far above beta with little depth left. The score returned is halfway to
@@ -347,9 +332,8 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       const int q = Quiesce(alpha, alpha + 1, ply, true);
       if (q <= alpha) return q;
     }
-    // Null move: give the opponent a free move; if we still beat beta, cut. Not when a stored
-    // search already failed below beta here.
-    if (depth >= 3 && eval >= beta && ply > 0 && !(ttBound == BOUND_UPPER && ttScore < beta) &&
+    // Null move: give the opponent a free move; if we still beat beta, cut.
+    if (depth >= 3 && eval >= beta && ply > 0 &&
         stack[ply - 1].move != MOVE_NULL && pos->HasNonPawnMaterial(pos->SideToMove())) {
       const int r = params.nmpBase + depth / 3 + std::min(3, (eval - beta) / params.nmpEvalDiv);
       f.move = MOVE_NULL;
@@ -495,12 +479,6 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   if (moveCount == 0) {
     // Everything was pruned (cannot happen at ply 0): fall back on the static view.
     best = alpha;
-  }
-  // No move here beat alpha: the opponent's quiet move that led here refuted ours, and earns.
-  if (!excluded && best <= oldAlpha && depth >= params.priorFailLowDepth && ply > 0 && pos->Captured() == NO_PIECE) {
-    const Frame& prev = stack[ply - 1];
-    if (prev.move != MOVE_NULL && prev.move != MOVE_NONE && KindOf(prev.move) != PROMOTION && prev.movedPiece != NO_PIECE)
-      UpdatePriorStats(ply - 1, prev.move, prev.movedPiece, HistoryBonus(depth));
   }
   const Bound bound = best >= beta ? BOUND_LOWER : (pvNode && bestMove && best > oldAlpha ? BOUND_EXACT : BOUND_UPPER);
   if (excluded) return best;  // a result without the best move says nothing about the position
@@ -707,21 +685,16 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
         alpha = std::max(prev - delta, -VALUE_INFINITE);
         beta = std::min(prev + delta, VALUE_INFINITE);
       }
-      int searchDepth = lineDepth;
       for (;;) {
-        const int score = RootSearch(alpha, beta, searchDepth, pvIdx);
+        const int score = RootSearch(alpha, beta, lineDepth, pvIdx);
         std::stable_sort(rootMoves.begin() + pvIdx, rootMoves.end(),
                          [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
         if (stopped) break;
         if (score <= alpha) {
-          searchDepth = lineDepth;
           beta = (alpha + beta) / 2;
           alpha = std::max(score - delta, -VALUE_INFINITE);
         } else if (score >= beta) {
           beta = std::min(score + delta, VALUE_INFINITE);
-          // A fail-high is usually confirmed by a shallower search, found sooner. The weakened
-          // levels keep their fixed depths.
-          if (!weakened && searchDepth > std::max(1, lineDepth - params.aspirationFailHighMax)) --searchDepth;
         } else {
           break;
         }

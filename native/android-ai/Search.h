@@ -90,7 +90,6 @@ class Search {
   void CheckLimits();
   int DrawScore(int ply) const { return (ply & 1) ? contemptScore : -contemptScore; }
   void UpdateQuietStats(int ply, Move best, int depth, const Move* quiets, int quietCount);
-  void UpdatePriorStats(int ply, Move m, Piece pc, int bonus);
   void UpdateCaptureStats(Move best, int depth, const Move* captures, int captureCount);
   int16_t& CaptureHistory(Move m);
   int CaptureHistory(Move m) const { return const_cast<Search*>(this)->CaptureHistory(m); }

@@ -48,10 +48,6 @@ struct SearchParams {
   int iirDepth = 4;
   // Checks are extended when they lose at most this much by exchange (below 0: win at least).
   int checkExtSee = -14;
-  // A node that fails low from this depth rewards the opponent's quiet move that led to it.
-  int priorFailLowDepth = 3;
-  // A root fail-high is searched again up to this many plies shallower, a ply per fail-high.
-  int aspirationFailHighMax = 3;
 };
 
 // Name, field, allowed range and the SPSA perturbation size of each tunable constant.
@@ -100,8 +96,6 @@ inline constexpr TunableParam TUNABLE_PARAMS[] = {
     {"DoubleExtMax", &SearchParams::doubleExtMax, 0, 16, 1},
     {"IirDepth", &SearchParams::iirDepth, 2, 10, 1},
     {"CheckExtSee", &SearchParams::checkExtSee, -100, 300, 15},
-    {"PriorFailLowDepth", &SearchParams::priorFailLowDepth, 1, 8, 1},
-    {"AspirationFailHighMax", &SearchParams::aspirationFailHighMax, 0, 6, 1},
 };
 
 #ifdef ANDROID_AI_TUNING
