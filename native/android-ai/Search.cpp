@@ -79,15 +79,20 @@ std::string ScoreToUci(int score) {
 
 Search::Search(TranspositionTable& table) : tt(table), continuation(size_t(16) * 64 * 16 * 64) { Clear(); }
 
-int16_t* Search::Continuation(int ply, int back, Piece piece, int to) {
+int16_t* Search::ContinuationRow(int ply, int back) {
   if (ply < back) return nullptr;
   const Frame& prev = stack[ply - back];
   if (prev.move == MOVE_NONE || prev.move == MOVE_NULL || prev.movedPiece == NO_PIECE) return nullptr;
-  return &continuation[((size_t(prev.movedPiece) * 64 + size_t(ToSq(prev.move))) * 16 + size_t(piece)) * 64 + size_t(to)];
+  return &continuation[(size_t(prev.movedPiece) * 64 + size_t(ToSq(prev.move))) * 16 * 64];
 }
 
-const int16_t* Search::Continuation(int ply, int back, Piece piece, int to) const {
-  return const_cast<Search*>(this)->Continuation(ply, back, piece, to);
+const int16_t* Search::ContinuationRow(int ply, int back) const {
+  return const_cast<Search*>(this)->ContinuationRow(ply, back);
+}
+
+int16_t* Search::Continuation(int ply, int back, Piece piece, int to) {
+  int16_t* row = ContinuationRow(ply, back);
+  return row ? row + size_t(piece) * 64 + size_t(to) : nullptr;
 }
 
 void Search::Clear() {
@@ -123,8 +128,8 @@ void Search::ScoreMoves(const MoveList& list, int* scores, Move ttMove, int ply)
   const Move counter =
       (prev != MOVE_NONE && prev != MOVE_NULL) ? counterMoves[pos->PieceOn(ToSq(prev))][ToSq(prev)] : MOVE_NONE;
   // The continuation tables of the two previous moves, looked up once for the whole list.
-  const int16_t* cont1 = Continuation(ply, 1, MakePiece(WHITE, PAWN), 0);
-  const int16_t* cont2 = Continuation(ply, 2, MakePiece(WHITE, PAWN), 0);
+  const int16_t* cont1 = ContinuationRow(ply, 1);
+  const int16_t* cont2 = ContinuationRow(ply, 2);
   for (int i = 0; i < list.size; ++i) {
     const Move m = list.moves[i];
     if (m == ttMove) {

@@ -128,7 +128,9 @@ class Search {
   // two plies earlier. 16 x 64 x 16 x 64 entries.
   std::vector<int16_t> continuation;
   int16_t* Continuation(int ply, int back, Piece piece, int to);
-  const int16_t* Continuation(int ply, int back, Piece piece, int to) const;
+  // The table of every (piece, square) after the move `back` plies before ply, or null.
+  int16_t* ContinuationRow(int ply, int back);
+  const int16_t* ContinuationRow(int ply, int back) const;
   Move counterMoves[16][64];
   // How good a capture (or queen promotion) was, by moving piece, target and captured type.
   int16_t captureHistory[16][64][8];
