@@ -504,9 +504,18 @@ int EvaluateWith(const Position& pos, PawnTable* pawns, Tr& tr) {
     eg /= 2;
     divisor *= 2;
   }
+  // Rook endings with at most a pawn more are mostly drawn, the more so with every pawn on one wing.
+  int sixteenths = 16;
+  if (phase == 4 && pos.NonPawnMaterial(WHITE) == PIECE_VALUE[ROOK] && pos.NonPawnMaterial(BLACK) == PIECE_VALUE[ROOK] &&
+      PopCount(pos.Pieces(strong, PAWN)) - PopCount(pos.Pieces(~strong, PAWN)) <= 1) {
+    constexpr Bitboard QUEEN_WING = FILE_A | FileBB(1) | FileBB(2) | FileBB(3);
+    const bool oneWing = !(pos.Pieces(PAWN) & QUEEN_WING) || !(pos.Pieces(PAWN) & ~QUEEN_WING);
+    sixteenths = oneWing ? 8 : 12;
+    eg = eg * sixteenths / 16;
+  }
   if constexpr (!std::is_same_v<Tr, NoTrace>) {
     tr.phase = phase;
-    tr.egScale = 1.0f / float(divisor);
+    tr.egScale = float(sixteenths) / 16.0f / float(divisor);
   }
   const int v = (s.mg * phase + eg * (24 - phase)) / 24;
   return pos.SideToMove() == WHITE ? v : -v;

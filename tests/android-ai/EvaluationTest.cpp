@@ -127,4 +127,28 @@ TEST(Evaluation, PieceAndThreatTermsCountWhereTheyShould) {
   }
 }
 
+TEST(Evaluation, RookEndingsAPawnUpAreScaledDown) {
+  // The share of the end-game value kept: half with every pawn on one wing, three quarters with
+  // pawns on both; two pawns more, or other pieces on the board, keep it whole.
+  struct Case {
+    const char* fen;
+    float scale;
+  };
+  const Case cases[] = {
+      {"8/8/4k3/8/4P3/8/3R1r2/4K3 w - - 0 1", 0.5f},
+      {"r3k3/6p1/8/8/8/8/8/R3K3 b - - 0 1", 0.5f},
+      {"r3k3/6p1/8/8/8/8/P5P1/R3K3 w - - 0 1", 0.75f},
+      {"r3k3/8/8/8/8/8/P5PP/R3K3 w - - 0 1", 1.0f},
+      {"rn2k3/8/8/8/8/8/6P1/RN2K3 w - - 0 1", 1.0f},
+  };
+  aai::InitEngineTables();
+  for (const Case& c : cases) {
+    aai::Position pos;
+    ASSERT_TRUE(pos.SetFen(c.fen)) << c.fen;
+    aai::EvalTrace trace;
+    aai::EvaluateTraced(pos, trace);
+    EXPECT_FLOAT_EQ(trace.egScale, c.scale) << c.fen;
+  }
+}
+
 }  // namespace
