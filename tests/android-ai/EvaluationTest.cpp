@@ -35,6 +35,16 @@ std::string ColourFlipped(const std::string& fen) {
          rest;
 }
 
+// The evaluation's trace of a position given by FEN.
+aai::EvalTrace TraceOf(const char* fen) {
+  aai::InitEngineTables();
+  aai::Position pos;
+  EXPECT_TRUE(pos.SetFen(fen)) << fen;
+  aai::EvalTrace trace;
+  aai::EvaluateTraced(pos, trace);
+  return trace;
+}
+
 TEST(Evaluation, BothColoursAreTreatedAlike) {
   // Every term is written once for both colours: exchanging them must negate each count and
   // leave the value for the side to move unchanged.
@@ -117,14 +127,7 @@ TEST(Evaluation, PieceAndThreatTermsCountWhereTheyShould) {
       {"r3k3/8/8/8/8/8/PPPPPPP1/1N2K3 w - - 0 1", w::PIECE_BY_PAWNS, 2},
       {"r3k3/8/8/8/8/8/PPPPPPP1/1N2K3 w - - 0 1", w::PIECE_BY_PAWNS + 2, 5},
   };
-  aai::InitEngineTables();
-  for (const Case& c : cases) {
-    aai::Position pos;
-    ASSERT_TRUE(pos.SetFen(c.fen)) << c.fen;
-    aai::EvalTrace trace;
-    aai::EvaluateTraced(pos, trace);
-    EXPECT_EQ(trace.coef[c.weight], c.count) << c.fen << " weight " << c.weight;
-  }
+  for (const Case& c : cases) EXPECT_EQ(TraceOf(c.fen).coef[c.weight], c.count) << c.fen << " weight " << c.weight;
 }
 
 TEST(Evaluation, RookEndingsAPawnUpAreScaledDown) {
@@ -141,14 +144,7 @@ TEST(Evaluation, RookEndingsAPawnUpAreScaledDown) {
       {"r3k3/8/8/8/8/8/P5PP/R3K3 w - - 0 1", 1.0f},
       {"rn2k3/8/8/8/8/8/6P1/RN2K3 w - - 0 1", 1.0f},
   };
-  aai::InitEngineTables();
-  for (const Case& c : cases) {
-    aai::Position pos;
-    ASSERT_TRUE(pos.SetFen(c.fen)) << c.fen;
-    aai::EvalTrace trace;
-    aai::EvaluateTraced(pos, trace);
-    EXPECT_FLOAT_EQ(trace.egScale, c.scale) << c.fen;
-  }
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(TraceOf(c.fen).egScale, c.scale) << c.fen;
 }
 
 }  // namespace
