@@ -373,8 +373,7 @@ void Position::PushNetState() {
   checkReady[i] = 0;
 }
 
-void Position::Refresh(Color perspective, int16_t* dst) const {
-  const int view = net::KingView(perspective, kingSq[perspective]);
+void Position::Refresh(Color perspective, int view, int16_t* dst) const {
   RefreshEntry& e = refreshCache[perspective][view];
   if (!e.valid) {
     std::copy(netWeights->featureBias, netWeights->featureBias + NET_HIDDEN, e.v);
@@ -413,7 +412,7 @@ const Accumulator& Position::NetAccumulator() const {
   // A side whose king changed its view on the way is refreshed; the other side's sums are
   // carried through, so the states between stay uncomputed.
   for (Color c : {WHITE, BLACK}) {
-    if (changed >> c & 1) Refresh(c, accs[top].v[c]);
+    if (changed >> c & 1) Refresh(c, view[c], accs[top].v[c]);
     else
       for (size_t j = i; j < top; ++j) ApplyDelta(*netWeights, accs[j], deltas[j + 1], view, 1 << c, accs[j + 1]);
   }

@@ -135,7 +135,7 @@ class Position {
     bool valid = false;
   };
   mutable RefreshEntry refreshCache[2][2 * NET_KING_BUCKETS];
-  void Refresh(Color perspective, int16_t* dst) const;
+  void Refresh(Color perspective, int view, int16_t* dst) const;  // view: the perspective's current one
   // By state, what GivesCheckFast asks about the enemy king, found on the first move asked about:
   // the squares from which each piece type attacks it, and our pieces whose leaving a line
   // uncovers one of our sliders on it.
