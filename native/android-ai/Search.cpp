@@ -207,6 +207,14 @@ void Search::UpdateCaptureStats(Move best, int depth, const Move* captures, int 
     if (captures[i] != best) apply(captures[i], -bonus);
 }
 
+// A score that rests on a repetition in this line holds only for the line, not for the position:
+// the table keeps it for this search alone, and the caller learns of the dependence.
+void Search::StoreResult(Key key, int score, int ply, int staticEval, int depth, Bound bound, Move move,
+                         bool dependsOnPath) {
+  tt.Store(key, ScoreToTT(score, ply), staticEval == VALUE_NONE ? 0 : staticEval, depth, bound, move, dependsOnPath);
+  pathDraw = dependsOnPath;
+}
+
 // withChecks: after the captures, also try quiet moves that check (and lose nothing by exchange),
 // so that a mate behind a quiet check does not pass for a quiet position.
 int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
@@ -215,7 +223,12 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
   if ((nodes & 1023) == 0) CheckLimits();
   if (stopped) return 0;
   if (ply > selDepth) selDepth = ply;
-  if (pos->IsFiftyMoveDraw() || pos->IsRepetition(ply) || pos->IsInsufficientMaterial()) return DrawScore(ply);
+  if (pos->IsRepetition(ply)) {
+    pathDraw = true;
+    return DrawScore(ply);
+  }
+  pathDraw = false;
+  if (pos->IsFiftyMoveDraw() || pos->IsInsufficientMaterial()) return DrawScore(ply);
   const bool inCheck = pos->InCheck();
   if (ply >= MAX_PLY) return inCheck ? 0 : Evaluate(*pos, &pawnTable);
 
@@ -224,7 +237,10 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
   if (tte) {
     const int s = ScoreFromTT(tte->score, ply);
     const Bound b = tte->GetBound();
-    if ((b == BOUND_EXACT) || (b == BOUND_LOWER && s >= beta) || (b == BOUND_UPPER && s <= alpha)) return s;
+    if ((b == BOUND_EXACT) || (b == BOUND_LOWER && s >= beta) || (b == BOUND_UPPER && s <= alpha)) {
+      pathDraw = tte->LineOnly();
+      return s;
+    }
     ttMove = tte->move;
   }
 
@@ -244,6 +260,7 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
   int scores[256];
   Move bestMove = MOVE_NONE;
   const int oldAlpha = alpha;
+  bool dependsOnPath = false;
   const int passes = withChecks && !inCheck ? 2 : 1;
   for (int pass = 0; pass < passes && best < beta; ++pass) {
     if (pass == 1) GenerateLegal(*pos, list, GEN_QUIET_CHECKS);
@@ -265,6 +282,7 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
       const int score = -Quiesce(-beta, -alpha, ply + 1, false);
       pos->UndoMove(m);
       if (stopped) return 0;
+      dependsOnPath = score >= beta ? pathDraw : dependsOnPath || pathDraw;
       if (score > best) {
         best = score;
         if (score > alpha) {
@@ -276,7 +294,7 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
     }
   }
   const Bound bound = best >= beta ? BOUND_LOWER : (alpha > oldAlpha ? BOUND_EXACT : BOUND_UPPER);
-  tt.Store(pos->GetKey(), ScoreToTT(best, ply), standPat == VALUE_NONE ? 0 : standPat, 0, bound, bestMove);
+  StoreResult(pos->GetKey(), best, ply, standPat, 0, bound, bestMove, dependsOnPath);
   return best;
 }
 
@@ -288,7 +306,12 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   if ((nodes & 1023) == 0) CheckLimits();
   if (stopped) return 0;
   if (ply > selDepth) selDepth = ply;
-  if (pos->IsFiftyMoveDraw() || pos->IsRepetition(ply) || pos->IsInsufficientMaterial()) return DrawScore(ply);
+  if (pos->IsRepetition(ply)) {
+    pathDraw = true;
+    return DrawScore(ply);
+  }
+  pathDraw = false;
+  if (pos->IsFiftyMoveDraw() || pos->IsInsufficientMaterial()) return DrawScore(ply);
   const bool inCheck = pos->InCheck();
   if (ply >= MAX_PLY - 1) return inCheck ? 0 : Evaluate(*pos, &pawnTable);
   // Mate distance pruning: no line here can beat a shorter mate already found.
@@ -310,8 +333,10 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     ttBound = tte->GetBound();
     const Bound b = tte->GetBound();
     if (!pvNode && !excluded && tte->depth >= depth &&
-        ((b == BOUND_EXACT) || (b == BOUND_LOWER && ttScore >= beta) || (b == BOUND_UPPER && ttScore <= alpha)))
+        ((b == BOUND_EXACT) || (b == BOUND_LOWER && ttScore >= beta) || (b == BOUND_UPPER && ttScore <= alpha))) {
+      pathDraw = tte->LineOnly();
       return ttScore;
+    }
   }
 
   Frame& f = stack[ply];
@@ -373,7 +398,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   Move bestMove = MOVE_NONE;
   Move quiets[64], captures[32];
   int quietCount = 0, captureCount = 0, moveCount = 0;
-  bool skipQuiets = false;
+  bool skipQuiets = false, dependsOnPath = false;
   const Color us = pos->SideToMove();
   // Singular extension: when the stored move beats every alternative by a margin (searched at
   // half depth without it), it is the only good move here and deserves a deeper look. When even
@@ -466,6 +491,8 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       score = -AlphaBeta(-beta, -alpha, newDepth, ply + 1, false);
     pos->UndoMove(m);
     if (stopped) return 0;
+    // A cut rests on this move alone; any other result on every move searched.
+    dependsOnPath = score >= beta ? pathDraw : dependsOnPath || pathDraw;
 
     if (score > best) {
       best = score;
@@ -492,8 +519,11 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     best = alpha;
   }
   const Bound bound = best >= beta ? BOUND_LOWER : (pvNode && bestMove && best > oldAlpha ? BOUND_EXACT : BOUND_UPPER);
-  if (excluded) return best;  // a result without the best move says nothing about the position
-  tt.Store(key, ScoreToTT(best, ply), f.staticEval == VALUE_NONE ? 0 : f.staticEval, depth, bound, bestMove);
+  if (excluded) {
+    pathDraw = dependsOnPath;
+    return best;  // a result without the best move says nothing about the position
+  }
+  StoreResult(key, best, ply, f.staticEval, depth, bound, bestMove, dependsOnPath);
   return best;
 }
 

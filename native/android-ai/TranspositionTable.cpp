@@ -50,13 +50,16 @@ const TTEntry* TranspositionTable::Probe(Key key) const {
   Bucket* b = BucketOf(key);
   for (TTEntry& e : b->entries)
     if (e.key == key) {
-      e.genBound = uint8_t(generation | e.GetBound());  // refresh the age
+      if (e.LineOnly() && (e.genBound & ~7) != generation)
+        e.genBound = generation;  // an earlier search's line: keep the move and evaluation only
+      else
+        e.genBound = uint8_t(generation | (e.genBound & 7));  // refresh the age
       return &e;
     }
   return nullptr;
 }
 
-void TranspositionTable::Store(Key key, int score, int eval, int depth, Bound bound, Move move) {
+void TranspositionTable::Store(Key key, int score, int eval, int depth, Bound bound, Move move, bool lineOnly) {
   if (!bucketCount) return;
   Bucket* b = BucketOf(key);
   TTEntry* target = nullptr;
@@ -67,7 +70,7 @@ void TranspositionTable::Store(Key key, int score, int eval, int depth, Bound bo
     }
   if (target) {
     // Keep a deeper result of this search unless the new one is exact.
-    if (bound != BOUND_EXACT && depth + 2 < target->depth && (target->genBound & ~3) == generation) {
+    if (bound != BOUND_EXACT && depth + 2 < target->depth && (target->genBound & ~7) == generation) {
       if (move && !target->move) target->move = move;
       return;
     }
@@ -76,7 +79,7 @@ void TranspositionTable::Store(Key key, int score, int eval, int depth, Bound bo
     // Replace the entry worth least: shallow and old.
     int worst = 1 << 30;
     for (TTEntry& e : b->entries) {
-      int age = ((generation - (e.genBound & ~3)) & 0xFF) / 4;
+      int age = ((generation - (e.genBound & ~7)) & 0xFF) / 8;
       int worth = e.depth - 8 * age;
       if (e.GetBound() == BOUND_NONE) worth = -1000;
       if (worth < worst) {
@@ -90,7 +93,7 @@ void TranspositionTable::Store(Key key, int score, int eval, int depth, Bound bo
   target->score = int16_t(score);
   target->eval = int16_t(eval);
   target->depth = uint8_t(depth < 0 ? 0 : depth);
-  target->genBound = uint8_t(generation | bound);
+  target->genBound = uint8_t(generation | (lineOnly ? TTEntry::LINE_ONLY : 0) | bound);
 }
 
 int TranspositionTable::Hashfull() const {
@@ -98,7 +101,7 @@ int TranspositionTable::Hashfull() const {
   int used = 0;
   for (size_t i = 0; i < 250; ++i)
     for (const TTEntry& e : buckets[i].entries)
-      if (e.GetBound() != BOUND_NONE && (e.genBound & ~3) == generation) ++used;
+      if (e.GetBound() != BOUND_NONE && (e.genBound & ~7) == generation) ++used;
   return used;
 }
 

@@ -16,8 +16,12 @@ struct TTEntry {
   int16_t score;
   int16_t eval;
   uint8_t depth;
-  uint8_t genBound;  // generation in the upper 6 bits, bound in the lower 2
+  uint8_t genBound;  // generation in the upper 5 bits, the line-only mark, bound in the lower 2
   Bound GetBound() const { return Bound(genBound & 3); }
+  // The score rests on a repetition in the line that found it: it holds for the rest of that
+  // search only, and a later search sees the entry without a bound.
+  bool LineOnly() const { return genBound & LINE_ONLY; }
+  static constexpr uint8_t LINE_ONLY = 4;
 };
 
 class TranspositionTable {
@@ -25,7 +29,7 @@ class TranspositionTable {
   TranspositionTable() = default;  // holds nothing until Resize
   void Resize(size_t megabytes);
   void Clear();
-  void NewSearch() { generation = uint8_t(generation + 4); }
+  void NewSearch() { generation = uint8_t(generation + 8); }
   // Returns the entry for key, or nullptr. An entry without a bound holds the static evaluation
   // only (of a node cut before it searched a move).
   const TTEntry* Probe(Key key) const;
@@ -33,7 +37,7 @@ class TranspositionTable {
   void Prefetch(Key key) const {
     if (bucketCount) __builtin_prefetch(BucketOf(key));
   }
-  void Store(Key key, int score, int eval, int depth, Bound bound, Move move);
+  void Store(Key key, int score, int eval, int depth, Bound bound, Move move, bool lineOnly = false);
   int Hashfull() const;
 
  private:

@@ -82,6 +82,19 @@ TEST(Search, SeesRuleDraws) {
   EXPECT_EQ(r.candidates[0].score, 0);
 }
 
+// A draw by repetition holds for the line that repeated, not for the position: the table must
+// not hand it to a later search that reaches the position by another road. Here an earlier
+// search, two plies before, met the rook's checks repeating; left in the table, they made two
+// rooks and a pawn against a rook look drawn (+0.18) at depth 18.
+TEST(Search, RepetitionsOfAnEarlierSearchDoNotHideAWin) {
+  Fixture f;
+  f.Run("8/8/8/8/2R5/8/p1kr1r2/K7 b - - 2 145", Depth(16));
+  const aai::SearchResult r = f.Run("8/8/8/8/8/2Rk4/p2r1r2/K7 b - - 4 146", Depth(18));
+  ASSERT_FALSE(r.candidates.empty());
+  EXPECT_GT(r.candidates[0].score, 500);
+  EXPECT_NE(Uci(r.bestMove), "d3c3");  // the stalemate
+}
+
 TEST(Search, WinsMaterialAndAvoidsStalemate) {
   Fixture f;
   // A hanging queen is taken.
