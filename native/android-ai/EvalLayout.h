@@ -56,9 +56,7 @@ constexpr int KING_DANGER_NO_QUEEN = KING_DANGER_UNSAFE_CHECK + 1;  // the attac
 constexpr int KING_DANGER_DEFENDER = KING_DANGER_NO_QUEEN + 1;  // a knight, a bishop guards next to the king
 constexpr int KING_DANGER_SHELTER = KING_DANGER_DEFENDER + 2;  // per unit of missing shelter of the king
 constexpr int KING_DANGER_OFFSET = KING_DANGER_SHELTER + 1;    // once
-constexpr int KING_DANGER_PAWN = KING_DANGER_OFFSET + 1;  // per square next to the king an enemy pawn attacks
-constexpr int KING_DANGER_XRAY = KING_DANGER_PAWN + 1;    // per slider aimed at the king through one piece
-constexpr int KING_DANGER = KING_DANGER_XRAY + 1;  // the score per danger^2 / 2^20 (danger capped)
+constexpr int KING_DANGER = KING_DANGER_OFFSET + 1;  // the score per danger^2 / 2^20 (danger capped)
 constexpr int KING_STORM = KING_DANGER + 1;  // enemy pawn on a king file, 1..4 ranks ahead of the king
 constexpr int KING_STORM_BLOCKED = KING_STORM + 4;  // the same, stopped by our pawn
 constexpr int THREAT_MINOR_ON = KING_STORM_BLOCKED + 1;  // by the type attacked: pawn .. queen
@@ -113,7 +111,6 @@ inline constexpr WeightSection WEIGHT_SECTIONS[] = {
     {"king danger units: safe check by knight, bishop, rook, queen", w::KING_DANGER_CHECK, 4, 4},
     {"king danger units: unsafe check, no queen, defending knight, defending bishop, missing shelter, offset",
      w::KING_DANGER_UNSAFE_CHECK, 6, 6},
-    {"king danger units: pawn at the king, slider through one piece", w::KING_DANGER_PAWN, 2, 2},
     {"king danger score", w::KING_DANGER, 1, 1},
     {"pawn storm by distance 1..4, blocked", w::KING_STORM, 5, 5},
     {"threat by minor on pawn, knight, bishop, rook, queen", w::THREAT_MINOR_ON, 5, 5},

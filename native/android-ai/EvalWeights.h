@@ -100,8 +100,6 @@ inline constexpr Score EVAL_WEIGHTS[w::COUNT] = {
     {700, 0}, {550, 0}, {900, 0}, {700, 0},
     // king danger units: unsafe check, no queen, defending knight, defending bishop, missing shelter, offset
     {120, 0}, {-800, 0}, {-90, 0}, {-40, 0}, {35, 0}, {-50, 0},
-    // king danger units: pawn at the king, slider through one piece
-    {120, 0}, {150, 0},
     // king danger score
     {48, 0},
     // pawn storm by distance 1..4, blocked

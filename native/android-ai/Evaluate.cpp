@@ -207,18 +207,10 @@ Score KingDanger(const Position& pos, const AttackMap& attacks, const KingAttack
   }
   const int unsafeChecks = PopCount(unsafe & ~pos.Pieces(Us));
   const bool noQueen = !pos.Pieces(Us, QUEEN);
-  // Pawns that reached the king's shelter, and sliders aimed at the king through a single piece
-  // (a pin or a discovered check waiting to happen).
-  const int pawnSquares = PopCount(ours[PAWN] & KingAttacks(ksq));
-  int xrays = 0;
-  Bitboard sliders = (BishopAttacks(ksq, 0) & pos.Pieces(Us, BISHOP, QUEEN)) |
-                     (RookAttacks(ksq, 0) & pos.Pieces(Us, ROOK, QUEEN));
-  while (sliders) xrays += PopCount(Between(PopLsb(sliders), ksq) & occ) == 1;
   const bool defender[2] = {(theirs[KNIGHT] & theirs[KING]) != 0, (theirs[BISHOP] & theirs[KING]) != 0};
   int d = us.attackers * us.weight + W[w::KING_DANGER_ZONE].mg * us.zoneAttacks +
           W[w::KING_DANGER_WEAK].mg * weakSquares + W[w::KING_DANGER_SHELTER].mg * shelterMissing +
-          W[w::KING_DANGER_OFFSET].mg + W[w::KING_DANGER_UNSAFE_CHECK].mg * unsafeChecks +
-          W[w::KING_DANGER_PAWN].mg * pawnSquares + W[w::KING_DANGER_XRAY].mg * xrays;
+          W[w::KING_DANGER_OFFSET].mg + W[w::KING_DANGER_UNSAFE_CHECK].mg * unsafeChecks;
   for (int i = 0; i < 4; ++i)
     if (safeCheck[i]) d += W[w::KING_DANGER_CHECK + i].mg;
   if (noQueen) d += W[w::KING_DANGER_NO_QUEEN].mg;
@@ -237,8 +229,6 @@ Score KingDanger(const Position& pos, const AttackMap& attacks, const KingAttack
     tr.AddUnit(Us, w::KING_DANGER_DEFENDER + 1, defender[1]);
     tr.AddUnit(Us, w::KING_DANGER_SHELTER, shelterMissing);
     tr.AddUnit(Us, w::KING_DANGER_OFFSET, 1);
-    tr.AddUnit(Us, w::KING_DANGER_PAWN, pawnSquares);
-    tr.AddUnit(Us, w::KING_DANGER_XRAY, xrays);
   }
   if (d <= 0) return Score{};
   d = std::min(d, KING_DANGER_CAP);

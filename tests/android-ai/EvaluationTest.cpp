@@ -130,30 +130,6 @@ TEST(Evaluation, PieceAndThreatTermsCountWhereTheyShould) {
   for (const Case& c : cases) EXPECT_EQ(TraceOf(c.fen).coef[c.weight], c.count) << c.fen << " weight " << c.weight;
 }
 
-TEST(Evaluation, KingDangerCountsPawnsAtTheKingAndLinesThroughOnePiece) {
-  // Black's danger units against the White king on g1 or h1.
-  struct Case {
-    const char* fen;
-    int unit;
-    float count;
-  };
-  namespace w = aai::w;
-  const Case cases[] = {
-      // The h3 pawn hits g2; the f3 pawn e2 and g2 next to the f1 king; from h4 none next to the king.
-      {"6k1/8/8/8/8/7p/6PP/6K1 w - - 0 1", w::KING_DANGER_PAWN, 1},
-      {"5k2/8/8/8/8/5p2/6PP/5K2 w - - 0 1", w::KING_DANGER_PAWN, 2},
-      {"6k1/8/8/8/7p/8/6PP/6K1 w - - 0 1", w::KING_DANGER_PAWN, 0},
-      // The e4 queen aims at h1 through the g2 pawn alone; with the f3 knight in the way as well, no more.
-      {"6k1/8/8/8/4q3/8/6PP/7K w - - 0 1", w::KING_DANGER_XRAY, 1},
-      {"6k1/8/8/8/4q3/5n2/6PP/7K w - - 0 1", w::KING_DANGER_XRAY, 0},
-      // A rook on the first rank behind a knight of either colour: a pin or a discovered check.
-      {"6k1/8/8/8/8/8/6PP/rN5K w - - 0 1", w::KING_DANGER_XRAY, 1},
-      {"6k1/8/8/8/8/8/6PP/rn5K w - - 0 1", w::KING_DANGER_XRAY, 1},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(TraceOf(c.fen).danger[aai::BLACK][c.unit - w::KING_ATTACK], c.count) << c.fen << " unit " << c.unit;
-}
-
 TEST(Evaluation, RookEndingsAPawnUpAreScaledDown) {
   // The share of the end-game value kept: half with every pawn on one wing, three quarters with
   // pawns on both; two pawns more, or other pieces on the board, keep it whole.
