@@ -139,8 +139,8 @@ void Search::ScoreMoves(const MoveList& list, int* scores, Move ttMove, int ply)
       const int mvv = victim == NO_PIECE ? 0 : PIECE_VALUE[TypeOf(victim)];
       const int lva = TypeOf(pos->PieceOn(FromSq(m)));
       const int promo = KindOf(m) == PROMOTION ? PIECE_VALUE[QUEEN] : 0;
-      scores[i] = (pos->SeeGe(m, 0) ? GOOD_NOISY_SCORE : BAD_NOISY_SCORE) + (mvv + promo) * 8 - lva +
-                  CaptureHistory(m) / 8;
+      // Scored as good until picked: PickNext looks at the exchange only then.
+      scores[i] = GOOD_NOISY_SCORE + (mvv + promo) * 8 - lva + CaptureHistory(m) / 8;
     } else if (KindOf(m) == PROMOTION) {
       scores[i] = BAD_NOISY_SCORE - 1000;  // under-promotions last
     } else if (m == stack[ply].killers[0]) {
@@ -159,16 +159,32 @@ void Search::ScoreMoves(const MoveList& list, int* scores, Move ttMove, int ply)
   }
 }
 
+// Whether a score from ScoreMoves is a noisy move's that still counts as a good one.
+static bool GoodNoisyScore(int score) { return score > KILLER_SCORE && score < TT_MOVE_SCORE; }
+
 // The first move of the highest score: the maximum in one pass the compiler vectorises, then
-// the first place that holds it.
-static Move PickNext(MoveList& list, int* scores, int index) {
-  int top = scores[index];
-  for (int i = index + 1; i < list.size; ++i) top = std::max(top, scores[i]);
-  int best = index;
-  while (scores[best] != top) ++best;
-  std::swap(list.moves[index], list.moves[best]);
-  std::swap(scores[index], scores[best]);
-  return list.moves[index];
+// the first place that holds it. A noisy move found there that loses material by exchange
+// drops to the bad ones' score in place, and the pick starts again: the order is the same as if
+// every exchange had been worked out beforehand, but most nodes cut before they reach them all.
+Move Search::PickNext(MoveList& list, int* scores, int index) const {
+  for (;;) {
+    int top = scores[index];
+    for (int i = index + 1; i < list.size; ++i) top = std::max(top, scores[i]);
+    int best = index;
+    while (scores[best] != top) ++best;
+    if (GoodNoisyScore(top) && !pos->SeeGe(list.moves[best], 0)) {
+      scores[best] += BAD_NOISY_SCORE - GOOD_NOISY_SCORE;
+      continue;
+    }
+    std::swap(list.moves[index], list.moves[best]);
+    std::swap(scores[index], scores[best]);
+    return list.moves[index];
+  }
+}
+
+void Search::ResolveExchanges(const MoveList& list, int* scores) const {
+  for (int i = 0; i < list.size; ++i)
+    if (GoodNoisyScore(scores[i]) && !pos->SeeGe(list.moves[i], 0)) scores[i] += BAD_NOISY_SCORE - GOOD_NOISY_SCORE;
 }
 
 void Search::UpdateQuietStats(int ply, Move best, int depth, const Move* quiets, int quietCount) {
@@ -657,6 +673,7 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
   {
     int scores[256];
     ScoreMoves(legal, scores, tt.Probe(pos->GetKey()) ? tt.Probe(pos->GetKey())->move : MOVE_NONE, 0);
+    ResolveExchanges(legal, scores);
     std::vector<std::pair<int, Move>> order;
     for (int i = 0; i < legal.size; ++i) order.push_back({scores[i], legal.moves[i]});
     std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
