@@ -51,6 +51,7 @@ class Position {
   // The key after move m, up to the castling-right and en-passant changes it causes: enough to
   // start loading the table entry before the move is made.
   Key KeyAfter(Move m) const;
+  Key KeyAfterNullMove() const;
   Bitboard Checkers() const { return st().checkers; }
   bool InCheck() const { return st().checkers != 0; }
   Piece Captured() const { return st().captured; }
@@ -194,6 +195,12 @@ inline Key Position::KeyAfter(Move m) const {
   const Piece pc = board[from];
   Key k = st().key ^ Zobrist::side ^ Zobrist::psq[pc][from] ^ Zobrist::psq[pc][to];
   if (board[to] != NO_PIECE) k ^= Zobrist::psq[board[to]][to];
+  if (st().epSquare != NO_SQUARE) k ^= Zobrist::enPassant[FileOf(st().epSquare)];
+  return k;
+}
+
+inline Key Position::KeyAfterNullMove() const {
+  Key k = st().key ^ Zobrist::side;
   if (st().epSquare != NO_SQUARE) k ^= Zobrist::enPassant[FileOf(st().epSquare)];
   return k;
 }

@@ -263,6 +263,8 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
   const int passes = withChecks && !inCheck ? 2 : 1;
   for (int pass = 0; pass < passes && best < beta; ++pass) {
     if (pass == 1) GenerateLegal(*pos, list, GEN_QUIET_CHECKS);
+    // The children probe the table first thing: start loading their entries now.
+    for (int i = 0; i < list.size; ++i) tt.Prefetch(pos->KeyAfter(list.moves[i]));
     ScoreMoves(list, scores, ttMove, ply);
     for (int i = 0; i < list.size; ++i) {
       const Move m = PickNext(list, scores, i);
@@ -275,7 +277,6 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
                          (KindOf(m) == PROMOTION ? PIECE_VALUE[QUEEN] - PIECE_VALUE[PAWN] : 0);
         if (standPat + gain + params.qsDeltaMargin <= alpha) continue;  // delta pruning
       }
-      tt.Prefetch(pos->KeyAfter(m));
       stack[ply].move = m;
       pos->DoMove(m);
       const int score = -Quiesce(-beta, -alpha, ply + 1, false);
@@ -328,6 +329,8 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     if (!pvNode && !excluded && tte->depth >= depth &&
         ((b == BOUND_EXACT) || (b == BOUND_LOWER && ttScore >= beta) || (b == BOUND_UPPER && ttScore <= alpha)))
       return ttScore;
+    // The stored move usually comes first: its child's entry loads while this node prepares.
+    if (ttMove) tt.Prefetch(pos->KeyAfter(ttMove));
   }
 
   Frame& f = stack[ply];
@@ -362,10 +365,10 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     // Null move: give the opponent a free move; if we still beat beta, cut.
     if (depth >= 3 && eval >= beta && ply > 0 &&
         stack[ply - 1].move != MOVE_NULL && pos->HasNonPawnMaterial(pos->SideToMove())) {
+      tt.Prefetch(pos->KeyAfterNullMove());
       const int r = params.nmpBase + depth / 3 + std::min(3, (eval - beta) / params.nmpEvalDiv);
       f.move = MOVE_NULL;
       pos->DoNullMove();
-      tt.Prefetch(pos->GetKey());
       int score = -AlphaBeta(-beta, -beta + 1, depth - r, ply + 1, !cutNode);
       pos->UndoNullMove();
       if (stopped) return 0;
