@@ -422,12 +422,12 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   for (int i = 0; i < list.size; ++i) {
     const Move m = PickNext(list, scores, i);
     if (m == excluded) continue;
-    tt.Prefetch(pos->KeyAfter(m));  // early: the child probes the table first thing
     const bool noisy = pos->IsNoisy(m);
     const bool quiet = !noisy && KindOf(m) != PROMOTION;
     const bool givesCheck = pos->GivesCheckFast(m);
-    const int captureHist = noisy ? CaptureHistory(m) : 0;
     if (quiet && skipQuiets && !givesCheck) continue;  // checks are not skipped with the rest
+    tt.Prefetch(pos->KeyAfter(m));  // early: the child probes the table first thing
+    const int captureHist = noisy ? CaptureHistory(m) : 0;
     ++moveCount;
 
     // Pruning of late moves at shallow depth, never while a mate is all we have.
