@@ -419,14 +419,15 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       singularExtension = -1;  // other moves come close: the stored one needs less depth
     }
   }
+  int picked = 0;  // the moves before this index are in place already, their entries loading
   for (int i = 0; i < list.size; ++i) {
-    const Move m = PickNext(list, scores, i);
+    const Move m = i < picked ? list.moves[i] : PickNext(list, scores, i);
     if (m == excluded) continue;
     const bool noisy = pos->IsNoisy(m);
     const bool quiet = !noisy && KindOf(m) != PROMOTION;
     const bool givesCheck = pos->GivesCheckFast(m);
     if (quiet && skipQuiets && !givesCheck) continue;  // checks are not skipped with the rest
-    tt.Prefetch(pos->KeyAfter(m));  // early: the child probes the table first thing
+    if (i >= picked) tt.Prefetch(pos->KeyAfter(m));  // early: the child probes the table first thing
     const int captureHist = noisy ? CaptureHistory(m) : 0;
     ++moveCount;
 
@@ -452,6 +453,12 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
 
     // Only checks that lose little or nothing by exchange are extended.
     const bool extendCheck = givesCheck && ply < 2 * rootDepth && pos->SeeGe(m, -params.checkExtSee);
+    // Once a move has failed to cut, the next one is likely searched too: pick it now (the scores
+    // stay as they are meanwhile) so that its entry loads during this move's search.
+    if (moveCount > 1 && i + 1 < list.size) {
+      tt.Prefetch(pos->KeyAfter(PickNext(list, scores, i + 1)));
+      picked = i + 2;
+    }
     f.move = m;
     f.movedPiece = pos->PieceOn(FromSq(m));
     pos->DoMove(m);
