@@ -301,7 +301,14 @@ void Position::DoMove(Move m) {
   s.key = key;
   side = them;
   ++gamePly;
-  s.checkers = ComputeCheckers();
+  // An ordinary move checks only with the moved piece or by opening a line for one of ours. When
+  // the check test already found the checking squares before the move, that answers it, unless
+  // the piece could have opened a line (rare).
+  const size_t before = states.size() - 2;
+  if (kind == NORMAL && checkReady[before] && !(checkInfo[before].discoverers & SquareBB(from)))
+    s.checkers = checkInfo[before].squares[TypeOf(pc)] & SquareBB(to);
+  else
+    s.checkers = ComputeCheckers();
 }
 
 void Position::UndoMove(Move m) {
