@@ -15,7 +15,9 @@ namespace aai {
 // Piece values for exchanges and material tests, by piece type (NO_PIECE_TYPE last).
 inline constexpr int PIECE_VALUE[7] = {100, 320, 330, 500, 950, 20000, 0};
 
-struct StateInfo {
+// One cache line each: the stack of states is indexed all the time, and a power of two makes
+// that a shift.
+struct alignas(64) StateInfo {
   Key key;
   Key pawnKey;
   int castling;
