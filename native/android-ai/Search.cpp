@@ -166,7 +166,7 @@ static bool GoodNoisyScore(int score) { return score > KILLER_SCORE && score < T
 // the first place that holds it. A noisy move found there that loses material by exchange
 // drops to the bad ones' score in place, and the pick starts again: the order is the same as if
 // every exchange had been worked out beforehand, but most nodes cut before they reach them all.
-Move Search::PickNext(MoveList& list, int* scores, int index) const {
+inline Move Search::PickNext(MoveList& list, int* scores, int index) const {
   for (;;) {
     int top = scores[index];
     for (int i = index + 1; i < list.size; ++i) top = std::max(top, scores[i]);
