@@ -201,6 +201,22 @@ inline Key Position::KeyAfter(Move m) const {
   return k;
 }
 
+inline bool Position::SeeGe(Move m, int threshold) const {
+  if (KindOf(m) == CASTLING) return threshold <= 0;
+  // The exchange wins at most the first capture and loses at most the capturing piece; most
+  // moves are decided by these bounds alone.
+  const Piece captured = KindOf(m) == EN_PASSANT ? MakePiece(~side, PAWN) : board[ToSq(m)];
+  int gain = captured == NO_PIECE ? 0 : PIECE_VALUE[TypeOf(captured)];
+  int risk = PIECE_VALUE[TypeOf(board[FromSq(m)])];
+  if (KindOf(m) == PROMOTION) {
+    gain += PIECE_VALUE[PromotionType(m)] - PIECE_VALUE[PAWN];
+    risk = PIECE_VALUE[PromotionType(m)];
+  }
+  if (gain < threshold) return false;
+  if (gain - risk >= threshold) return true;
+  return See(m) >= threshold;
+}
+
 inline Key Position::KeyAfterNullMove() const {
   Key k = st().key ^ Zobrist::side;
   if (st().epSquare != NO_SQUARE) k ^= Zobrist::enPassant[FileOf(st().epSquare)];
