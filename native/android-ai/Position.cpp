@@ -223,14 +223,6 @@ Bitboard Position::AttackersTo(int sq, Bitboard occ) const {
          (BishopAttacks(sq, occ) & (byType[BISHOP] | byType[QUEEN]));
 }
 
-bool Position::IsAttacked(int sq, Color by, Bitboard occ) const {
-  const Bitboard them = byColor[by];
-  return (PawnAttacks(~by, sq) & byType[PAWN] & them) || (KnightAttacks(sq) & byType[KNIGHT] & them) ||
-         (KingAttacks(sq) & byType[KING] & them) ||
-         (RookAttacks(sq, occ) & (byType[ROOK] | byType[QUEEN]) & them) ||
-         (BishopAttacks(sq, occ) & (byType[BISHOP] | byType[QUEEN]) & them);
-}
-
 Bitboard Position::ComputeCheckers() const { return AttackersTo(kingSq[side], Pieces()) & byColor[~side]; }
 
 void Position::DoMove(Move m) {
@@ -452,10 +444,9 @@ bool Position::IsInsufficientMaterial() const {
   return false;
 }
 
-const Position::CheckInfo& Position::Checks() const {
+const Position::CheckInfo& Position::FindChecks() const {
   const size_t i = states.size() - 1;
   CheckInfo& ci = checkInfo[i];
-  if (checkReady[i]) return ci;
   checkReady[i] = 1;
   const int ksq = kingSq[~side];
   const Bitboard occ = Pieces();
@@ -472,18 +463,6 @@ const Position::CheckInfo& Position::Checks() const {
     if (b && !MoreThanOne(b) && (b & byColor[side])) ci.discoverers |= b;
   }
   return ci;
-}
-
-// The board before the move answers as the board after it would: the enemy king is not in
-// check, so a piece moving along a line to the king did not reach it before and does not after,
-// and on any other line the moved piece was no blocker; a line the move opens had the moved
-// piece as its only blocker.
-bool Position::GivesCheckFast(Move m) const {
-  if (KindOf(m) != NORMAL) return true;  // rare: let the caller treat it as a check
-  const int from = FromSq(m), to = ToSq(m);
-  const CheckInfo& ci = Checks();
-  if (ci.squares[TypeOf(board[from])] & SquareBB(to)) return true;
-  return (ci.discoverers & SquareBB(from)) && !(Line(kingSq[~side], from) & SquareBB(to));
 }
 
 int Position::See(Move m) const {

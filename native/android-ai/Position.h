@@ -148,7 +148,11 @@ class Position {
   };
   mutable std::vector<CheckInfo> checkInfo;
   mutable std::vector<uint8_t> checkReady;
-  const CheckInfo& Checks() const;
+  const CheckInfo& Checks() const {
+    const size_t i = states.size() - 1;
+    return checkReady[i] ? checkInfo[i] : FindChecks();
+  }
+  const CheckInfo& FindChecks() const;  // works them out for the current state
   NetDelta* recording = nullptr;  // the new state's, while DoMove moves pieces (unmaking and set-up record nothing)
   std::vector<StateInfo> states;
 };
@@ -199,6 +203,26 @@ inline Key Position::KeyAfter(Move m) const {
   if (board[to] != NO_PIECE) k ^= Zobrist::psq[board[to]][to];
   if (st().epSquare != NO_SQUARE) k ^= Zobrist::enPassant[FileOf(st().epSquare)];
   return k;
+}
+
+inline bool Position::IsAttacked(int sq, Color by, Bitboard occ) const {
+  const Bitboard them = byColor[by];
+  return (PawnAttacks(~by, sq) & byType[PAWN] & them) || (KnightAttacks(sq) & byType[KNIGHT] & them) ||
+         (KingAttacks(sq) & byType[KING] & them) ||
+         (RookAttacks(sq, occ) & (byType[ROOK] | byType[QUEEN]) & them) ||
+         (BishopAttacks(sq, occ) & (byType[BISHOP] | byType[QUEEN]) & them);
+}
+
+// The board before the move answers as the board after it would: the enemy king is not in
+// check, so a piece moving along a line to the king did not reach it before and does not after,
+// and on any other line the moved piece was no blocker; a line the move opens had the moved
+// piece as its only blocker.
+inline bool Position::GivesCheckFast(Move m) const {
+  if (KindOf(m) != NORMAL) return true;  // rare: let the caller treat it as a check
+  const int from = FromSq(m), to = ToSq(m);
+  const CheckInfo& ci = Checks();
+  if (ci.squares[TypeOf(board[from])] & SquareBB(to)) return true;
+  return (ci.discoverers & SquareBB(from)) && !(Line(kingSq[~side], from) & SquareBB(to));
 }
 
 inline bool Position::SeeGe(Move m, int threshold) const {

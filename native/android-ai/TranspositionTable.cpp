@@ -45,17 +45,6 @@ void TranspositionTable::Clear() {
   generation = 0;
 }
 
-const TTEntry* TranspositionTable::Probe(Key key) const {
-  if (!bucketCount) return nullptr;
-  Bucket* b = BucketOf(key);
-  for (TTEntry& e : b->entries)
-    if (e.key == key) {
-      e.genBound = uint8_t(generation | e.GetBound());  // refresh the age
-      return &e;
-    }
-  return nullptr;
-}
-
 void TranspositionTable::Store(Key key, int score, int eval, int depth, Bound bound, Move move) {
   if (!bucketCount) return;
   Bucket* b = BucketOf(key);

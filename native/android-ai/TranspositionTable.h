@@ -53,4 +53,15 @@ class TranspositionTable {
   uint8_t generation = 0;
 };
 
+inline const TTEntry* TranspositionTable::Probe(Key key) const {
+  if (!bucketCount) return nullptr;
+  Bucket* b = BucketOf(key);
+  for (TTEntry& e : b->entries)
+    if (e.key == key) {
+      e.genBound = uint8_t(generation | e.GetBound());  // refresh the age
+      return &e;
+    }
+  return nullptr;
+}
+
 }  // namespace aai
