@@ -419,31 +419,6 @@ const Accumulator& Position::NetAccumulator() const {
   return accs[top];
 }
 
-bool Position::IsRepetition(int ply) const {
-  const int n = int(states.size()) - 1;
-  const int end = std::min(st().rule50, st().pliesFromNull);
-  const Key key = st().key;
-  int count = 0;
-  for (int i = 4; i <= end && n - i >= 0; i += 2) {
-    if (states[n - i].key == key) {
-      // Inside the search one repetition is enough; before the root it must be the third time.
-      if (i <= ply) return true;
-      if (++count == 2) return true;
-    }
-  }
-  return false;
-}
-
-bool Position::IsInsufficientMaterial() const {
-  if (byType[PAWN] | byType[ROOK] | byType[QUEEN]) return false;
-  const Bitboard minors = byType[KNIGHT] | byType[BISHOP];
-  if (PopCount(minors) <= 1) return true;
-  // Only bishops, all on squares of one colour.
-  constexpr Bitboard DARK = 0xAA55AA55AA55AA55ULL;
-  if (!byType[KNIGHT] && ((byType[BISHOP] & DARK) == 0 || (byType[BISHOP] & ~DARK) == 0)) return true;
-  return false;
-}
-
 const Position::CheckInfo& Position::FindChecks() const {
   const size_t i = states.size() - 1;
   CheckInfo& ci = checkInfo[i];
