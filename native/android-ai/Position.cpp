@@ -225,6 +225,15 @@ Bitboard Position::AttackersTo(int sq, Bitboard occ) const {
 
 Bitboard Position::ComputeCheckers() const { return AttackersTo(kingSq[side], Pieces()) & byColor[~side]; }
 
+// A state's caches grow together and never shrink.
+void Position::GrowStateCaches(size_t count) {
+  deltas.resize(count);
+  accs.resize(count);
+  accReady.resize(count);
+  checkInfo.resize(count);
+  checkReady.resize(count);
+}
+
 void Position::DoMove(Move m) {
   const int from = FromSq(m), to = ToSq(m), kind = KindOf(m);
   const Color us = side, them = ~us;
@@ -357,20 +366,6 @@ void Position::UseNet(const net::Weights& n) {
     for (RefreshEntry& e : views) e.valid = false;
 }
 
-void Position::PushNetState() {
-  const size_t i = states.size() - 1;
-  // A state's caches grow together and never shrink.
-  if (deltas.size() <= i) {
-    deltas.resize(i + 1);
-    accs.resize(i + 1);
-    accReady.resize(i + 1);
-    checkInfo.resize(i + 1);
-    checkReady.resize(i + 1);
-  }
-  deltas[i].Clear();
-  accReady[i] = 0;
-  checkReady[i] = 0;
-}
 
 void Position::Refresh(Color perspective, int view, int16_t* dst) const {
   RefreshEntry& e = refreshCache[perspective][view];

@@ -112,7 +112,15 @@ class Position {
   void MovePiece(int from, int to);
   void Clear();
   Bitboard ComputeCheckers() const;
-  void PushNetState();  // after a state is pushed: its net sums and check squares start unknown
+  // After a state is pushed: its net sums and check squares start unknown.
+  void PushNetState() {
+    const size_t i = states.size() - 1;
+    if (deltas.size() <= i) GrowStateCaches(i + 1);
+    deltas[i].Clear();
+    accReady[i] = 0;
+    checkReady[i] = 0;
+  }
+  void GrowStateCaches(size_t count);
   void Record(Piece p, int sq, bool add) {
     if (recording) recording->Push(p, sq, add);
   }
