@@ -64,4 +64,41 @@ inline const TTEntry* TranspositionTable::Probe(Key key) const {
   return nullptr;
 }
 
+inline void TranspositionTable::Store(Key key, int score, int eval, int depth, Bound bound, Move move) {
+  if (!bucketCount) return;
+  Bucket* b = BucketOf(key);
+  TTEntry* target = nullptr;
+  for (TTEntry& e : b->entries)
+    if (e.key == key) {
+      target = &e;
+      break;
+    }
+  if (target) {
+    // Keep a deeper result of this search unless the new one is exact.
+    if (bound != BOUND_EXACT && depth + 2 < target->depth && (target->genBound & ~3) == generation) {
+      if (move && !target->move) target->move = move;
+      return;
+    }
+    if (!move) move = target->move;
+  } else {
+    // Replace the entry worth least: shallow and old.
+    int worst = 1 << 30;
+    for (TTEntry& e : b->entries) {
+      int age = ((generation - (e.genBound & ~3)) & 0xFF) / 4;
+      int worth = e.depth - 8 * age;
+      if (e.GetBound() == BOUND_NONE) worth = -1000;
+      if (worth < worst) {
+        worst = worth;
+        target = &e;
+      }
+    }
+  }
+  target->key = key;
+  target->move = move;
+  target->score = int16_t(score);
+  target->eval = int16_t(eval);
+  target->depth = uint8_t(depth < 0 ? 0 : depth);
+  target->genBound = uint8_t(generation | bound);
+}
+
 }  // namespace aai
