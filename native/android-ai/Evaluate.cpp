@@ -192,7 +192,7 @@ struct KingAttackInfo {
 // its square, so several threats together count more than each alone.
 template <Color Us, class Tr>
 PackedScore KingDanger(const Position& pos, const AttackMap& attacks, const KingAttackInfo& us, int shelterMissing,
-                 Tr& tr) {
+                       Tr& tr) {
   constexpr Color Them = Color(Us ^ 1);
   const int ksq = pos.KingSquare(Them);
   const Bitboard occ = pos.Pieces();
@@ -264,8 +264,8 @@ void TraceMaterial(const Position& pos, Tr& tr) {
 }
 
 template <Color Us, class Tr>
-PackedScore EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitboard passed, AttackMap& attacks,
-                   KingAttackInfo& ka, Tr& tr) {
+PackedScore EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitboard passed,
+                         AttackMap& attacks, KingAttackInfo& ka, Tr& tr) {
   constexpr Color Them = Color(Us ^ 1);
   PackedScore s;
   const Bitboard occ = pos.Pieces();
