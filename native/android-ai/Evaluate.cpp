@@ -12,6 +12,14 @@ namespace aai {
 namespace {
 
 constexpr const Score* W = EVAL_WEIGHTS;
+// The same weights packed, for adding terms.
+struct PackedWeights {
+  PackedScore v[w::COUNT];
+  constexpr PackedWeights() {
+    for (int i = 0; i < w::COUNT; ++i) v[i] = PackedScore(EVAL_WEIGHTS[i]);
+  }
+};
+constexpr PackedWeights PACKED{};
 constexpr int PHASE_WEIGHT[6] = {0, 1, 1, 2, 4, 0};
 constexpr int MOBILITY_START[6] = {0, w::MOBILITY_KNIGHT, w::MOBILITY_BISHOP, w::MOBILITY_ROOK, w::MOBILITY_QUEEN, 0};
 
@@ -24,8 +32,8 @@ struct NoTrace {
 
 // Adds weight i, n times, to one side's score.
 template <Color Us, class Tr>
-inline void Add(Score& s, Tr& tr, int i, int n = 1) {
-  s += W[i] * n;
+inline void Add(PackedScore& s, Tr& tr, int i, int n = 1) {
+  s += PACKED.v[i] * n;
   tr.Add(i, float(Us == WHITE ? n : -n));
 }
 
@@ -92,9 +100,9 @@ Bitboard PawnAttackSpan(Bitboard theirPawns) {
 
 // Pawn structure of one side, which depends on the pawns alone; also finds the passed pawns.
 template <Color Us, class Tr>
-Score PawnStructure(const Position& pos, const Bitboard attackedByPawns[2], Bitboard& passed, Tr& tr) {
+PackedScore PawnStructure(const Position& pos, const Bitboard attackedByPawns[2], Bitboard& passed, Tr& tr) {
   constexpr Color Them = Color(Us ^ 1);
-  Score s;
+  PackedScore s;
   const Bitboard ourPawns = pos.Pieces(Us, PAWN), theirPawns = pos.Pieces(Them, PAWN);
   passed = 0;
   Bitboard b = ourPawns;
@@ -117,7 +125,7 @@ Score PawnStructure(const Position& pos, const Bitboard attackedByPawns[2], Bitb
 
 // Pawns in front of our king: missing or far advanced shield pawns cost.
 template <Color Us, class Tr>
-Score KingShelter(const Position& pos, int& missing, Tr& tr) {
+PackedScore KingShelter(const Position& pos, int& missing, Tr& tr) {
   const int ksq = pos.KingSquare(Us);
   const int r = RankOf(ksq);
   const Bitboard ourPawns = pos.Pieces(Us, PAWN) & Ahead(Us, r);
@@ -133,7 +141,7 @@ Score KingShelter(const Position& pos, int& missing, Tr& tr) {
     const int nearest = Us == WHITE ? Lsb(filePawns) : Msb(filePawns);
     if (std::abs(RankOf(nearest) - r) > 2) ++missing;
   }
-  Score s;
+  PackedScore s;
   Add<Us>(s, tr, w::SHIELD_MISSING, missing);
   // Enemy pawns storming the king's files: the nearer, the sooner they open lines, unless one
   // of our pawns stops them.
@@ -183,8 +191,8 @@ struct KingAttackInfo {
 // the enemy cannot punish, less for missing queen and defending minors. The score grows as
 // its square, so several threats together count more than each alone.
 template <Color Us, class Tr>
-Score KingDanger(const Position& pos, const AttackMap& attacks, const KingAttackInfo& us, int shelterMissing,
-                 Tr& tr) {
+PackedScore KingDanger(const Position& pos, const AttackMap& attacks, const KingAttackInfo& us, int shelterMissing,
+                       Tr& tr) {
   constexpr Color Them = Color(Us ^ 1);
   const int ksq = pos.KingSquare(Them);
   const Bitboard occ = pos.Pieces();
@@ -230,12 +238,12 @@ Score KingDanger(const Position& pos, const AttackMap& attacks, const KingAttack
     tr.AddUnit(Us, w::KING_DANGER_SHELTER, shelterMissing);
     tr.AddUnit(Us, w::KING_DANGER_OFFSET, 1);
   }
-  if (d <= 0) return Score{};
+  if (d <= 0) return PackedScore{};
   d = std::min(d, KING_DANGER_CAP);
   const int square = d * d;
   tr.Add(w::KING_DANGER, float(square) / KING_DANGER_DIVISOR * (Us == WHITE ? 1 : -1));
-  return Score{int(int64_t(W[w::KING_DANGER].mg) * square / KING_DANGER_DIVISOR),
-               int(int64_t(W[w::KING_DANGER].eg) * square / KING_DANGER_DIVISOR)};
+  return PackedScore(Score{int(int64_t(W[w::KING_DANGER].mg) * square / KING_DANGER_DIVISOR),
+                           int(int64_t(W[w::KING_DANGER].eg) * square / KING_DANGER_DIVISOR)});
 }
 
 // Material and piece-square values: the position keeps their sum, so only the tracer needs the
@@ -256,10 +264,10 @@ void TraceMaterial(const Position& pos, Tr& tr) {
 }
 
 template <Color Us, class Tr>
-Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitboard passed, AttackMap& attacks,
-                   KingAttackInfo& ka, Tr& tr) {
+PackedScore EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitboard passed,
+                         AttackMap& attacks, KingAttackInfo& ka, Tr& tr) {
   constexpr Color Them = Color(Us ^ 1);
-  Score s;
+  PackedScore s;
   const Bitboard occ = pos.Pieces();
   const Bitboard ourPawns = pos.Pieces(Us, PAWN), theirPawns = pos.Pieces(Them, PAWN);
   const int theirKing = pos.KingSquare(Them), ourKing = pos.KingSquare(Us);
@@ -336,9 +344,9 @@ Score EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitbo
 // Minor pieces and rooks by where they stand: outposts, bishops and their pawns, the seventh
 // rank, a rook shut in by its own king.
 template <Color Us, class Tr>
-Score PiecePlacement(const Position& pos, const AttackMap& attacks, Tr& tr) {
+PackedScore PiecePlacement(const Position& pos, const AttackMap& attacks, Tr& tr) {
   constexpr Color Them = Color(Us ^ 1);
-  Score s;
+  PackedScore s;
   const Bitboard occ = pos.Pieces(), ourPawns = pos.Pieces(Us, PAWN), theirPawns = pos.Pieces(Them, PAWN);
   constexpr Bitboard OUTPOST_RANKS = Us == WHITE ? RankBB(3) | RankBB(4) | RankBB(5) : RankBB(2) | RankBB(3) | RankBB(4);
   const Bitboard outposts = OUTPOST_RANKS & attacks.by[Us][PAWN] & ~PawnAttackSpan<Them>(theirPawns);
@@ -375,10 +383,10 @@ Score PiecePlacement(const Position& pos, const AttackMap& attacks, Tr& tr) {
 // Threats that need both sides' attacks: pieces attacked by a lesser piece or poorly
 // defended, safe pawn pushes that attack, and passed pawns whose path is safe.
 template <Color Us, class Tr>
-Score Threats(const Position& pos, const AttackMap& attacks, Bitboard passed, Tr& tr) {
+PackedScore Threats(const Position& pos, const AttackMap& attacks, Bitboard passed, Tr& tr) {
   constexpr Color Them = Color(Us ^ 1);
   constexpr int Up = Us == WHITE ? 8 : -8;
-  Score s;
+  PackedScore s;
   const Bitboard occ = pos.Pieces();
   const Bitboard ourAttacks = attacks.all[Us] | attacks.by[Us][KING];
   const Bitboard theirAttacks = attacks.all[Them] | attacks.by[Them][KING];
@@ -414,11 +422,11 @@ Score Threats(const Position& pos, const AttackMap& attacks, Bitboard passed, Tr
 
 // Room behind the pawn chain in the centre, worth more with many pieces left to use it.
 template <Color Us, class Tr>
-Score Space(const Position& pos, const AttackMap& attacks, Tr& tr) {
+PackedScore Space(const Position& pos, const AttackMap& attacks, Tr& tr) {
   constexpr Color Them = Color(Us ^ 1);
   constexpr Bitboard AREA = (FileBB(2) | FileBB(3) | FileBB(4) | FileBB(5)) &
                             (Us == WHITE ? RankBB(1) | RankBB(2) | RankBB(3) : RankBB(4) | RankBB(5) | RankBB(6));
-  Score s;
+  PackedScore s;
   const Bitboard ourPawns = pos.Pieces(Us, PAWN);
   const Bitboard safe = AREA & ~ourPawns & ~attacks.by[Them][PAWN];
   Bitboard behind = ourPawns;
@@ -456,7 +464,7 @@ int EvaluateWith(const Position& pos, PawnTable* pawns, Tr& tr) {
   KingAttackInfo ka[2];
   TraceMaterial<WHITE>(pos, tr);
   TraceMaterial<BLACK>(pos, tr);
-  Score s = pos.PieceSquareScore();
+  PackedScore s;
   s += EvaluateSide<WHITE>(pos, attackedByPawns, pe->passed[WHITE], attacks, ka[WHITE], tr);
   s -= EvaluateSide<BLACK>(pos, attackedByPawns, pe->passed[BLACK], attacks, ka[BLACK], tr);
   s += pe->score;
@@ -477,19 +485,21 @@ int EvaluateWith(const Position& pos, PawnTable* pawns, Tr& tr) {
   const Bitboard hangingWhite =
       pos.Pieces(WHITE) & ~pos.Pieces(WHITE, PAWN) & attacks.all[BLACK] & ~attacks.all[WHITE];
   const int hanging = PopCount(hangingBlack) - PopCount(hangingWhite);
-  s += W[w::HANGING] * hanging;
+  s += PACKED.v[w::HANGING] * hanging;
   tr.Add(w::HANGING, float(hanging));
 
   s += KingDanger<WHITE>(pos, attacks, ka[WHITE], pe->shelterMissing[BLACK], tr);
   s -= KingDanger<BLACK>(pos, attacks, ka[BLACK], pe->shelterMissing[WHITE], tr);
   const int tempo = pos.SideToMove() == WHITE ? 1 : -1;
-  s += W[w::TEMPO] * tempo;
+  s += PACKED.v[w::TEMPO] * tempo;
   tr.Add(w::TEMPO, float(tempo));
 
   int phase = 0;
   for (int pt = KNIGHT; pt <= QUEEN; ++pt) phase += PHASE_WEIGHT[pt] * PopCount(pos.Pieces(PieceType(pt)));
   phase = std::min(phase, 24);
-  int eg = s.eg;
+  // The position keeps the material and piece-square sum, which would not fit a packed half.
+  const int mg = pos.PieceSquareScore().mg + s.Mg();
+  int eg = pos.PieceSquareScore().eg + s.Eg();
   int divisor = 1;
   // Drawish endings: the stronger side without pawns and at most a minor piece up.
   const Color strong = eg > 0 ? WHITE : BLACK;
@@ -517,7 +527,7 @@ int EvaluateWith(const Position& pos, PawnTable* pawns, Tr& tr) {
     tr.phase = phase;
     tr.egScale = float(sixteenths) / 16.0f / float(divisor);
   }
-  const int v = (s.mg * phase + eg * (24 - phase)) / 24;
+  const int v = (mg * phase + eg * (24 - phase)) / 24;
   return pos.SideToMove() == WHITE ? v : -v;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "EvalLayout.h"
@@ -12,11 +13,38 @@
 
 namespace aai {
 
+// A middle-game/end-game pair in one integer (the end game in the upper 16 bits), so that a
+// weighted term is one multiplication and one addition. The sums wrap as unsigned numbers; as
+// the evaluation's terms together stay far inside 16 bits in each half, both come back exact.
+class PackedScore {
+ public:
+  constexpr PackedScore() = default;
+  constexpr explicit PackedScore(Score s) : v(uint32_t(s.eg) * 65536u + uint32_t(s.mg)) {}
+  constexpr PackedScore& operator+=(PackedScore o) {
+    v += o.v;
+    return *this;
+  }
+  constexpr PackedScore& operator-=(PackedScore o) {
+    v -= o.v;
+    return *this;
+  }
+  constexpr PackedScore operator*(int n) const {
+    PackedScore p;
+    p.v = v * uint32_t(n);
+    return p;
+  }
+  constexpr int Mg() const { return int16_t(uint16_t(v)); }
+  constexpr int Eg() const { return int16_t(uint16_t((v - uint32_t(Mg())) >> 16)); }
+
+ private:
+  uint32_t v = 0;
+};
+
 // What the evaluation knows from pawns and kings alone, kept by the key of those pieces.
 struct PawnEntry {
   Key key = 0;
   bool valid = false;
-  Score score;  // pawn structure and king shelter, White's view
+  PackedScore score;  // pawn structure and king shelter, White's view
   int shelterMissing[2] = {0, 0};  // units of missing pawn shelter of each king
   Bitboard passed[2] = {0, 0};
 };

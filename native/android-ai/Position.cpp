@@ -223,15 +223,16 @@ Bitboard Position::AttackersTo(int sq, Bitboard occ) const {
          (BishopAttacks(sq, occ) & (byType[BISHOP] | byType[QUEEN]));
 }
 
-bool Position::IsAttacked(int sq, Color by, Bitboard occ) const {
-  const Bitboard them = byColor[by];
-  return (PawnAttacks(~by, sq) & byType[PAWN] & them) || (KnightAttacks(sq) & byType[KNIGHT] & them) ||
-         (KingAttacks(sq) & byType[KING] & them) ||
-         (RookAttacks(sq, occ) & (byType[ROOK] | byType[QUEEN]) & them) ||
-         (BishopAttacks(sq, occ) & (byType[BISHOP] | byType[QUEEN]) & them);
-}
-
 Bitboard Position::ComputeCheckers() const { return AttackersTo(kingSq[side], Pieces()) & byColor[~side]; }
+
+// A state's caches grow together and never shrink.
+void Position::GrowStateCaches(size_t count) {
+  deltas.resize(count);
+  accs.resize(count);
+  accReady.resize(count);
+  checkInfo.resize(count);
+  checkReady.resize(count);
+}
 
 void Position::DoMove(Move m) {
   const int from = FromSq(m), to = ToSq(m), kind = KindOf(m);
@@ -301,7 +302,14 @@ void Position::DoMove(Move m) {
   s.key = key;
   side = them;
   ++gamePly;
-  s.checkers = ComputeCheckers();
+  // An ordinary move checks only with the moved piece or by opening a line for one of ours. When
+  // the check test already found the checking squares before the move, that answers it, unless
+  // the piece could have opened a line (rare).
+  const size_t before = states.size() - 2;
+  if (kind == NORMAL && checkReady[before] && !(checkInfo[before].discoverers & SquareBB(from)))
+    s.checkers = checkInfo[before].squares[TypeOf(pc)] & SquareBB(to);
+  else
+    s.checkers = ComputeCheckers();
 }
 
 void Position::UndoMove(Move m) {
@@ -358,20 +366,6 @@ void Position::UseNet(const net::Weights& n) {
     for (RefreshEntry& e : views) e.valid = false;
 }
 
-void Position::PushNetState() {
-  const size_t i = states.size() - 1;
-  // A state's caches grow together and never shrink.
-  if (deltas.size() <= i) {
-    deltas.resize(i + 1);
-    accs.resize(i + 1);
-    accReady.resize(i + 1);
-    checkInfo.resize(i + 1);
-    checkReady.resize(i + 1);
-  }
-  deltas[i].Clear();
-  accReady[i] = 0;
-  checkReady[i] = 0;
-}
 
 void Position::Refresh(Color perspective, int view, int16_t* dst) const {
   RefreshEntry& e = refreshCache[perspective][view];
@@ -420,35 +414,9 @@ const Accumulator& Position::NetAccumulator() const {
   return accs[top];
 }
 
-bool Position::IsRepetition(int ply) const {
-  const int n = int(states.size()) - 1;
-  const int end = std::min(st().rule50, st().pliesFromNull);
-  const Key key = st().key;
-  int count = 0;
-  for (int i = 4; i <= end && n - i >= 0; i += 2) {
-    if (states[n - i].key == key) {
-      // Inside the search one repetition is enough; before the root it must be the third time.
-      if (i <= ply) return true;
-      if (++count == 2) return true;
-    }
-  }
-  return false;
-}
-
-bool Position::IsInsufficientMaterial() const {
-  if (byType[PAWN] | byType[ROOK] | byType[QUEEN]) return false;
-  const Bitboard minors = byType[KNIGHT] | byType[BISHOP];
-  if (PopCount(minors) <= 1) return true;
-  // Only bishops, all on squares of one colour.
-  constexpr Bitboard DARK = 0xAA55AA55AA55AA55ULL;
-  if (!byType[KNIGHT] && ((byType[BISHOP] & DARK) == 0 || (byType[BISHOP] & ~DARK) == 0)) return true;
-  return false;
-}
-
-const Position::CheckInfo& Position::Checks() const {
+const Position::CheckInfo& Position::FindChecks() const {
   const size_t i = states.size() - 1;
   CheckInfo& ci = checkInfo[i];
-  if (checkReady[i]) return ci;
   checkReady[i] = 1;
   const int ksq = kingSq[~side];
   const Bitboard occ = Pieces();
@@ -465,34 +433,6 @@ const Position::CheckInfo& Position::Checks() const {
     if (b && !MoreThanOne(b) && (b & byColor[side])) ci.discoverers |= b;
   }
   return ci;
-}
-
-// The board before the move answers as the board after it would: the enemy king is not in
-// check, so a piece moving along a line to the king did not reach it before and does not after,
-// and on any other line the moved piece was no blocker; a line the move opens had the moved
-// piece as its only blocker.
-bool Position::GivesCheckFast(Move m) const {
-  if (KindOf(m) != NORMAL) return true;  // rare: let the caller treat it as a check
-  const int from = FromSq(m), to = ToSq(m);
-  const CheckInfo& ci = Checks();
-  if (ci.squares[TypeOf(board[from])] & SquareBB(to)) return true;
-  return (ci.discoverers & SquareBB(from)) && !(Line(kingSq[~side], from) & SquareBB(to));
-}
-
-bool Position::SeeGe(Move m, int threshold) const {
-  if (KindOf(m) == CASTLING) return threshold <= 0;
-  // The exchange wins at most the first capture and loses at most the capturing piece; most
-  // moves are decided by these bounds alone.
-  const Piece captured = KindOf(m) == EN_PASSANT ? MakePiece(~side, PAWN) : board[ToSq(m)];
-  int gain = captured == NO_PIECE ? 0 : PIECE_VALUE[TypeOf(captured)];
-  int risk = PIECE_VALUE[TypeOf(board[FromSq(m)])];
-  if (KindOf(m) == PROMOTION) {
-    gain += PIECE_VALUE[PromotionType(m)] - PIECE_VALUE[PAWN];
-    risk = PIECE_VALUE[PromotionType(m)];
-  }
-  if (gain < threshold) return false;
-  if (gain - risk >= threshold) return true;
-  return See(m) >= threshold;
 }
 
 int Position::See(Move m) const {

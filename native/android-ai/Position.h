@@ -3,6 +3,7 @@
 // also serves the repetition test.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ namespace aai {
 // Piece values for exchanges and material tests, by piece type (NO_PIECE_TYPE last).
 inline constexpr int PIECE_VALUE[7] = {100, 320, 330, 500, 950, 20000, 0};
 
-struct StateInfo {
+// One cache line each: the stack of states is indexed all the time, and a power of two makes
+// that a shift.
+struct alignas(64) StateInfo {
   Key key;
   Key pawnKey;
   int castling;
@@ -51,6 +54,7 @@ class Position {
   // The key after move m, up to the castling-right and en-passant changes it causes: enough to
   // start loading the table entry before the move is made.
   Key KeyAfter(Move m) const;
+  Key KeyAfterNullMove() const;
   Bitboard Checkers() const { return st().checkers; }
   bool InCheck() const { return st().checkers != 0; }
   Piece Captured() const { return st().captured; }
@@ -108,7 +112,15 @@ class Position {
   void MovePiece(int from, int to);
   void Clear();
   Bitboard ComputeCheckers() const;
-  void PushNetState();  // after a state is pushed: its net sums and check squares start unknown
+  // After a state is pushed: its net sums and check squares start unknown.
+  void PushNetState() {
+    const size_t i = states.size() - 1;
+    if (deltas.size() <= i) GrowStateCaches(i + 1);
+    deltas[i].Clear();
+    accReady[i] = 0;
+    checkReady[i] = 0;
+  }
+  void GrowStateCaches(size_t count);
   void Record(Piece p, int sq, bool add) {
     if (recording) recording->Push(p, sq, add);
   }
@@ -145,7 +157,11 @@ class Position {
   };
   mutable std::vector<CheckInfo> checkInfo;
   mutable std::vector<uint8_t> checkReady;
-  const CheckInfo& Checks() const;
+  const CheckInfo& Checks() const {
+    const size_t i = states.size() - 1;
+    return checkReady[i] ? checkInfo[i] : FindChecks();
+  }
+  const CheckInfo& FindChecks() const;  // works them out for the current state
   NetDelta* recording = nullptr;  // the new state's, while DoMove moves pieces (unmaking and set-up record nothing)
   std::vector<StateInfo> states;
 };
@@ -194,6 +210,73 @@ inline Key Position::KeyAfter(Move m) const {
   const Piece pc = board[from];
   Key k = st().key ^ Zobrist::side ^ Zobrist::psq[pc][from] ^ Zobrist::psq[pc][to];
   if (board[to] != NO_PIECE) k ^= Zobrist::psq[board[to]][to];
+  if (st().epSquare != NO_SQUARE) k ^= Zobrist::enPassant[FileOf(st().epSquare)];
+  return k;
+}
+
+inline bool Position::IsRepetition(int ply) const {
+  const int n = int(states.size()) - 1;
+  const int end = std::min(st().rule50, st().pliesFromNull);
+  const Key key = st().key;
+  int count = 0;
+  for (int i = 4; i <= end && n - i >= 0; i += 2) {
+    if (states[n - i].key == key) {
+      // Inside the search one repetition is enough; before the root it must be the third time.
+      if (i <= ply) return true;
+      if (++count == 2) return true;
+    }
+  }
+  return false;
+}
+
+inline bool Position::IsInsufficientMaterial() const {
+  if (byType[PAWN] | byType[ROOK] | byType[QUEEN]) return false;
+  const Bitboard minors = byType[KNIGHT] | byType[BISHOP];
+  if (PopCount(minors) <= 1) return true;
+  // Only bishops, all on squares of one colour.
+  constexpr Bitboard DARK = 0xAA55AA55AA55AA55ULL;
+  if (!byType[KNIGHT] && ((byType[BISHOP] & DARK) == 0 || (byType[BISHOP] & ~DARK) == 0)) return true;
+  return false;
+}
+
+inline bool Position::IsAttacked(int sq, Color by, Bitboard occ) const {
+  const Bitboard them = byColor[by];
+  return (PawnAttacks(~by, sq) & byType[PAWN] & them) || (KnightAttacks(sq) & byType[KNIGHT] & them) ||
+         (KingAttacks(sq) & byType[KING] & them) ||
+         (RookAttacks(sq, occ) & (byType[ROOK] | byType[QUEEN]) & them) ||
+         (BishopAttacks(sq, occ) & (byType[BISHOP] | byType[QUEEN]) & them);
+}
+
+// The board before the move answers as the board after it would: the enemy king is not in
+// check, so a piece moving along a line to the king did not reach it before and does not after,
+// and on any other line the moved piece was no blocker; a line the move opens had the moved
+// piece as its only blocker.
+inline bool Position::GivesCheckFast(Move m) const {
+  if (KindOf(m) != NORMAL) return true;  // rare: let the caller treat it as a check
+  const int from = FromSq(m), to = ToSq(m);
+  const CheckInfo& ci = Checks();
+  if (ci.squares[TypeOf(board[from])] & SquareBB(to)) return true;
+  return (ci.discoverers & SquareBB(from)) && !(Line(kingSq[~side], from) & SquareBB(to));
+}
+
+inline bool Position::SeeGe(Move m, int threshold) const {
+  if (KindOf(m) == CASTLING) return threshold <= 0;
+  // The exchange wins at most the first capture and loses at most the capturing piece; most
+  // moves are decided by these bounds alone.
+  const Piece captured = KindOf(m) == EN_PASSANT ? MakePiece(~side, PAWN) : board[ToSq(m)];
+  int gain = captured == NO_PIECE ? 0 : PIECE_VALUE[TypeOf(captured)];
+  int risk = PIECE_VALUE[TypeOf(board[FromSq(m)])];
+  if (KindOf(m) == PROMOTION) {
+    gain += PIECE_VALUE[PromotionType(m)] - PIECE_VALUE[PAWN];
+    risk = PIECE_VALUE[PromotionType(m)];
+  }
+  if (gain < threshold) return false;
+  if (gain - risk >= threshold) return true;
+  return See(m) >= threshold;
+}
+
+inline Key Position::KeyAfterNullMove() const {
+  Key k = st().key ^ Zobrist::side;
   if (st().epSquare != NO_SQUARE) k ^= Zobrist::enPassant[FileOf(st().epSquare)];
   return k;
 }

@@ -139,8 +139,8 @@ void Search::ScoreMoves(const MoveList& list, int* scores, Move ttMove, int ply)
       const int mvv = victim == NO_PIECE ? 0 : PIECE_VALUE[TypeOf(victim)];
       const int lva = TypeOf(pos->PieceOn(FromSq(m)));
       const int promo = KindOf(m) == PROMOTION ? PIECE_VALUE[QUEEN] : 0;
-      scores[i] = (pos->SeeGe(m, 0) ? GOOD_NOISY_SCORE : BAD_NOISY_SCORE) + (mvv + promo) * 8 - lva +
-                  CaptureHistory(m) / 8;
+      // Scored as good until picked: PickNext looks at the exchange only then.
+      scores[i] = GOOD_NOISY_SCORE + (mvv + promo) * 8 - lva + CaptureHistory(m) / 8;
     } else if (KindOf(m) == PROMOTION) {
       scores[i] = BAD_NOISY_SCORE - 1000;  // under-promotions last
     } else if (m == stack[ply].killers[0]) {
@@ -159,16 +159,32 @@ void Search::ScoreMoves(const MoveList& list, int* scores, Move ttMove, int ply)
   }
 }
 
+// Whether a score from ScoreMoves is a noisy move's that still counts as a good one.
+static bool GoodNoisyScore(int score) { return score > KILLER_SCORE && score < TT_MOVE_SCORE; }
+
 // The first move of the highest score: the maximum in one pass the compiler vectorises, then
-// the first place that holds it.
-static Move PickNext(MoveList& list, int* scores, int index) {
-  int top = scores[index];
-  for (int i = index + 1; i < list.size; ++i) top = std::max(top, scores[i]);
-  int best = index;
-  while (scores[best] != top) ++best;
-  std::swap(list.moves[index], list.moves[best]);
-  std::swap(scores[index], scores[best]);
-  return list.moves[index];
+// the first place that holds it. A noisy move found there that loses material by exchange
+// drops to the bad ones' score in place, and the pick starts again: the order is the same as if
+// every exchange had been worked out beforehand, but most nodes cut before they reach them all.
+inline Move Search::PickNext(MoveList& list, int* scores, int index) const {
+  for (;;) {
+    int top = scores[index];
+    for (int i = index + 1; i < list.size; ++i) top = std::max(top, scores[i]);
+    int best = index;
+    while (scores[best] != top) ++best;
+    if (GoodNoisyScore(top) && !pos->SeeGe(list.moves[best], 0)) {
+      scores[best] += BAD_NOISY_SCORE - GOOD_NOISY_SCORE;
+      continue;
+    }
+    std::swap(list.moves[index], list.moves[best]);
+    std::swap(scores[index], scores[best]);
+    return list.moves[index];
+  }
+}
+
+void Search::ResolveExchanges(const MoveList& list, int* scores) const {
+  for (int i = 0; i < list.size; ++i)
+    if (GoodNoisyScore(scores[i]) && !pos->SeeGe(list.moves[i], 0)) scores[i] += BAD_NOISY_SCORE - GOOD_NOISY_SCORE;
 }
 
 void Search::UpdateQuietStats(int ply, Move best, int depth, const Move* quiets, int quietCount) {
@@ -264,6 +280,8 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
   const int passes = withChecks && !inCheck ? 2 : 1;
   for (int pass = 0; pass < passes && best < beta; ++pass) {
     if (pass == 1) GenerateLegal(*pos, list, GEN_QUIET_CHECKS);
+    // The children probe the table first thing: start loading their entries now.
+    for (int i = 0; i < list.size; ++i) tt.Prefetch(pos->KeyAfter(list.moves[i]));
     ScoreMoves(list, scores, ttMove, ply);
     for (int i = 0; i < list.size; ++i) {
       const Move m = PickNext(list, scores, i);
@@ -276,7 +294,6 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
                          (KindOf(m) == PROMOTION ? PIECE_VALUE[QUEEN] - PIECE_VALUE[PAWN] : 0);
         if (standPat + gain + params.qsDeltaMargin <= alpha) continue;  // delta pruning
       }
-      tt.Prefetch(pos->KeyAfter(m));
       stack[ply].move = m;
       pos->DoMove(m);
       const int score = -Quiesce(-beta, -alpha, ply + 1, false);
@@ -337,6 +354,8 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       pathDraw = tte->LineOnly();
       return ttScore;
     }
+    // The stored move usually comes first: its child's entry loads while this node prepares.
+    if (ttMove) tt.Prefetch(pos->KeyAfter(ttMove));
   }
 
   Frame& f = stack[ply];
@@ -371,10 +390,10 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     // Null move: give the opponent a free move; if we still beat beta, cut.
     if (depth >= 3 && eval >= beta && ply > 0 &&
         stack[ply - 1].move != MOVE_NULL && pos->HasNonPawnMaterial(pos->SideToMove())) {
+      tt.Prefetch(pos->KeyAfterNullMove());
       const int r = params.nmpBase + depth / 3 + std::min(3, (eval - beta) / params.nmpEvalDiv);
       f.move = MOVE_NULL;
       pos->DoNullMove();
-      tt.Prefetch(pos->GetKey());
       int score = -AlphaBeta(-beta, -beta + 1, depth - r, ply + 1, !cutNode);
       pos->UndoNullMove();
       if (stopped) return 0;
@@ -425,15 +444,16 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       singularExtension = -1;  // other moves come close: the stored one needs less depth
     }
   }
+  int picked = 0;  // the moves before this index are in place already, their entries loading
   for (int i = 0; i < list.size; ++i) {
-    const Move m = PickNext(list, scores, i);
+    const Move m = i < picked ? list.moves[i] : PickNext(list, scores, i);
     if (m == excluded) continue;
-    tt.Prefetch(pos->KeyAfter(m));  // early: the child probes the table first thing
     const bool noisy = pos->IsNoisy(m);
     const bool quiet = !noisy && KindOf(m) != PROMOTION;
     const bool givesCheck = pos->GivesCheckFast(m);
-    const int captureHist = noisy ? CaptureHistory(m) : 0;
     if (quiet && skipQuiets && !givesCheck) continue;  // checks are not skipped with the rest
+    if (i >= picked) tt.Prefetch(pos->KeyAfter(m));  // early: the child probes the table first thing
+    const int captureHist = noisy ? CaptureHistory(m) : 0;
     ++moveCount;
 
     // Pruning of late moves at shallow depth, never while a mate is all we have.
@@ -458,6 +478,12 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
 
     // Only checks that lose little or nothing by exchange are extended.
     const bool extendCheck = givesCheck && ply < 2 * rootDepth && pos->SeeGe(m, -params.checkExtSee);
+    // Once a move has failed to cut, the next one is likely searched too: pick it now (the scores
+    // stay as they are meanwhile) so that its entry loads during this move's search.
+    if (moveCount > 1 && i + 1 < list.size) {
+      tt.Prefetch(pos->KeyAfter(PickNext(list, scores, i + 1)));
+      picked = i + 2;
+    }
     f.move = m;
     f.movedPiece = pos->PieceOn(FromSq(m));
     pos->DoMove(m);
@@ -687,6 +713,7 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
   {
     int scores[256];
     ScoreMoves(legal, scores, tt.Probe(pos->GetKey()) ? tt.Probe(pos->GetKey())->move : MOVE_NONE, 0);
+    ResolveExchanges(legal, scores);
     std::vector<std::pair<int, Move>> order;
     for (int i = 0; i < legal.size; ++i) order.push_back({scores[i], legal.moves[i]});
     std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });

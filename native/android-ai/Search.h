@@ -94,7 +94,11 @@ class Search {
   void UpdateCaptureStats(Move best, int depth, const Move* captures, int captureCount);
   int16_t& CaptureHistory(Move m);
   int CaptureHistory(Move m) const { return const_cast<Search*>(this)->CaptureHistory(m); }
+  // Noisy moves other than the stored one are scored as good captures; PickNext (or
+  // ResolveExchanges, for the whole list at once) moves those that lose by exchange down.
   void ScoreMoves(const MoveList& list, int* scores, Move ttMove, int ply) const;
+  Move PickNext(MoveList& list, int* scores, int index) const;
+  void ResolveExchanges(const MoveList& list, int* scores) const;
   int64_t Elapsed() const;
   void PrintInfo(int depth, int multiPV);
   Move PickSkillMove(int count);

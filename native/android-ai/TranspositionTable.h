@@ -57,4 +57,55 @@ class TranspositionTable {
   uint8_t generation = 0;
 };
 
+inline const TTEntry* TranspositionTable::Probe(Key key) const {
+  if (!bucketCount) return nullptr;
+  Bucket* b = BucketOf(key);
+  for (TTEntry& e : b->entries)
+    if (e.key == key) {
+      if (e.LineOnly() && (e.genBound & ~7) != generation)
+        e.genBound = generation;  // an earlier search's line: keep the move and evaluation only
+      else
+        e.genBound = uint8_t(generation | (e.genBound & 7));  // refresh the age
+      return &e;
+    }
+  return nullptr;
+}
+
+inline void TranspositionTable::Store(Key key, int score, int eval, int depth, Bound bound, Move move, bool lineOnly) {
+  if (!bucketCount) return;
+  Bucket* b = BucketOf(key);
+  TTEntry* target = nullptr;
+  for (TTEntry& e : b->entries)
+    if (e.key == key) {
+      target = &e;
+      break;
+    }
+  if (target) {
+    // Keep a deeper result of this search unless the new one is exact.
+    if (bound != BOUND_EXACT && depth + 2 < target->depth && (target->genBound & ~7) == generation) {
+      if (move && !target->move) target->move = move;
+      return;
+    }
+    if (!move) move = target->move;
+  } else {
+    // Replace the entry worth least: shallow and old.
+    int worst = 1 << 30;
+    for (TTEntry& e : b->entries) {
+      int age = ((generation - (e.genBound & ~7)) & 0xFF) / 8;
+      int worth = e.depth - 8 * age;
+      if (e.GetBound() == BOUND_NONE) worth = -1000;
+      if (worth < worst) {
+        worst = worth;
+        target = &e;
+      }
+    }
+  }
+  target->key = key;
+  target->move = move;
+  target->score = int16_t(score);
+  target->eval = int16_t(eval);
+  target->depth = uint8_t(depth < 0 ? 0 : depth);
+  target->genBound = uint8_t(generation | (lineOnly ? TTEntry::LINE_ONLY : 0) | bound);
+}
+
 }  // namespace aai

@@ -84,6 +84,26 @@ TEST(Evaluation, BothColoursAreTreatedAlike) {
   EXPECT_GT(nonZero, checked / 2);
 }
 
+TEST(Evaluation, PackedScoresGiveBackBothHalvesExactly) {
+  // Negative halves borrow from the upper one; sums and counts must still come back exact, up to
+  // the ends of the 16-bit range.
+  const aai::Score cases[] = {{0, 0}, {1, -1}, {-1, 1}, {-300, -7}, {32767, -32768}, {-32768, 32767}, {123, 4567}};
+  for (const aai::Score& a : cases) {
+    const aai::PackedScore p(a);
+    EXPECT_EQ(p.Mg(), a.mg);
+    EXPECT_EQ(p.Eg(), a.eg);
+    for (const aai::Score& b : cases) {
+      const int n = (a.mg % 7) - 3;  // small counts of both signs, as terms use them
+      const long mg = long(a.mg) * n - b.mg, eg = long(a.eg) * n - b.eg;
+      if (mg < -32768 || mg > 32767 || eg < -32768 || eg > 32767) continue;
+      aai::PackedScore s = p * n;
+      s -= aai::PackedScore(b);
+      EXPECT_EQ(s.Mg(), mg) << a.mg << "," << a.eg << " x " << n << " - " << b.mg << "," << b.eg;
+      EXPECT_EQ(s.Eg(), eg) << a.mg << "," << a.eg << " x " << n << " - " << b.mg << "," << b.eg;
+    }
+  }
+}
+
 TEST(Evaluation, PieceAndThreatTermsCountWhereTheyShould) {
   // White's count minus Black's for one weight in small positions.
   struct Case {

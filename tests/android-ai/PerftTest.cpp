@@ -105,6 +105,8 @@ TEST(PositionKeys, IncrementalKeyEqualsKeyFromScratch) {
 TEST(Position, FastCheckTestIsExactForOrdinaryMoves) {
   // Over pseudo-random games: an ordinary move gives check exactly when the position after it
   // is in check (direct and discovered); castling, promotions and en passant always answer yes.
+  // The move then finds its checkers from what the test found: they must be those of the same
+  // position set up afresh.
   int checks = 0;
   aai_test::ForEachRandomGamePosition(4242, 60, 160, [&](const aai::Position& position, const aai::MoveList& list) {
     aai::Position pos;
@@ -116,10 +118,13 @@ TEST(Position, FastCheckTestIsExactForOrdinaryMoves) {
         continue;
       }
       pos.DoMove(m);
-      const bool inCheck = pos.InCheck();
+      aai::Position fresh;
+      ASSERT_TRUE(fresh.SetFen(pos.Fen()));
+      const aai::Bitboard checkers = pos.Checkers();
       pos.UndoMove(m);
-      ASSERT_EQ(fast, inCheck) << pos.Fen() << " " << pos.MoveToUci(m);
-      checks += inCheck;
+      ASSERT_EQ(checkers, fresh.Checkers()) << pos.Fen() << " " << pos.MoveToUci(m);
+      ASSERT_EQ(fast, fresh.InCheck()) << pos.Fen() << " " << pos.MoveToUci(m);
+      checks += fresh.InCheck();
     }
   });
   EXPECT_GT(checks, 500);
