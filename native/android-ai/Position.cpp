@@ -366,7 +366,6 @@ void Position::UseNet(const net::Weights& n) {
     for (RefreshEntry& e : views) e.valid = false;
 }
 
-
 void Position::Refresh(Color perspective, int view, int16_t* dst) const {
   RefreshEntry& e = refreshCache[perspective][view];
   if (!e.valid) {
