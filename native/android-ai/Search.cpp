@@ -226,9 +226,9 @@ void Search::UpdateCaptureStats(Move best, int depth, const Move* captures, int 
 // A score that rests on a repetition in this line holds only for the line, not for the position:
 // the table keeps it for this search alone, and the caller learns of the dependence.
 void Search::StoreResult(Key key, int score, int ply, int staticEval, int depth, Bound bound, Move move,
-                         bool dependsOnPath) {
-  tt.Store(key, ScoreToTT(score, ply), staticEval == VALUE_NONE ? 0 : staticEval, depth, bound, move, dependsOnPath);
-  pathDraw = dependsOnPath;
+                         bool lineOnly) {
+  tt.Store(key, ScoreToTT(score, ply), staticEval == VALUE_NONE ? 0 : staticEval, depth, bound, move, lineOnly);
+  returnedLineOnly = lineOnly;
 }
 
 // withChecks: after the captures, also try quiet moves that check (and lose nothing by exchange),
@@ -240,10 +240,10 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
   if (stopped) return 0;
   if (ply > selDepth) selDepth = ply;
   if (pos->IsRepetition(ply)) {
-    pathDraw = true;
+    returnedLineOnly = true;
     return DrawScore(ply);
   }
-  pathDraw = false;
+  returnedLineOnly = false;
   if (pos->IsFiftyMoveDraw() || pos->IsInsufficientMaterial()) return DrawScore(ply);
   const bool inCheck = pos->InCheck();
   if (ply >= MAX_PLY) return inCheck ? 0 : Evaluate(*pos, &pawnTable);
@@ -254,7 +254,7 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
     const int s = ScoreFromTT(tte->score, ply);
     const Bound b = tte->GetBound();
     if ((b == BOUND_EXACT) || (b == BOUND_LOWER && s >= beta) || (b == BOUND_UPPER && s <= alpha)) {
-      pathDraw = tte->LineOnly();
+      returnedLineOnly = tte->LineOnly();
       return s;
     }
     ttMove = tte->move;
@@ -276,7 +276,7 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
   int scores[256];
   Move bestMove = MOVE_NONE;
   const int oldAlpha = alpha;
-  bool dependsOnPath = false;
+  bool lineOnly = false;
   const int passes = withChecks && !inCheck ? 2 : 1;
   for (int pass = 0; pass < passes && best < beta; ++pass) {
     if (pass == 1) GenerateLegal(*pos, list, GEN_QUIET_CHECKS);
@@ -299,7 +299,7 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
       const int score = -Quiesce(-beta, -alpha, ply + 1, false);
       pos->UndoMove(m);
       if (stopped) return 0;
-      dependsOnPath = score >= beta ? pathDraw : dependsOnPath || pathDraw;
+      lineOnly = score >= beta ? returnedLineOnly : lineOnly || returnedLineOnly;
       if (score > best) {
         best = score;
         if (score > alpha) {
@@ -311,7 +311,7 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
     }
   }
   const Bound bound = best >= beta ? BOUND_LOWER : (alpha > oldAlpha ? BOUND_EXACT : BOUND_UPPER);
-  StoreResult(pos->GetKey(), best, ply, standPat, 0, bound, bestMove, dependsOnPath);
+  StoreResult(pos->GetKey(), best, ply, standPat, 0, bound, bestMove, lineOnly);
   return best;
 }
 
@@ -324,10 +324,10 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   if (stopped) return 0;
   if (ply > selDepth) selDepth = ply;
   if (pos->IsRepetition(ply)) {
-    pathDraw = true;
+    returnedLineOnly = true;
     return DrawScore(ply);
   }
-  pathDraw = false;
+  returnedLineOnly = false;
   if (pos->IsFiftyMoveDraw() || pos->IsInsufficientMaterial()) return DrawScore(ply);
   const bool inCheck = pos->InCheck();
   if (ply >= MAX_PLY - 1) return inCheck ? 0 : Evaluate(*pos, &pawnTable);
@@ -351,7 +351,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     const Bound b = tte->GetBound();
     if (!pvNode && !excluded && tte->depth >= depth &&
         ((b == BOUND_EXACT) || (b == BOUND_LOWER && ttScore >= beta) || (b == BOUND_UPPER && ttScore <= alpha))) {
-      pathDraw = tte->LineOnly();
+      returnedLineOnly = tte->LineOnly();
       return ttScore;
     }
     // The stored move usually comes first: its child's entry loads while this node prepares.
@@ -417,7 +417,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   Move bestMove = MOVE_NONE;
   Move quiets[64], captures[32];
   int quietCount = 0, captureCount = 0, moveCount = 0;
-  bool skipQuiets = false, dependsOnPath = false;
+  bool skipQuiets = false, lineOnly = false;
   const Color us = pos->SideToMove();
   // Singular extension: when the stored move beats every alternative by a margin (searched at
   // half depth without it), it is the only good move here and deserves a deeper look. When even
@@ -518,7 +518,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     pos->UndoMove(m);
     if (stopped) return 0;
     // A cut rests on this move alone; any other result on every move searched.
-    dependsOnPath = score >= beta ? pathDraw : dependsOnPath || pathDraw;
+    lineOnly = score >= beta ? returnedLineOnly : lineOnly || returnedLineOnly;
 
     if (score > best) {
       best = score;
@@ -546,10 +546,10 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   }
   const Bound bound = best >= beta ? BOUND_LOWER : (pvNode && bestMove && best > oldAlpha ? BOUND_EXACT : BOUND_UPPER);
   if (excluded) {
-    pathDraw = dependsOnPath;
+    returnedLineOnly = lineOnly;
     return best;  // a result without the best move says nothing about the position
   }
-  StoreResult(key, best, ply, f.staticEval, depth, bound, bestMove, dependsOnPath);
+  StoreResult(key, best, ply, f.staticEval, depth, bound, bestMove, lineOnly);
   return best;
 }
 

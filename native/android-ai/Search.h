@@ -89,7 +89,7 @@ class Search {
   int Quiesce(int alpha, int beta, int ply, bool withChecks);
   void CheckLimits();
   int DrawScore(int ply) const { return (ply & 1) ? contemptScore : -contemptScore; }
-  void StoreResult(Key key, int score, int ply, int staticEval, int depth, Bound bound, Move move, bool dependsOnPath);
+  void StoreResult(Key key, int score, int ply, int staticEval, int depth, Bound bound, Move move, bool lineOnly);
   void UpdateQuietStats(int ply, Move best, int depth, const Move* quiets, int quietCount);
   void UpdateCaptureStats(Move best, int depth, const Move* captures, int captureCount);
   int16_t& CaptureHistory(Move m);
@@ -119,7 +119,7 @@ class Search {
   int rootDepth = 0;
   bool singularSearch = true;  // singular extensions (full strength only)
   int contemptScore = 0;
-  bool pathDraw = false;  // the score just returned rests on a repetition in the searched line
+  bool returnedLineOnly = false;  // the score just returned rests on a repetition in the searched line
   Color rootColor = WHITE;
   std::vector<RootMove> rootMoves;
   // The best move of the unfinished iteration, once a full-depth search has proved it better

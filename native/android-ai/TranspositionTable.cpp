@@ -50,7 +50,7 @@ int TranspositionTable::Hashfull() const {
   int used = 0;
   for (size_t i = 0; i < 250; ++i)
     for (const TTEntry& e : buckets[i].entries)
-      if (e.GetBound() != BOUND_NONE && (e.genBound & ~7) == generation) ++used;
+      if (e.GetBound() != BOUND_NONE && e.Generation() == generation) ++used;
   return used;
 }
 

@@ -21,7 +21,8 @@ struct TTEntry {
   // The score rests on a repetition in the line that found it: it holds for the rest of that
   // search only, and a later search sees the entry without a bound.
   bool LineOnly() const { return genBound & LINE_ONLY; }
-  static constexpr uint8_t LINE_ONLY = 4;
+  uint8_t Generation() const { return genBound & ~(LINE_ONLY | 3); }
+  static constexpr uint8_t LINE_ONLY = 4, GENERATION_STEP = 8;
 };
 
 class TranspositionTable {
@@ -29,7 +30,7 @@ class TranspositionTable {
   TranspositionTable() = default;  // holds nothing until Resize
   void Resize(size_t megabytes);
   void Clear();
-  void NewSearch() { generation = uint8_t(generation + 8); }
+  void NewSearch() { generation = uint8_t(generation + TTEntry::GENERATION_STEP); }
   // Returns the entry for key, or nullptr. An entry without a bound holds the static evaluation
   // only (of a node cut before it searched a move).
   const TTEntry* Probe(Key key) const;
@@ -62,10 +63,10 @@ inline const TTEntry* TranspositionTable::Probe(Key key) const {
   Bucket* b = BucketOf(key);
   for (TTEntry& e : b->entries)
     if (e.key == key) {
-      if (e.LineOnly() && (e.genBound & ~7) != generation)
+      if (e.LineOnly() && e.Generation() != generation)
         e.genBound = generation;  // an earlier search's line: keep the move and evaluation only
       else
-        e.genBound = uint8_t(generation | (e.genBound & 7));  // refresh the age
+        e.genBound = uint8_t(generation | (e.genBound & (TTEntry::LINE_ONLY | 3)));  // refresh the age
       return &e;
     }
   return nullptr;
@@ -82,7 +83,7 @@ inline void TranspositionTable::Store(Key key, int score, int eval, int depth, B
     }
   if (target) {
     // Keep a deeper result of this search unless the new one is exact.
-    if (bound != BOUND_EXACT && depth + 2 < target->depth && (target->genBound & ~7) == generation) {
+    if (bound != BOUND_EXACT && depth + 2 < target->depth && target->Generation() == generation) {
       if (move && !target->move) target->move = move;
       return;
     }
@@ -91,7 +92,7 @@ inline void TranspositionTable::Store(Key key, int score, int eval, int depth, B
     // Replace the entry worth least: shallow and old.
     int worst = 1 << 30;
     for (TTEntry& e : b->entries) {
-      int age = ((generation - (e.genBound & ~7)) & 0xFF) / 8;
+      int age = ((generation - e.Generation()) & 0xFF) / TTEntry::GENERATION_STEP;
       int worth = e.depth - 8 * age;
       if (e.GetBound() == BOUND_NONE) worth = -1000;
       if (worth < worst) {
