@@ -14,11 +14,14 @@ void Generate(const Position& pos, MoveList& list, GenType type) {
   const Bitboard us = pos.Pieces(Us), them = pos.Pieces(Them);
   const int ksq = pos.KingSquare(Us);
   const Bitboard checkers = pos.Checkers();
+  const int theirKsq = pos.KingSquare(Them);
+  const Bitboard discoverers = type == GEN_QUIET_CHECKS ? pos.Discoverers() : 0;
 
   // King moves: target squares must be safe with the king lifted off the board.
-  if (type != GEN_QUIET_CHECKS) {
+  if (type != GEN_QUIET_CHECKS || (discoverers & SquareBB(ksq))) {
     Bitboard targets = KingAttacks(ksq) & ~us;
     if (type == GEN_NOISY && !checkers) targets &= them;
+    if (type == GEN_QUIET_CHECKS) targets &= ~occ & ~Line(theirKsq, ksq);
     const Bitboard occNoKing = occ ^ SquareBB(ksq);
     while (targets) {
       int to = PopLsb(targets);
@@ -32,8 +35,6 @@ void Generate(const Position& pos, MoveList& list, GenType type) {
   if (checkers) checkMask = Between(ksq, Lsb(checkers)) | checkers;
   Bitboard targetMask = checkMask & ~us;
   if (type == GEN_NOISY && !checkers) targetMask &= them;
-  // Direct checks only: the squares from which each kind of piece attacks the enemy king.
-  const int theirKsq = pos.KingSquare(Them);
   if (type == GEN_QUIET_CHECKS) targetMask &= ~occ;
 
   // Pinned pieces: one of ours alone between the king and an enemy slider.
@@ -69,9 +70,11 @@ void Generate(const Position& pos, MoveList& list, GenType type) {
     push1 &= checkMask;
     Bitboard promoPush = push1 & (Us == WHITE ? RankBB(7) : RankBB(0));
     if (type == GEN_QUIET_CHECKS) {
+      // A push checks from its new square, or uncovers a line other than the king's file.
+      const Bitboard uncovering = pawns & discoverers & ~FileBB(theirKsq & 7);
       const Bitboard checks = PawnAttacks(Them, theirKsq) & ~(Us == WHITE ? RankBB(7) : RankBB(0));
-      push1 &= checks;
-      push2 &= checks;
+      push1 &= checks | (Us == WHITE ? uncovering << 8 : uncovering >> 8);
+      push2 &= checks | (Us == WHITE ? uncovering << 16 : uncovering >> 16);
       promoPush = 0;
     }
     while (promoPush) {
@@ -132,10 +135,11 @@ void Generate(const Position& pos, MoveList& list, GenType type) {
                                     : QueenAttacks(from, occ);
       att &= targetMask;
       if (type == GEN_QUIET_CHECKS)
-        att &= pt == KNIGHT   ? KnightAttacks(theirKsq)
-               : pt == BISHOP ? BishopAttacks(theirKsq, occ)
-               : pt == ROOK   ? RookAttacks(theirKsq, occ)
-                              : QueenAttacks(theirKsq, occ);
+        att &= (pt == KNIGHT   ? KnightAttacks(theirKsq)
+                : pt == BISHOP ? BishopAttacks(theirKsq, occ)
+                : pt == ROOK   ? RookAttacks(theirKsq, occ)
+                               : QueenAttacks(theirKsq, occ)) |
+               ((discoverers & SquareBB(from)) ? ~Line(theirKsq, from) : 0);
       if (pinned & SquareBB(from)) att &= Line(ksq, from);
       while (att) list.Add(MakeMove(from, PopLsb(att)));
     }

@@ -23,7 +23,8 @@ struct MoveList {
 enum GenType { GEN_ALL, GEN_NOISY, GEN_QUIET_CHECKS };
 
 // GEN_NOISY: captures and queen promotions (in check: every evasion). GEN_QUIET_CHECKS (not in
-// check): non-capturing, non-promoting moves that attack the enemy king directly.
+// check): non-capturing, non-promoting moves that give check, directly or by discovery, castling
+// aside.
 void GenerateLegal(const Position& pos, MoveList& list, GenType type = GEN_ALL);
 
 uint64_t Perft(Position& pos, int depth);

@@ -56,6 +56,8 @@ class Position {
   Key KeyAfter(Move m) const;
   Key KeyAfterNullMove() const;
   Bitboard Checkers() const { return st().checkers; }
+  // Pieces of the side to move whose leaving their line to the enemy king uncovers a check.
+  Bitboard Discoverers() const { return Checks().discoverers; }
   bool InCheck() const { return st().checkers != 0; }
   Piece Captured() const { return st().captured; }
   // Material and piece-square values of all pieces, White's view (see PieceSquare.h).

@@ -130,10 +130,10 @@ TEST(Position, FastCheckTestIsExactForOrdinaryMoves) {
   EXPECT_GT(checks, 500);
 }
 
-TEST(MoveGen, QuietChecksAreExactlyTheDirectQuietChecks) {
-  // Over pseudo-random games: the quiet-check list holds every ordinary non-capture whose
-  // moved piece attacks the enemy king afterwards, and nothing else (no discovered checks).
-  int checksSeen = 0;
+TEST(MoveGen, QuietChecksAreExactlyTheOrdinaryNonCapturesThatCheck) {
+  // Over pseudo-random games: the quiet-check list holds every ordinary non-capture that gives
+  // check, directly or by discovery (king moves too), and nothing else.
+  int checksSeen = 0, discoveredSeen = 0;
   for (const char* fen : {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
                           "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
                           "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"}) {
@@ -150,7 +150,8 @@ TEST(MoveGen, QuietChecksAreExactlyTheDirectQuietChecks) {
             if (aai::KindOf(m) != aai::NORMAL || pos.IsCapture(m)) continue;
             const int to = aai::ToSq(m);
             pos.DoMove(m);
-            if (pos.Checkers() & aai::SquareBB(to)) expected.insert(m);
+            if (pos.Checkers()) expected.insert(m);
+            discoveredSeen += (pos.Checkers() & ~aai::SquareBB(to)) != 0;
             pos.UndoMove(m);
           }
           ASSERT_EQ(got.size(), size_t(checks.size)) << "a move listed twice in " << pos.Fen();
@@ -160,6 +161,7 @@ TEST(MoveGen, QuietChecksAreExactlyTheDirectQuietChecks) {
         fen);
   }
   EXPECT_GT(checksSeen, 100);
+  EXPECT_GT(discoveredSeen, 10);
 }
 
 }  // namespace
