@@ -43,6 +43,8 @@ constexpr int KILLER_SCORE = 1 << 27;
 constexpr int COUNTER_SCORE = 1 << 26;
 constexpr int BAD_NOISY_SCORE = -(1 << 24);
 constexpr int HISTORY_MAX = 16384;
+// A search under "go movetime" ends this many ms early, for the answer to reach the caller in time.
+constexpr int64_t MOVETIME_MARGIN = 2;
 
 // The history reward (and penalty) of a move that refuted (or failed at) a search of this depth.
 int HistoryBonus(int depth) {
@@ -681,7 +683,7 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
   softTime = hardTime = 0;
   const Color us = rootColor;
   if (limits.movetime > 0) {
-    softTime = hardTime = std::max<int64_t>(1, limits.movetime - 5);
+    softTime = hardTime = std::max<int64_t>(1, limits.movetime - MOVETIME_MARGIN);
   } else if (limits.time[us] >= 0 && !limits.infinite) {
     const int64_t t = limits.time[us], inc = limits.inc[us];
     const int mtg = limits.movestogo > 0 ? std::min(limits.movestogo, 40) : 30;
