@@ -104,6 +104,10 @@ void Search::Clear() {
   std::memset(captureHistory, 0, sizeof(captureHistory));
 }
 
+// The evaluation shrinks towards a draw as the fifty-move count grows: a side that only shuffles
+// keeps less of its advantage than one that makes progress.
+int Search::FiftyMoveScaled(int raw) const { return raw * (200 - pos->Rule50()) / 200; }
+
 int16_t& Search::CaptureHistory(Move m) {
   const int to = ToSq(m);
   const int victim = KindOf(m) == EN_PASSANT ? int(PAWN) : int(TypeOf(pos->PieceOn(to)));
@@ -262,11 +266,12 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
     ttMove = tte->move;
   }
 
-  int best = -VALUE_INFINITE, standPat = VALUE_NONE;
+  int best = -VALUE_INFINITE, standPat = VALUE_NONE, rawEval = VALUE_NONE;
   if (!inCheck) {
-    standPat = tte ? tte->eval : Evaluate(*pos, &pawnTable);
+    rawEval = tte ? tte->eval : Evaluate(*pos, &pawnTable);
+    standPat = FiftyMoveScaled(rawEval);
     if (standPat >= beta) {
-      if (!tte) tt.Store(pos->GetKey(), ScoreToTT(standPat, ply), standPat, 0, BOUND_LOWER, MOVE_NONE);
+      if (!tte) tt.Store(pos->GetKey(), ScoreToTT(standPat, ply), rawEval, 0, BOUND_LOWER, MOVE_NONE);
       return standPat;
     }
     if (standPat > alpha) alpha = standPat;
@@ -313,7 +318,7 @@ int Search::Quiesce(int alpha, int beta, int ply, bool withChecks) {
     }
   }
   const Bound bound = best >= beta ? BOUND_LOWER : (alpha > oldAlpha ? BOUND_EXACT : BOUND_UPPER);
-  StoreResult(pos->GetKey(), best, ply, standPat, 0, bound, bestMove, lineOnly);
+  StoreResult(pos->GetKey(), best, ply, rawEval, 0, bound, bestMove, lineOnly);
   return best;
 }
 
@@ -363,11 +368,12 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   Frame& f = stack[ply];
   if (!excluded) f.doubleExtensions = ply > 0 ? stack[ply - 1].doubleExtensions : 0;
   stack[ply + 1].killers[0] = stack[ply + 1].killers[1] = MOVE_NONE;
-  int eval = VALUE_NONE;
+  int eval = VALUE_NONE, rawEval = VALUE_NONE;  // the table keeps the evaluation unscaled
   if (inCheck) {
     f.staticEval = VALUE_NONE;
   } else {
-    f.staticEval = eval = tte ? tte->eval : Evaluate(*pos, &pawnTable);
+    rawEval = tte ? tte->eval : Evaluate(*pos, &pawnTable);
+    f.staticEval = eval = FiftyMoveScaled(rawEval);
     // A stored score is a better guess when its bound points the right way.
     if (tte && ttScore != VALUE_NONE &&
         (tte->GetBound() & (ttScore > eval ? BOUND_LOWER : BOUND_UPPER)))
@@ -381,7 +387,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     // beta, as the static evaluation overstates what such a node is worth.
     if (depth <= params.rfpDepth && eval - (params.rfpMargin - params.rfpImproving * improving) * depth >= beta &&
         std::abs(eval) < VALUE_MATE_IN_MAX_PLY) {
-      if (!tte) tt.Store(key, 0, f.staticEval, 0, BOUND_NONE, MOVE_NONE);
+      if (!tte) tt.Store(key, 0, rawEval, 0, BOUND_NONE, MOVE_NONE);
       return (eval + beta) / 2;
     }
     // Razoring: hopeless at low depth, check with quiescence.
@@ -400,7 +406,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       pos->UndoNullMove();
       if (stopped) return 0;
       if (score >= beta) {
-        if (!tte) tt.Store(key, 0, f.staticEval, 0, BOUND_NONE, MOVE_NONE);
+        if (!tte) tt.Store(key, 0, rawEval, 0, BOUND_NONE, MOVE_NONE);
         return score >= VALUE_MATE_IN_MAX_PLY ? beta : score;
       }
     }
@@ -551,7 +557,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     returnedLineOnly = lineOnly;
     return best;  // a result without the best move says nothing about the position
   }
-  StoreResult(key, best, ply, f.staticEval, depth, bound, bestMove, lineOnly);
+  StoreResult(key, best, ply, rawEval, depth, bound, bestMove, lineOnly);
   return best;
 }
 

@@ -89,6 +89,7 @@ class Search {
   int Quiesce(int alpha, int beta, int ply, bool withChecks);
   void CheckLimits();
   int DrawScore(int ply) const { return (ply & 1) ? contemptScore : -contemptScore; }
+  int FiftyMoveScaled(int raw) const;  // the static evaluation as the search uses it
   void StoreResult(Key key, int score, int ply, int staticEval, int depth, Bound bound, Move move, bool lineOnly);
   void UpdateQuietStats(int ply, Move best, int depth, const Move* quiets, int quietCount);
   void UpdateCaptureStats(Move best, int depth, const Move* captures, int captureCount);

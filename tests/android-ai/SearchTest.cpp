@@ -82,6 +82,23 @@ TEST(Search, SeesRuleDraws) {
   EXPECT_EQ(r.candidates[0].score, 0);
 }
 
+// Bishop and knight against a bare king, the mate too far for the search: the same position
+// scores less the nearer the fifty-move count is to its end.
+TEST(Search, AdvantageShrinksAsTheFiftyMoveCountGrows) {
+  int scores[2];
+  const char* fens[2] = {"8/8/3k4/8/8/8/8/2B1KN2 w - - 0 60", "8/8/3k4/8/8/8/8/2B1KN2 w - - 80 100"};
+  for (int i = 0; i < 2; ++i) {
+    Fixture f;
+    const aai::SearchResult r = f.Run(fens[i], Depth(6));
+    ASSERT_FALSE(r.candidates.empty());
+    scores[i] = r.candidates[0].score;
+  }
+  EXPECT_GT(scores[0], 300);
+  EXPECT_LT(scores[0], aai::VALUE_MATE_IN_MAX_PLY);
+  EXPECT_GT(scores[1], 0);
+  EXPECT_LT(scores[1], scores[0] * 3 / 4);
+}
+
 // A draw by repetition holds for the line that repeated, not for the position: the table must
 // not hand it to a later search that reaches the position by another road. Here an earlier
 // search, two plies before, met the rook's checks repeating; left in the table, they made two
