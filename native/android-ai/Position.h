@@ -73,8 +73,6 @@ class Position {
 
   Bitboard AttackersTo(int sq, Bitboard occ) const;
   bool IsAttacked(int sq, Color by, Bitboard occ) const;
-  bool IsLegal(Move m) const;          // for a move from the legal generator's shape (TT/killers)
-  bool IsPseudoLegal(Move m) const;    // a stored move that may belong to another position
   bool GivesCheckFast(Move m) const;   // exact for ordinary moves
   bool IsCapture(Move m) const {
     return (board[ToSq(m)] != NO_PIECE && KindOf(m) != CASTLING) || KindOf(m) == EN_PASSANT;
