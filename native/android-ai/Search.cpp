@@ -720,7 +720,8 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
   // Root order for the first iteration: noisy moves by exchange value, then quiets.
   {
     int scores[256];
-    ScoreMoves(legal, scores, tt.Probe(pos->GetKey()) ? tt.Probe(pos->GetKey())->move : MOVE_NONE, 0);
+    const TTEntry* stored = tt.Probe(pos->GetKey());
+    ScoreMoves(legal, scores, stored ? stored->move : MOVE_NONE, 0);
     ResolveExchanges(legal, scores);
     std::vector<std::pair<int, Move>> order;
     for (int i = 0; i < legal.size; ++i) order.push_back({scores[i], legal.moves[i]});
