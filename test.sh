@@ -8,6 +8,9 @@ cd "$(dirname "$0")"
 JOBS=$(nproc)
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}
 
+echo "== formatting"
+./scripts/check-format.sh
+
 echo "== build (Release)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$JOBS"

@@ -18,9 +18,11 @@ std::string CommandLineUsage() {
            "  --gallery              show the gallery of the platform's parts and widgets\n"
            "  --scene NAME           open this screen first\n"
            "  --headless             no window: off-screen drawing and a virtual clock\n"
-           "  --script FILE          run an automation script (headless), exit 1 at the first failure\n"
+           "  --script FILE          run an automation script (headless), exit 1 at the first "
+           "failure\n"
            "  --frames N             run N frames (headless, without a script)\n"
-           "  --screenshot FILE      save the last frame as PNG (with --frames, or after a script)\n"
+           "  --screenshot FILE      save the last frame as PNG (with --frames, or after a "
+           "script)\n"
            "  --seed N               seed of the random numbers\n"
            "  --data-dir DIR         private data folder (default $XDG_DATA_HOME/chess)\n"
            "  --readonly-dir DIR     read-only data folder (default: the shipped data/)\n"
@@ -52,8 +54,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             line.software = true;
         } else if (argument == "--mute") {
             line.mute = true;
-        } else if (argument == "--data-dir" || argument == "--readonly-dir" || argument == "--cache-dir" ||
-                   argument == "--script" || argument == "--screenshot") {
+        } else if (argument == "--data-dir" || argument == "--readonly-dir" ||
+                   argument == "--cache-dir" || argument == "--script" ||
+                   argument == "--screenshot") {
             const auto text = value();
             if (!text) break;
             if (argument == "--data-dir") line.dataDir = *text;
@@ -88,8 +91,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             if (!text) break;
             const size_t x = text->find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(text->substr(0, x), w) || !ParseNumber(text->substr(x + 1), h) ||
-                w < 100 || h < 100) {
+            if (x == std::string::npos || !ParseNumber(text->substr(0, x), w) ||
+                !ParseNumber(text->substr(x + 1), h) || w < 100 || h < 100) {
                 line.error = "--window needs WIDTHxHEIGHT, not " + *text;
                 break;
             }
@@ -103,7 +106,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (line.error.empty() && (line.script || line.frames) && !line.headless) {
         line.error = "--script and --frames need --headless";
     }
-    if (line.error.empty() && line.script && line.frames) line.error = "use either --script or --frames";
+    if (line.error.empty() && line.script && line.frames)
+        line.error = "use either --script or --frames";
     return line;
 }
 

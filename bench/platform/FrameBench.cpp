@@ -20,29 +20,35 @@ public:
     void Start(App& app) override {
         Node& root = Root();
         const auto pieces = BuildPieceAtlas(app.fonts(), {});
-        static const char* const NAMES[12] = {"Pawn W", "Knight W", "Bishop W", "Rook W", "Queen W", "King W",
-                                              "Pawn B", "Knight B", "Bishop B", "Rook B", "Queen B", "King B"};
+        static const char* const NAMES[12] = {"Pawn W",   "Knight W", "Bishop W", "Rook W",
+                                              "Queen W",  "King W",   "Pawn B",   "Knight B",
+                                              "Bishop B", "Rook B",   "Queen B",  "King B"};
         // A board of 64 squares with its frame, as the game screen has.
         auto* board = root.Add<Node>("Board");
         board->position = {540, 792};
         board->scale = {120, -120};
         for (int i = 0; i < 200; ++i) {
-            auto* quad = board->Add<Quad>("Quad " + std::to_string(i), Vec2{1, 1},
-                                          (i + i / 8) % 2 == 0 ? Color::Hex("#b58863") : Color::Hex("#f0d9b5"));
-            quad->position = {static_cast<float>(i % 8) - 3.5f, static_cast<float>((i / 8) % 13) - 6.0f};
+            auto* quad = board->Add<Quad>(
+                "Quad " + std::to_string(i), Vec2{1, 1},
+                (i + i / 8) % 2 == 0 ? Color::Hex("#b58863") : Color::Hex("#f0d9b5"));
+            quad->position = {static_cast<float>(i % 8) - 3.5f,
+                              static_cast<float>((i / 8) % 13) - 6.0f};
             if (i % 4 == 0) quad->cornerRadius = 0.15f;
             quad->opacity = i < 64 ? 1.0f : 0.6f;
         }
         for (int i = 0; i < 200; ++i) {
-            auto* sprite = board->Add<Sprite>("Piece " + std::to_string(i), SpriteRef::Named(pieces, NAMES[i % 12]),
-                                              Vec2{1, 1});
-            sprite->position = {static_cast<float>(i % 8) - 3.5f, static_cast<float>((i / 8) % 13) - 6.0f};
+            auto* sprite = board->Add<Sprite>("Piece " + std::to_string(i),
+                                              SpriteRef::Named(pieces, NAMES[i % 12]), Vec2{1, 1});
+            sprite->position = {static_cast<float>(i % 8) - 3.5f,
+                                static_cast<float>((i / 8) % 13) - 6.0f};
             sprite->drawOrder = 20;
             sprite->scale = {0.9f, 0.9f};
         }
         for (int i = 0; i < 100; ++i) {
-            auto* text = root.Add<Text>("Text " + std::to_string(i), std::to_string(i / 2 + 1) + ". Ng1f3", 28.0f);
-            text->position = {60.0f + 200.0f * static_cast<float>(i % 5), 120.0f + 88.0f * static_cast<float>(i / 5)};
+            auto* text = root.Add<Text>("Text " + std::to_string(i),
+                                        std::to_string(i / 2 + 1) + ". Ng1f3", 28.0f);
+            text->position = {60.0f + 200.0f * static_cast<float>(i % 5),
+                              120.0f + 88.0f * static_cast<float>(i / 5)};
         }
     }
 };
@@ -74,7 +80,10 @@ void FrameOfFiveHundredNodes(benchmark::State& state) {
     SetLogListener({});
 }
 
-BENCHMARK(FrameOfFiveHundredNodes)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameOfFiveHundredNodes)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond);
 
 // A headless step of the same screen without drawing: input, node updates, routines, tweens,
 // layout; what the screen tests pay per frame.

@@ -2,10 +2,10 @@
 // the perft harness does without classification), a make/unmake round trip, and legal move
 // generation per position.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "rules/AppFolders.h"
@@ -16,17 +16,22 @@
 
 namespace {
 
-constexpr const char* KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+constexpr const char* KIWIPETE =
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 
 const std::vector<const char*> POSITIONS = {
-    chess::Position::START_FEN, KIWIPETE, "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    chess::Position::START_FEN,
+    KIWIPETE,
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
     "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
     "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
     "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10"};
 
 // The Zobrist number file goes to a temporary folder, removed at exit.
 struct TemporaryFolders {
-    TemporaryFolders() : folder(std::filesystem::temp_directory_path() / ("chess-bench-" + std::to_string(getpid()))) {
+    TemporaryFolders()
+        : folder(std::filesystem::temp_directory_path() /
+                 ("chess-bench-" + std::to_string(getpid()))) {
         chess::SetAppFolders(chess::AppFolders{folder, CHESS_DATA_DIR, folder / "cache"});
     }
     ~TemporaryFolders() {
@@ -47,7 +52,8 @@ void PerftBenchmark(benchmark::State& state, const char* fen) {
     for (auto _ : state) {
         leaves += perft.PerftTest(depth);
     }
-    state.counters["leaves/s"] = benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsRate);
+    state.counters["leaves/s"] =
+        benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsRate);
 }
 
 void BM_PerftStart(benchmark::State& state) { PerftBenchmark(state, chess::Position::START_FEN); }
@@ -64,7 +70,8 @@ void BM_MakeUnmake(benchmark::State& state) {
     for (const char* fen : POSITIONS) {
         positions.emplace_back();
         positions.back().LoadFEN(chess::FEN(fen));
-        moves.push_back(generator.GenerateLegalMoves(positions.back(), positions.back().sideToMove ^ 1));
+        moves.push_back(
+            generator.GenerateLegalMoves(positions.back(), positions.back().sideToMove ^ 1));
     }
     std::int64_t pairs = 0;
     for (auto _ : state) {
@@ -77,7 +84,8 @@ void BM_MakeUnmake(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(positions.front().zobristKey);
     }
-    state.counters["pairs/s"] = benchmark::Counter(static_cast<double>(pairs), benchmark::Counter::kIsRate);
+    state.counters["pairs/s"] =
+        benchmark::Counter(static_cast<double>(pairs), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MakeUnmake);
 
@@ -92,12 +100,14 @@ void BM_GenerateLegalMoves(benchmark::State& state) {
     std::int64_t generations = 0;
     for (auto _ : state) {
         for (const auto& position : positions) {
-            const chess::MoveList list = generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+            const chess::MoveList list =
+                generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
             benchmark::DoNotOptimize(list.size());
         }
         generations += static_cast<std::int64_t>(positions.size());
     }
-    state.counters["positions/s"] = benchmark::Counter(static_cast<double>(generations), benchmark::Counter::kIsRate);
+    state.counters["positions/s"] =
+        benchmark::Counter(static_cast<double>(generations), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GenerateLegalMoves);
 
@@ -112,12 +122,14 @@ void BM_GenerateQuiescenceMoves(benchmark::State& state) {
     std::int64_t generations = 0;
     for (auto _ : state) {
         for (const auto& position : positions) {
-            const chess::MoveList list = generator.GenerateLegalMoves(position, position.sideToMove ^ 1, false, true, true);
+            const chess::MoveList list =
+                generator.GenerateLegalMoves(position, position.sideToMove ^ 1, false, true, true);
             benchmark::DoNotOptimize(list.size());
         }
         generations += static_cast<std::int64_t>(positions.size());
     }
-    state.counters["positions/s"] = benchmark::Counter(static_cast<double>(generations), benchmark::Counter::kIsRate);
+    state.counters["positions/s"] =
+        benchmark::Counter(static_cast<double>(generations), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GenerateQuiescenceMoves);
 

@@ -114,7 +114,8 @@ PackedScore PawnStructure(const Position& pos, const Bitboard attackedByPawns[2]
     if (FrontSpan(Us, sq) & ourPawns) Add<Us>(s, tr, w::DOUBLED);
     const Bitboard phalanx = ourPawns & adj & RankBB(RankOf(sq));
     const bool supported = (PawnAttacks(Them, sq) & ourPawns) != 0;
-    if (phalanx || supported) Add<Us>(s, tr, w::CONNECTED + rr, phalanx ? 2 : 1);
+    if (phalanx || supported)
+      Add<Us>(s, tr, w::CONNECTED + rr, phalanx ? 2 : 1);
     else if ((ourPawns & adj) && !(ForwardFiles(Them, sq + (Us == WHITE ? 8 : -8)) & adj & ourPawns) &&
              (attackedByPawns[Them] & SquareBB(sq + (Us == WHITE ? 8 : -8))))
       Add<Us>(s, tr, w::BACKWARD);
@@ -204,8 +205,8 @@ PackedScore KingDanger(const Position& pos, const AttackMap& attacks, const King
   const Bitboard weak = ourAll & ~attacks.twice[Them] & (~theirAll | theirs[KING] | theirs[QUEEN]);
   const Bitboard safe = ~pos.Pieces(Us) & (~theirAll | (weak & attacks.twice[Us]));
   const Bitboard rookLines = RookAttacks(ksq, occ), bishopLines = BishopAttacks(ksq, occ);
-  const Bitboard checks[4] = {KnightAttacks(ksq) & ours[KNIGHT], bishopLines & ours[BISHOP],
-                              rookLines & ours[ROOK], (rookLines | bishopLines) & ours[QUEEN]};
+  const Bitboard checks[4] = {KnightAttacks(ksq) & ours[KNIGHT], bishopLines & ours[BISHOP], rookLines & ours[ROOK],
+                              (rookLines | bishopLines) & ours[QUEEN]};
   const int weakSquares = PopCount(weak & KingZone<Them>(ksq));
   bool safeCheck[4];
   Bitboard unsafe = 0;
@@ -264,8 +265,8 @@ void TraceMaterial(const Position& pos, Tr& tr) {
 }
 
 template <Color Us, class Tr>
-PackedScore EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitboard passed,
-                         AttackMap& attacks, KingAttackInfo& ka, Tr& tr) {
+PackedScore EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2], Bitboard passed, AttackMap& attacks,
+                         KingAttackInfo& ka, Tr& tr) {
   constexpr Color Them = Color(Us ^ 1);
   PackedScore s;
   const Bitboard occ = pos.Pieces();
@@ -287,8 +288,10 @@ PackedScore EvaluateSide(const Position& pos, const Bitboard attackedByPawns[2],
       const int k = rr - 2;
       Add<Us>(s, tr, w::PASSED_KING_THEIRS, k * Distance(theirKing, stop));
       Add<Us>(s, tr, w::PASSED_KING_OURS, k * Distance(ourKing, stop));
-      if (!(FrontSpan(Us, sq) & occ)) Add<Us>(s, tr, w::PASSED_FREE, k);
-      else if (pos.PieceOn(stop) != NO_PIECE) Add<Us>(s, tr, w::PASSED_BLOCKED, k);
+      if (!(FrontSpan(Us, sq) & occ))
+        Add<Us>(s, tr, w::PASSED_FREE, k);
+      else if (pos.PieceOn(stop) != NO_PIECE)
+        Add<Us>(s, tr, w::PASSED_BLOCKED, k);
     }
     // Unstoppable in a pawn ending: the enemy king is outside the square.
     if (!pos.HasNonPawnMaterial(Them)) {
@@ -348,14 +351,17 @@ PackedScore PiecePlacement(const Position& pos, const AttackMap& attacks, Tr& tr
   constexpr Color Them = Color(Us ^ 1);
   PackedScore s;
   const Bitboard occ = pos.Pieces(), ourPawns = pos.Pieces(Us, PAWN), theirPawns = pos.Pieces(Them, PAWN);
-  constexpr Bitboard OUTPOST_RANKS = Us == WHITE ? RankBB(3) | RankBB(4) | RankBB(5) : RankBB(2) | RankBB(3) | RankBB(4);
+  constexpr Bitboard OUTPOST_RANKS =
+      Us == WHITE ? RankBB(3) | RankBB(4) | RankBB(5) : RankBB(2) | RankBB(3) | RankBB(4);
   const Bitboard outposts = OUTPOST_RANKS & attacks.by[Us][PAWN] & ~PawnAttackSpan<Them>(theirPawns);
   Bitboard b = pos.Pieces(Us, KNIGHT, BISHOP);
   while (b) {
     const int sq = PopLsb(b);
     const bool knight = pos.PieceOn(sq) == MakePiece(Us, KNIGHT);
-    if (outposts & SquareBB(sq)) Add<Us>(s, tr, knight ? w::KNIGHT_OUTPOST : w::BISHOP_OUTPOST);
-    else if (knight && (KnightAttacks(sq) & outposts & ~pos.Pieces(Us))) Add<Us>(s, tr, w::KNIGHT_REACHES_OUTPOST);
+    if (outposts & SquareBB(sq))
+      Add<Us>(s, tr, knight ? w::KNIGHT_OUTPOST : w::BISHOP_OUTPOST);
+    else if (knight && (KnightAttacks(sq) & outposts & ~pos.Pieces(Us)))
+      Add<Us>(s, tr, w::KNIGHT_REACHES_OUTPOST);
     if (pos.Pieces(PAWN) & (Us == WHITE ? SquareBB(sq) << 8 : SquareBB(sq) >> 8)) Add<Us>(s, tr, w::MINOR_BEHIND_PAWN);
     if (!knight) {
       Add<Us>(s, tr, w::BISHOP_PAWNS, PopCount(ourPawns & ((DARK & SquareBB(sq)) ? DARK : ~DARK)));
@@ -480,10 +486,8 @@ int EvaluateWith(const Position& pos, PawnTable* pawns, Tr& tr) {
   }
 
   // Hanging pieces: attacked and not defended.
-  const Bitboard hangingBlack =
-      pos.Pieces(BLACK) & ~pos.Pieces(BLACK, PAWN) & attacks.all[WHITE] & ~attacks.all[BLACK];
-  const Bitboard hangingWhite =
-      pos.Pieces(WHITE) & ~pos.Pieces(WHITE, PAWN) & attacks.all[BLACK] & ~attacks.all[WHITE];
+  const Bitboard hangingBlack = pos.Pieces(BLACK) & ~pos.Pieces(BLACK, PAWN) & attacks.all[WHITE] & ~attacks.all[BLACK];
+  const Bitboard hangingWhite = pos.Pieces(WHITE) & ~pos.Pieces(WHITE, PAWN) & attacks.all[BLACK] & ~attacks.all[WHITE];
   const int hanging = PopCount(hangingBlack) - PopCount(hangingWhite);
   s += PACKED.v[w::HANGING] * hanging;
   tr.Add(w::HANGING, float(hanging));
@@ -516,7 +520,8 @@ int EvaluateWith(const Position& pos, PawnTable* pawns, Tr& tr) {
   }
   // Rook endings with at most a pawn more are mostly drawn, the more so with every pawn on one wing.
   int sixteenths = 16;
-  if (phase == 4 && pos.NonPawnMaterial(WHITE) == PIECE_VALUE[ROOK] && pos.NonPawnMaterial(BLACK) == PIECE_VALUE[ROOK] &&
+  if (phase == 4 && pos.NonPawnMaterial(WHITE) == PIECE_VALUE[ROOK] &&
+      pos.NonPawnMaterial(BLACK) == PIECE_VALUE[ROOK] &&
       PopCount(pos.Pieces(strong, PAWN)) - PopCount(pos.Pieces(~strong, PAWN)) <= 1) {
     constexpr Bitboard QUEEN_WING = FILE_A | FileBB(1) | FileBB(2) | FileBB(3);
     const bool oneWing = !(pos.Pieces(PAWN) & QUEEN_WING) || !(pos.Pieces(PAWN) & ~QUEEN_WING);

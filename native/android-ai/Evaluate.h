@@ -44,7 +44,7 @@ class PackedScore {
 struct PawnEntry {
   Key key = 0;
   bool valid = false;
-  PackedScore score;  // pawn structure and king shelter, White's view
+  PackedScore score;               // pawn structure and king shelter, White's view
   int shelterMissing[2] = {0, 0};  // units of missing pawn shelter of each king
   Bitboard passed[2] = {0, 0};
 };
@@ -86,8 +86,8 @@ struct EvalTrace {
   static constexpr int UNITS = w::KING_DANGER - w::KING_ATTACK;
   float coef[w::COUNT] = {};
   float danger[2][UNITS] = {};
-  int phase = 0;       // 0 (pawns and kings only) .. 24
-  float egScale = 1;   // the scaling of drawish endings
+  int phase = 0;      // 0 (pawns and kings only) .. 24
+  float egScale = 1;  // the scaling of drawish endings
   void Add(int index, float n) { coef[index] += n; }
   void AddUnit(int side, int index, int n) { danger[side][index - w::KING_ATTACK] += float(n); }
 };

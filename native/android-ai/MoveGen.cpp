@@ -155,8 +155,8 @@ void Generate(const Position& pos, MoveList& list, GenType type) {
     constexpr int KingOO = Us == WHITE ? WHITE_OO : BLACK_OO;
     constexpr int KingOOO = Us == WHITE ? WHITE_OOO : BLACK_OOO;
     const int base = Us == WHITE ? 0 : 56;
-    if ((c & KingOO) && !(occ & (SquareBB(base + 5) | SquareBB(base + 6))) &&
-        !pos.IsAttacked(base + 5, Them, occ) && !pos.IsAttacked(base + 6, Them, occ))
+    if ((c & KingOO) && !(occ & (SquareBB(base + 5) | SquareBB(base + 6))) && !pos.IsAttacked(base + 5, Them, occ) &&
+        !pos.IsAttacked(base + 6, Them, occ))
       list.Add(MakeMove(base + 4, base + 6, CASTLING));
     if ((c & KingOOO) && !(occ & (SquareBB(base + 1) | SquareBB(base + 2) | SquareBB(base + 3))) &&
         !pos.IsAttacked(base + 3, Them, occ) && !pos.IsAttacked(base + 2, Them, occ))

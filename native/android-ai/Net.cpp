@@ -13,20 +13,22 @@ const Weights TRAINED = {FEATURE_WEIGHTS, FEATURE_BIAS, OUTPUT_WEIGHTS, OUTPUT_B
 Accumulator RefreshAccumulator(const net::Weights& n, const Piece board[64]) {
   int view[2] = {0, 0};
   for (int sq = 0; sq < 64; ++sq)
-    if (board[sq] != NO_PIECE && TypeOf(board[sq]) == KING) view[ColorOf(board[sq])] = net::KingView(ColorOf(board[sq]), sq);
+    if (board[sq] != NO_PIECE && TypeOf(board[sq]) == KING)
+      view[ColorOf(board[sq])] = net::KingView(ColorOf(board[sq]), sq);
   Accumulator acc;
   for (Color c : {WHITE, BLACK}) {
     std::copy(n.featureBias, n.featureBias + NET_HIDDEN, acc.v[c]);
     for (int sq = 0; sq < 64; ++sq)
-      if (board[sq] != NO_PIECE) AddRow<1>(acc.v[c], &n.feature[net::FeatureIndex(c, board[sq], sq, view[c]) * NET_HIDDEN]);
+      if (board[sq] != NO_PIECE)
+        AddRow<1>(acc.v[c], &n.feature[net::FeatureIndex(c, board[sq], sq, view[c]) * NET_HIDDEN]);
   }
   return acc;
 }
 
 // The net's loops run twice as wide where the processor allows.
-__attribute__((target_clones("avx2", "default")))
-void ApplyDelta(const net::Weights& n, const Accumulator& src, const NetDelta& d, const int view[2], int sides,
-                Accumulator& dst) {
+__attribute__((target_clones("avx2", "default"))) void ApplyDelta(const net::Weights& n, const Accumulator& src,
+                                                                  const NetDelta& d, const int view[2], int sides,
+                                                                  Accumulator& dst) {
   int added = -1, removed = -1;
   for (int k = 0; k < d.count; ++k) {
     if (d.add[k] && added < 0) added = k;
@@ -45,21 +47,23 @@ void ApplyDelta(const net::Weights& n, const Accumulator& src, const NetDelta& d
     }
     for (int k = 0; k < d.count; ++k) {
       if (k == added || k == removed) continue;
-      if (d.add[k]) AddRow<1>(to, rows.Row(d.piece[k], d.square[k]));
-      else AddRow<-1>(to, rows.Row(d.piece[k], d.square[k]));
+      if (d.add[k])
+        AddRow<1>(to, rows.Row(d.piece[k], d.square[k]));
+      else
+        AddRow<-1>(to, rows.Row(d.piece[k], d.square[k]));
     }
   }
 }
 
-__attribute__((target_clones("avx2", "default")))
-void UpdateFeatures(const net::Weights& n, int16_t* v, const int* added, int addedCount, const int* removed,
-                    int removedCount) {
+__attribute__((target_clones("avx2", "default"))) void UpdateFeatures(const net::Weights& n, int16_t* v,
+                                                                      const int* added, int addedCount,
+                                                                      const int* removed, int removedCount) {
   for (int k = 0; k < removedCount; ++k) AddRow<-1>(v, &n.feature[removed[k] * NET_HIDDEN]);
   for (int k = 0; k < addedCount; ++k) AddRow<1>(v, &n.feature[added[k] * NET_HIDDEN]);
 }
 
-__attribute__((target_clones("avx2", "default")))
-int NetCorrection(const net::Weights& n, const Accumulator& acc, Color sideToMove, int pieceCount) {
+__attribute__((target_clones("avx2", "default"))) int NetCorrection(const net::Weights& n, const Accumulator& acc,
+                                                                    Color sideToMove, int pieceCount) {
   const int bucket = OutputBucket(pieceCount);
   const int16_t* out = &n.output[bucket * 2 * NET_HIDDEN];
   const int16_t* us = acc.v[sideToMove];

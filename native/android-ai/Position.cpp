@@ -117,11 +117,16 @@ bool Position::SetFen(const std::string& fen) {
   s.castling = 0;
   if (ok && castle != "-") {
     for (char ch : castle) {
-      if (ch == 'K' && board[4] == MakePiece(WHITE, KING) && board[7] == MakePiece(WHITE, ROOK)) s.castling |= WHITE_OO;
-      else if (ch == 'Q' && board[4] == MakePiece(WHITE, KING) && board[0] == MakePiece(WHITE, ROOK)) s.castling |= WHITE_OOO;
-      else if (ch == 'k' && board[60] == MakePiece(BLACK, KING) && board[63] == MakePiece(BLACK, ROOK)) s.castling |= BLACK_OO;
-      else if (ch == 'q' && board[60] == MakePiece(BLACK, KING) && board[56] == MakePiece(BLACK, ROOK)) s.castling |= BLACK_OOO;
-      else if (!ch || !std::strchr("KQkq", ch)) ok = false;
+      if (ch == 'K' && board[4] == MakePiece(WHITE, KING) && board[7] == MakePiece(WHITE, ROOK))
+        s.castling |= WHITE_OO;
+      else if (ch == 'Q' && board[4] == MakePiece(WHITE, KING) && board[0] == MakePiece(WHITE, ROOK))
+        s.castling |= WHITE_OOO;
+      else if (ch == 'k' && board[60] == MakePiece(BLACK, KING) && board[63] == MakePiece(BLACK, ROOK))
+        s.castling |= BLACK_OO;
+      else if (ch == 'q' && board[60] == MakePiece(BLACK, KING) && board[56] == MakePiece(BLACK, ROOK))
+        s.castling |= BLACK_OOO;
+      else if (!ch || !std::strchr("KQkq", ch))
+        ok = false;
       // A right whose king or rook is not at home is dropped, not an error.
     }
   }
@@ -380,7 +385,8 @@ void Position::Refresh(Color perspective, int view, int16_t* dst) const {
       const Bitboard now = Pieces(c, PieceType(pt));
       for (Bitboard off = e.pieces[c][pt] & ~now; off;)
         removed[removedCount++] = net::FeatureIndex(perspective, p, PopLsb(off), view);
-      for (Bitboard on = now & ~e.pieces[c][pt]; on;) added[addedCount++] = net::FeatureIndex(perspective, p, PopLsb(on), view);
+      for (Bitboard on = now & ~e.pieces[c][pt]; on;)
+        added[addedCount++] = net::FeatureIndex(perspective, p, PopLsb(on), view);
       e.pieces[c][pt] = now;
     }
   UpdateFeatures(*netWeights, e.v, added, addedCount, removed, removedCount);
@@ -405,7 +411,8 @@ const Accumulator& Position::NetAccumulator() const {
   // A side whose king changed its view on the way is refreshed; the other side's sums are
   // carried through, so the states between stay uncomputed.
   for (Color c : {WHITE, BLACK}) {
-    if (changed >> c & 1) Refresh(c, view[c], accs[top].v[c]);
+    if (changed >> c & 1)
+      Refresh(c, view[c], accs[top].v[c]);
     else
       for (size_t j = i; j < top; ++j) ApplyDelta(*netWeights, accs[j], deltas[j + 1], view, 1 << c, accs[j + 1]);
   }
@@ -426,7 +433,8 @@ const Position::CheckInfo& Position::FindChecks() const {
   ci.squares[QUEEN] = ci.squares[BISHOP] | ci.squares[ROOK];
   ci.squares[KING] = 0;
   ci.discoverers = 0;
-  Bitboard snipers = (RookAttacks(ksq, 0) & Pieces(side, ROOK, QUEEN)) | (BishopAttacks(ksq, 0) & Pieces(side, BISHOP, QUEEN));
+  Bitboard snipers =
+      (RookAttacks(ksq, 0) & Pieces(side, ROOK, QUEEN)) | (BishopAttacks(ksq, 0) & Pieces(side, BISHOP, QUEEN));
   while (snipers) {
     const Bitboard b = Between(ksq, PopLsb(snipers)) & occ;
     if (b && !MoreThanOne(b) && (b & byColor[side])) ci.discoverers |= b;

@@ -73,14 +73,12 @@ class Position {
 
   Bitboard AttackersTo(int sq, Bitboard occ) const;
   bool IsAttacked(int sq, Color by, Bitboard occ) const;
-  bool GivesCheckFast(Move m) const;   // exact for ordinary moves
+  bool GivesCheckFast(Move m) const;  // exact for ordinary moves
   bool IsCapture(Move m) const {
     return (board[ToSq(m)] != NO_PIECE && KindOf(m) != CASTLING) || KindOf(m) == EN_PASSANT;
   }
-  bool IsNoisy(Move m) const {
-    return IsCapture(m) || (KindOf(m) == PROMOTION && PromotionType(m) == QUEEN);
-  }
-  int See(Move m) const;  // static exchange value in centipawns
+  bool IsNoisy(Move m) const { return IsCapture(m) || (KindOf(m) == PROMOTION && PromotionType(m) == QUEEN); }
+  int See(Move m) const;                    // static exchange value in centipawns
   bool SeeGe(Move m, int threshold) const;  // See(m) >= threshold, often without the full exchange
 
   void DoMove(Move m);
@@ -92,9 +90,7 @@ class Position {
 
   bool IsRepetition(int ply) const;  // repeated since the root (once) or before it (twice)
   bool IsFiftyMoveDraw() const { return st().rule50 >= 100 && !InCheck(); }
-  bool HasNonPawnMaterial(Color c) const {
-    return (byColor[c] & ~byType[PAWN] & ~byType[KING]) != 0;
-  }
+  bool HasNonPawnMaterial(Color c) const { return (byColor[c] & ~byType[PAWN] & ~byType[KING]) != 0; }
   bool IsInsufficientMaterial() const;
   int NonPawnMaterial(Color c) const {
     return PopCount(Pieces(c, KNIGHT)) * PIECE_VALUE[KNIGHT] + PopCount(Pieces(c, BISHOP)) * PIECE_VALUE[BISHOP] +
@@ -242,8 +238,7 @@ inline bool Position::IsInsufficientMaterial() const {
 inline bool Position::IsAttacked(int sq, Color by, Bitboard occ) const {
   const Bitboard them = byColor[by];
   return (PawnAttacks(~by, sq) & byType[PAWN] & them) || (KnightAttacks(sq) & byType[KNIGHT] & them) ||
-         (KingAttacks(sq) & byType[KING] & them) ||
-         (RookAttacks(sq, occ) & (byType[ROOK] | byType[QUEEN]) & them) ||
+         (KingAttacks(sq) & byType[KING] & them) || (RookAttacks(sq, occ) & (byType[ROOK] | byType[QUEEN]) & them) ||
          (BishopAttacks(sq, occ) & (byType[BISHOP] | byType[QUEEN]) & them);
 }
 

@@ -375,8 +375,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     rawEval = tte ? tte->eval : Evaluate(*pos, &pawnTable);
     f.staticEval = eval = FiftyMoveScaled(rawEval);
     // A stored score is a better guess when its bound points the right way.
-    if (tte && ttScore != VALUE_NONE &&
-        (tte->GetBound() & (ttScore > eval ? BOUND_LOWER : BOUND_UPPER)))
+    if (tte && ttScore != VALUE_NONE && (tte->GetBound() & (ttScore > eval ? BOUND_LOWER : BOUND_UPPER)))
       eval = ttScore;
   }
   const bool improving =
@@ -396,8 +395,8 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       if (q <= alpha) return q;
     }
     // Null move: give the opponent a free move; if we still beat beta, cut.
-    if (depth >= 3 && eval >= beta && ply > 0 &&
-        stack[ply - 1].move != MOVE_NULL && pos->HasNonPawnMaterial(pos->SideToMove())) {
+    if (depth >= 3 && eval >= beta && ply > 0 && stack[ply - 1].move != MOVE_NULL &&
+        pos->HasNonPawnMaterial(pos->SideToMove())) {
       tt.Prefetch(pos->KeyAfterNullMove());
       const int r = params.nmpBase + depth / 3 + std::min(3, (eval - beta) / params.nmpEvalDiv);
       f.move = MOVE_NULL;
@@ -432,8 +431,8 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
   // the alternatives reach beta, several moves refute the line and the node is cut; when they
   // only come close and the stored move is expected to beat beta, it is searched a ply shallower.
   int singularExtension = 0;
-  if (singularSearch && depth >= params.singularDepth && ply > 0 && ttMove && !excluded && ttDepth >= depth - 3 && (ttBound & BOUND_LOWER) &&
-      std::abs(ttScore) < VALUE_MATE_IN_MAX_PLY && ply < 2 * rootDepth) {
+  if (singularSearch && depth >= params.singularDepth && ply > 0 && ttMove && !excluded && ttDepth >= depth - 3 &&
+      (ttBound & BOUND_LOWER) && std::abs(ttScore) < VALUE_MATE_IN_MAX_PLY && ply < 2 * rootDepth) {
     const int singularBeta = ttScore - params.singularBetaMul * depth / 100;
     f.excluded = ttMove;
     const int s = AlphaBeta(singularBeta - 1, singularBeta, (depth - 1) / 2, ply, cutNode);
@@ -460,7 +459,7 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
     const bool quiet = !noisy && KindOf(m) != PROMOTION;
     const bool givesCheck = pos->GivesCheckFast(m);
     if (quiet && skipQuiets && !givesCheck) continue;  // checks are not skipped with the rest
-    if (i >= picked) tt.Prefetch(pos->KeyAfter(m));  // early: the child probes the table first thing
+    if (i >= picked) tt.Prefetch(pos->KeyAfter(m));    // early: the child probes the table first thing
     const int captureHist = noisy ? CaptureHistory(m) : 0;
     ++moveCount;
 
@@ -505,8 +504,10 @@ int Search::AlphaBeta(int alpha, int beta, int depth, int ply, bool cutNode) {
       r += !improving;
       r -= checks;
       if (scores[i] >= COUNTER_SCORE) r -= 1;  // killers and counter moves
-      if (quiet) r -= std::clamp(scores[i] / params.lmrQuietHistDiv, -2, 2);
-      else r -= std::clamp(captureHist / params.lmrCaptureHistDiv, -1, 1);
+      if (quiet)
+        r -= std::clamp(scores[i] / params.lmrQuietHistDiv, -2, 2);
+      else
+        r -= std::clamp(captureHist / params.lmrCaptureHistDiv, -1, 1);
       const int d = std::clamp(newDepth - r, 1, newDepth);
       score = -AlphaBeta(-alpha - 1, -alpha, d, ply + 1, true);
       if (score > alpha && d < newDepth) {
@@ -628,10 +629,10 @@ void Search::PrintInfo(int depth, int multiPV) {
   const uint64_t nps = ms > 0 ? nodes * 1000 / uint64_t(ms) : nodes * 1000;
   for (int k = 0; k < multiPV && k < int(rootMoves.size()); ++k) {
     const RootMove& rm = rootMoves[k];
-    std::string line = "info depth " + std::to_string(depth) + " seldepth " + std::to_string(std::max(rm.selDepth, depth)) +
-                       " multipv " + std::to_string(k + 1) + " score " + ScoreToUci(rm.score) + " nodes " +
-                       std::to_string(nodes) + " nps " + std::to_string(nps) + " hashfull " +
-                       std::to_string(tt.Hashfull()) + " time " + std::to_string(ms) + " pv";
+    std::string line = "info depth " + std::to_string(depth) + " seldepth " +
+                       std::to_string(std::max(rm.selDepth, depth)) + " multipv " + std::to_string(k + 1) + " score " +
+                       ScoreToUci(rm.score) + " nodes " + std::to_string(nodes) + " nps " + std::to_string(nps) +
+                       " hashfull " + std::to_string(tt.Hashfull()) + " time " + std::to_string(ms) + " pv";
     for (int j = 0; j < rm.pvLen; ++j) line += " " + pos->MoveToUci(rm.pv[j]);
     (*output)(line);
   }
@@ -714,7 +715,8 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
   }
   if (rootMoves.empty()) {
     out("info depth 0 score " + std::string(pos->InCheck() ? "mate 0" : "cp 0"));
-    while ((limits.infinite || ponder.load()) && !stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while ((limits.infinite || ponder.load()) && !stop.load())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return result;
   }
   // Root order for the first iteration: noisy moves by exchange value, then quiets.
@@ -734,7 +736,8 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
   // answer slower.
   singularSearch = !weakened;
   const int reported = std::clamp(options.multiPV, 1, int(rootMoves.size()));
-  const int multiPV = std::clamp(weakened ? std::max(options.multiPV, SKILL_CANDIDATES) : options.multiPV, 1, int(rootMoves.size()));
+  const int multiPV =
+      std::clamp(weakened ? std::max(options.multiPV, SKILL_CANDIDATES) : options.multiPV, 1, int(rootMoves.size()));
   int maxDepth = limits.depth > 0 ? std::min(limits.depth, MAX_PLY - 8) : MAX_PLY - 8;
   maxDepth = std::min(maxDepth, SkillDepthCap(options.skillLevel));
   // The skill level's node budget ends the search like a "go nodes" limit.
@@ -810,7 +813,8 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
   if (stopped && haveProvenBest && multiPV == 1) {
     // The unfinished iteration found its best move at a greater depth: it goes first. (With
     // several lines the others would be a ply shallower, and the list no longer best first.)
-    auto it = std::find_if(rootMoves.begin(), rootMoves.end(), [&](const RootMove& rm) { return rm.move == provenBest.move; });
+    auto it = std::find_if(rootMoves.begin(), rootMoves.end(),
+                           [&](const RootMove& rm) { return rm.move == provenBest.move; });
     std::rotate(rootMoves.begin(), it, it + 1);
     rootMoves[0] = provenBest;
     PrintInfo(completedDepth + 1, 1);

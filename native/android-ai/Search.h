@@ -16,8 +16,8 @@
 namespace aai {
 
 struct SearchLimits {
-  int depth = 0;          // 0: no depth limit
-  int64_t movetime = 0;   // ms
+  int depth = 0;         // 0: no depth limit
+  int64_t movetime = 0;  // ms
   uint64_t nodes = 0;
   int64_t time[2] = {-1, -1};
   int64_t inc[2] = {0, 0};
@@ -27,11 +27,11 @@ struct SearchLimits {
 
 struct SearchOptions {
   int multiPV = 1;
-  int contempt = 0;        // draw value for the engine's side, centipawns
+  int contempt = 0;  // draw value for the engine's side, centipawns
   int skillLevel = 20;
-  int skillMaxError = 0;   // in steps of SKILL_ERROR_STEP centipawns
+  int skillMaxError = 0;       // in steps of SKILL_ERROR_STEP centipawns
   int skillProbability = 128;  // out of 128: chance of playing the best move
-  int slowMover = 100;     // percent of the normal time allotment
+  int slowMover = 100;         // percent of the normal time allotment
   uint64_t seed = 0;
 };
 

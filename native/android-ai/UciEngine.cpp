@@ -230,8 +230,10 @@ void UciEngine::HandleSetOption(const std::vector<std::string>& words) {
   for (const TunableParam& p : TUNABLE_PARAMS) {
     if (Lower(p.name) != key) continue;
     int64_t v = 0;
-    if (ParseInt(value, v)) SetSearchParam(p, int(std::clamp<int64_t>(v, p.min, p.max)));
-    else Emit("info string invalid value for " + std::string(p.name) + ": " + Printable(value));
+    if (ParseInt(value, v))
+      SetSearchParam(p, int(std::clamp<int64_t>(v, p.min, p.max)));
+    else
+      Emit("info string invalid value for " + std::string(p.name) + ": " + Printable(value));
     return;
   }
 #endif
@@ -340,7 +342,8 @@ void UciEngine::HandleGo(const std::vector<std::string>& words) {
       ponderSearch = true;
     } else if (w == "searchmoves") {
       Emit("info string searchmoves is not supported, searching all moves");
-      while (i + 1 < words.size() && words[i + 1].size() >= 4 && std::isalpha(static_cast<unsigned char>(words[i + 1][0])))
+      while (i + 1 < words.size() && words[i + 1].size() >= 4 &&
+             std::isalpha(static_cast<unsigned char>(words[i + 1][0])))
         ++i;
     } else {
       Emit("info string unknown go parameter: " + Printable(w));

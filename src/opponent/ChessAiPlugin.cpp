@@ -57,7 +57,8 @@ NativeLibrary& RequireLibrary() {
         errors += (errors.empty() ? "" : "; ") + std::string(e ? e : path);
     }
     if (!handle) {
-        const std::string message = "native engine library \"" + std::string(ChessAiPlugin::PLUGIN_NAME) +
+        const std::string message = "native engine library \"" +
+                                    std::string(ChessAiPlugin::PLUGIN_NAME) +
                                     "\" could not be loaded: " + errors;
         DevLog(message);
         throw ChessAiPluginError(message);
@@ -66,7 +67,8 @@ NativeLibrary& RequireLibrary() {
         void* symbol = dlsym(handle, name);
         if (!symbol) {
             dlclose(handle);
-            const std::string message = "native engine library \"" + std::string(ChessAiPlugin::PLUGIN_NAME) +
+            const std::string message = "native engine library \"" +
+                                        std::string(ChessAiPlugin::PLUGIN_NAME) +
                                         "\" has no entry point " + name;
             DevLog(message);
             throw ChessAiPluginError(message);
@@ -125,7 +127,8 @@ ResultEventSource::Token ResultEventSource::Subscribe(ResultDelegate handler) {
     for (;;) {
         auto next = std::make_shared<List>(*old);
         next->push_back(entry);
-        if (subscribers.compare_exchange_weak(old, std::shared_ptr<const List>(std::move(next)))) break;
+        if (subscribers.compare_exchange_weak(old, std::shared_ptr<const List>(std::move(next))))
+            break;
     }
     return entry->token;
 }
@@ -143,7 +146,8 @@ void ResultEventSource::Unsubscribe(Token token) {
                 next->push_back(e);
         }
         if (!removed) return;
-        if (subscribers.compare_exchange_weak(old, std::shared_ptr<const List>(std::move(next)))) break;
+        if (subscribers.compare_exchange_weak(old, std::shared_ptr<const List>(std::move(next))))
+            break;
     }
     // Wait for a call in flight on another thread; on the handler's own thread this re-enters.
     std::lock_guard<std::recursive_mutex> lock(removed->running);
@@ -236,9 +240,15 @@ void ChessAiPlugin::DiscardPendingSearches() {
     std::lock_guard<std::mutex> lock(gResultsMutex);
     gDiscarded = gPendingSearches;
 }
-void ChessAiPlugin::SetContempt(const std::string& contempt) { Send("setoption name Contempt value " + contempt); }
-void ChessAiPlugin::SetPonder(const std::string& ponder) { Send("setoption name Ponder value " + ponder); }
-void ChessAiPlugin::SetMultiPV(const std::string& multiPV) { Send("setoption name MultiPV value " + multiPV); }
+void ChessAiPlugin::SetContempt(const std::string& contempt) {
+    Send("setoption name Contempt value " + contempt);
+}
+void ChessAiPlugin::SetPonder(const std::string& ponder) {
+    Send("setoption name Ponder value " + ponder);
+}
+void ChessAiPlugin::SetMultiPV(const std::string& multiPV) {
+    Send("setoption name MultiPV value " + multiPV);
+}
 void ChessAiPlugin::SetSlowMover(const std::string& slowMoverAmt) {
     Send("setoption name Slow Mover value " + slowMoverAmt);
 }
@@ -275,8 +285,8 @@ void ChessAiPlugin::HostOutCallback(const char* str) {
             if (gPendingSearches > 0) --gPendingSearches;
             gResults.aiBestMoveStr = text;
         }
-        if (gResults.aiSearchResultMovesStr && gResults.aiSearchResultScoresStr && gResults.aiBestMoveStr &&
-            ResultEvent.HasSubscribers())
+        if (gResults.aiSearchResultMovesStr && gResults.aiSearchResultScoresStr &&
+            gResults.aiBestMoveStr && ResultEvent.HasSubscribers())
             raise = *gResults.aiBestMoveStr;
     }
     if (raise) ResultEvent.Raise(*raise);

@@ -24,8 +24,8 @@ void ChessAiService::NewGame(const std::string& multiPV) {
     Guarded("new game", [&] { plugin.NewGame(multiPV); });
 }
 
-void ChessAiService::NotifyTurnToMove(const std::string& fen, std::int32_t skillLevel, std::int32_t searchDeep,
-                                      std::int32_t delay) {
+void ChessAiService::NotifyTurnToMove(const std::string& fen, std::int32_t skillLevel,
+                                      std::int32_t searchDeep, std::int32_t delay) {
     ChessAiConfig::SF_SKILL_LEVEL = std::to_string(skillLevel);
     ChessAiConfig::SF_SEARCH_DEPTH = searchDeep;
     ChessAiConfig::SF_DELAY = delay;

@@ -12,13 +12,15 @@ Ads::Ads(App& app, Node& layer) : app_(app), layer_(layer) {}
 
 void Ads::ShowBanner() {
     if (banner_ == nullptr) {
-        auto* bar = layer_.Add<Quad>("Ad Banner", Vec2{CANVAS_WIDTH, 120.0f}, Color::Hex("#2f2c28"));
+        auto* bar =
+            layer_.Add<Quad>("Ad Banner", Vec2{CANVAS_WIDTH, 120.0f}, Color::Hex("#2f2c28"));
         bar->pivot = {0, 0};
         bar->position = {0.0f, CANVAS_HEIGHT - 120.0f};
         bar->hitTarget = true;
         bar->borderColor = palette::BORDER;
         bar->borderWidth = 2.0f;
-        auto* text = bar->Add<Text>("Ad Banner Text", "Advertisement", 28.0f, palette::TEXT_SECONDARY);
+        auto* text =
+            bar->Add<Text>("Ad Banner Text", "Advertisement", 28.0f, palette::TEXT_SECONDARY);
         text->pivot = {0, 0};
         text->size = bar->size;
         banner_ = bar;
@@ -48,15 +50,19 @@ bool Ads::ShowRewardedVideo(std::function<void(bool)> onResult) {
     return true;
 }
 
-void Ads::OpenOverlay(const std::string& kind, bool closableEarly, std::function<void(bool)> onClosed) {
+void Ads::OpenOverlay(const std::string& kind, bool closableEarly,
+                      std::function<void(bool)> onClosed) {
     onClosed_ = std::move(onClosed);
     countdownDone_ = false;
-    auto* overlay = layer_.Add<ClickArea>("Ad " + kind, Vec2{CANVAS_WIDTH, CANVAS_HEIGHT}, Color::Hex("#0b0a09"));
+    auto* overlay = layer_.Add<ClickArea>("Ad " + kind, Vec2{CANVAS_WIDTH, CANVAS_HEIGHT},
+                                          Color::Hex("#0b0a09"));
     overlay->pivot = {0, 0};
     overlay_ = overlay;
-    auto* title = overlay->Add<Text>("Ad Title", kind == "Rewarded" ? "Rewarded video" : "Advertisement", 56.0f);
+    auto* title = overlay->Add<Text>(
+        "Ad Title", kind == "Rewarded" ? "Rewarded video" : "Advertisement", 56.0f);
     title->position = {CANVAS_WIDTH * 0.5f, CANVAS_HEIGHT * 0.42f};
-    auto* note = overlay->Add<Text>("Ad Note", "(stand-in for the advertising service)", 28.0f, palette::TEXT_SECONDARY);
+    auto* note = overlay->Add<Text>("Ad Note", "(stand-in for the advertising service)", 28.0f,
+                                    palette::TEXT_SECONDARY);
     note->position = {CANVAS_WIDTH * 0.5f, CANVAS_HEIGHT * 0.42f + 70.0f};
     auto* countdown = overlay->Add<Text>("Ad Countdown", "", 40.0f, palette::TEXT_SECONDARY);
     countdown->position = {CANVAS_WIDTH * 0.5f, CANVAS_HEIGHT * 0.55f};

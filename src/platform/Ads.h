@@ -37,7 +37,8 @@ public:
     bool OverlayShown() const { return overlay_ != nullptr; }
 
 private:
-    void OpenOverlay(const std::string& kind, bool closableEarly, std::function<void(bool)> onClosed);
+    void OpenOverlay(const std::string& kind, bool closableEarly,
+                     std::function<void(bool)> onClosed);
     void CloseOverlay();
 
     App& app_;

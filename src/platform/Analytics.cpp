@@ -18,7 +18,8 @@ std::filesystem::path Analytics::File() const {
     return file_;
 }
 
-void Analytics::LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& params) {
+void Analytics::LogEvent(const std::string& name,
+                         const std::vector<std::pair<std::string, std::string>>& params) {
     if (!enabled_) return;
     nlohmann::json line;
     line["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -15,7 +15,8 @@ public:
     void SetFile(std::filesystem::path file);
     std::filesystem::path File() const;
     void SetEnabled(bool enabled) { enabled_ = enabled; }
-    void LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& params = {});
+    void LogEvent(const std::string& name,
+                  const std::vector<std::pair<std::string, std::string>>& params = {});
 
 private:
     mutable std::mutex mutex_;

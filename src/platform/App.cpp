@@ -60,11 +60,14 @@ App::App(AppConfig config) : config_(std::move(config)) {
     shapes_ = BuildShapeAtlas();
 
     emptyScene_ = MakeLayer("Scene");
-    for (const char* name : {"Popups", "Dropdowns", "Ads", "Toast", "Fade"}) layers_.push_back(MakeLayer(name));
-    popups_ = std::make_unique<PopupManager>(*this, LayerRoot(Layer::Popups), LayerRoot(Layer::Toast));
+    for (const char* name : {"Popups", "Dropdowns", "Ads", "Toast", "Fade"})
+        layers_.push_back(MakeLayer(name));
+    popups_ =
+        std::make_unique<PopupManager>(*this, LayerRoot(Layer::Popups), LayerRoot(Layer::Toast));
     ads_ = std::make_unique<Ads>(*this, LayerRoot(Layer::Ads));
     SetDropdownLayer(&LayerRoot(Layer::Dropdowns));
-    fadeQuad_ = LayerRoot(Layer::Fade).Add<ClickArea>("Fade", Vec2{CANVAS_WIDTH, CANVAS_HEIGHT}, Color(0, 0, 0, 1));
+    fadeQuad_ = LayerRoot(Layer::Fade)
+                    .Add<ClickArea>("Fade", Vec2{CANVAS_WIDTH, CANVAS_HEIGHT}, Color(0, 0, 0, 1));
     fadeQuad_->pivot = {0, 0};
     fadeQuad_->active = false;
     if (config_.audio) sound.Open();
@@ -117,22 +120,25 @@ bool App::InitVideo() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (config_.headless) {
         // ARGB8888: the format SDL's software blitters and fills are fastest on.
-        target_ = SDL_CreateRGBSurfaceWithFormat(0, config_.headlessWidth, config_.headlessHeight, 32,
-                                                 SDL_PIXELFORMAT_ARGB8888);
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, config_.headlessWidth, config_.headlessHeight,
+                                                 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = target_ != nullptr ? SDL_CreateSoftwareRenderer(target_) : nullptr;
     } else {
-        window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   config_.windowWidth, config_.windowHeight,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ =
+            SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             config_.windowWidth, config_.windowHeight,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_ == nullptr) {
             error_ = std::string("Cannot open a window: ") + SDL_GetError() +
                      " (use --headless where there is no display)";
             Log(error_);
             return false;
         }
-        const Uint32 flags = config_.softwareRenderer ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+        const Uint32 flags =
+            config_.softwareRenderer ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
         renderer_ = SDL_CreateRenderer(window_, -1, flags);
-        if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_ == nullptr)
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (renderer_ == nullptr) {
         error_ = std::string("Cannot make a renderer: ") + SDL_GetError();
@@ -142,7 +148,9 @@ bool App::InitVideo() {
     return true;
 }
 
-void App::RegisterScene(const std::string& name, SceneFactory factory) { scenes_[name] = std::move(factory); }
+void App::RegisterScene(const std::string& name, SceneFactory factory) {
+    scenes_[name] = std::move(factory);
+}
 
 std::vector<std::string> App::SceneNames() const {
     std::vector<std::string> names;
@@ -222,7 +230,8 @@ void App::Quit(int exitCode) {
 
 void App::SetFullscreen(bool fullscreen) {
     fullscreen_ = fullscreen;
-    if (window_ != nullptr) SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (window_ != nullptr)
+        SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     Log(std::string("Full screen ") + (fullscreen ? "on" : "off"));
 }
 
@@ -234,10 +243,18 @@ void App::SimulatePause(bool paused) {
     if (scene_) scene_->OnApplicationPause(*this, paused);
 }
 
-void App::InjectPress(Vec2 canvas) { pending_.push_back({PendingEvent::Kind::Press, canvas, {}, Key::F, 0}); }
-void App::InjectMove(Vec2 canvas) { pending_.push_back({PendingEvent::Kind::Move, canvas, {}, Key::F, 0}); }
-void App::InjectRelease(Vec2 canvas) { pending_.push_back({PendingEvent::Kind::Release, canvas, {}, Key::F, 0}); }
-void App::InjectText(const std::string& text) { pending_.push_back({PendingEvent::Kind::Text, {}, text, Key::F, 0}); }
+void App::InjectPress(Vec2 canvas) {
+    pending_.push_back({PendingEvent::Kind::Press, canvas, {}, Key::F, 0});
+}
+void App::InjectMove(Vec2 canvas) {
+    pending_.push_back({PendingEvent::Kind::Move, canvas, {}, Key::F, 0});
+}
+void App::InjectRelease(Vec2 canvas) {
+    pending_.push_back({PendingEvent::Kind::Release, canvas, {}, Key::F, 0});
+}
+void App::InjectText(const std::string& text) {
+    pending_.push_back({PendingEvent::Kind::Text, {}, text, Key::F, 0});
+}
 void App::InjectKey(Key key) { pending_.push_back({PendingEvent::Kind::Key, {}, {}, key, 0}); }
 void App::InjectWheel(Vec2 canvas, float steps) {
     pending_.push_back({PendingEvent::Kind::Wheel, canvas, {}, Key::F, steps});
@@ -325,7 +342,8 @@ void App::Dispatch(const PendingEvent& event) {
             if (!dragging_ && (event.position - pressPoint_).Length() >= DRAG_THRESHOLD) {
                 dragging_ = true;
                 // A drag is not a click: the pressed control lets go.
-                if (pressTarget_ != nullptr && !pressToken_.expired()) pressTarget_->OnRelease(event.position, false);
+                if (pressTarget_ != nullptr && !pressToken_.expired())
+                    pressTarget_->OnRelease(event.position, false);
                 pressTarget_ = nullptr;
                 dragTarget_->OnDrag(event.position - pressPoint_);
             } else if (dragging_) {
@@ -354,8 +372,10 @@ void App::Dispatch(const PendingEvent& event) {
         case PendingEvent::Kind::Key: {
             Node* field = Focused();
             if (field != nullptr && event.key != Key::Back) {
-                if (event.key == Key::Enter || event.key == Key::Tab) SetFocus(nullptr);
-                else field->OnKey(static_cast<int>(event.key));
+                if (event.key == Key::Enter || event.key == Key::Tab)
+                    SetFocus(nullptr);
+                else
+                    field->OnKey(static_cast<int>(event.key));
                 break;
             }
             input.SetKey(event.key);
@@ -385,36 +405,67 @@ void App::HandleSdlEvent(const SDL_Event& event) {
         return graphics_->PixelToCanvas({x * sx, y * sy});
     };
     switch (event.type) {
-        case SDL_QUIT: Quit(0); break;
+        case SDL_QUIT:
+            Quit(0);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             // Touches arrive as left-button mouse events too (SDL's touch-to-mouse mapping).
-            if (event.button.button == SDL_BUTTON_LEFT) InjectPress(toCanvas(event.button.x, event.button.y));
+            if (event.button.button == SDL_BUTTON_LEFT)
+                InjectPress(toCanvas(event.button.x, event.button.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT) InjectRelease(toCanvas(event.button.x, event.button.y));
+            if (event.button.button == SDL_BUTTON_LEFT)
+                InjectRelease(toCanvas(event.button.x, event.button.y));
             break;
-        case SDL_MOUSEMOTION: InjectMove(toCanvas(event.motion.x, event.motion.y)); break;
+        case SDL_MOUSEMOTION:
+            InjectMove(toCanvas(event.motion.x, event.motion.y));
+            break;
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
             InjectWheel(toCanvas(x, y), static_cast<float>(event.wheel.y));
             break;
         }
-        case SDL_TEXTINPUT: InjectText(event.text.text); break;
+        case SDL_TEXTINPUT:
+            InjectText(event.text.text);
+            break;
         case SDL_KEYDOWN: {
             std::optional<Key> key;
             switch (event.key.keysym.sym) {
-                case SDLK_f: key = Key::F; break;
-                case SDLK_ESCAPE: case SDLK_AC_BACK: key = Key::Back; break;
-                case SDLK_BACKSPACE: key = Key::Backspace; break;
-                case SDLK_DELETE: key = Key::Delete; break;
-                case SDLK_LEFT: key = Key::Left; break;
-                case SDLK_RIGHT: key = Key::Right; break;
-                case SDLK_HOME: key = Key::Home; break;
-                case SDLK_END: key = Key::End; break;
-                case SDLK_RETURN: case SDLK_KP_ENTER: key = Key::Enter; break;
-                case SDLK_TAB: key = Key::Tab; break;
-                default: break;
+                case SDLK_f:
+                    key = Key::F;
+                    break;
+                case SDLK_ESCAPE:
+                case SDLK_AC_BACK:
+                    key = Key::Back;
+                    break;
+                case SDLK_BACKSPACE:
+                    key = Key::Backspace;
+                    break;
+                case SDLK_DELETE:
+                    key = Key::Delete;
+                    break;
+                case SDLK_LEFT:
+                    key = Key::Left;
+                    break;
+                case SDLK_RIGHT:
+                    key = Key::Right;
+                    break;
+                case SDLK_HOME:
+                    key = Key::Home;
+                    break;
+                case SDLK_END:
+                    key = Key::End;
+                    break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    key = Key::Enter;
+                    break;
+                case SDLK_TAB:
+                    key = Key::Tab;
+                    break;
+                default:
+                    break;
             }
             // While a field is focused, letters are text, not keys.
             if (key == Key::F && Focused() != nullptr) key.reset();
@@ -430,9 +481,14 @@ void App::HandleSdlEvent(const SDL_Event& event) {
                 graphics_->SetOutputSize(w, h);
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: SimulatePause(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: SimulatePause(false); break;
-        default: break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SimulatePause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SimulatePause(false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -440,7 +496,8 @@ void App::UpdateNodes(Node& node, float gameDelta, float realDelta) {
     if (!node.active || node.IsDestroyed()) return;
     node.Update(gameDelta, realDelta);
     // Index loop: an update may add children.
-    for (size_t i = 0; i < node.ChildCount(); ++i) UpdateNodes(*node.Child(i), gameDelta, realDelta);
+    for (size_t i = 0; i < node.ChildCount(); ++i)
+        UpdateNodes(*node.Child(i), gameDelta, realDelta);
 }
 
 void App::Step() {
@@ -450,7 +507,8 @@ void App::Step() {
         realDelta_ = config_.frameSeconds;
     } else {
         const uint64_t now = SDL_GetPerformanceCounter();
-        realDelta_ = static_cast<float>(static_cast<double>(now - lastCounter_) / SDL_GetPerformanceFrequency());
+        realDelta_ = static_cast<float>(static_cast<double>(now - lastCounter_) /
+                                        SDL_GetPerformanceFrequency());
         lastCounter_ = now;
         realDelta_ = std::clamp(realDelta_, 0.0f, 0.1f);  // a stall is not a leap in time
     }

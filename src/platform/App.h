@@ -149,7 +149,9 @@ public:
     float DeltaTime() const { return gameDelta_; }
     float RealDeltaTime() const { return realDelta_; }
     uint64_t FrameCount() const { return frame_; }
-    void SetTargetFrameRate(int framesPerSecond) { config_.targetFrameRate = std::max(1, framesPerSecond); }
+    void SetTargetFrameRate(int framesPerSecond) {
+        config_.targetFrameRate = std::max(1, framesPerSecond);
+    }
 
     // The loop. Run steps frames until Quit (window) and returns the exit code.
     int Run();

@@ -52,7 +52,8 @@ std::string SpriteRef::Name() const {
     return region ? region->name : std::string();
 }
 
-Sprite::Sprite(std::string nodeName, SpriteRef picture, Vec2 spriteSize) : Node(std::move(nodeName)) {
+Sprite::Sprite(std::string nodeName, SpriteRef picture, Vec2 spriteSize)
+    : Node(std::move(nodeName)) {
     size = spriteSize;
     SetSprite(std::move(picture));
 }
@@ -90,11 +91,13 @@ void Sprite::Draw(Graphics& graphics, const DrawState& state) {
         graphics.DrawTexture(sprite.atlas->Texture(graphics.Renderer()), &src, rect, tint);
         return;
     }
-    if (scaled_ == nullptr || scaledRenderer_ != graphics.Renderer() || scaledAtlas_ != sprite.atlas.get() ||
-        scaledIndex_ != sprite.index || scaledW_ != pixels.w || scaledH_ != pixels.h) {
+    if (scaled_ == nullptr || scaledRenderer_ != graphics.Renderer() ||
+        scaledAtlas_ != sprite.atlas.get() || scaledIndex_ != sprite.index ||
+        scaledW_ != pixels.w || scaledH_ != pixels.h) {
         if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
         scaled_ = nullptr;
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, pixels.w, pixels.h, 32, source->format->format);
+        SDL_Surface* target =
+            SDL_CreateRGBSurfaceWithFormat(0, pixels.w, pixels.h, 32, source->format->format);
         SDL_Rect src{region->x, region->y, region->w, region->h};
         if (target != nullptr && SDL_SoftStretchLinear(source, &src, target, nullptr) == 0) {
             scaled_ = graphics.CreateTexture(target);
@@ -108,7 +111,8 @@ void Sprite::Draw(Graphics& graphics, const DrawState& state) {
     }
     const float scale = graphics.ViewScale();
     const Vec2 offset = graphics.ViewOffset();
-    const Rect snapped{(pixels.x - offset.x) / scale, (pixels.y - offset.y) / scale, pixels.w / scale, pixels.h / scale};
+    const Rect snapped{(pixels.x - offset.x) / scale, (pixels.y - offset.y) / scale,
+                       pixels.w / scale, pixels.h / scale};
     graphics.DrawTexture(scaled_, nullptr, snapped, tint);
 }
 
@@ -140,13 +144,15 @@ void BlitCentred(SDL_Surface* glyph, SDL_Surface* target, int cellX, int cellY, 
 
 }  // namespace
 
-std::shared_ptr<SpriteAtlas> BuildPieceAtlas(FontCache& fonts, const PieceColors& colors, int cellSize) {
+std::shared_ptr<SpriteAtlas> BuildPieceAtlas(FontCache& fonts, const PieceColors& colors,
+                                             int cellSize) {
     static const char* const TYPE_NAMES[6] = {"Pawn", "Knight", "Bishop", "Rook", "Queen", "King"};
     // Unicode orders the glyphs king, queen, rook, bishop, knight, pawn.
     static const int GLYPH_OFFSET[6] = {5, 4, 3, 2, 1, 0};
     std::error_code error;
     const auto& files = fonts.Files();
-    const auto file = std::filesystem::exists(files.pieces, error) ? files.pieces : files.piecesFallback;
+    const auto file =
+        std::filesystem::exists(files.pieces, error) ? files.pieces : files.piecesFallback;
     // The glyph box of FreeSerif's chess men is a little taller than the em; 0.86 fills the cell.
     TTF_Font* font = fonts.GetFile(file, static_cast<int>(cellSize * 0.86f));
     SDL_Surface* surface = NewRgba(cellSize * 6, cellSize * 2);
@@ -190,7 +196,8 @@ void PaintCell(SDL_Surface* surface, int cellX, int cell,
                const std::function<Color(float, float)>& paint) {
     SDL_LockSurface(surface);
     for (int y = 0; y < cell; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                y * surface->pitch);
         for (int x = 0; x < cell; ++x) {
             const Color c = paint(x + 0.5f, y + 0.5f);
             row[cellX + x] = SDL_MapRGBA(surface->format, c.R8(), c.G8(), c.B8(), c.A8());
@@ -217,34 +224,39 @@ std::shared_ptr<SpriteAtlas> BuildShapeAtlas(int cell) {
          }},
         {"dot",
          [cell](float x, float y) {
-             return Color(1, 1, 1, Coverage(std::hypot(x - cell * 0.5f, y - cell * 0.5f) - cell * 0.3f));
+             return Color(1, 1, 1,
+                          Coverage(std::hypot(x - cell * 0.5f, y - cell * 0.5f) - cell * 0.3f));
          }},
         {"check",
          [cell](float x, float y) {
              const float s = static_cast<float>(cell);
-             const float d = std::min(SegmentDistance(x, y, 0.22f * s, 0.52f * s, 0.42f * s, 0.72f * s),
-                                      SegmentDistance(x, y, 0.42f * s, 0.72f * s, 0.80f * s, 0.30f * s));
+             const float d =
+                 std::min(SegmentDistance(x, y, 0.22f * s, 0.52f * s, 0.42f * s, 0.72f * s),
+                          SegmentDistance(x, y, 0.42f * s, 0.72f * s, 0.80f * s, 0.30f * s));
              return Color(1, 1, 1, Coverage(d - 0.07f * s));
          }},
         {"cross",
          [cell](float x, float y) {
              const float s = static_cast<float>(cell);
-             const float d = std::min(SegmentDistance(x, y, 0.25f * s, 0.25f * s, 0.75f * s, 0.75f * s),
-                                      SegmentDistance(x, y, 0.75f * s, 0.25f * s, 0.25f * s, 0.75f * s));
+             const float d =
+                 std::min(SegmentDistance(x, y, 0.25f * s, 0.25f * s, 0.75f * s, 0.75f * s),
+                          SegmentDistance(x, y, 0.75f * s, 0.25f * s, 0.25f * s, 0.75f * s));
              return Color(1, 1, 1, Coverage(d - 0.07f * s));
          }},
         {"chevron-left",
          [cell](float x, float y) {
              const float s = static_cast<float>(cell);
-             const float d = std::min(SegmentDistance(x, y, 0.62f * s, 0.22f * s, 0.36f * s, 0.5f * s),
-                                      SegmentDistance(x, y, 0.36f * s, 0.5f * s, 0.62f * s, 0.78f * s));
+             const float d =
+                 std::min(SegmentDistance(x, y, 0.62f * s, 0.22f * s, 0.36f * s, 0.5f * s),
+                          SegmentDistance(x, y, 0.36f * s, 0.5f * s, 0.62f * s, 0.78f * s));
              return Color(1, 1, 1, Coverage(d - 0.06f * s));
          }},
         {"chevron-down",
          [cell](float x, float y) {
              const float s = static_cast<float>(cell);
-             const float d = std::min(SegmentDistance(x, y, 0.25f * s, 0.38f * s, 0.5f * s, 0.64f * s),
-                                      SegmentDistance(x, y, 0.5f * s, 0.64f * s, 0.75f * s, 0.38f * s));
+             const float d =
+                 std::min(SegmentDistance(x, y, 0.25f * s, 0.38f * s, 0.5f * s, 0.64f * s),
+                          SegmentDistance(x, y, 0.5f * s, 0.64f * s, 0.75f * s, 0.38f * s));
              return Color(1, 1, 1, Coverage(d - 0.06f * s));
          }},
         {"star",
@@ -280,8 +292,10 @@ std::shared_ptr<SpriteAtlas> BuildShapeAtlas(int cell) {
              }
              const float alpha = Coverage(-inside);
              Color c = palette::GEMS;
-             if (v < girdle && u > 0.3f && u < 0.5f) c = Lerp(c, Color(1, 1, 1), 0.75f);
-             else if (v >= girdle && u < 0.5f) c = Lerp(c, Color(0.1f, 0.35f, 0.6f), 0.35f);
+             if (v < girdle && u > 0.3f && u < 0.5f)
+                 c = Lerp(c, Color(1, 1, 1), 0.75f);
+             else if (v >= girdle && u < 0.5f)
+                 c = Lerp(c, Color(0.1f, 0.35f, 0.6f), 0.35f);
              return c.WithAlpha(alpha);
          }},
     };

@@ -90,7 +90,8 @@ struct PieceColors {
 
 // Draws the twelve pieces from the chess glyphs of a font (FreeSerif, else DejaVu Sans):
 // regions "Pawn W", "Knight W", ... "King B", each cellSize pixels square.
-std::shared_ptr<SpriteAtlas> BuildPieceAtlas(FontCache& fonts, const PieceColors& colors, int cellSize = 160);
+std::shared_ptr<SpriteAtlas> BuildPieceAtlas(FontCache& fonts, const PieceColors& colors,
+                                             int cellSize = 160);
 
 // Small white shapes drawn at start-up, to be tinted: "circle", "ring", "dot", "check", "cross",
 // "chevron-left", "chevron-down", "star", and the coloured "gem".

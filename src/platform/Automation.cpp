@@ -41,7 +41,8 @@ bool Automation::TapNode(const std::string& name, std::string* error) {
     for (const Node* n = node; n != nullptr && !reaches; n = n->Parent()) reaches = n == hit;
     for (const Node* n = hit; n != nullptr && !reaches; n = n->Parent()) reaches = n == node;
     if (!reaches) {
-        if (error != nullptr) *error = "node \"" + name + "\" is covered by \"" + hit->Path() + "\"";
+        if (error != nullptr)
+            *error = "node \"" + name + "\" is covered by \"" + hit->Path() + "\"";
         return false;
     }
     Tap(rect.Center());
@@ -49,7 +50,8 @@ bool Automation::TapNode(const std::string& name, std::string* error) {
 }
 
 void Automation::Drag(Vec2 from, Vec2 to, float seconds) {
-    const int steps = std::max(2, static_cast<int>(std::ceil(seconds / app_.Config().frameSeconds)));
+    const int steps =
+        std::max(2, static_cast<int>(std::ceil(seconds / app_.Config().frameSeconds)));
     app_.InjectMove(from);
     app_.InjectPress(from);
     app_.Step();
@@ -130,10 +132,11 @@ bool Automation::Screenshot(const std::filesystem::path& file) { return app_.Sav
 namespace {
 
 void Dump(const Node& node, int depth, std::ostringstream& out) {
-    out << std::string(static_cast<size_t>(depth) * 2, ' ') << node.TypeName() << " \"" << node.name << "\"";
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << node.TypeName() << " \"" << node.name
+        << "\"";
     const Rect rect = node.CanvasRect();
-    out << std::fixed << std::setprecision(0) << " at " << rect.x << "," << rect.y << " size " << rect.w << "x"
-        << rect.h;
+    out << std::fixed << std::setprecision(0) << " at " << rect.x << "," << rect.y << " size "
+        << rect.w << "x" << rect.h;
     if (!node.active) out << " inactive";
     if (node.opacity != 1.0f) out << std::setprecision(2) << " opacity " << node.opacity;
     if (!node.interactable) out << " not-interactable";
@@ -176,7 +179,8 @@ std::string Automation::DescribeAround(const std::string& name) const {
         if (parent == nullptr) return "around " + node->Path() + ":\n" + DumpTree(node);
         // The parent line and the nearest siblings (with their subtrees), not the whole screen.
         std::ostringstream out;
-        out << "around " << node->Path() << ":\n" << parent->TypeName() << " \"" << parent->name << "\"\n";
+        out << "around " << node->Path() << ":\n"
+            << parent->TypeName() << " \"" << parent->name << "\"\n";
         const auto& siblings = parent->Children();
         size_t index = 0;
         while (index < siblings.size() && siblings[index].get() != node) ++index;
@@ -205,7 +209,8 @@ std::string Automation::DescribeAround(const std::string& name) const {
     }
     std::vector<std::string> matches;
     for (const std::string& part : words) {
-        for (Layer layer : {Layer::Scene, Layer::Popups, Layer::Dropdowns, Layer::Ads, Layer::Toast}) {
+        for (Layer layer :
+             {Layer::Scene, Layer::Popups, Layer::Dropdowns, Layer::Ads, Layer::Toast}) {
             CollectMatches(app_.LayerRoot(layer), part, matches);
         }
     }
@@ -246,10 +251,18 @@ std::vector<std::string> Automation::SplitWords(const std::string& line) {
 }
 
 std::optional<Key> Automation::ParseKey(const std::string& name) {
-    static const std::pair<const char*, Key> KEYS[] = {
-        {"F", Key::F},         {"f", Key::F},       {"Back", Key::Back},   {"Escape", Key::Back},
-        {"Backspace", Key::Backspace}, {"Delete", Key::Delete}, {"Left", Key::Left}, {"Right", Key::Right},
-        {"Home", Key::Home},   {"End", Key::End},   {"Enter", Key::Enter}, {"Tab", Key::Tab}};
+    static const std::pair<const char*, Key> KEYS[] = {{"F", Key::F},
+                                                       {"f", Key::F},
+                                                       {"Back", Key::Back},
+                                                       {"Escape", Key::Back},
+                                                       {"Backspace", Key::Backspace},
+                                                       {"Delete", Key::Delete},
+                                                       {"Left", Key::Left},
+                                                       {"Right", Key::Right},
+                                                       {"Home", Key::Home},
+                                                       {"End", Key::End},
+                                                       {"Enter", Key::Enter},
+                                                       {"Tab", Key::Tab}};
     for (const auto& [text, key] : KEYS) {
         if (name == text) return key;
     }
@@ -266,14 +279,17 @@ std::string RestAfterWords(const std::string& line, size_t count) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
         bool quoted = false;
         while (i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t'))) {
-            if (line[i] == '\\' && i + 1 < line.size()) ++i;
-            else if (line[i] == '"') quoted = !quoted;
+            if (line[i] == '\\' && i + 1 < line.size())
+                ++i;
+            else if (line[i] == '"')
+                quoted = !quoted;
             ++i;
         }
     }
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
     std::string rest = line.substr(i);
-    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
+        rest.pop_back();
     if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
         const auto words = Automation::SplitWords(rest);
         if (words.size() == 1) return words[0];
@@ -311,7 +327,8 @@ Automation::ScriptResult Automation::RunScript(std::istream& script, std::ostrea
         auto need = [&](size_t count) { return words.size() >= count + 1; };
         if (command == "tap") {
             float x = 0, y = 0;
-            if (!need(2) || !ParseFloat(words[1], x) || !ParseFloat(words[2], y)) return fail("usage: tap X Y");
+            if (!need(2) || !ParseFloat(words[1], x) || !ParseFloat(words[2], y))
+                return fail("usage: tap X Y");
             Tap({x, y});
         } else if (command == "tap-node") {
             if (!need(1)) return fail("usage: tap-node NAME");
@@ -319,8 +336,8 @@ Automation::ScriptResult Automation::RunScript(std::istream& script, std::ostrea
             if (!TapNode(words[1], &error)) return fail(error, words[1]);
         } else if (command == "drag") {
             float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            if (!need(4) || !ParseFloat(words[1], x1) || !ParseFloat(words[2], y1) || !ParseFloat(words[3], x2) ||
-                !ParseFloat(words[4], y2)) {
+            if (!need(4) || !ParseFloat(words[1], x1) || !ParseFloat(words[2], y1) ||
+                !ParseFloat(words[3], x2) || !ParseFloat(words[4], y2)) {
                 return fail("usage: drag X1 Y1 X2 Y2");
             }
             Drag({x1, y1}, {x2, y2});
@@ -328,15 +345,18 @@ Automation::ScriptResult Automation::RunScript(std::istream& script, std::ostrea
             Type(RestAfterWords(line, 1));
         } else if (command == "key") {
             const auto key = need(1) ? ParseKey(words[1]) : std::nullopt;
-            if (!key) return fail("usage: key F|Back|Backspace|Delete|Left|Right|Home|End|Enter|Tab");
+            if (!key)
+                return fail("usage: key F|Back|Backspace|Delete|Left|Right|Home|End|Enter|Tab");
             PressKey(*key);
         } else if (command == "wait") {
             float seconds = 0;
-            if (!need(1) || !ParseFloat(words[1], seconds) || seconds < 0) return fail("usage: wait SECONDS");
+            if (!need(1) || !ParseFloat(words[1], seconds) || seconds < 0)
+                return fail("usage: wait SECONDS");
             Advance(seconds);
         } else if (command == "wait-real") {
             float seconds = 0;
-            if (!need(1) || !ParseFloat(words[1], seconds) || seconds < 0) return fail("usage: wait-real SECONDS");
+            if (!need(1) || !ParseFloat(words[1], seconds) || seconds < 0)
+                return fail("usage: wait-real SECONDS");
             AdvanceInRealTime(seconds);
         } else if (command == "screenshot") {
             if (!need(1)) return fail("usage: screenshot FILE");
@@ -349,22 +369,28 @@ Automation::ScriptResult Automation::RunScript(std::istream& script, std::ostrea
             const auto actual = ReadText(words[1]);
             if (!actual) return fail("no node named \"" + words[1] + "\"", words[1]);
             if (*actual != expected && StripMarkup(*actual) != expected) {
-                return fail("expected text \"" + expected + "\" in \"" + words[1] + "\", found \"" + *actual + "\"",
+                return fail("expected text \"" + expected + "\" in \"" + words[1] + "\", found \"" +
+                                *actual + "\"",
                             words[1]);
             }
             app_.Step();
         } else if (command == "expect-visible" || command == "expect-hidden") {
             if (!need(1)) return fail("usage: " + command + " NAME");
             const bool visible = IsVisible(words[1]);
-            if (command == "expect-visible" && !visible) return fail("\"" + words[1] + "\" is not visible", words[1]);
-            if (command == "expect-hidden" && visible) return fail("\"" + words[1] + "\" is visible", words[1]);
+            if (command == "expect-visible" && !visible)
+                return fail("\"" + words[1] + "\" is not visible", words[1]);
+            if (command == "expect-hidden" && visible)
+                return fail("\"" + words[1] + "\" is visible", words[1]);
             app_.Step();
         } else if (command == "expect-interactable" || command == "expect-not-interactable") {
             if (!need(1)) return fail("usage: " + command + " NAME");
-            if (Find(words[1]) == nullptr) return fail("no node named \"" + words[1] + "\"", words[1]);
+            if (Find(words[1]) == nullptr)
+                return fail("no node named \"" + words[1] + "\"", words[1]);
             const bool usable = IsInteractable(words[1]);
-            if (command == "expect-interactable" && !usable) return fail("\"" + words[1] + "\" is not interactable", words[1]);
-            if (command == "expect-not-interactable" && usable) return fail("\"" + words[1] + "\" is interactable", words[1]);
+            if (command == "expect-interactable" && !usable)
+                return fail("\"" + words[1] + "\" is not interactable", words[1]);
+            if (command == "expect-not-interactable" && usable)
+                return fail("\"" + words[1] + "\" is interactable", words[1]);
             app_.Step();
         } else if (command == "expect-scene") {
             if (!need(1)) return fail("usage: expect-scene NAME");
@@ -376,11 +402,13 @@ Automation::ScriptResult Automation::RunScript(std::istream& script, std::ostrea
             out << DumpTree();
             app_.Step();
         } else if (command == "load-scene") {
-            if (!need(1) || !app_.LoadScene(words[1])) return fail("no scene named " + (need(1) ? words[1] : ""));
+            if (!need(1) || !app_.LoadScene(words[1]))
+                return fail("no scene named " + (need(1) ? words[1] : ""));
             app_.Step();
         } else if (command == "time-scale") {
             float scale = 0;
-            if (!need(1) || !ParseFloat(words[1], scale) || scale < 0) return fail("usage: time-scale S");
+            if (!need(1) || !ParseFloat(words[1], scale) || scale < 0)
+                return fail("usage: time-scale S");
             app_.SetTimeScale(scale);
             app_.Step();
         } else {
@@ -391,7 +419,8 @@ Automation::ScriptResult Automation::RunScript(std::istream& script, std::ostrea
     return {};
 }
 
-Automation::ScriptResult Automation::RunScriptFile(const std::filesystem::path& file, std::ostream& out) {
+Automation::ScriptResult Automation::RunScriptFile(const std::filesystem::path& file,
+                                                   std::ostream& out) {
     std::ifstream in(file);
     if (!in) {
         out << "cannot read script " << file.string() << "\n";

@@ -53,7 +53,7 @@ public:
     // The script language: one command a line, each taking at least one frame step.
     struct ScriptResult {
         bool ok = true;
-        int line = 0;           // the failing line (1-based)
+        int line = 0;  // the failing line (1-based)
         std::string message;
     };
     ScriptResult RunScript(std::istream& script, std::ostream& out);

@@ -29,11 +29,12 @@ std::string Device::ClipboardText() const {
     return clipboard_;
 }
 
-void Device::Share(const std::filesystem::path& file, const std::string& subject, const std::string& text,
-                   std::function<void(const std::string&)> onResult) {
+void Device::Share(const std::filesystem::path& file, const std::string& subject,
+                   const std::string& text, std::function<void(const std::string&)> onResult) {
     shared_.push_back(file);
     Log("Share: " + file.string() + " subject \"" + subject + "\" text \"" + text + "\"");
-    if (showNotice) showNotice("Shared " + file.filename().string() + " (" + file.parent_path().string() + ")");
+    if (showNotice)
+        showNotice("Shared " + file.filename().string() + " (" + file.parent_path().string() + ")");
     if (onResult) onResult("shared");
 }
 

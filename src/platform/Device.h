@@ -27,8 +27,8 @@ public:
 
     // Offers a file to other apps. The desktop stand-in tells where the file is; the result
     // ("shared") is reported through the callback.
-    void Share(const std::filesystem::path& file, const std::string& subject, const std::string& text,
-               std::function<void(const std::string&)> onResult = {});
+    void Share(const std::filesystem::path& file, const std::string& subject,
+               const std::string& text, std::function<void(const std::string&)> onResult = {});
     const std::vector<std::filesystem::path>& SharedFiles() const { return shared_; }
 
     // Web and store addresses; false (and a log line) when it could not be opened.

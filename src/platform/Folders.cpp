@@ -38,7 +38,8 @@ void Create(const std::filesystem::path& folder) {
 
 Folders ResolveFolders(const FolderOverrides& overrides) {
     Folders folders;
-    folders.privateData = overrides.privateData.value_or(XdgFolder("XDG_DATA_HOME", ".local/share"));
+    folders.privateData =
+        overrides.privateData.value_or(XdgFolder("XDG_DATA_HOME", ".local/share"));
     if (overrides.readOnlyData) {
         folders.readOnlyData = *overrides.readOnlyData;
     } else if (std::error_code error; std::filesystem::is_directory(CHESS_DATA_DIR, error)) {

@@ -20,8 +20,8 @@ struct FolderOverrides {
 };
 
 // Private data: $XDG_DATA_HOME/chess (else ~/.local/share/chess). Read-only data: the source
-// tree's data/ folder when it exists, else <executable>/../share/chess. Cache: $XDG_CACHE_HOME/chess
-// (else ~/.cache/chess). The writable folders are created.
+// tree's data/ folder when it exists, else <executable>/../share/chess. Cache:
+// $XDG_CACHE_HOME/chess (else ~/.cache/chess). The writable folders are created.
 Folders ResolveFolders(const FolderOverrides& overrides = {});
 
 }  // namespace chess::platform

@@ -23,12 +23,14 @@ std::string FontFiles::Check() const {
     need(regular, "fonts-dejavu-core");
     need(bold, "fonts-dejavu-core");
     std::error_code error;
-    if (!std::filesystem::exists(pieces, error)) need(piecesFallback, "fonts-freefont-ttf or fonts-dejavu-core");
+    if (!std::filesystem::exists(pieces, error))
+        need(piecesFallback, "fonts-freefont-ttf or fonts-dejavu-core");
     return missing;
 }
 
 FontCache::FontCache(FontFiles files) : files_(std::move(files)) {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) Log(std::string("TTF_Init failed: ") + TTF_GetError());
+    if (TTF_WasInit() == 0 && TTF_Init() != 0)
+        Log(std::string("TTF_Init failed: ") + TTF_GetError());
 }
 
 FontCache::~FontCache() {
@@ -146,7 +148,9 @@ void Graphics::FillPixels(const SDL_Rect& pixels, const Color& color) {
     SDL_RenderFlush(renderer_);  // what was queued before is drawn first
     const uint32_t r = color.R8(), g = color.G8(), b = color.B8(), a = color.A8();
     for (int y = area.y; y < area.y + area.h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(direct_->pixels) + y * direct_->pitch) + area.x;
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(direct_->pixels) +
+                                                y * direct_->pitch) +
+                    area.x;
         if (a == 255) {
             const uint32_t value = 0xFF000000u | (r << 16) | (g << 8) | b;
             std::fill(row, row + area.w, value);
@@ -173,7 +177,8 @@ void Graphics::FillRect(const Rect& canvas, const Color& color, float cornerRadi
     const bool opaque = color.A8() == 255;
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, color.R8(), color.G8(), color.B8(), color.A8());
-    const float radius = std::min({cornerRadius * viewScale_, canvas.w * viewScale_ * 0.5f, canvas.h * viewScale_ * 0.5f});
+    const float radius = std::min(
+        {cornerRadius * viewScale_, canvas.w * viewScale_ * 0.5f, canvas.h * viewScale_ * 0.5f});
     if (radius < 1.0f) {
         FillPixels(ToPixelRect(canvas), color);
         if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -195,25 +200,31 @@ void Graphics::FillRect(const Rect& canvas, const Color& color, float cornerRadi
     SDL_SetTextureColorMod(disc, color.R8(), color.G8(), color.B8());
     SDL_SetTextureAlphaMod(disc, color.A8());
     const SDL_Rect sources[4] = {{0, 0, r, r}, {r, 0, r, r}, {r, r, r, r}, {0, r, r, r}};
-    const SDL_Rect targets[4] = {{p.x, p.y, r, r}, {p.x + p.w - r, p.y, r, r}, {p.x + p.w - r, p.y + p.h - r, r, r},
+    const SDL_Rect targets[4] = {{p.x, p.y, r, r},
+                                 {p.x + p.w - r, p.y, r, r},
+                                 {p.x + p.w - r, p.y + p.h - r, r, r},
                                  {p.x, p.y + p.h - r, r, r}};
-    for (int corner = 0; corner < 4; ++corner) SDL_RenderCopy(renderer_, disc, &sources[corner], &targets[corner]);
+    for (int corner = 0; corner < 4; ++corner)
+        SDL_RenderCopy(renderer_, disc, &sources[corner], &targets[corner]);
 }
 
 SDL_Texture* Graphics::Disc(int radius) {
     radius = std::clamp(radius, 1, 256);
     if (auto it = discs_.find(radius); it != discs_.end()) return it->second;
     const int side = radius * 2;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* texture = nullptr;
     if (surface != nullptr) {
         SDL_LockSurface(surface);
         for (int y = 0; y < side; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                    y * surface->pitch);
             for (int x = 0; x < side; ++x) {
                 const float d = std::hypot(x + 0.5f - radius, y + 0.5f - radius);
                 const float coverage = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
-                row[x] = (static_cast<uint32_t>(std::lround(coverage * 255.0f)) << 24) | 0x00FFFFFFu;
+                row[x] =
+                    (static_cast<uint32_t>(std::lround(coverage * 255.0f)) << 24) | 0x00FFFFFFu;
             }
         }
         SDL_UnlockSurface(surface);
@@ -245,12 +256,14 @@ void Graphics::FillRoundedRectWithBorder(const Rect& canvas, const Color& fill, 
                            outerPixels.h - 2 * width};
     const int segments = std::clamp(static_cast<int>(radius / 2.0f), 3, 12);
     std::vector<SDL_FPoint> outer = RoundedOutline(outerPixels, radius, segments);
-    std::vector<SDL_FPoint> innerPoints = RoundedOutline(innerPixels, std::max(radius - width, 0.0f), segments);
+    std::vector<SDL_FPoint> innerPoints =
+        RoundedOutline(innerPixels, std::max(radius - width, 0.0f), segments);
     if (radius < 1.0f) {
         // Square corners: four edge bars.
         FillRect({canvas.x, canvas.y, canvas.w, borderWidth}, border);
         FillRect({canvas.x, canvas.y + canvas.h - borderWidth, canvas.w, borderWidth}, border);
-        FillRect({canvas.x, canvas.y + borderWidth, borderWidth, canvas.h - 2 * borderWidth}, border);
+        FillRect({canvas.x, canvas.y + borderWidth, borderWidth, canvas.h - 2 * borderWidth},
+                 border);
         FillRect({canvas.x + canvas.w - borderWidth, canvas.y + borderWidth, borderWidth,
                   canvas.h - 2 * borderWidth},
                  border);
@@ -282,14 +295,15 @@ void Graphics::DrawTexture(SDL_Texture* texture, const SDL_Rect* src, const Rect
     SDL_RenderCopyF(renderer_, texture, src, &dst);
 }
 
-void Graphics::DrawTriangles(const std::vector<Vec2>& canvasVertices, const std::vector<int>& indices,
-                             const Color& color) {
+void Graphics::DrawTriangles(const std::vector<Vec2>& canvasVertices,
+                             const std::vector<int>& indices, const Color& color) {
     if (color.a <= 0.0f || indices.empty()) return;
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(canvasVertices.size());
     const SDL_Color c = ToSdl(color);
     for (const Vec2& v : canvasVertices) {
-        vertices.push_back({{viewOffset_.x + v.x * viewScale_, viewOffset_.y + v.y * viewScale_}, c, {0, 0}});
+        vertices.push_back(
+            {{viewOffset_.x + v.x * viewScale_, viewOffset_.y + v.y * viewScale_}, c, {0, 0}});
     }
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
@@ -311,7 +325,8 @@ SDL_Surface* Graphics::Capture() {
         SDL_CreateRGBSurfaceWithFormat(0, outputWidth_, outputHeight_, 24, SDL_PIXELFORMAT_RGB24);
     if (surface == nullptr) return nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels,
+                             surface->pitch) != 0) {
         Log(std::string("Cannot read the screen: ") + SDL_GetError());
         SDL_FreeSurface(surface);
         return nullptr;

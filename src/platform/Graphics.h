@@ -72,7 +72,8 @@ public:
     void FillRoundedRectWithBorder(const Rect& canvas, const Color& fill, float cornerRadius,
                                    const Color& border, float borderWidth);
     // src in texture pixels (null: whole texture); the colour tints and fades.
-    void DrawTexture(SDL_Texture* texture, const SDL_Rect* src, const Rect& canvas, const Color& tint);
+    void DrawTexture(SDL_Texture* texture, const SDL_Rect* src, const Rect& canvas,
+                     const Color& tint);
     void DrawTriangles(const std::vector<Vec2>& canvasVertices, const std::vector<int>& indices,
                        const Color& color);
 

@@ -114,19 +114,23 @@ void HttpClient::Get(HttpRequest request, std::function<void(const HttpResponse&
         std::lock_guard lock(mutex_);
         transfers_.push_back(std::move(transfer));
     }
-    raw->thread = std::thread([this, raw, request = std::move(request), onDone = std::move(onDone)]() mutable {
-        HttpResponse response = GetNow(request, &cancel_);
-        if (!cancel_.load(std::memory_order_acquire) && onDone) {
-            queue_.Post([onDone = std::move(onDone), response = std::move(response)] { onDone(response); });
-        }
-        raw->finished.store(true, std::memory_order_release);
-    });
+    raw->thread = std::thread(
+        [this, raw, request = std::move(request), onDone = std::move(onDone)]() mutable {
+            HttpResponse response = GetNow(request, &cancel_);
+            if (!cancel_.load(std::memory_order_acquire) && onDone) {
+                queue_.Post([onDone = std::move(onDone), response = std::move(response)] {
+                    onDone(response);
+                });
+            }
+            raw->finished.store(true, std::memory_order_release);
+        });
 }
 
 size_t HttpClient::Running() {
     std::lock_guard lock(mutex_);
     size_t count = 0;
-    for (auto& transfer : transfers_) count += transfer->finished.load(std::memory_order_acquire) ? 0 : 1;
+    for (auto& transfer : transfers_)
+        count += transfer->finished.load(std::memory_order_acquire) ? 0 : 1;
     return count;
 }
 

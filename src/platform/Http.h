@@ -42,7 +42,8 @@ public:
     void Get(HttpRequest request, std::function<void(const HttpResponse&)> onDone);
     size_t Running();
     // The transfer itself, on the calling thread; cancel (when given) aborts it.
-    static HttpResponse GetNow(const HttpRequest& request, const std::atomic<bool>* cancel = nullptr);
+    static HttpResponse GetNow(const HttpRequest& request,
+                               const std::atomic<bool>* cancel = nullptr);
 
 private:
     struct Transfer {

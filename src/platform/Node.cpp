@@ -98,8 +98,8 @@ Node* Node::FindPath(std::string_view path) const {
     size_t start = 0;
     while (start <= path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string_view part =
-            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        const std::string_view part = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         Node* next = current->Find(part);
         if (next == nullptr) return nullptr;
         current = next;
@@ -186,7 +186,8 @@ void Node::UpdateLayout(Node& node) {
     float cursor = (vertical ? own.y : own.x) + list.paddingStart;
     for (auto& child : node.children_) {
         if (!child->active || child->destroyed_) continue;
-        const Vec2 childSize{child->size.x * std::abs(child->scale.x), child->size.y * std::abs(child->scale.y)};
+        const Vec2 childSize{child->size.x * std::abs(child->scale.x),
+                             child->size.y * std::abs(child->scale.y)};
         const float mainSize = vertical ? childSize.y : childSize.x;
         const float mainPivot = vertical ? child->pivot.y : child->pivot.x;
         const float crossSize = vertical ? childSize.x : childSize.y;
@@ -195,7 +196,9 @@ void Node::UpdateLayout(Node& node) {
         const float crossLength = vertical ? own.w : own.h;
         float cross = 0.0f;
         switch (list.crossAlign) {
-            case ListLayout::Align::Start: cross = crossStart + crossPivot * crossSize; break;
+            case ListLayout::Align::Start:
+                cross = crossStart + crossPivot * crossSize;
+                break;
             case ListLayout::Align::Center:
                 cross = crossStart + (crossLength - crossSize) * 0.5f + crossPivot * crossSize;
                 break;
@@ -214,7 +217,9 @@ Quad::Quad(std::string nodeName, Vec2 quadSize, Color fill) : Node(std::move(nod
     color = fill;
 }
 
-void Quad::Draw(Graphics& graphics, const DrawState& state) { DrawWithFill(graphics, state, color); }
+void Quad::Draw(Graphics& graphics, const DrawState& state) {
+    DrawWithFill(graphics, state, color);
+}
 
 void Quad::DrawWithFill(Graphics& graphics, const DrawState& state, const Color& fillColor) {
     const Rect rect = state.ToCanvas(LocalRect());

@@ -14,8 +14,8 @@ class Graphics;
 
 // Where a node is drawn this frame: its accumulated transform, opacity, clip and input flags.
 struct DrawState {
-    Vec2 origin;            // canvas position of the node's local (0, 0)
-    Vec2 scale{1.0f, 1.0f}; // canvas units per local unit
+    Vec2 origin;             // canvas position of the node's local (0, 0)
+    Vec2 scale{1.0f, 1.0f};  // canvas units per local unit
     float alpha = 1.0f;
     std::optional<Rect> clip;  // canvas rectangle drawing and hits are limited to
     bool interactable = true;
@@ -60,13 +60,13 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     int drawOrder = 0;
     bool active = true;
-    float opacity = 1.0f;        // group opacity, multiplies down the subtree
-    bool interactable = true;    // false: the subtree's controls ignore presses (still block them)
-    bool blocksInput = true;     // false: presses pass through the subtree
-    bool hitTarget = false;      // the node's rectangle takes presses
+    float opacity = 1.0f;      // group opacity, multiplies down the subtree
+    bool interactable = true;  // false: the subtree's controls ignore presses (still block them)
+    bool blocksInput = true;   // false: presses pass through the subtree
+    bool hitTarget = false;    // the node's rectangle takes presses
     bool sortGroup = false;
-    bool clipChildren = false;   // children are drawn and hit only inside the node's rectangle
-    Color color;                 // fill, tint or text colour, by kind
+    bool clipChildren = false;  // children are drawn and hit only inside the node's rectangle
+    Color color;                // fill, tint or text colour, by kind
     std::optional<ListLayout> layout;
 
     // Tree.
@@ -92,12 +92,16 @@ public:
     Node* Parent() const { return parent_; }
     const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
     size_t ChildCount() const { return children_.size(); }
-    Node* Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    Node* Child(size_t index) const {
+        return index < children_.size() ? children_[index].get() : nullptr;
+    }
     void MoveToFront();  // last among siblings: drawn last, hit first
     // The first descendant with this name, depth first (nodes being destroyed are skipped).
     Node* Find(std::string_view nodeName) const;
     template <class T>
-    T* FindAs(std::string_view nodeName) const { return dynamic_cast<T*>(Find(nodeName)); }
+    T* FindAs(std::string_view nodeName) const {
+        return dynamic_cast<T*>(Find(nodeName));
+    }
     // "Parent/Child/Grandchild" names nodes along a path of descendants (gaps allowed).
     Node* FindPath(std::string_view path) const;
     std::string Path() const;

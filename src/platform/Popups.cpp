@@ -54,10 +54,11 @@ Quad* Popup::MakeCard(float height, const std::string& title) {
     return card;
 }
 
-Button* Popup::AddButton(const std::string& name, const std::string& caption, Vec2 position, bool primary,
-                         Vec2 buttonSize) {
+Button* Popup::AddButton(const std::string& name, const std::string& caption, Vec2 position,
+                         bool primary, Vec2 buttonSize) {
     Node* parent = card_ != nullptr ? static_cast<Node*>(card_) : root_;
-    auto* button = parent->Add<Button>(name, buttonSize, caption, primary ? palette::ACCENT : palette::BORDER);
+    auto* button =
+        parent->Add<Button>(name, buttonSize, caption, primary ? palette::ACCENT : palette::BORDER);
     button->position = position;
     if (!primary) button->SetStyle(Button::Style::Outline);
     return button;
@@ -129,7 +130,8 @@ bool PopupManager::Show(const std::string& id, PopupData data) {
     if (Quad* card = popup.Card()) {
         app_.tweens.KillAll(*card);
         card->scale = {0.9f, 0.9f};
-        app_.tweens.Scale(*card, {1.0f, 1.0f}, animationSeconds, {Ease::OutQuad, TimeKind::Real, 0.0f, {}});
+        app_.tweens.Scale(*card, {1.0f, 1.0f}, animationSeconds,
+                          {Ease::OutQuad, TimeKind::Real, 0.0f, {}});
     }
     popup.OnShowing(app_, data);
     return true;
@@ -155,7 +157,8 @@ void PopupManager::Hide(const std::string& id, bool animated) {
     }
     if (Quad* card = popup->Card()) {
         app_.tweens.KillAll(*card);
-        app_.tweens.Scale(*card, {0.9f, 0.9f}, animationSeconds, {Ease::InQuad, TimeKind::Real, 0.0f, {}});
+        app_.tweens.Scale(*card, {0.9f, 0.9f}, animationSeconds,
+                          {Ease::InQuad, TimeKind::Real, 0.0f, {}});
     }
     app_.tweens.Fade(root, 0.0f, animationSeconds, {Ease::InQuad, TimeKind::Real, 0.0f, finish});
 }
@@ -173,7 +176,8 @@ bool PopupManager::IsShown(const std::string& id) const {
 std::vector<std::string> PopupManager::ShownIds() const {
     std::vector<std::string> ids;
     for (const auto& child : layer_.Children()) {
-        if (child->active && !child->IsDestroyed() && IsShown(child->name)) ids.push_back(child->name);
+        if (child->active && !child->IsDestroyed() && IsShown(child->name))
+            ids.push_back(child->name);
     }
     return ids;
 }
@@ -200,7 +204,8 @@ void PopupManager::OnSceneUnload() {
 
 void PopupManager::ShowToast(const std::string& text, float seconds) {
     if (toast_ == nullptr) {
-        auto* pill = toastLayer_.Add<Quad>("Toast", Vec2{700.0f, 100.0f}, Color::Hex("#3a3733").WithAlpha(0.95f));
+        auto* pill = toastLayer_.Add<Quad>("Toast", Vec2{700.0f, 100.0f},
+                                           Color::Hex("#3a3733").WithAlpha(0.95f));
         pill->position = {CANVAS_WIDTH * 0.5f, CANVAS_HEIGHT - 300.0f};
         pill->cornerRadius = 50.0f;
         pill->blocksInput = false;

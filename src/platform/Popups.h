@@ -45,8 +45,8 @@ protected:
     // (56) at the top when given. Content goes under the card, in its units (origin at centre).
     Quad* MakeCard(float height, const std::string& title = {});
     // A button on the card: primary (accent) or secondary (outline).
-    Button* AddButton(const std::string& name, const std::string& caption, Vec2 position, bool primary = true,
-                      Vec2 buttonSize = {360.0f, 110.0f});
+    Button* AddButton(const std::string& name, const std::string& caption, Vec2 position,
+                      bool primary = true, Vec2 buttonSize = {360.0f, 110.0f});
     // The cross in the card's upper right corner, "btnClose"; it hides the popup.
     Button* AddCloseButton();
     App* app_ = nullptr;

@@ -64,7 +64,8 @@ RoutineId Routines::Start(const Node& owner, Routine routine) {
     return Add(&owner, owner.AliveToken(), true, std::move(entry));
 }
 
-RoutineId Routines::After(const void* owner, float seconds, TimeKind clock, std::function<void()> action) {
+RoutineId Routines::After(const void* owner, float seconds, TimeKind clock,
+                          std::function<void()> action) {
     auto entry = std::make_unique<Entry>();
     entry->kind = Entry::Kind::After;
     entry->clock = clock;
@@ -73,7 +74,8 @@ RoutineId Routines::After(const void* owner, float seconds, TimeKind clock, std:
     return Add(owner, {}, false, std::move(entry));
 }
 
-RoutineId Routines::After(const Node& owner, float seconds, TimeKind clock, std::function<void()> action) {
+RoutineId Routines::After(const Node& owner, float seconds, TimeKind clock,
+                          std::function<void()> action) {
     auto entry = std::make_unique<Entry>();
     entry->kind = Entry::Kind::After;
     entry->clock = clock;
@@ -82,7 +84,8 @@ RoutineId Routines::After(const Node& owner, float seconds, TimeKind clock, std:
     return Add(&owner, owner.AliveToken(), true, std::move(entry));
 }
 
-RoutineId Routines::Every(const void* owner, float interval, TimeKind clock, std::function<bool()> action) {
+RoutineId Routines::Every(const void* owner, float interval, TimeKind clock,
+                          std::function<bool()> action) {
     auto entry = std::make_unique<Entry>();
     entry->kind = Entry::Kind::Every;
     entry->clock = clock;
@@ -92,7 +95,8 @@ RoutineId Routines::Every(const void* owner, float interval, TimeKind clock, std
     return Add(owner, {}, false, std::move(entry));
 }
 
-RoutineId Routines::Every(const Node& owner, float interval, TimeKind clock, std::function<bool()> action) {
+RoutineId Routines::Every(const Node& owner, float interval, TimeKind clock,
+                          std::function<bool()> action) {
     auto entry = std::make_unique<Entry>();
     entry->kind = Entry::Kind::Every;
     entry->clock = clock;
@@ -135,9 +139,10 @@ bool Routines::IsRunning(RoutineId id) const {
 }
 
 size_t Routines::Count(const void* owner) const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [owner](const auto& entry) {
-        return entry->owner == owner && !entry->stopped && !entry->OwnerGone();
-    }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [owner](const auto& entry) {
+            return entry->owner == owner && !entry->stopped && !entry->OwnerGone();
+        }));
 }
 
 void Routines::StopSceneRoutines() {
@@ -204,7 +209,9 @@ void Routines::Tick(float gameDelta, float realDelta) {
         }
     }
     ticking_ = false;
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& entry) { return entry->stopped || entry->OwnerGone(); });
+    std::erase_if(entries_, [](const std::unique_ptr<Entry>& entry) {
+        return entry->stopped || entry->OwnerGone();
+    });
 }
 
 }  // namespace chess::platform

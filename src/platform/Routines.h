@@ -33,7 +33,9 @@ public:
         float remaining = 0.0f;
         std::function<bool()> until;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -81,9 +83,15 @@ struct WaitAwaiter {
 
 // Waits: seconds of game time, seconds of real time, one frame, until a condition holds
 // (tested once a frame).
-inline WaitAwaiter WaitSeconds(float seconds) { return {Routine::promise_type::Wait::Seconds, TimeKind::Game, seconds, {}}; }
-inline WaitAwaiter WaitRealSeconds(float seconds) { return {Routine::promise_type::Wait::Seconds, TimeKind::Real, seconds, {}}; }
-inline WaitAwaiter NextFrame() { return {Routine::promise_type::Wait::Frame, TimeKind::Game, 0.0f, {}}; }
+inline WaitAwaiter WaitSeconds(float seconds) {
+    return {Routine::promise_type::Wait::Seconds, TimeKind::Game, seconds, {}};
+}
+inline WaitAwaiter WaitRealSeconds(float seconds) {
+    return {Routine::promise_type::Wait::Seconds, TimeKind::Real, seconds, {}};
+}
+inline WaitAwaiter NextFrame() {
+    return {Routine::promise_type::Wait::Frame, TimeKind::Game, 0.0f, {}};
+}
 inline WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {Routine::promise_type::Wait::Until, TimeKind::Game, 0.0f, std::move(condition)};
 }
@@ -112,11 +120,15 @@ public:
     RoutineId After(const void* owner, float seconds, TimeKind clock, std::function<void()> action);
     RoutineId After(const Node& owner, float seconds, TimeKind clock, std::function<void()> action);
     // Calls action every interval (first after one interval) while it returns true.
-    RoutineId Every(const void* owner, float interval, TimeKind clock, std::function<bool()> action);
-    RoutineId Every(const Node& owner, float interval, TimeKind clock, std::function<bool()> action);
+    RoutineId Every(const void* owner, float interval, TimeKind clock,
+                    std::function<bool()> action);
+    RoutineId Every(const Node& owner, float interval, TimeKind clock,
+                    std::function<bool()> action);
     // Calls action every frame with that frame's game and real time, while it returns true.
-    RoutineId EveryFrame(const void* owner, std::function<bool(float gameDelta, float realDelta)> action);
-    RoutineId EveryFrame(const Node& owner, std::function<bool(float gameDelta, float realDelta)> action);
+    RoutineId EveryFrame(const void* owner,
+                         std::function<bool(float gameDelta, float realDelta)> action);
+    RoutineId EveryFrame(const Node& owner,
+                         std::function<bool(float gameDelta, float realDelta)> action);
 
     void Stop(RoutineId id);
     void StopAll(const void* owner);
@@ -132,7 +144,8 @@ public:
 
 private:
     struct Entry;
-    RoutineId Add(const void* owner, std::weak_ptr<void> token, bool hasToken, std::unique_ptr<Entry> entry);
+    RoutineId Add(const void* owner, std::weak_ptr<void> token, bool hasToken,
+                  std::unique_ptr<Entry> entry);
     std::vector<std::unique_ptr<Entry>> entries_;
     RoutineId nextId_ = 1;
     bool persistent_ = false;

@@ -30,7 +30,9 @@ struct Synth {
             const double f = frequency * (1.0 + drop * std::exp(-t * 60.0));
             const double env = std::exp(-t / decay) * std::min(1.0, t * 2000.0);
             const double phase = 2 * PI * f * t;
-            out[i] += gain * env * (std::sin(phase) + 0.35 * std::sin(2.01 * phase) + 0.12 * std::sin(3.7 * phase));
+            out[i] +=
+                gain * env *
+                (std::sin(phase) + 0.35 * std::sin(2.01 * phase) + 0.12 * std::sin(3.7 * phase));
         }
     }
     // A short filtered noise burst: the click of wood on wood.
@@ -40,7 +42,8 @@ struct Synth {
         double low = 0.0;
         for (size_t i = 0; i < count && first + i < out.size(); ++i) {
             seed = seed * 1664525u + 1013904223u;
-            const double noise = static_cast<double>(seed >> 8) / static_cast<double>(1 << 24) * 2.0 - 1.0;
+            const double noise =
+                static_cast<double>(seed >> 8) / static_cast<double>(1 << 24) * 2.0 - 1.0;
             low += 0.35 * (noise - low);
             const double env = 1.0 - static_cast<double>(i) / count;
             out[first + i] += gain * low * env * env;
@@ -54,7 +57,9 @@ struct Synth {
             if (t > length) break;
             const double env = std::exp(-t * 5.0 / length) * std::min(1.0, t * 400.0);
             const double phase = 2 * PI * frequency * t;
-            out[i] += gain * env * (std::sin(phase) + 0.3 * std::sin(2.0 * phase) + 0.15 * std::sin(4.07 * phase));
+            out[i] +=
+                gain * env *
+                (std::sin(phase) + 0.3 * std::sin(2.0 * phase) + 0.15 * std::sin(4.07 * phase));
         }
     }
     std::vector<short> Finish() const {
@@ -75,8 +80,8 @@ struct Synth {
 }  // namespace
 
 const std::vector<std::string>& Sound::ClipIds() {
-    static const std::vector<std::string> ids = {"move-self", "move-opponent", "capture", "castle",
-                                                  "promote",   "move-check",    "collected"};
+    static const std::vector<std::string> ids = {"move-self", "move-opponent", "capture",  "castle",
+                                                 "promote",   "move-check",    "collected"};
     return ids;
 }
 
@@ -132,8 +137,10 @@ std::vector<short> Sound::Synthesize(const std::string& id, int rate) {
     if (id == "music") {
         // Eight seconds of slow, quiet chords (C, A minor, F, G) that loop without a seam.
         Synth s(rate, 8.0);
-        const double chords[4][3] = {{261.63, 329.63, 392.0}, {220.0, 261.63, 329.63},
-                                     {174.61, 220.0, 261.63}, {196.0, 246.94, 293.66}};
+        const double chords[4][3] = {{261.63, 329.63, 392.0},
+                                     {220.0, 261.63, 329.63},
+                                     {174.61, 220.0, 261.63},
+                                     {196.0, 246.94, 293.66}};
         for (int c = 0; c < 4; ++c) {
             for (double f : chords[c]) s.Bell(c * 2.0, f, 2.0, 0.25);
             s.Bell(c * 2.0, chords[c][0] / 2, 2.0, 0.3);
@@ -178,8 +185,10 @@ bool Sound::Open() {
                                        static_cast<Uint32>(clip.samples.size() * sizeof(short)));
         clips_[id] = std::move(clip);
     }
-    // Mix_QuickLoad_RAW keeps a pointer to the samples: they stay in the map, whose nodes never move.
-    if (clips_["music"].chunk != nullptr) Mix_VolumeChunk(clips_["music"].chunk, MIX_MAX_VOLUME / 5);
+    // Mix_QuickLoad_RAW keeps a pointer to the samples: they stay in the map, whose nodes never
+    // move.
+    if (clips_["music"].chunk != nullptr)
+        Mix_VolumeChunk(clips_["music"].chunk, MIX_MAX_VOLUME / 5);
     device_ = true;
     if (musicWanted_) PlayMusic();
     return true;
@@ -222,7 +231,8 @@ void Sound::PlayMusic() {
     musicPlaying_ = true;
     if (!device_) return;
     auto it = clips_.find("music");
-    if (it != clips_.end() && it->second.chunk != nullptr) Mix_PlayChannel(MUSIC_CHANNEL, it->second.chunk, -1);
+    if (it != clips_.end() && it->second.chunk != nullptr)
+        Mix_PlayChannel(MUSIC_CHANNEL, it->second.chunk, -1);
 }
 
 void Sound::StopMusic() {

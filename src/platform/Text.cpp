@@ -20,8 +20,9 @@ std::optional<Color> NamedColor(std::string_view value) {
     }
     if (!value.empty() && value.front() == '#') return Color::Parse(value);
     static const std::pair<const char*, Color> NAMES[] = {
-        {"white", Color(1, 1, 1)},   {"black", Color(0, 0, 0)},    {"red", Color(1, 0, 0)},
-        {"green", Color(0, 0.5f, 0)}, {"blue", Color(0, 0, 1)},    {"yellow", Color(1, 0.92f, 0.016f)},
+        {"white", Color(1, 1, 1)},      {"black", Color(0, 0, 0)},
+        {"red", Color(1, 0, 0)},        {"green", Color(0, 0.5f, 0)},
+        {"blue", Color(0, 0, 1)},       {"yellow", Color(1, 0.92f, 0.016f)},
         {"orange", Color(1, 0.65f, 0)}, {"grey", Color(0.5f, 0.5f, 0.5f)}};
     for (const auto& [name, colour] : NAMES) {
         if (value == name) return colour;
@@ -38,7 +39,8 @@ std::optional<Color> Color::Parse(std::string_view text) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value, 16);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
     if (text.size() == 6) value = (value << 8) | 0xFF;
-    return Color::Rgba8((value >> 24) & 0xFF, (value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+    return Color::Rgba8((value >> 24) & 0xFF, (value >> 16) & 0xFF, (value >> 8) & 0xFF,
+                        value & 0xFF);
 }
 
 std::vector<TextRun> ParseMarkup(const std::string& markup, const Color& baseColor) {
@@ -80,8 +82,10 @@ std::vector<TextRun> ParseMarkup(const std::string& markup, const Color& baseCol
                     const bool percent = !value.empty() && value.back() == '%';
                     if (percent) value.remove_suffix(1);
                     float number = 0;
-                    const auto r = std::from_chars(value.data(), value.data() + value.size(), number);
-                    if (percent && r.ec == std::errc() && r.ptr == value.data() + value.size() && number > 0) {
+                    const auto r =
+                        std::from_chars(value.data(), value.data() + value.size(), number);
+                    if (percent && r.ec == std::errc() && r.ptr == value.data() + value.size() &&
+                        number > 0) {
                         flush();
                         sizes.push_back(sizes.back() * number / 100.0f);
                     } else {
@@ -93,7 +97,8 @@ std::vector<TextRun> ParseMarkup(const std::string& markup, const Color& baseCol
                 } else if (tag.starts_with("sprite=")) {
                     const std::string_view value = tag.substr(7);
                     int index = -1;
-                    const auto r = std::from_chars(value.data(), value.data() + value.size(), index);
+                    const auto r =
+                        std::from_chars(value.data(), value.data() + value.size(), index);
                     if (r.ec == std::errc() && r.ptr == value.data() + value.size() && index >= 0) {
                         flush();
                         runs.push_back({{}, colours.back(), sizes.back(), index, false});
@@ -211,7 +216,8 @@ SDL_Surface* RenderMarkupSurface(FontCache& fonts, const std::string& markup, co
             icon.ascent = TTF_FontAscent(font);
             icon.descent = -TTF_FontDescent(font);
             icon.width = icon.ascent + icon.descent;
-            if (wrapPixels > 0 && lines.back().width + icon.width > wrapPixels && lines.back().width > 0) {
+            if (wrapPixels > 0 && lines.back().width + icon.width > wrapPixels &&
+                lines.back().width > 0) {
                 lines.emplace_back();
             }
             addPiece(icon);
@@ -225,7 +231,8 @@ SDL_Surface* RenderMarkupSurface(FontCache& fonts, const std::string& markup, co
             piece.width = Measure(font, word);
             piece.ascent = TTF_FontAscent(font);
             piece.descent = -TTF_FontDescent(font);
-            if (wrapPixels > 0 && lines.back().width > 0 && lines.back().width + piece.width > wrapPixels) {
+            if (wrapPixels > 0 && lines.back().width > 0 &&
+                lines.back().width + piece.width > wrapPixels) {
                 // A trailing space of the line does not count against the width.
                 lines.emplace_back();
                 if (word == " ") continue;
@@ -244,7 +251,8 @@ SDL_Surface* RenderMarkupSurface(FontCache& fonts, const std::string& markup, co
         height += line.ascent + line.descent;
     }
     if (width <= 0 || height <= 0) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) return nullptr;
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
     int y = 0;
@@ -260,10 +268,12 @@ SDL_Surface* RenderMarkupSurface(FontCache& fonts, const std::string& markup, co
                     SDL_Rect src{region->x, region->y, region->w, region->h};
                     const int side = piece.ascent + piece.descent;
                     SDL_Rect dst{x, baseline - piece.ascent, side, side};
-                    // Icons take the colour of the text around them (white shapes become that colour).
+                    // Icons take the colour of the text around them (white shapes become that
+                    // colour).
                     SDL_Surface* icons = ref.atlas->Surface();
                     SDL_SetSurfaceBlendMode(icons, SDL_BLENDMODE_BLEND);
-                    SDL_SetSurfaceColorMod(icons, piece.color.R8(), piece.color.G8(), piece.color.B8());
+                    SDL_SetSurfaceColorMod(icons, piece.color.R8(), piece.color.G8(),
+                                           piece.color.B8());
                     SDL_BlitScaled(icons, &src, surface, &dst);
                     SDL_SetSurfaceColorMod(icons, 255, 255, 255);
                 }
@@ -300,7 +310,8 @@ void Text::Draw(Graphics& graphics, const DrawState& state) {
     CacheKey key;
     key.text = text;
     key.pixelSize = static_cast<int>(std::lround(fontSize * unit));
-    key.wrapPixels = wrap ? static_cast<int>(size.x * std::abs(state.scale.x) * graphics.ViewScale()) : 0;
+    key.wrapPixels =
+        wrap ? static_cast<int>(size.x * std::abs(state.scale.x) * graphics.ViewScale()) : 0;
     key.style = style;
     key.color = color.WithAlpha(1.0f);
     key.anchor = anchor;
@@ -325,13 +336,18 @@ void Text::Draw(Graphics& graphics, const DrawState& state) {
     const Rect box = state.ToCanvas(LocalRect());
     const int column = static_cast<int>(anchor) % 3;
     const int row = static_cast<int>(anchor) / 3;
-    const float x = column == 0 ? box.x : column == 1 ? box.x + (box.w - drawn.x) * 0.5f : box.x + box.w - drawn.x;
-    const float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - drawn.y) * 0.5f : box.y + box.h - drawn.y;
+    const float x = column == 0   ? box.x
+                    : column == 1 ? box.x + (box.w - drawn.x) * 0.5f
+                                  : box.x + box.w - drawn.x;
+    const float y = row == 0   ? box.y
+                    : row == 1 ? box.y + (box.h - drawn.y) * 0.5f
+                               : box.y + box.h - drawn.y;
     // Snap to whole pixels so glyphs stay crisp.
     const Vec2 offset = graphics.ViewOffset();
     const float scale = graphics.ViewScale();
     const float px = std::round(offset.x + x * scale), py = std::round(offset.y + y * scale);
-    graphics.DrawTexture(texture_, nullptr, {(px - offset.x) / scale, (py - offset.y) / scale, drawn.x, drawn.y},
+    graphics.DrawTexture(texture_, nullptr,
+                         {(px - offset.x) / scale, (py - offset.y) / scale, drawn.x, drawn.y},
                          Color(1, 1, 1, color.a * state.alpha));
 }
 

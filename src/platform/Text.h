@@ -14,7 +14,7 @@ namespace chess::platform {
 
 // One piece of marked-up text: a run of characters in one colour and size, or an inline icon.
 struct TextRun {
-    std::string text;         // empty for an icon or a line break
+    std::string text;  // empty for an icon or a line break
     Color color;
     float sizeFactor = 1.0f;  // from <size=N%>
     int icon = -1;            // from <sprite=N>
@@ -31,8 +31,17 @@ std::string StripMarkup(const std::string& markup);
 void SetTextIcons(std::vector<SpriteRef> icons);
 const std::vector<SpriteRef>& TextIcons();
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // A text label. The anchor places the text inside the node's rectangle (or on its position when
 // the node has no size) and aligns its lines. fontSize is in the node's units; with wrap the

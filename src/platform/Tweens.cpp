@@ -10,10 +10,14 @@ namespace chess::platform {
 float ApplyEase(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2.0f - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2.0f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
     }
     return t;
 }
@@ -67,7 +71,8 @@ TweenId Tweens::Colour(Node& node, Color to, float duration, Options options) {
     return Add(std::move(t), node);
 }
 
-TweenId Tweens::PunchScale(Node& node, Vec2 punch, float duration, int vibrato, float elasticity, Options options) {
+TweenId Tweens::PunchScale(Node& node, Vec2 punch, float duration, int vibrato, float elasticity,
+                           Options options) {
     Tween t;
     t.property = Property::Scale;
     t.shape = Shape::Punch;
@@ -79,14 +84,16 @@ TweenId Tweens::PunchScale(Node& node, Vec2 punch, float duration, int vibrato, 
     return Add(std::move(t), node);
 }
 
-TweenId Tweens::ShakeScale(Node& node, float duration, float strength, int vibrato, float randomness,
-                           bool endless, Options options) {
-    return Shake(Property::Scale, node, duration, strength, vibrato, randomness, endless, std::move(options));
+TweenId Tweens::ShakeScale(Node& node, float duration, float strength, int vibrato,
+                           float randomness, bool endless, Options options) {
+    return Shake(Property::Scale, node, duration, strength, vibrato, randomness, endless,
+                 std::move(options));
 }
 
-TweenId Tweens::ShakePosition(Node& node, float duration, float strength, int vibrato, float randomness,
-                              bool endless, Options options) {
-    return Shake(Property::Position, node, duration, strength, vibrato, randomness, endless, std::move(options));
+TweenId Tweens::ShakePosition(Node& node, float duration, float strength, int vibrato,
+                              float randomness, bool endless, Options options) {
+    return Shake(Property::Position, node, duration, strength, vibrato, randomness, endless,
+                 std::move(options));
 }
 
 TweenId Tweens::Shake(Property property, Node& node, float duration, float strength, int vibrato,
@@ -118,10 +125,14 @@ TweenId Tweens::Jump(Node& node, Vec2 to, float power, int jumps, float duration
 Color Tweens::Read(const Tween& tween) const {
     const Node& node = *tween.node;
     switch (tween.property) {
-        case Property::Position: return FromVec(node.position);
-        case Property::Scale: return FromVec(node.scale);
-        case Property::Opacity: return Color(node.opacity, 0, 0, 0);
-        case Property::Colour: return node.color;
+        case Property::Position:
+            return FromVec(node.position);
+        case Property::Scale:
+            return FromVec(node.scale);
+        case Property::Opacity:
+            return Color(node.opacity, 0, 0, 0);
+        case Property::Colour:
+            return node.color;
     }
     return {};
 }
@@ -129,10 +140,18 @@ Color Tweens::Read(const Tween& tween) const {
 void Tweens::Write(Tween& tween, Color value) {
     Node& node = *tween.node;
     switch (tween.property) {
-        case Property::Position: node.position = ToVec(value); break;
-        case Property::Scale: node.scale = ToVec(value); break;
-        case Property::Opacity: node.opacity = value.r; break;
-        case Property::Colour: node.color = value; break;
+        case Property::Position:
+            node.position = ToVec(value);
+            break;
+        case Property::Scale:
+            node.scale = ToVec(value);
+            break;
+        case Property::Opacity:
+            node.opacity = value.r;
+            break;
+        case Property::Colour:
+            node.color = value;
+            break;
     }
 }
 
@@ -149,13 +168,16 @@ void Tweens::Apply(Tween& tween, float t) {
             float swing = std::sin(phase) * (1.0f - eased);
             if (swing < 0) swing *= tween.elasticity;
             if (t >= 1.0f) swing = 0.0f;
-            Write(tween, Color(tween.from.r + tween.punch.x * swing, tween.from.g + tween.punch.y * swing, 0, 0));
+            Write(tween, Color(tween.from.r + tween.punch.x * swing,
+                               tween.from.g + tween.punch.y * swing, 0, 0));
             break;
         }
         case Shape::Shake: {
             const float fade = tween.endless ? 1.0f : 1.0f - eased;
-            Write(tween, Color(tween.from.r + tween.shakeOffset.x * fade, tween.from.g + tween.shakeOffset.y * fade, 0, 0));
-            if (t >= 1.0f && (!tween.endless || tween.done)) Write(tween, tween.from);  // killed: back to rest
+            Write(tween, Color(tween.from.r + tween.shakeOffset.x * fade,
+                               tween.from.g + tween.shakeOffset.y * fade, 0, 0));
+            if (t >= 1.0f && (!tween.endless || tween.done))
+                Write(tween, tween.from);  // killed: back to rest
             break;
         }
         case Shape::Jump: {
@@ -192,14 +214,15 @@ void Tweens::KillAll(const Node& node, bool complete) {
 void Tweens::KillEverything() { tweens_.clear(); }
 
 bool Tweens::IsRunning(TweenId id) const {
-    return std::any_of(tweens_.begin(), tweens_.end(),
-                       [id](const Tween& t) { return t.id == id && !t.done && !t.token.expired(); });
+    return std::any_of(tweens_.begin(), tweens_.end(), [id](const Tween& t) {
+        return t.id == id && !t.done && !t.token.expired();
+    });
 }
 
 size_t Tweens::Count(const Node& node) const {
-    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [&node](const Tween& t) {
-        return t.node == &node && !t.done && !t.token.expired();
-    }));
+    return static_cast<size_t>(std::count_if(
+        tweens_.begin(), tweens_.end(),
+        [&node](const Tween& t) { return t.node == &node && !t.done && !t.token.expired(); }));
 }
 
 void Tweens::Tick(float gameDelta, float realDelta) {
@@ -230,10 +253,12 @@ void Tweens::Tick(float gameDelta, float realDelta) {
             if (tween.shakeTimer <= 0.0f) {
                 tween.shakeTimer = 1.0f / static_cast<float>(tween.vibrato);
                 const float spread = tween.randomness / 180.0f;
-                const float angle = random_.Range(-3.14159265f, 3.14159265f) * std::max(spread, 0.05f);
+                const float angle =
+                    random_.Range(-3.14159265f, 3.14159265f) * std::max(spread, 0.05f);
                 const float length = tween.strength * random_.Range(0.3f, 1.0f);
-                tween.shakeOffset = {std::cos(angle) * length * (random_.Value() < 0.5f ? -1.0f : 1.0f),
-                                     std::sin(angle) * length};
+                tween.shakeOffset = {
+                    std::cos(angle) * length * (random_.Value() < 0.5f ? -1.0f : 1.0f),
+                    std::sin(angle) * length};
             }
         }
         if (tween.endless && tween.duration > 0.0f) {

@@ -39,11 +39,11 @@ public:
     TweenId Colour(Node& node, Color to, float duration, Options options = {});
     // Swings the scale away from its value and back: `punch` is the largest offset, `vibrato`
     // the number of swings, `elasticity` 0..1 how far each swing goes past the rest value.
-    TweenId PunchScale(Node& node, Vec2 punch, float duration, int vibrato = 10, float elasticity = 1.0f,
-                       Options options = {});
+    TweenId PunchScale(Node& node, Vec2 punch, float duration, int vibrato = 10,
+                       float elasticity = 1.0f, Options options = {});
     // Shakes the scale randomly around its value; endless repeats forever (until killed).
-    TweenId ShakeScale(Node& node, float duration, float strength, int vibrato = 10, float randomness = 90.0f,
-                       bool endless = false, Options options = {});
+    TweenId ShakeScale(Node& node, float duration, float strength, int vibrato = 10,
+                       float randomness = 90.0f, bool endless = false, Options options = {});
     TweenId ShakePosition(Node& node, float duration, float strength, int vibrato = 10,
                           float randomness = 90.0f, bool endless = false, Options options = {});
     // Moves to `to` along `jumps` arcs of height `power` (upwards on screen); the ease shapes
@@ -73,7 +73,7 @@ private:
         bool started = false;
         bool endless = false;
         bool done = false;
-        Color from, to;         // vectors use r, g; opacity uses r
+        Color from, to;  // vectors use r, g; opacity uses r
         Vec2 punch;
         int vibrato = 10;
         float elasticity = 1.0f;

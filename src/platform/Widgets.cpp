@@ -48,8 +48,10 @@ Button::Button(std::string nodeName, Vec2 buttonSize, std::string caption, Color
     : Quad(std::move(nodeName), buttonSize, fill), normalColor(fill), pressedColor(fill) {
     hitTarget = true;
     cornerRadius = palette::CORNER_RADIUS;
-    if (fill == palette::ACCENT) pressedColor = palette::ACCENT_PRESSED;
-    else pressedColor = Lerp(fill, Color(0, 0, 0, fill.a), 0.2f);
+    if (fill == palette::ACCENT)
+        pressedColor = palette::ACCENT_PRESSED;
+    else
+        pressedColor = Lerp(fill, Color(0, 0, 0, fill.a), 0.2f);
     label = Add<Text>(name + " Label", std::move(caption), 40.0f, palette::TEXT);
     label->size = buttonSize;
 }
@@ -90,7 +92,8 @@ void Button::OnClick() {
     if (onClick) onClick();
 }
 
-Toggle::Toggle(std::string nodeName, Vec2 toggleSize, std::string caption) : Node(std::move(nodeName)) {
+Toggle::Toggle(std::string nodeName, Vec2 toggleSize, std::string caption)
+    : Node(std::move(nodeName)) {
     size = toggleSize;
     hitTarget = true;
     label = Add<Text>(name + " Label", std::move(caption), 34.0f, palette::TEXT);
@@ -122,7 +125,8 @@ void Toggle::Draw(Graphics& graphics, const DrawState& state) {
     graphics.FillRect(track, fill, trackH * 0.5f);
     const float knob = trackH - 10.0f * unit;
     const float x = track.x + 5.0f * unit + (trackW - knob - 10.0f * unit) * knob_;
-    graphics.FillRect({x, track.y + 5.0f * unit, knob, knob}, palette::TEXT.WithAlpha(state.alpha), knob * 0.5f);
+    graphics.FillRect({x, track.y + 5.0f * unit, knob, knob}, palette::TEXT.WithAlpha(state.alpha),
+                      knob * 0.5f);
 }
 
 InputField::InputField(std::string nodeName, Vec2 fieldSize, std::string placeholderText)
@@ -137,7 +141,8 @@ InputField::InputField(std::string nodeName, Vec2 fieldSize, std::string placeho
     textNode->pivot = {0.0f, 0.5f};
     textNode->size = {0.0f, fieldSize.y};
     textNode->position = {-fieldSize.x * 0.5f + 22.0f, 0.0f};
-    placeholder = Add<Text>(name + " Placeholder", std::move(placeholderText), 34.0f, palette::TEXT_SECONDARY);
+    placeholder = Add<Text>(name + " Placeholder", std::move(placeholderText), 34.0f,
+                            palette::TEXT_SECONDARY);
     placeholder->anchor = TextAnchor::MiddleLeft;
     placeholder->size = {fieldSize.x - 44.0f, fieldSize.y};
 }
@@ -175,7 +180,8 @@ void InputField::OnTextInput(std::string_view typed) {
     std::string accepted;
     for (char c : typed) {
         if (contentType == ContentType::Integer) {
-            const bool sign = c == '-' && caret_ == 0 && accepted.empty() && value.find('-') == std::string::npos;
+            const bool sign =
+                c == '-' && caret_ == 0 && accepted.empty() && value.find('-') == std::string::npos;
             if (!(c >= '0' && c <= '9') && !sign) continue;
         }
         if (c == '\n' || c == '\r') continue;
@@ -183,7 +189,8 @@ void InputField::OnTextInput(std::string_view typed) {
     }
     if (accepted.empty()) return;
     if (characterLimit > 0) {
-        const size_t room = characterLimit > CodePointCount(value) ? characterLimit - CodePointCount(value) : 0;
+        const size_t room =
+            characterLimit > CodePointCount(value) ? characterLimit - CodePointCount(value) : 0;
         size_t end = 0, count = 0;
         while (end < accepted.size() && count < room) {
             end = NextCodePoint(accepted, end);
@@ -213,11 +220,24 @@ void InputField::OnKey(int keyCode) {
                 Changed();
             }
             break;
-        case Key::Left: caret_ = PreviousCodePoint(value, caret_); blink_ = 0; break;
-        case Key::Right: caret_ = NextCodePoint(value, caret_); blink_ = 0; break;
-        case Key::Home: caret_ = 0; blink_ = 0; break;
-        case Key::End: caret_ = value.size(); blink_ = 0; break;
-        default: break;
+        case Key::Left:
+            caret_ = PreviousCodePoint(value, caret_);
+            blink_ = 0;
+            break;
+        case Key::Right:
+            caret_ = NextCodePoint(value, caret_);
+            blink_ = 0;
+            break;
+        case Key::Home:
+            caret_ = 0;
+            blink_ = 0;
+            break;
+        case Key::End:
+            caret_ = value.size();
+            blink_ = 0;
+            break;
+        default:
+            break;
     }
 }
 
@@ -233,7 +253,8 @@ void InputField::Draw(Graphics& graphics, const DrawState& state) {
     const float unit = std::abs(state.scale.y) * graphics.ViewScale();
     const int pixelSize = static_cast<int>(std::lround(textNode->fontSize * unit));
     int caretPixels = 0;
-    if (TTF_Font* font = graphics.Fonts().Get(textNode->style, pixelSize); font != nullptr && caret_ > 0) {
+    if (TTF_Font* font = graphics.Fonts().Get(textNode->style, pixelSize);
+        font != nullptr && caret_ > 0) {
         int h = 0;
         TTF_SizeUTF8(font, value.substr(0, caret_).c_str(), &caretPixels, &h);
     }
@@ -244,16 +265,19 @@ void InputField::Draw(Graphics& graphics, const DrawState& state) {
     if (caretX < scrollX_) scrollX_ = caretX;
     textNode->position.x = -size.x * 0.5f + 22.0f - scrollX_;
     if (blink_ >= 0.53f) return;
-    const Vec2 top = state.ToCanvas(Vec2{textNode->position.x + caretX, -textNode->fontSize * 0.6f});
+    const Vec2 top =
+        state.ToCanvas(Vec2{textNode->position.x + caretX, -textNode->fontSize * 0.6f});
     const float height = textNode->fontSize * 1.2f * std::abs(state.scale.y);
     graphics.SetClip(state.ToCanvas(LocalRect()));
-    graphics.FillRect({top.x, std::min(top.y, top.y + height), 3.0f * std::abs(state.scale.x), std::abs(height)},
-                      palette::TEXT.WithAlpha(state.alpha));
+    graphics.FillRect(
+        {top.x, std::min(top.y, top.y + height), 3.0f * std::abs(state.scale.x), std::abs(height)},
+        palette::TEXT.WithAlpha(state.alpha));
     graphics.SetClip(state.clip);
 }
 
 Dropdown::Dropdown(std::string nodeName, Vec2 dropdownSize, std::vector<std::string> choices)
-    : Button(std::move(nodeName), dropdownSize, {}, Color::Hex("#1e1c1a")), options(std::move(choices)) {
+    : Button(std::move(nodeName), dropdownSize, {}, Color::Hex("#1e1c1a")),
+      options(std::move(choices)) {
     borderColor = palette::BORDER;
     borderWidth = 3.0f;
     cornerRadius = 12.0f;
@@ -285,8 +309,10 @@ void Dropdown::SetValue(int index, bool notify) {
 std::string Dropdown::ReadText() const { return label->text; }
 
 void Dropdown::OnClick() {
-    if (IsOpen()) Close();
-    else Open();
+    if (IsOpen())
+        Close();
+    else
+        Open();
 }
 
 void Dropdown::Open() {
@@ -309,9 +335,9 @@ void Dropdown::Open() {
     panel->borderWidth = 3.0f;
     panel->hitTarget = true;
     for (size_t i = 0; i < options.size(); ++i) {
-        auto* option = panel->Add<Button>(name + " Option " + std::to_string(i),
-                                          Vec2{own.w - 16.0f, optionHeight}, options[i],
-                                          static_cast<int>(i) == value ? palette::ACCENT : Color(0, 0, 0, 0));
+        auto* option = panel->Add<Button>(
+            name + " Option " + std::to_string(i), Vec2{own.w - 16.0f, optionHeight}, options[i],
+            static_cast<int>(i) == value ? palette::ACCENT : Color(0, 0, 0, 0));
         option->pivot = {0, 0};
         option->position = {8.0f, 8.0f + optionHeight * static_cast<float>(i)};
         option->cornerRadius = 10.0f;

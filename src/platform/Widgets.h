@@ -14,7 +14,8 @@ namespace chess::platform {
 // outside area, a tappable list row.
 class ClickArea : public Quad {
 public:
-    explicit ClickArea(std::string nodeName = {}, Vec2 areaSize = {}, Color fill = Color(0, 0, 0, 0));
+    explicit ClickArea(std::string nodeName = {}, Vec2 areaSize = {},
+                       Color fill = Color(0, 0, 0, 0));
     std::function<void()> onClick;
     bool Draws() const override { return color.a > 0.0f; }
     void OnClick() override {
@@ -29,12 +30,13 @@ public:
 class Button : public Quad {
 public:
     enum class Style { Filled, Outline };
-    Button(std::string nodeName, Vec2 buttonSize, std::string caption = {}, Color fill = palette::ACCENT);
+    Button(std::string nodeName, Vec2 buttonSize, std::string caption = {},
+           Color fill = palette::ACCENT);
 
     std::function<void()> onClick;
     Color normalColor;   // the fill (the node colour is not used by buttons)
     Color pressedColor;  // the fill while pressed
-    Text* label;  // child, centred
+    Text* label;         // child, centred
     Sprite* icon = nullptr;
 
     void SetInteractable(bool usable);

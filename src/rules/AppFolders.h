@@ -9,9 +9,9 @@ namespace chess {
 // folders. Until set, the private and cache folders are the XDG locations and the read-only
 // folder is the source tree's data/ folder.
 struct AppFolders {
-    std::filesystem::path privateData;  // writable, kept between runs
-    std::filesystem::path readOnlyData; // shipped with the app (Opening/, Testing/)
-    std::filesystem::path cache;        // temporary files
+    std::filesystem::path privateData;   // writable, kept between runs
+    std::filesystem::path readOnlyData;  // shipped with the app (Opening/, Testing/)
+    std::filesystem::path cache;         // temporary files
 };
 
 AppFolders GetAppFolders();

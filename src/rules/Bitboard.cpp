@@ -46,20 +46,35 @@ void BitboardUtility::MakeMove(Bitboard& bitboard, std::uint8_t flag, std::uint8
     const std::uint8_t color = sideToMove ^ 1;
     switch (flag) {
         case 0:
-        case 1: StandardMove(bitboard, color, from, to, pieceToMove); break;
-        case 2: CastleMove(bitboard, color, 1); break;
-        case 3: CastleMove(bitboard, color, 0); break;
-        case 4: StandardMove(bitboard, color, from, to, pieceToMove, pieceToTake); break;
-        case 5: EnpassantMove(bitboard, color, from, to); break;
+        case 1:
+            StandardMove(bitboard, color, from, to, pieceToMove);
+            break;
+        case 2:
+            CastleMove(bitboard, color, 1);
+            break;
+        case 3:
+            CastleMove(bitboard, color, 0);
+            break;
+        case 4:
+            StandardMove(bitboard, color, from, to, pieceToMove, pieceToTake);
+            break;
+        case 5:
+            EnpassantMove(bitboard, color, from, to);
+            break;
         case 8:
         case 9:
         case 10:
-        case 11: PromotionMove(bitboard, color, from, to, promoteTo); break;
+        case 11:
+            PromotionMove(bitboard, color, from, to, promoteTo);
+            break;
         case 12:
         case 13:
         case 14:
-        case 15: PromotionMove(bitboard, color, from, to, promoteTo, pieceToTake); break;
-        default: break;
+        case 15:
+            PromotionMove(bitboard, color, from, to, promoteTo, pieceToTake);
+            break;
+        default:
+            break;
     }
 }
 

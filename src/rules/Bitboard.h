@@ -16,7 +16,15 @@ class SquareCentric;
 class Bitboard {
 public:
     using Squares = ::chess::Squares;
-    enum PieceType : std::uint8_t { Pawn = 0, Knight = 1, Bishop = 2, Rook = 3, Queen = 4, King = 5, All = 6 };
+    enum PieceType : std::uint8_t {
+        Pawn = 0,
+        Knight = 1,
+        Bishop = 2,
+        Rook = 3,
+        Queen = 4,
+        King = 5,
+        All = 6
+    };
     enum PlayerColor : std::uint8_t { White = 0, Black = 1 };
 
     Bitboard() = default;
@@ -49,10 +57,10 @@ struct BitboardUtility {
     static std::string FormatBitboard(const Bitboard& bitboard);
 
     static void MakeMove(Bitboard& bitboard, std::uint8_t flag, std::uint8_t from, std::uint8_t to,
-                         std::uint8_t sideToMove, std::uint8_t pieceToMove, std::uint8_t pieceToTake,
-                         std::uint8_t promoteTo);
-    static void UnmakeMove(Bitboard& bitboard, std::uint8_t flag, std::uint8_t from, std::uint8_t to,
-                           std::uint8_t sideToMove, std::uint8_t pieceToMove,
+                         std::uint8_t sideToMove, std::uint8_t pieceToMove,
+                         std::uint8_t pieceToTake, std::uint8_t promoteTo);
+    static void UnmakeMove(Bitboard& bitboard, std::uint8_t flag, std::uint8_t from,
+                           std::uint8_t to, std::uint8_t sideToMove, std::uint8_t pieceToMove,
                            std::uint8_t pieceToTake, std::uint8_t promoteTo) {
         MakeMove(bitboard, flag, from, to, sideToMove, pieceToMove, pieceToTake, promoteTo);
     }
@@ -71,9 +79,11 @@ struct BitboardUtility {
     }
     static void CastleMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t castlingDirection) {
         const int base = color == 0 ? 0 : 56;
-        const std::uint64_t king = (1ULL << (base + 4)) | (1ULL << (base + (castlingDirection == 1 ? 6 : 2)));
-        const std::uint64_t rook = castlingDirection == 1 ? (1ULL << (base + 7)) | (1ULL << (base + 5))
-                                                          : (1ULL << base) | (1ULL << (base + 3));
+        const std::uint64_t king =
+            (1ULL << (base + 4)) | (1ULL << (base + (castlingDirection == 1 ? 6 : 2)));
+        const std::uint64_t rook = castlingDirection == 1
+                                       ? (1ULL << (base + 7)) | (1ULL << (base + 5))
+                                       : (1ULL << base) | (1ULL << (base + 3));
         bitboard.pieces[color * 7 + 5] ^= king;
         bitboard.pieces[color * 7 + 3] ^= rook;
         bitboard.pieces[color * 7 + 6] ^= king | rook;

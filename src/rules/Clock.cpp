@@ -53,7 +53,8 @@ Clock::Clock(std::int32_t initialTimeSeconds, std::int32_t timeIncrementSeconds,
       position(owner) {}
 
 void Clock::Resume() {
-    if (position != nullptr && position->gameState == Position::GameState::OnGoing) stopwatch.Start();
+    if (position != nullptr && position->gameState == Position::GameState::OnGoing)
+        stopwatch.Start();
 }
 
 void Clock::NextPlayersTurn() {

@@ -27,7 +27,14 @@ using Squares = SquareNames::Squares;
 
 // The index change of one step in each direction.
 enum class CompassRose : std::int8_t {
-    noWe = 7, nort = 8, noEa = 9, west = -1, east = 1, soWe = -9, sout = -8, soEa = -7,
+    noWe = 7,
+    nort = 8,
+    noEa = 9,
+    west = -1,
+    east = 1,
+    soWe = -9,
+    sout = -8,
+    soEa = -7,
 };
 
 // Static geometry, built once at compile time. Direction indices follow directionOffsets:
@@ -50,7 +57,7 @@ struct Constants {
 
     // [0] the sixth rank (target squares when White captures), [1] the third rank.
     static constexpr std::array<std::uint64_t, 2> enEpssantMasks = {0x0000FF0000000000ULL,
-                                                                     0x0000000000FF0000ULL};
+                                                                    0x0000000000FF0000ULL};
 
     // Indexed by colour index * 2 + castling side (0 queen side, 1 king side).
     static constexpr std::array<std::uint64_t, 4> castleEmptyMasks = {
@@ -84,8 +91,9 @@ struct Constants {
                     if (t < 0 || t > 63) break;
                     const int dr = (t >> 3) - (previous >> 3);
                     const int df = (t & 7) - (previous & 7);
-                    const int jump = (dr < 0 ? -dr : dr) > (df < 0 ? -df : df) ? (dr < 0 ? -dr : dr)
-                                                                               : (df < 0 ? -df : df);
+                    const int jump = (dr < 0 ? -dr : dr) > (df < 0 ? -df : df)
+                                         ? (dr < 0 ? -dr : dr)
+                                         : (df < 0 ? -df : df);
                     if (jump != 1) break;
                     ++count;
                     previous = t;

@@ -39,8 +39,8 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 void CheckPlacement(std::string_view placement) {
     const std::vector<std::string_view> ranks = Split(placement, '/');
     if (ranks.size() != 8) {
-        throw FenError("FEN placement " + Quoted(placement) + " has " + std::to_string(ranks.size()) +
-                       " ranks, expected 8");
+        throw FenError("FEN placement " + Quoted(placement) + " has " +
+                       std::to_string(ranks.size()) + " ranks, expected 8");
     }
     int kings[2] = {0, 0};
     for (std::size_t r = 0; r < ranks.size(); ++r) {
@@ -51,22 +51,42 @@ void CheckPlacement(std::string_view placement) {
                 continue;
             }
             switch (c) {
-                case 'P': case 'N': case 'B': case 'R': case 'Q': case 'p': case 'n': case 'b':
-                case 'r': case 'q': ++squares; break;
-                case 'K': ++kings[0]; ++squares; break;
-                case 'k': ++kings[1]; ++squares; break;
+                case 'P':
+                case 'N':
+                case 'B':
+                case 'R':
+                case 'Q':
+                case 'p':
+                case 'n':
+                case 'b':
+                case 'r':
+                case 'q':
+                    ++squares;
+                    break;
+                case 'K':
+                    ++kings[0];
+                    ++squares;
+                    break;
+                case 'k':
+                    ++kings[1];
+                    ++squares;
+                    break;
                 default:
-                    throw FenError("FEN placement " + Quoted(placement) + " holds the unknown character " +
+                    throw FenError("FEN placement " + Quoted(placement) +
+                                   " holds the unknown character " +
                                    Quoted(std::string_view(&c, 1)));
             }
         }
         if (squares != 8) {
-            throw FenError("FEN placement " + Quoted(placement) + ": rank " + std::to_string(8 - r) +
-                           " covers " + std::to_string(squares) + " squares, expected 8");
+            throw FenError("FEN placement " + Quoted(placement) + ": rank " +
+                           std::to_string(8 - r) + " covers " + std::to_string(squares) +
+                           " squares, expected 8");
         }
     }
-    if (kings[0] != 1) throw FenError("FEN placement " + Quoted(placement) + " needs exactly one White king");
-    if (kings[1] != 1) throw FenError("FEN placement " + Quoted(placement) + " needs exactly one Black king");
+    if (kings[0] != 1)
+        throw FenError("FEN placement " + Quoted(placement) + " needs exactly one White king");
+    if (kings[1] != 1)
+        throw FenError("FEN placement " + Quoted(placement) + " needs exactly one Black king");
 }
 
 }  // namespace
@@ -109,7 +129,8 @@ FEN::FEN(std::string_view text) : initialStringFEN(text) {
     if (fields.size() >= 5 && fields[4] != "-" && !fields[4].empty()) {
         const auto clock = Decimal(fields[4], 255);
         if (!clock) {
-            throw FenError("FEN halfmove clock " + Quoted(fields[4]) + " is not a number from 0 to 255");
+            throw FenError("FEN halfmove clock " + Quoted(fields[4]) +
+                           " is not a number from 0 to 255");
         }
         halfmoveClock = static_cast<std::uint8_t>(*clock);
     }

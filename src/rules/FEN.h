@@ -38,11 +38,11 @@ public:
 
     std::string initialStringFEN;
     std::string piecePlacment;
-    std::uint8_t sideToMove = 1;          // 1 White, 0 Black
-    std::uint8_t castlingRights = 15;     // 1 k, 2 q, 4 K, 8 Q
-    std::uint8_t enPassantTargetFile = 8; // 8 = none
+    std::uint8_t sideToMove = 1;           // 1 White, 0 Black
+    std::uint8_t castlingRights = 15;      // 1 k, 2 q, 4 K, 8 Q
+    std::uint8_t enPassantTargetFile = 8;  // 8 = none
     std::uint8_t halfmoveClock = 0;
-    std::uint8_t fullmoveCounter = 0;     // the sixth field, capped at 255; 0 when absent
+    std::uint8_t fullmoveCounter = 0;  // the sixth field, capped at 255; 0 when absent
     // The sixth field as the full-move number of the game (1 when absent or not a number), kept
     // unbounded so long games are written back correctly.
     std::uint32_t fullmoveNumber = 1;

@@ -18,7 +18,8 @@ void ForEachPlacedPiece(std::string_view placement, OnPiece&& onPiece) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t slash = placement.find('/', start);
-        ranks.push_back(placement.substr(start, slash == std::string_view::npos ? slash : slash - start));
+        ranks.push_back(
+            placement.substr(start, slash == std::string_view::npos ? slash : slash - start));
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }

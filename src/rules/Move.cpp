@@ -12,13 +12,20 @@ constexpr const char* PIECE_LETTERS[6] = {"", "N", "B", "R", "Q", "K"};
 
 int KindOfLetter(char letter) {
     switch (letter) {
-        case 'P': return 0;
-        case 'N': return 1;
-        case 'B': return 2;
-        case 'R': return 3;
-        case 'Q': return 4;
-        case 'K': return 5;
-        default: return -1;
+        case 'P':
+            return 0;
+        case 'N':
+            return 1;
+        case 'B':
+            return 2;
+        case 'R':
+            return 3;
+        case 'Q':
+            return 4;
+        case 'K':
+            return 5;
+        default:
+            return -1;
     }
 }
 
@@ -58,10 +65,17 @@ std::string Move::ConvertUshortToPNG(std::uint16_t move, Position& position) {
     text += SquareName(to);
     if (flag & 8) {
         switch (flag & 3) {
-            case 0: text += 'N'; break;
-            case 1: text += 'B'; break;
-            case 2: text += 'R'; break;
-            default: break;  // a queen promotion carries no letter
+            case 0:
+                text += 'N';
+                break;
+            case 1:
+                text += 'B';
+                break;
+            case 2:
+                text += 'R';
+                break;
+            default:
+                break;  // a queen promotion carries no letter
         }
     }
     if (check) text += '+';
@@ -72,8 +86,10 @@ std::uint16_t Move::ConvertPGNToUshort(std::string_view text, const Position& po
     if (text.empty()) throw NotationError("empty move text");
     const std::uint8_t side = position.sideToMove;  // 1 White
     const bool white = side == 1;
-    if (text.find("O-O-O") != std::string_view::npos) return white ? WHITE_QUEEN_CASTLE : BLACK_QUEEN_CASTLE;
-    if (text.find("O-O") != std::string_view::npos) return white ? WHITE_KING_CASTLE : BLACK_KING_CASTLE;
+    if (text.find("O-O-O") != std::string_view::npos)
+        return white ? WHITE_QUEEN_CASTLE : BLACK_QUEEN_CASTLE;
+    if (text.find("O-O") != std::string_view::npos)
+        return white ? WHITE_KING_CASTLE : BLACK_KING_CASTLE;
 
     const bool hasCapture = text.find('x') != std::string_view::npos;
     const bool hasCheck = text.find('+') != std::string_view::npos;
@@ -83,7 +99,8 @@ std::uint16_t Move::ConvertPGNToUshort(std::string_view text, const Position& po
     int kind = 0;
     char promotion = 0;
     if (hasPromotion) {
-        const std::size_t at = (text.back() == '+' || text.back() == '#') ? text.size() - 2 : text.size() - 1;
+        const std::size_t at =
+            (text.back() == '+' || text.back() == '#') ? text.size() - 2 : text.size() - 1;
         promotion = at < text.size() ? text[at] : 0;
     } else {
         bool anyUpper = false;
@@ -96,7 +113,8 @@ std::uint16_t Move::ConvertPGNToUshort(std::string_view text, const Position& po
     const int destinationAt = length - suffix - 2;
     const auto destination =
         destinationAt >= 0 ? SquareFromName(text.substr(destinationAt, 2)) : std::nullopt;
-    if (!destination) throw NotationError("\"" + std::string(text) + "\" names no destination square");
+    if (!destination)
+        throw NotationError("\"" + std::string(text) + "\" names no destination square");
     const int to = *destination;
     if (kind < 0) return 0;
 
@@ -112,8 +130,10 @@ std::uint16_t Move::ConvertPGNToUshort(std::string_view text, const Position& po
         if (kind != 5) origin = *square;
     } else if (hintCount == 1 && hintEnd - 1 >= 0) {
         const char hint = text[hintEnd - 1];
-        if (hint >= 'a' && hint <= 'h') hintFile = hint - 'a';
-        else if (hint >= '1' && hint <= '8') hintRank = hint - '1';
+        if (hint >= 'a' && hint <= 'h')
+            hintFile = hint - 'a';
+        else if (hint >= '1' && hint <= '8')
+            hintRank = hint - '1';
     }
 
     const auto& pieces = position.bitboard.pieces;
@@ -160,7 +180,8 @@ std::uint16_t Move::ConvertPGNToUshort(std::string_view text, const Position& po
                         int square = to;
                         for (int i = 0; i < Constants::squaresToEdge[d][to]; ++i) {
                             square += Constants::directionOffsets[d];
-                            if (position.squareCentric.colors[square] == SquareCentric::EMPTY_COLOR) continue;
+                            if (position.squareCentric.colors[square] == SquareCentric::EMPTY_COLOR)
+                                continue;
                             if (candidates & (1ULL << square)) pick = square;
                             break;
                         }
@@ -191,17 +212,26 @@ std::uint16_t Move::ConvertPGNToUshort(std::string_view text, const Position& po
         }
     } else {
         switch (promotion) {
-            case 'N': flag = knightPromotion; break;
-            case 'B': flag = bishopPromotion; break;
-            case 'R': flag = rookPromotion; break;
-            default: flag = queenPromotion; break;
+            case 'N':
+                flag = knightPromotion;
+                break;
+            case 'B':
+                flag = bishopPromotion;
+                break;
+            case 'R':
+                flag = rookPromotion;
+                break;
+            default:
+                flag = queenPromotion;
+                break;
         }
         if (hasCapture) flag += 4;
     }
     return GenMove(from, to, flag);
 }
 
-std::optional<std::uint16_t> Move::TryConvertPGNToUshort(std::string_view text, const Position& position) {
+std::optional<std::uint16_t> Move::TryConvertPGNToUshort(std::string_view text,
+                                                         const Position& position) {
     try {
         return ConvertPGNToUshort(text, position);
     } catch (const NotationError&) {

@@ -72,10 +72,18 @@ struct HistoricMove {
         return (enPassantTargetFile & 15u) | ((castlingRights & 15u) << 4) |
                ((capturedPiece & 15u) << 8) | (static_cast<std::uint32_t>(halfmoveClock) << 12);
     }
-    static constexpr std::uint8_t GetEnPassantTargetFile(std::uint32_t record) { return record & 15; }
-    static constexpr std::uint8_t GetCastlingRights(std::uint32_t record) { return (record >> 4) & 15; }
-    static constexpr std::uint8_t GetCapturedPiece(std::uint32_t record) { return (record >> 8) & 15; }
-    static constexpr std::uint8_t GetHalfmoveClock(std::uint32_t record) { return (record >> 12) & 255; }
+    static constexpr std::uint8_t GetEnPassantTargetFile(std::uint32_t record) {
+        return record & 15;
+    }
+    static constexpr std::uint8_t GetCastlingRights(std::uint32_t record) {
+        return (record >> 4) & 15;
+    }
+    static constexpr std::uint8_t GetCapturedPiece(std::uint32_t record) {
+        return (record >> 8) & 15;
+    }
+    static constexpr std::uint8_t GetHalfmoveClock(std::uint32_t record) {
+        return (record >> 12) & 255;
+    }
 };
 
 class NotationError : public std::runtime_error {

@@ -17,8 +17,12 @@ using PMD = PrecomputedMoveData;
 // Directions with a positive offset grow in square index when walked outward.
 constexpr bool IsPositive(int d) { return Constants::directionOffsets[d] > 0; }
 
-inline std::uint64_t BishopAttack(int s, std::uint64_t occupied) { return SliderAttacks::Bishop(s, occupied); }
-inline std::uint64_t RookAttack(int s, std::uint64_t occupied) { return SliderAttacks::Rook(s, occupied); }
+inline std::uint64_t BishopAttack(int s, std::uint64_t occupied) {
+    return SliderAttacks::Bishop(s, occupied);
+}
+inline std::uint64_t RookAttack(int s, std::uint64_t occupied) {
+    return SliderAttacks::Rook(s, occupied);
+}
 
 inline int PopLowest(std::uint64_t& set) {
     const int square = std::countr_zero(set);
@@ -86,25 +90,31 @@ void MoveGenerator::CalculateBitBoards() {
 
     const std::uint64_t pawns = p[them + 0];
     if (genForColorIndexInverse == 0) {
-        underPawnAttackBB = ((pawns & ~Constants::fileMasks[7]) << 7) | ((pawns & ~Constants::fileMasks[0]) << 9);
+        underPawnAttackBB =
+            ((pawns & ~Constants::fileMasks[7]) << 7) | ((pawns & ~Constants::fileMasks[0]) << 9);
     } else {
-        underPawnAttackBB = ((pawns & ~Constants::fileMasks[0]) >> 7) | ((pawns & ~Constants::fileMasks[7]) >> 9);
+        underPawnAttackBB =
+            ((pawns & ~Constants::fileMasks[0]) >> 7) | ((pawns & ~Constants::fileMasks[7]) >> 9);
     }
-    for (std::uint64_t set = p[them + 1]; set != 0;) underKnightAttackBB |= PMD::knightAttacks[PopLowest(set)];
-    for (std::uint64_t set = p[them + 2]; set != 0;) underBishopAttackBB |= BishopAttack(PopLowest(set), occupied);
-    for (std::uint64_t set = p[them + 3]; set != 0;) underRookAttackBB |= RookAttack(PopLowest(set), occupied);
+    for (std::uint64_t set = p[them + 1]; set != 0;)
+        underKnightAttackBB |= PMD::knightAttacks[PopLowest(set)];
+    for (std::uint64_t set = p[them + 2]; set != 0;)
+        underBishopAttackBB |= BishopAttack(PopLowest(set), occupied);
+    for (std::uint64_t set = p[them + 3]; set != 0;)
+        underRookAttackBB |= RookAttack(PopLowest(set), occupied);
     for (std::uint64_t set = p[them + 4]; set != 0;) {
         const int s = PopLowest(set);
         underQueenAttackBB |= BishopAttack(s, occupied) | RookAttack(s, occupied);
     }
     underKingAttackBB = PMD::kingAttacks[attKingIndex];
-    underAttackBB = underPawnAttackBB | underKnightAttackBB | underBishopAttackBB | underRookAttackBB |
-                    underQueenAttackBB | underKingAttackBB;
+    underAttackBB = underPawnAttackBB | underKnightAttackBB | underBishopAttackBB |
+                    underRookAttackBB | underQueenAttackBB | underKingAttackBB;
 
     if (defKingBB == 0) return;  // no king: nothing can be in check or pinned
 
     const int king = defKingIndex;
-    const auto& ownPawnAttacks = genForColorIndex == 0 ? PMD::pawnAttacksWhite : PMD::pawnAttacksBlack;
+    const auto& ownPawnAttacks =
+        genForColorIndex == 0 ? PMD::pawnAttacksWhite : PMD::pawnAttacksBlack;
     const std::uint64_t diagonal = BishopAttack(king, allPiecesBB);
     const std::uint64_t straight = RookAttack(king, allPiecesBB);
     const std::uint64_t checkers[5] = {
@@ -114,7 +124,8 @@ void MoveGenerator::CalculateBitBoards() {
         straight & p[them + 3],
         (diagonal | straight) & p[them + 4],
     };
-    const std::uint64_t allCheckers = checkers[0] | checkers[1] | checkers[2] | checkers[3] | checkers[4];
+    const std::uint64_t allCheckers =
+        checkers[0] | checkers[1] | checkers[2] | checkers[3] | checkers[4];
     if (allCheckers != 0) {
         inCheck = true;
         inDoubleCheck = (allCheckers & (allCheckers - 1)) != 0;
@@ -137,7 +148,8 @@ void MoveGenerator::CalculateBitBoards() {
             const int s = PopLowest(pinners);
             const std::uint64_t ray = SliderAttacks::Between(king, s);
             const std::uint64_t blockers = ray & allPiecesBB;
-            if (blockers != 0 && (blockers & (blockers - 1)) == 0 && (blockers & ownPiecesBB) != 0) {
+            if (blockers != 0 && (blockers & (blockers - 1)) == 0 &&
+                (blockers & ownPiecesBB) != 0) {
                 pinRayBB |= ray;
                 pinsExistInPosition = true;
             }
@@ -227,12 +239,13 @@ bool MoveGenerator::GivesCheckQuietly(int kind, int from, int to) const {
 // and, with includeChecks, the quiet moves that give check.
 template <bool Quiescence>
 void MoveGenerator::GenSliderRays(std::uint64_t targetMask, int from, int firstDirection,
-                                  int lastDirection, int pinDirection, bool includeChecks, int kind) {
-    const std::uint64_t attacks =
-        (kind == Bitboard::Bishop ? BishopAttack(from, allPiecesBB)
-                                  : kind == Bitboard::Rook ? RookAttack(from, allPiecesBB)
-                                                           : BishopAttack(from, allPiecesBB) | RookAttack(from, allPiecesBB)) &
-        targetMask;
+                                  int lastDirection, int pinDirection, bool includeChecks,
+                                  int kind) {
+    const std::uint64_t attacks = (kind == Bitboard::Bishop ? BishopAttack(from, allPiecesBB)
+                                   : kind == Bitboard::Rook ? RookAttack(from, allPiecesBB)
+                                                            : BishopAttack(from, allPiecesBB) |
+                                                                  RookAttack(from, allPiecesBB)) &
+                                  targetMask;
     if (attacks == 0) return;
     for (int d = firstDirection; d <= lastDirection; ++d) {
         if (pinDirection != 0 && DirectionMagnitude(d) != pinDirection) continue;
@@ -286,7 +299,8 @@ void MoveGenerator::GenEnPassantSingle(int from) {
     const int file = position->enPassantTargetFile;
     const int target = file + (genForColorIndex == 0 ? 40 : 16);
     const int captured = file + (genForColorIndex == 0 ? 32 : 24);
-    const std::uint64_t occupied = allPiecesBB ^ (1ULL << from) ^ (1ULL << captured) ^ (1ULL << target);
+    const std::uint64_t occupied =
+        allPiecesBB ^ (1ULL << from) ^ (1ULL << captured) ^ (1ULL << target);
     const auto& p = position->bitboard.pieces;
     const int them = genForColorIndexInverse * 7;
     if (RookAttack(defKingIndex, occupied) & (p[them + 3] | p[them + 4])) return;
@@ -359,31 +373,45 @@ void MoveGenerator::GenerateLegalMoves() {
         }
         if (genForColorIndex == 0) {
             if (single & (bit << 8)) {
-                if (from >= 48) AddPromotions(from, from + 8, Move::knightPromotion);
-                else legalMoves.push_back(Move::GenMove(from, from + 8, Move::quietMove));
+                if (from >= 48)
+                    AddPromotions(from, from + 8, Move::knightPromotion);
+                else
+                    legalMoves.push_back(Move::GenMove(from, from + 8, Move::quietMove));
             }
-            if (twice & (bit << 16)) legalMoves.push_back(Move::GenMove(from, from + 16, Move::doublePawnPush));
+            if (twice & (bit << 16))
+                legalMoves.push_back(Move::GenMove(from, from + 16, Move::doublePawnPush));
             if (captureLow & (bit << 7)) {
-                if (from >= 48) AddPromotions(from, from + 7, Move::knightPromotionCapture);
-                else legalMoves.push_back(Move::GenMove(from, from + 7, Move::capture));
+                if (from >= 48)
+                    AddPromotions(from, from + 7, Move::knightPromotionCapture);
+                else
+                    legalMoves.push_back(Move::GenMove(from, from + 7, Move::capture));
             }
             if (captureHigh & (bit << 9)) {
-                if (from >= 48) AddPromotions(from, from + 9, Move::knightPromotionCapture);
-                else legalMoves.push_back(Move::GenMove(from, from + 9, Move::capture));
+                if (from >= 48)
+                    AddPromotions(from, from + 9, Move::knightPromotionCapture);
+                else
+                    legalMoves.push_back(Move::GenMove(from, from + 9, Move::capture));
             }
         } else {
-            if (twice & (bit >> 16)) legalMoves.push_back(Move::GenMove(from, from - 16, Move::doublePawnPush));
+            if (twice & (bit >> 16))
+                legalMoves.push_back(Move::GenMove(from, from - 16, Move::doublePawnPush));
             if (single & (bit >> 8)) {
-                if (from < 16) AddPromotions(from, from - 8, Move::knightPromotion);
-                else legalMoves.push_back(Move::GenMove(from, from - 8, Move::quietMove));
+                if (from < 16)
+                    AddPromotions(from, from - 8, Move::knightPromotion);
+                else
+                    legalMoves.push_back(Move::GenMove(from, from - 8, Move::quietMove));
             }
             if (captureLow & (bit >> 9)) {
-                if (from < 16) AddPromotions(from, from - 9, Move::knightPromotionCapture);
-                else legalMoves.push_back(Move::GenMove(from, from - 9, Move::capture));
+                if (from < 16)
+                    AddPromotions(from, from - 9, Move::knightPromotionCapture);
+                else
+                    legalMoves.push_back(Move::GenMove(from, from - 9, Move::capture));
             }
             if (captureHigh & (bit >> 7)) {
-                if (from < 16) AddPromotions(from, from - 7, Move::knightPromotionCapture);
-                else legalMoves.push_back(Move::GenMove(from, from - 7, Move::capture));
+                if (from < 16)
+                    AddPromotions(from, from - 7, Move::knightPromotionCapture);
+                else
+                    legalMoves.push_back(Move::GenMove(from, from - 7, Move::capture));
             }
         }
     }
@@ -395,20 +423,26 @@ void MoveGenerator::GenerateLegalMoves() {
     for (remainingPieces = p[us + 2] & movable; remainingPieces != 0;) {
         const int from = PopLowest(remainingPieces);
         if ((PMD::bishopAttacks[from] & targetMask) == 0) continue;
-        if (pinRayBB & (1ULL << from)) GenBishopMoves_Pinned(targetMask, from);
-        else GenBishopMoves_NotPinned(targetMask, from);
+        if (pinRayBB & (1ULL << from))
+            GenBishopMoves_Pinned(targetMask, from);
+        else
+            GenBishopMoves_NotPinned(targetMask, from);
     }
     for (remainingPieces = p[us + 3] & movable; remainingPieces != 0;) {
         const int from = PopLowest(remainingPieces);
         if ((PMD::rookAttacks[from] & targetMask) == 0) continue;
-        if (pinRayBB & (1ULL << from)) GenRookMoves_Pinned(targetMask, from);
-        else GenRookMoves_NotPinned(targetMask, from);
+        if (pinRayBB & (1ULL << from))
+            GenRookMoves_Pinned(targetMask, from);
+        else
+            GenRookMoves_NotPinned(targetMask, from);
     }
     for (remainingPieces = p[us + 4] & movable; remainingPieces != 0;) {
         const int from = PopLowest(remainingPieces);
         if ((PMD::queenAttacks[from] & targetMask) == 0) continue;
-        if (pinRayBB & (1ULL << from)) GenQueenMoves_Pinned(targetMask, from);
-        else GenQueenMoves_NotPinned(targetMask, from);
+        if (pinRayBB & (1ULL << from))
+            GenQueenMoves_Pinned(targetMask, from);
+        else
+            GenQueenMoves_NotPinned(targetMask, from);
     }
     if (position->enPassantTargetFile < 8) {
         const int file = position->enPassantTargetFile;
@@ -426,7 +460,8 @@ void MoveGenerator::GenerateLegalMoves() {
     GenKingMoves(kingTargets);
 }
 
-bool MoveGenerator::CanPieceFromMoveTo(int from, int to, std::uint8_t sideToMove, const Position& pos) {
+bool MoveGenerator::CanPieceFromMoveTo(int from, int to, std::uint8_t sideToMove,
+                                       const Position& pos) {
     MoveGenerator generator;
     const MoveList list = generator.GenerateLegalMoves(pos, sideToMove ^ 1);
     for (const std::uint16_t move : list) {

@@ -35,8 +35,10 @@ public:
     void GenerateLegalMoves();
     void GenerateQuiescenceMoves(bool includeChecks, bool includeCastling);
 
-    // True when the side (side-to-move flag, 1 White) has a legal move from one square to the other.
-    static bool CanPieceFromMoveTo(int from, int to, std::uint8_t sideToMove, const Position& position);
+    // True when the side (side-to-move flag, 1 White) has a legal move from one square to the
+    // other.
+    static bool CanPieceFromMoveTo(int from, int to, std::uint8_t sideToMove,
+                                   const Position& position);
     // True when the opponent of genForColorIndex attacks the square.
     bool SquareAttackedBy(const Position& position, std::uint8_t genForColorIndex, int square);
     // 8 (same file as the own king), 1 (same rank), 9 or 7 (diagonals).
@@ -69,14 +71,21 @@ public:
     void GenEnPassantMoves(std::uint64_t eligiblePawns);
     void GenEnPassantSingle(int from);
     void GeCastlingMoves();
-    void GenPawnPushes_NotPinnedQuiescence(std::uint64_t remainingMove, int from, bool includeChecks);
-    void GenPawnPushes_PinnedQuiescence(std::uint64_t remainingMove, int from, int pinDir, bool includeChecks);
-    void GenKnightMoves_NotPinnedQuiescence(std::uint64_t permittedMoves, int from, bool includeChecks);
-    void GenBishopMoves_NotPinnedQuiescence(std::uint64_t permittedMoves, int from, bool includeChecks);
-    void GenBishopMoves_PinnedQuiescence(std::uint64_t permittedMoves, int from, bool includeChecks);
-    void GenRookMoves_NotPinnedQuiescence(std::uint64_t permittedMoves, int from, bool includeChecks);
+    void GenPawnPushes_NotPinnedQuiescence(std::uint64_t remainingMove, int from,
+                                           bool includeChecks);
+    void GenPawnPushes_PinnedQuiescence(std::uint64_t remainingMove, int from, int pinDir,
+                                        bool includeChecks);
+    void GenKnightMoves_NotPinnedQuiescence(std::uint64_t permittedMoves, int from,
+                                            bool includeChecks);
+    void GenBishopMoves_NotPinnedQuiescence(std::uint64_t permittedMoves, int from,
+                                            bool includeChecks);
+    void GenBishopMoves_PinnedQuiescence(std::uint64_t permittedMoves, int from,
+                                         bool includeChecks);
+    void GenRookMoves_NotPinnedQuiescence(std::uint64_t permittedMoves, int from,
+                                          bool includeChecks);
     void GenRookMoves_PinnedQuiescence(std::uint64_t permittedMoves, int from, bool includeChecks);
-    void GenQueenMoves_NotPinnedQuiescence(std::uint64_t permittedMoves, int from, bool includeChecks);
+    void GenQueenMoves_NotPinnedQuiescence(std::uint64_t permittedMoves, int from,
+                                           bool includeChecks);
     void GenQueenMoves_PinnedQuiescence(std::uint64_t permittedMoves, int from, bool includeChecks);
     void GenKingMovesQuiescence(std::uint64_t remainingMove, bool includeChecks);
 
@@ -100,7 +109,8 @@ public:
     std::uint64_t underAttackBB = 0;
     std::uint64_t checkRayBB = 0;       // squares strictly between a checking slider and the king
     std::uint64_t checkingPieceBB = 0;  // the square of the first checker found (0 when none)
-    std::uint64_t pinRayBB = 0;         // per pin: the squares between pinner and king, pinned piece included
+    std::uint64_t pinRayBB =
+        0;  // per pin: the squares between pinner and king, pinned piece included
     std::uint64_t allPiecesBB = 0;
     std::uint64_t promotionRankMask = 0;  // targets that are not promotions
     std::uint64_t remainingPieces = 0;

@@ -77,7 +77,8 @@ void MoveGenerator::PrepareCheckTests() {
     discoverers = 0;
     if (attKingBB == 0) return;
     const int king = attKingIndex;
-    checkSquares[Bitboard::Pawn] = (genForColorIndex == 0 ? PMD::pawnAttacksBlack : PMD::pawnAttacksWhite)[king];
+    checkSquares[Bitboard::Pawn] =
+        (genForColorIndex == 0 ? PMD::pawnAttacksBlack : PMD::pawnAttacksWhite)[king];
     checkSquares[Bitboard::Knight] = PMD::knightAttacks[king];
     checkSquares[Bitboard::Bishop] = SliderAttacks::Bishop(king, allPiecesBB);
     checkSquares[Bitboard::Rook] = SliderAttacks::Rook(king, allPiecesBB);
@@ -87,8 +88,10 @@ void MoveGenerator::PrepareCheckTests() {
     std::uint64_t sliders = (PMD::bishopAttacks[king] & (p[us + 2] | p[us + 4])) |
                             (PMD::rookAttacks[king] & (p[us + 3] | p[us + 4]));
     while (sliders != 0) {
-        const std::uint64_t blockers = SliderAttacks::Between(king, PopLowest(sliders)) & allPiecesBB;
-        if (blockers != 0 && (blockers & (blockers - 1)) == 0 && (blockers & ownPiecesBB) != 0) discoverers |= blockers;
+        const std::uint64_t blockers =
+            SliderAttacks::Between(king, PopLowest(sliders)) & allPiecesBB;
+        if (blockers != 0 && (blockers & (blockers - 1)) == 0 && (blockers & ownPiecesBB) != 0)
+            discoverers |= blockers;
     }
 }
 
@@ -111,20 +114,22 @@ void MoveGenerator::GenPawnPushes_NotPinnedQuiescence(std::uint64_t remainingMov
         if (!includeChecks) continue;
         if (doublePush && (allPiecesBB & (1ULL << ((from + to) / 2))) != 0) continue;
         if ((checkSquares[Bitboard::Pawn] & (1ULL << to)) != 0 || RevealsCheck(from, to)) {
-            legalMoves.push_back(Move::GenMove(from, to, doublePush ? Move::doublePawnPush : Move::quietMove));
+            legalMoves.push_back(
+                Move::GenMove(from, to, doublePush ? Move::doublePawnPush : Move::quietMove));
         }
     }
 }
 
-void MoveGenerator::GenPawnPushes_PinnedQuiescence(std::uint64_t remainingMove, int from, int pinDir,
-                                                   bool includeChecks) {
+void MoveGenerator::GenPawnPushes_PinnedQuiescence(std::uint64_t remainingMove, int from,
+                                                   int pinDir, bool includeChecks) {
     if (pinDir != 8 || !includeChecks) return;
     while (remainingMove != 0) {
         const int to = PopLowest(remainingMove);
         const bool doublePush = to - from == 16 || from - to == 16;
         if (doublePush && (allPiecesBB & (1ULL << ((from + to) / 2))) != 0) continue;
         if ((checkSquares[Bitboard::Pawn] & (1ULL << to)) != 0 || RevealsCheck(from, to)) {
-            legalMoves.push_back(Move::GenMove(from, to, doublePush ? Move::doublePawnPush : Move::quietMove));
+            legalMoves.push_back(
+                Move::GenMove(from, to, doublePush ? Move::doublePawnPush : Move::quietMove));
         }
     }
 }
@@ -135,30 +140,39 @@ void MoveGenerator::GenKnightMoves_NotPinnedQuiescence(std::uint64_t permittedMo
         const int to = PopLowest(permittedMoves);
         if (enemyPiecesBB & (1ULL << to)) {
             legalMoves.push_back(Move::GenMove(from, to, Move::capture));
-        } else if (includeChecks &&
-                   ((checkSquares[Bitboard::Knight] & (1ULL << to)) != 0 || RevealsCheck(from, to))) {
+        } else if (includeChecks && ((checkSquares[Bitboard::Knight] & (1ULL << to)) != 0 ||
+                                     RevealsCheck(from, to))) {
             legalMoves.push_back(Move::GenMove(from, to, Move::quietMove));
         }
     }
 }
 
-void MoveGenerator::GenBishopMoves_NotPinnedQuiescence(std::uint64_t permittedMoves, int from, bool includeChecks) {
+void MoveGenerator::GenBishopMoves_NotPinnedQuiescence(std::uint64_t permittedMoves, int from,
+                                                       bool includeChecks) {
     GenSliderRays<true>(permittedMoves, from, 4, 7, 0, includeChecks, Bitboard::Bishop);
 }
-void MoveGenerator::GenBishopMoves_PinnedQuiescence(std::uint64_t permittedMoves, int from, bool includeChecks) {
-    GenSliderRays<true>(permittedMoves, from, 4, 7, GetPinDirection(from), includeChecks, Bitboard::Bishop);
+void MoveGenerator::GenBishopMoves_PinnedQuiescence(std::uint64_t permittedMoves, int from,
+                                                    bool includeChecks) {
+    GenSliderRays<true>(permittedMoves, from, 4, 7, GetPinDirection(from), includeChecks,
+                        Bitboard::Bishop);
 }
-void MoveGenerator::GenRookMoves_NotPinnedQuiescence(std::uint64_t permittedMoves, int from, bool includeChecks) {
+void MoveGenerator::GenRookMoves_NotPinnedQuiescence(std::uint64_t permittedMoves, int from,
+                                                     bool includeChecks) {
     GenSliderRays<true>(permittedMoves, from, 0, 3, 0, includeChecks, Bitboard::Rook);
 }
-void MoveGenerator::GenRookMoves_PinnedQuiescence(std::uint64_t permittedMoves, int from, bool includeChecks) {
-    GenSliderRays<true>(permittedMoves, from, 0, 3, GetPinDirection(from), includeChecks, Bitboard::Rook);
+void MoveGenerator::GenRookMoves_PinnedQuiescence(std::uint64_t permittedMoves, int from,
+                                                  bool includeChecks) {
+    GenSliderRays<true>(permittedMoves, from, 0, 3, GetPinDirection(from), includeChecks,
+                        Bitboard::Rook);
 }
-void MoveGenerator::GenQueenMoves_NotPinnedQuiescence(std::uint64_t permittedMoves, int from, bool includeChecks) {
+void MoveGenerator::GenQueenMoves_NotPinnedQuiescence(std::uint64_t permittedMoves, int from,
+                                                      bool includeChecks) {
     GenSliderRays<true>(permittedMoves, from, 0, 7, 0, includeChecks, Bitboard::Queen);
 }
-void MoveGenerator::GenQueenMoves_PinnedQuiescence(std::uint64_t permittedMoves, int from, bool includeChecks) {
-    GenSliderRays<true>(permittedMoves, from, 0, 7, GetPinDirection(from), includeChecks, Bitboard::Queen);
+void MoveGenerator::GenQueenMoves_PinnedQuiescence(std::uint64_t permittedMoves, int from,
+                                                   bool includeChecks) {
+    GenSliderRays<true>(permittedMoves, from, 0, 7, GetPinDirection(from), includeChecks,
+                        Bitboard::Queen);
 }
 
 void MoveGenerator::GenKingMovesQuiescence(std::uint64_t remainingMove, bool includeChecks) {
@@ -200,31 +214,40 @@ void MoveGenerator::GenerateQuiescenceMoves(bool includeChecks, bool includeCast
     }
     for (remainingPieces = p[us + 1] & ~pinRayBB; remainingPieces != 0;) {
         const int from = PopLowest(remainingPieces);
-        GenKnightMoves_NotPinnedQuiescence(PMD::knightAttacks[from] & targetMask, from, includeChecks);
+        GenKnightMoves_NotPinnedQuiescence(PMD::knightAttacks[from] & targetMask, from,
+                                           includeChecks);
     }
     for (remainingPieces = p[us + 2]; remainingPieces != 0;) {
         const int from = PopLowest(remainingPieces);
-        if (pinRayBB & (1ULL << from)) GenBishopMoves_PinnedQuiescence(targetMask, from, includeChecks);
-        else GenBishopMoves_NotPinnedQuiescence(targetMask, from, includeChecks);
+        if (pinRayBB & (1ULL << from))
+            GenBishopMoves_PinnedQuiescence(targetMask, from, includeChecks);
+        else
+            GenBishopMoves_NotPinnedQuiescence(targetMask, from, includeChecks);
     }
     for (remainingPieces = p[us + 3]; remainingPieces != 0;) {
         const int from = PopLowest(remainingPieces);
-        if (pinRayBB & (1ULL << from)) GenRookMoves_PinnedQuiescence(targetMask, from, includeChecks);
-        else GenRookMoves_NotPinnedQuiescence(targetMask, from, includeChecks);
+        if (pinRayBB & (1ULL << from))
+            GenRookMoves_PinnedQuiescence(targetMask, from, includeChecks);
+        else
+            GenRookMoves_NotPinnedQuiescence(targetMask, from, includeChecks);
     }
     for (remainingPieces = p[us + 4]; remainingPieces != 0;) {
         const int from = PopLowest(remainingPieces);
-        if (pinRayBB & (1ULL << from)) GenQueenMoves_PinnedQuiescence(targetMask, from, includeChecks);
-        else GenQueenMoves_NotPinnedQuiescence(targetMask, from, includeChecks);
+        if (pinRayBB & (1ULL << from))
+            GenQueenMoves_PinnedQuiescence(targetMask, from, includeChecks);
+        else
+            GenQueenMoves_NotPinnedQuiescence(targetMask, from, includeChecks);
     }
     if (position->enPassantTargetFile < 8) {
-        const int target = Constants::enPassantFileToIndex[genForColorIndex][position->enPassantTargetFile];
+        const int target =
+            Constants::enPassantFileToIndex[genForColorIndex][position->enPassantTargetFile];
         const auto& reverse = genForColorIndex == 0 ? PMD::pawnAttacksBlack : PMD::pawnAttacksWhite;
         GenEnPassantMoves(p[us + 0] & reverse[target]);
     }
     if (includeCastling) GeCastlingMoves();
     if (defKingBB != 0) {
-        GenKingMovesQuiescence(PMD::kingAttacks[defKingIndex] & ~underAttackBB & ~ownPiecesBB, includeChecks);
+        GenKingMovesQuiescence(PMD::kingAttacks[defKingIndex] & ~underAttackBB & ~ownPiecesBB,
+                               includeChecks);
     }
 }
 

@@ -21,7 +21,8 @@ constexpr std::uint8_t WHITE_QUEEN_SIDE = 8;
 
 }  // namespace
 
-Position::Position() : bitboard(START_PLACEMENT), squareCentric(START_PLACEMENT), initialFEN(START_PLACEMENT) {
+Position::Position()
+    : bitboard(START_PLACEMENT), squareCentric(START_PLACEMENT), initialFEN(START_PLACEMENT) {
     SliderAttacks::Initialize();
     boardStateHistory.reserve(STACK_RESERVE);
     historicMoveData.reserve(STACK_RESERVE);
@@ -160,7 +161,8 @@ std::string Position::GetFEN() const {
             if (empty > 0) text += static_cast<char>('0' + empty);
             empty = 0;
             const char letter = LETTERS[squareCentric.pieces[square] % 6];
-            text += squareCentric.colors[square] == 0 ? static_cast<char>(letter - 'a' + 'A') : letter;
+            text +=
+                squareCentric.colors[square] == 0 ? static_cast<char>(letter - 'a' + 'A') : letter;
         }
         if (empty > 0) text += static_cast<char>('0' + empty);
         if (rank > 0) text += '/';
@@ -208,15 +210,16 @@ void Position::MakeMove(std::uint16_t move) {
     const std::uint8_t flag = Move::GetFlag(move);
     const std::uint8_t promoteTo = GetPromoteTo(flag);
     const std::uint8_t moving = squareCentric.pieces[from];
-    const std::uint8_t captured =
-        squareCentric.colors[to] == SquareCentric::EMPTY_COLOR ? NO_PIECE : squareCentric.pieces[to];
+    const std::uint8_t captured = squareCentric.colors[to] == SquareCentric::EMPTY_COLOR
+                                      ? NO_PIECE
+                                      : squareCentric.pieces[to];
     const std::uint8_t mover = sideToMove;  // 1 White
     const bool white = mover == 1;
     if (flag == 6 || flag == 7) return;  // not a move
 
     moves.push_back(move);
-    historicMoveData.push_back(
-        HistoricMove::GenHistoricMove(enPassantTargetFile, castlingRights, captured, halfmoveClock));
+    historicMoveData.push_back(HistoricMove::GenHistoricMove(enPassantTargetFile, castlingRights,
+                                                             captured, halfmoveClock));
 
     const std::uint8_t color = mover ^ 1;
 
@@ -261,7 +264,8 @@ void Position::MakeMove(std::uint16_t move) {
             // The key keeps the old en-passant term and takes the rights term of rights 0, while
             // the position keeps the opponent's rights; stored keys are computed the same way.
             BitboardUtility::CastleMove(bitboard, color, flag == Move::kingCastle ? 1 : 0);
-            SquareCentricUtility::MakeCastleMove(squareCentric, color, flag == Move::kingCastle ? 1 : 0);
+            SquareCentricUtility::MakeCastleMove(squareCentric, color,
+                                                 flag == Move::kingCastle ? 1 : 0);
             ++halfmoveClock;
             enPassantTargetFile = 8;
             ZobristHashing::Update(key, mover, flag == Move::kingCastle ? 1 : 0);
@@ -299,8 +303,10 @@ void Position::MakeMove(std::uint16_t move) {
             ZobristHashing::Update(key, mover, from, to, moving, Bitboard::Pawn, true);
             break;
         default:  // promotions, 8..15
-            if (flag & 4) BitboardUtility::PromotionMove(bitboard, color, from, to, promoteTo, captured);
-            else BitboardUtility::PromotionMove(bitboard, color, from, to, promoteTo);
+            if (flag & 4)
+                BitboardUtility::PromotionMove(bitboard, color, from, to, promoteTo, captured);
+            else
+                BitboardUtility::PromotionMove(bitboard, color, from, to, promoteTo);
             SquareCentricUtility::MakePromotionMove(squareCentric, color, from, to, promoteTo);
             ZobristHashing::UpdateEnPassantTargetFile(key, enPassantTargetFile, 8);
             enPassantTargetFile = 8;
@@ -314,7 +320,8 @@ void Position::MakeMove(std::uint16_t move) {
                     if (to == Squares::h1) rights &= ~WHITE_KING_SIDE;
                 }
             }
-            ZobristHashing::Update(key, mover, from, to, moving, promoteTo, (flag & 4) != 0, captured);
+            ZobristHashing::Update(key, mover, from, to, moving, promoteTo, (flag & 4) != 0,
+                                   captured);
             break;
     }
     if (flag != Move::kingCastle && flag != Move::queenCastle) {
@@ -360,11 +367,13 @@ void Position::UnmakeMove(std::uint16_t move) {
         case Move::kingCastle:
         case Move::queenCastle:
             BitboardUtility::CastleMove(bitboard, color, flag == Move::kingCastle ? 1 : 0);
-            SquareCentricUtility::UnmakeCastleMove(squareCentric, color, flag == Move::kingCastle ? 1 : 0);
+            SquareCentricUtility::UnmakeCastleMove(squareCentric, color,
+                                                   flag == Move::kingCastle ? 1 : 0);
             break;
         case Move::capture:
             BitboardUtility::StandardMove(bitboard, color, from, to, moving, captured);
-            SquareCentricUtility::UnmakeStandardMove(squareCentric, color, from, to, moving, captured);
+            SquareCentricUtility::UnmakeStandardMove(squareCentric, color, from, to, moving,
+                                                     captured);
             break;
         case Move::epCapture:
             BitboardUtility::EnpassantMove(bitboard, color, from, to);
@@ -372,7 +381,8 @@ void Position::UnmakeMove(std::uint16_t move) {
             break;
         default:
             if (flag & 4) {
-                BitboardUtility::PromotionMove(bitboard, color, from, to, GetPromoteTo(flag), captured);
+                BitboardUtility::PromotionMove(bitboard, color, from, to, GetPromoteTo(flag),
+                                               captured);
                 SquareCentricUtility::UnmakePromotionMove(squareCentric, color, from, to, captured);
             } else {
                 BitboardUtility::PromotionMove(bitboard, color, from, to, GetPromoteTo(flag));
@@ -425,7 +435,8 @@ bool Position::PlayerInCheck() const {
 }
 
 bool Position::SquareAttackedBy(int attackedSquare, int attackerColor) const {
-    return BitboardUtility::SquareAttackedBy(bitboard, squareCentric, attackedSquare & 63, attackerColor & 1);
+    return BitboardUtility::SquareAttackedBy(bitboard, squareCentric, attackedSquare & 63,
+                                             attackerColor & 1);
 }
 
 void Position::CheckForInsufficientMaterial() {
@@ -458,10 +469,15 @@ std::string Position::GetPGN() const {
         replay.MakeMove(move);
     }
     switch (replay.gameState) {
-        case GameState::OnGoing: break;
+        case GameState::OnGoing:
+            break;
         case GameState::Checkmate:
-        case GameState::OutOfTime: text += replay.sideToMove == 1 ? "0-1" : "1-0"; break;
-        default: text += "1/2-1/2"; break;
+        case GameState::OutOfTime:
+            text += replay.sideToMove == 1 ? "0-1" : "1-0";
+            break;
+        default:
+            text += "1/2-1/2";
+            break;
     }
     return text;
 }

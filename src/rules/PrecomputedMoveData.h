@@ -13,7 +13,7 @@ struct PrecomputedMoveData {
 
     static constexpr std::array<std::int32_t, 8> directionOffsets = {8, -8, -1, 1, 7, -7, 9, -9};
     static constexpr std::array<std::int32_t, 8> knightAttackOffsets = {15, 17, -17, -15,
-                                                                         10, -6, 6,   -10};
+                                                                        10, -6, 6,   -10};
 
     static const Table pawnAttacksWhite;
     static const Table pawnAttacksBlack;

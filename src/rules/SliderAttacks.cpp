@@ -61,7 +61,8 @@ std::uint64_t RelevantMask(int square, int firstDirection) {
     for (int d = firstDirection; d < firstDirection + 4; ++d) {
         const std::uint64_t ray = RAYS_TABLE[d][square];
         if (ray == 0) continue;
-        const int last = Constants::directionOffsets[d] > 0 ? 63 - std::countl_zero(ray) : std::countr_zero(ray);
+        const int last =
+            Constants::directionOffsets[d] > 0 ? 63 - std::countl_zero(ray) : std::countr_zero(ray);
         mask |= ray & ~(1ULL << last);
     }
     return mask;
@@ -125,7 +126,8 @@ void Fill(Entry* entries, const std::uint64_t* magics, int firstDirection, std::
         entry.attacks = storage.data() + offset;
         std::uint64_t subset = 0;
         do {
-            storage[offset + ((subset * entry.magic) >> entry.shift)] = SlowAttacks(s, subset, firstDirection);
+            storage[offset + ((subset * entry.magic) >> entry.shift)] =
+                SlowAttacks(s, subset, firstDirection);
             subset = (subset - entry.mask) & entry.mask;
         } while (subset != 0);
         offset += std::size_t{1} << (64 - entry.shift);

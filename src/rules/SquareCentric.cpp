@@ -5,7 +5,8 @@
 namespace chess {
 namespace {
 
-constexpr const char* KIND_NAMES[7] = {"Pawn", "Knight", "Bishop", "Rook", "Queen", "King", "Empty"};
+constexpr const char* KIND_NAMES[7] = {"Pawn",  "Knight", "Bishop", "Rook",
+                                       "Queen", "King",   "Empty"};
 constexpr const char* COLOR_NAMES[3] = {"White", "Black", "Empty"};
 
 }  // namespace
@@ -44,10 +45,18 @@ void SquareCentricUtility::MakeMove(SquareCentric& squareCentric, std::uint8_t f
     switch (flag) {
         case 0:
         case 1:
-        case 4: MakeStandardMove(squareCentric, color, from, to, pieceToMove); break;
-        case 2: MakeCastleMove(squareCentric, color, 1); break;
-        case 3: MakeCastleMove(squareCentric, color, 0); break;
-        case 5: MakeEnpassantMove(squareCentric, color, from, to); break;
+        case 4:
+            MakeStandardMove(squareCentric, color, from, to, pieceToMove);
+            break;
+        case 2:
+            MakeCastleMove(squareCentric, color, 1);
+            break;
+        case 3:
+            MakeCastleMove(squareCentric, color, 0);
+            break;
+        case 5:
+            MakeEnpassantMove(squareCentric, color, from, to);
+            break;
         case 8:
         case 9:
         case 10:
@@ -55,8 +64,11 @@ void SquareCentricUtility::MakeMove(SquareCentric& squareCentric, std::uint8_t f
         case 12:
         case 13:
         case 14:
-        case 15: MakePromotionMove(squareCentric, color, from, to, promoteTo); break;
-        default: break;
+        case 15:
+            MakePromotionMove(squareCentric, color, from, to, promoteTo);
+            break;
+        default:
+            break;
     }
 }
 
@@ -66,20 +78,35 @@ void SquareCentricUtility::UnmakeMove(SquareCentric& squareCentric, std::uint8_t
     const std::uint8_t color = sideToMove ^ 1;
     switch (flag) {
         case 0:
-        case 1: UnmakeStandardMove(squareCentric, color, from, to, pieceToMove); break;
-        case 4: UnmakeStandardMove(squareCentric, color, from, to, pieceToMove, pieceToTake); break;
-        case 2: UnmakeCastleMove(squareCentric, color, 1); break;
-        case 3: UnmakeCastleMove(squareCentric, color, 0); break;
-        case 5: UnmakeEnpassantMove(squareCentric, color, from, to); break;
+        case 1:
+            UnmakeStandardMove(squareCentric, color, from, to, pieceToMove);
+            break;
+        case 4:
+            UnmakeStandardMove(squareCentric, color, from, to, pieceToMove, pieceToTake);
+            break;
+        case 2:
+            UnmakeCastleMove(squareCentric, color, 1);
+            break;
+        case 3:
+            UnmakeCastleMove(squareCentric, color, 0);
+            break;
+        case 5:
+            UnmakeEnpassantMove(squareCentric, color, from, to);
+            break;
         case 8:
         case 9:
         case 10:
-        case 11: UnmakePromotionMove(squareCentric, color, from, to); break;
+        case 11:
+            UnmakePromotionMove(squareCentric, color, from, to);
+            break;
         case 12:
         case 13:
         case 14:
-        case 15: UnmakePromotionMove(squareCentric, color, from, to, pieceToTake); break;
-        default: break;
+        case 15:
+            UnmakePromotionMove(squareCentric, color, from, to, pieceToTake);
+            break;
+        default:
+            break;
     }
 }
 

@@ -14,7 +14,15 @@ namespace chess {
 class SquareCentric {
 public:
     using Squares = ::chess::Squares;
-    enum class PieceType : std::uint8_t { Pawn = 0, Knight = 1, Bishop = 2, Rook = 3, Queen = 4, King = 5, Empty = 6 };
+    enum class PieceType : std::uint8_t {
+        Pawn = 0,
+        Knight = 1,
+        Bishop = 2,
+        Rook = 3,
+        Queen = 4,
+        King = 5,
+        Empty = 6
+    };
     enum class SquareColor : std::uint8_t { White = 0, Black = 1, Empty = 2 };
     static constexpr std::uint8_t EMPTY_COLOR = 2;
     static constexpr std::uint8_t EMPTY_PIECE = 6;
@@ -59,7 +67,8 @@ struct SquareCentricUtility {
         Clear(sc, from);
         Put(sc, to, color, pieceToMove);
     }
-    static void MakeCastleMove(SquareCentric& sc, std::uint8_t color, std::uint8_t castlingDirection) {
+    static void MakeCastleMove(SquareCentric& sc, std::uint8_t color,
+                               std::uint8_t castlingDirection) {
         const int base = color == 0 ? 0 : 56;
         Clear(sc, base + 4);
         Clear(sc, base + (castlingDirection == 1 ? 7 : 0));
@@ -81,11 +90,13 @@ struct SquareCentricUtility {
         Put(sc, from, color, pieceToMove);
     }
     static void UnmakeStandardMove(SquareCentric& sc, std::uint8_t color, std::uint8_t from,
-                                   std::uint8_t to, std::uint8_t pieceToMove, std::uint8_t pieceToTake) {
+                                   std::uint8_t to, std::uint8_t pieceToMove,
+                                   std::uint8_t pieceToTake) {
         Put(sc, to, color ^ 1, pieceToTake);
         Put(sc, from, color, pieceToMove);
     }
-    static void UnmakeCastleMove(SquareCentric& sc, std::uint8_t color, std::uint8_t castlingDirection) {
+    static void UnmakeCastleMove(SquareCentric& sc, std::uint8_t color,
+                                 std::uint8_t castlingDirection) {
         const int base = color == 0 ? 0 : 56;
         Clear(sc, base + (castlingDirection == 1 ? 6 : 2));
         Clear(sc, base + (castlingDirection == 1 ? 5 : 3));

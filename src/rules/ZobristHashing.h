@@ -60,7 +60,8 @@ struct ZobristHashing {
         key ^= pieces[pieceToMove][c][from] ^ pieces[promoteTo][c][to];
     }
     // castlingDirection: 0 queen side, 1 king side.
-    static void Update(std::uint64_t& key, std::uint8_t whiteMoved, std::uint8_t castlingDirection) {
+    static void Update(std::uint64_t& key, std::uint8_t whiteMoved,
+                       std::uint8_t castlingDirection) {
         const int c = whiteMoved ^ 1;
         const int base = c == 0 ? 0 : 56;
         if (castlingDirection == 1) {
@@ -75,8 +76,10 @@ struct ZobristHashing {
                                      std::uint8_t newCastlingRights) {
         key ^= castlingRights[oldCastlingRights & 15] ^ castlingRights[newCastlingRights & 15];
     }
-    static void UpdateEnPassantTargetFile(std::uint64_t& key, std::uint8_t oldFile, std::uint8_t newFile) {
-        key ^= enPassantTargetFile[oldFile > 8 ? 8 : oldFile] ^ enPassantTargetFile[newFile > 8 ? 8 : newFile];
+    static void UpdateEnPassantTargetFile(std::uint64_t& key, std::uint8_t oldFile,
+                                          std::uint8_t newFile) {
+        key ^= enPassantTargetFile[oldFile > 8 ? 8 : oldFile] ^
+               enPassantTargetFile[newFile > 8 ? 8 : newFile];
     }
     static void UpdateSideToMove(std::uint64_t& key) { key ^= sideToMove; }
 
@@ -91,7 +94,7 @@ struct ZobristHashing {
     static inline std::array<std::array<std::array<std::uint64_t, 64>, 2>, 6> pieces{};
     static inline std::array<std::uint64_t, 16> castlingRights{};
     static inline std::array<std::uint64_t, 9> enPassantTargetFile{};  // [8] = no file
-    static inline std::uint64_t sideToMove = 0;                         // Black to move
+    static inline std::uint64_t sideToMove = 0;                        // Black to move
 
 private:
     static inline PRNG prng{seed};

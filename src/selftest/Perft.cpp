@@ -72,8 +72,8 @@ bool Perft::Load(const std::string& fen) {
     return true;
 }
 
-void Perft::Test(const std::string& fen, int initialDept, int destinationDept, bool divide, bool classify,
-                 bool onMainThread) {
+void Perft::Test(const std::string& fen, int initialDept, int destinationDept, bool divide,
+                 bool classify, bool onMainThread) {
     Wait();
     countMoveTypes = classify;
     if (!Load(fen)) return;
@@ -84,11 +84,12 @@ void Perft::BulkTest(bool onMainThread) {
     Run(onMainThread, [this] { StartBulkTest(); });
 }
 
-void Perft::QuiescenceTest(const std::string& fen, int initialDept, int destinationDept, bool divide,
-                           bool includeChecks, bool onMainThread) {
+void Perft::QuiescenceTest(const std::string& fen, int initialDept, int destinationDept,
+                           bool divide, bool includeChecks, bool onMainThread) {
     Wait();
     if (!Load(fen)) return;
-    Run(onMainThread, [=, this] { StartQuiescenceTest(initialDept, destinationDept, divide, includeChecks); });
+    Run(onMainThread,
+        [=, this] { StartQuiescenceTest(initialDept, destinationDept, divide, includeChecks); });
 }
 
 void Perft::BulkQuiescenceTest(bool onMainThread) {
@@ -113,9 +114,10 @@ std::int64_t Perft::PerftTest(int dept) {
 
 std::int64_t Perft::PerftQuiescenceTest(int dept, bool includeChecks) {
     if (dept <= 0) return 1;
-    const MoveList moves = dept == 1
-                               ? moveGenerator.GenerateLegalMoves(position, position.sideToMove ^ 1, false, includeChecks, true)
-                               : moveGenerator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+    const MoveList moves =
+        dept == 1 ? moveGenerator.GenerateLegalMoves(position, position.sideToMove ^ 1, false,
+                                                     includeChecks, true)
+                  : moveGenerator.GenerateLegalMoves(position, position.sideToMove ^ 1);
     if (!countMoveTypes && dept == 1) return moves.size();
     std::int64_t nodes = 0;
     for (const std::uint16_t move : moves) {
@@ -161,8 +163,10 @@ void Perft::ClassifeMove(std::uint16_t move) {
 
 std::string Perft::CountersText() const {
     return " -- Captures: " + std::to_string(captures) + ", Ep: " + std::to_string(ep) +
-           " -- Castles: " + std::to_string(castles) + " -- Promotions: " + std::to_string(promations) +
-           " -- Checks: " + std::to_string(checks) + " -- Checkmates: " + std::to_string(checkmates);
+           " -- Castles: " + std::to_string(castles) +
+           " -- Promotions: " + std::to_string(promations) +
+           " -- Checks: " + std::to_string(checks) +
+           " -- Checkmates: " + std::to_string(checkmates);
 }
 
 void Perft::StartTest(int initialDept, int destinationDept, bool divide) {
@@ -171,7 +175,8 @@ void Perft::StartTest(int initialDept, int destinationDept, bool divide) {
         if (!divide) {
             InitMoveTypeCount();
             results.nodes = PerftTest(depth);
-            std::string line = "Dept: " + std::to_string(depth) + " -- Nodes: " + std::to_string(results.nodes);
+            std::string line =
+                "Dept: " + std::to_string(depth) + " -- Nodes: " + std::to_string(results.nodes);
             if (countMoveTypes) line += CountersText();
             DevLog(line);
             continue;
@@ -184,31 +189,37 @@ void Perft::StartTest(int initialDept, int destinationDept, bool divide) {
             position.MakeMove(move);
             const std::int64_t nodes = PerftTest(depth - 1);
             std::string line = SquareName(Move::GetFrom(move)) + SquareName(Move::GetTo(move)) +
-                               " -- Dept: " + std::to_string(depth - 1) + " -- Nodes: " + std::to_string(nodes);
+                               " -- Dept: " + std::to_string(depth - 1) +
+                               " -- Nodes: " + std::to_string(nodes);
             if (countMoveTypes) line += CountersText();
             DevLog(line);
             total += nodes;
-            const std::int64_t counters[6] = {captures, ep, castles, promations, checks, checkmates};
+            const std::int64_t counters[6] = {captures,   ep,     castles,
+                                              promations, checks, checkmates};
             for (int i = 0; i < 6; ++i) sums[i] += counters[i];
             position.UnmakeMove(move);
         }
-        captures = sums[0], ep = sums[1], castles = sums[2], promations = sums[3], checks = sums[4], checkmates = sums[5];
+        captures = sums[0], ep = sums[1], castles = sums[2], promations = sums[3], checks = sums[4],
+        checkmates = sums[5];
         results.nodes = total;
-        std::string line = "Total Reports Dept: " + std::to_string(depth) + " -- Nodes: " + std::to_string(total);
+        std::string line =
+            "Total Reports Dept: " + std::to_string(depth) + " -- Nodes: " + std::to_string(total);
         if (countMoveTypes) line += CountersText();
         DevLog(line);
     }
     DevLog(ElapsedText(start));
 }
 
-void Perft::StartQuiescenceTest(int initialDept, int destinationDept, bool divide, bool includeChecks) {
+void Perft::StartQuiescenceTest(int initialDept, int destinationDept, bool divide,
+                                bool includeChecks) {
     countMoveTypes = true;
     const auto start = SteadyClock::now();
     for (int depth = initialDept; depth <= destinationDept; ++depth) {
         if (!divide) {
             InitMoveTypeCount();
             results.nodes = PerftQuiescenceTest(depth, includeChecks);
-            DevLog("Dept: " + std::to_string(depth) + " -- Nodes: " + std::to_string(results.nodes) + CountersText());
+            DevLog("Dept: " + std::to_string(depth) +
+                   " -- Nodes: " + std::to_string(results.nodes) + CountersText());
             continue;
         }
         std::int64_t total = 0;
@@ -218,16 +229,20 @@ void Perft::StartQuiescenceTest(int initialDept, int destinationDept, bool divid
             InitMoveTypeCount();
             position.MakeMove(move);
             const std::int64_t nodes = PerftQuiescenceTest(depth - 1, includeChecks);
-            DevLog(SquareName(Move::GetFrom(move)) + SquareName(Move::GetTo(move)) + " -- Dept: " +
-                   std::to_string(depth - 1) + " -- Nodes: " + std::to_string(nodes) + CountersText());
+            DevLog(SquareName(Move::GetFrom(move)) + SquareName(Move::GetTo(move)) +
+                   " -- Dept: " + std::to_string(depth - 1) +
+                   " -- Nodes: " + std::to_string(nodes) + CountersText());
             total += nodes;
-            const std::int64_t counters[6] = {captures, ep, castles, promations, checks, checkmates};
+            const std::int64_t counters[6] = {captures,   ep,     castles,
+                                              promations, checks, checkmates};
             for (int i = 0; i < 6; ++i) sums[i] += counters[i];
             position.UnmakeMove(move);
         }
-        captures = sums[0], ep = sums[1], castles = sums[2], promations = sums[3], checks = sums[4], checkmates = sums[5];
+        captures = sums[0], ep = sums[1], castles = sums[2], promations = sums[3], checks = sums[4],
+        checkmates = sums[5];
         results.nodes = total;
-        DevLog("Total Reports Dept: " + std::to_string(depth) + " -- Nodes: " + std::to_string(total) + CountersText());
+        DevLog("Total Reports Dept: " + std::to_string(depth) +
+               " -- Nodes: " + std::to_string(total) + CountersText());
     }
     DevLog(ElapsedText(start));
 }
@@ -249,8 +264,9 @@ void Perft::StartBulkTest() {
         if (Load(fen)) result = PerftTest(depth);
         const bool passed = result == expected;
         results.passed += passed;
-        DevLog(std::string(passed ? "PASSED" : "FAILED") + " --- FEN: \"" + fen + "\" -- Depth: " + std::to_string(depth) +
-               " -- ExpNodes: " + std::to_string(expected) + " -- ResNodes: " + std::to_string(result) +
+        DevLog(std::string(passed ? "PASSED" : "FAILED") + " --- FEN: \"" + fen + "\" -- Depth: " +
+               std::to_string(depth) + " -- ExpNodes: " + std::to_string(expected) +
+               " -- ResNodes: " + std::to_string(result) +
                " -- TestNumber: " + std::to_string(i + 1) + "/" + std::to_string(n));
     }
     DevLog("PASSED: " + std::to_string(results.passed) + "/" + std::to_string(n));
@@ -281,9 +297,10 @@ void Perft::StartQuiescenceBulkTest() {
             const std::int64_t quiet[6] = {captures, ep, castles, promations, checks, checkmates};
             const bool withChecks = loaded && std::equal(full, full + 6, quiet) && f >= g;
             results.passedWithChecks += withChecks;
-            DevLog(std::string(withChecks ? "PASSED" : "FAILED") + " --- Mode: Checks Included --- FEN: \"" + fen +
-                   "\" -- Depth: " + std::to_string(k) + " -- TestPositionNumber: " + std::to_string(i + 1) + "/" +
-                   std::to_string(n));
+            DevLog(std::string(withChecks ? "PASSED" : "FAILED") +
+                   " --- Mode: Checks Included --- FEN: \"" + fen +
+                   "\" -- Depth: " + std::to_string(k) +
+                   " -- TestPositionNumber: " + std::to_string(i + 1) + "/" + std::to_string(n));
 
             // Without checks the quiescence leaves are the captures, promotions, en-passant
             // captures and castling moves of full generation (every move when in check).
@@ -292,17 +309,22 @@ void Perft::StartQuiescenceBulkTest() {
             const std::int64_t reduced[6] = {captures, ep, castles, promations, checks, checkmates};
             InitMoveTypeCount();
             const std::int64_t c = loaded ? PerftCapturesTest(k) : -2;
-            const std::int64_t filtered[6] = {captures, ep, castles, promations, checks, checkmates};
-            const bool withoutChecks = loaded && q == c && std::equal(reduced, reduced + 6, filtered);
+            const std::int64_t filtered[6] = {captures,   ep,     castles,
+                                              promations, checks, checkmates};
+            const bool withoutChecks =
+                loaded && q == c && std::equal(reduced, reduced + 6, filtered);
             results.passedWithoutChecks += withoutChecks;
-            DevLog(std::string(withoutChecks ? "PASSED" : "FAILED") + " --- Mode: Checks Excluded --- FEN: \"" + fen +
-                   "\" -- Depth: " + std::to_string(k) + " -- TestPositionNumber: " + std::to_string(i + 1) + "/" +
-                   std::to_string(n));
+            DevLog(std::string(withoutChecks ? "PASSED" : "FAILED") +
+                   " --- Mode: Checks Excluded --- FEN: \"" + fen +
+                   "\" -- Depth: " + std::to_string(k) +
+                   " -- TestPositionNumber: " + std::to_string(i + 1) + "/" + std::to_string(n));
         }
     }
     results.passed = std::min(results.passedWithChecks, results.passedWithoutChecks);
-    DevLog("PASSED WITHOUT CHECKS TESTS: " + std::to_string(results.passedWithoutChecks) + "/" + std::to_string(results.total));
-    DevLog("PASSED WITH CHECKS TESTS: " + std::to_string(results.passedWithChecks) + "/" + std::to_string(results.total));
+    DevLog("PASSED WITHOUT CHECKS TESTS: " + std::to_string(results.passedWithoutChecks) + "/" +
+           std::to_string(results.total));
+    DevLog("PASSED WITH CHECKS TESTS: " + std::to_string(results.passedWithChecks) + "/" +
+           std::to_string(results.total));
     DevLog(ElapsedText(start));
 }
 
@@ -312,15 +334,17 @@ bool MakeUnmakeMove::Test() {
     };
     using S = Squares;
     static constexpr Step STEPS[27] = {
-        {S::c2, S::c4, 1}, {S::e7, S::e5, 1}, {S::b1, S::c3, 0}, {S::e5, S::e4, 0}, {S::f2, S::f4, 1},
-        {S::e4, S::f3, 5}, {S::g1, S::f3, 4}, {S::f8, S::b4, 0}, {S::e2, S::e3, 0}, {S::g8, S::f6, 0},
-        {S::f1, S::d3, 0}, {S::b8, S::c6, 0}, {S::a1, S::b1, 0}, {S::a8, S::b8, 0}, {S::a1, S::a1, 2},
-        {S::a1, S::a1, 2}, {S::a2, S::a3, 0}, {S::a7, S::a5, 1}, {S::a3, S::b4, 4}, {S::a5, S::a4, 0},
-        {S::b4, S::b5, 0}, {S::a4, S::a3, 0}, {S::b5, S::b6, 0}, {S::a3, S::a2, 0}, {S::b6, S::c7, 4},
-        {S::a2, S::a1, 10}, {S::c7, S::d8, 15}};
+        {S::c2, S::c4, 1}, {S::e7, S::e5, 1},  {S::b1, S::c3, 0}, {S::e5, S::e4, 0},
+        {S::f2, S::f4, 1}, {S::e4, S::f3, 5},  {S::g1, S::f3, 4}, {S::f8, S::b4, 0},
+        {S::e2, S::e3, 0}, {S::g8, S::f6, 0},  {S::f1, S::d3, 0}, {S::b8, S::c6, 0},
+        {S::a1, S::b1, 0}, {S::a8, S::b8, 0},  {S::a1, S::a1, 2}, {S::a1, S::a1, 2},
+        {S::a2, S::a3, 0}, {S::a7, S::a5, 1},  {S::a3, S::b4, 4}, {S::a5, S::a4, 0},
+        {S::b4, S::b5, 0}, {S::a4, S::a3, 0},  {S::b5, S::b6, 0}, {S::a3, S::a2, 0},
+        {S::b6, S::c7, 4}, {S::a2, S::a1, 10}, {S::c7, S::d8, 15}};
     Position position;
     const std::string bitboardText = BitboardUtility::FormatBitboard(position.bitboard);
-    const std::string mailboxText = SquareCentricUtility::FormateSquareCentric(position.squareCentric);
+    const std::string mailboxText =
+        SquareCentricUtility::FormateSquareCentric(position.squareCentric);
     const std::uint64_t key = position.zobristKey;
     const std::uint8_t side = position.sideToMove, rights = position.castlingRights;
     const std::uint8_t file = position.enPassantTargetFile, clock = position.halfmoveClock;
@@ -330,17 +354,24 @@ bool MakeUnmakeMove::Test() {
         return passed ? "PASSED" : "FAILED";
     };
     for (int k = 0; k < 27; ++k) {
-        for (int i = 0; i <= k; ++i) position.MakeMove(Move::GenMove(STEPS[i].from, STEPS[i].to, STEPS[i].flag));
-        for (int i = k; i >= 0; --i) position.UnmakeMove(Move::GenMove(STEPS[i].from, STEPS[i].to, STEPS[i].flag));
+        for (int i = 0; i <= k; ++i)
+            position.MakeMove(Move::GenMove(STEPS[i].from, STEPS[i].to, STEPS[i].flag));
+        for (int i = k; i >= 0; --i)
+            position.UnmakeMove(Move::GenMove(STEPS[i].from, STEPS[i].to, STEPS[i].flag));
         std::string report = "TEST_RESULT TEST_ID:" + std::to_string(k) + ", \n";
-        report += std::string("Bitboard test ") + verdict(BitboardUtility::FormatBitboard(position.bitboard) == bitboardText);
+        report += std::string("Bitboard test ") +
+                  verdict(BitboardUtility::FormatBitboard(position.bitboard) == bitboardText);
         report += std::string(", \nSquare centric test ") +
-                  verdict(SquareCentricUtility::FormateSquareCentric(position.squareCentric) == mailboxText);
+                  verdict(SquareCentricUtility::FormateSquareCentric(position.squareCentric) ==
+                          mailboxText);
         report += std::string(", \nZobrist key test ") + verdict(position.zobristKey == key);
         report += std::string(", \nSide to move test ") + verdict(position.sideToMove == side);
-        report += std::string(", \nCastling rights test ") + verdict(position.castlingRights == rights);
-        report += std::string(", \nEn-passant target file test ") + verdict(position.enPassantTargetFile == file);
-        report += std::string(", \nHalf-move clock test ") + verdict(position.halfmoveClock == clock);
+        report +=
+            std::string(", \nCastling rights test ") + verdict(position.castlingRights == rights);
+        report += std::string(", \nEn-passant target file test ") +
+                  verdict(position.enPassantTargetFile == file);
+        report +=
+            std::string(", \nHalf-move clock test ") + verdict(position.halfmoveClock == clock);
         report += ", ";
         DevLog(report);
     }

@@ -39,8 +39,8 @@ public:
     Perft(const Perft&) = delete;
     Perft& operator=(const Perft&) = delete;
 
-    void Test(const std::string& fen, int initialDept, int destinationDept, bool divide, bool countMoveTypes,
-              bool onMainThread);
+    void Test(const std::string& fen, int initialDept, int destinationDept, bool divide,
+              bool countMoveTypes, bool onMainThread);
     void BulkTest(bool onMainThread);
     void QuiescenceTest(const std::string& fen, int initialDept, int destinationDept, bool divide,
                         bool includeChecks, bool onMainThread);

@@ -29,7 +29,8 @@ void PseudoLegalMoveGenerator::InitMoveGenGenerateMoveseration(Position& pos, bo
     moves.clear();
 }
 
-const MoveList& PseudoLegalMoveGenerator::GeneratePseudoLegalMoves(Position& pos, bool includeQuiet) {
+const MoveList& PseudoLegalMoveGenerator::GeneratePseudoLegalMoves(Position& pos,
+                                                                   bool includeQuiet) {
     InitMoveGenGenerateMoveseration(pos, includeQuiet);
     GenPawnMoves();
     GenStepMoves(Bitboard::Knight, PMD::knightAttacks.data());
@@ -54,24 +55,30 @@ void PseudoLegalMoveGenerator::GenPawnMoves() {
         for (attcks = permitSquares & attacks[from] & p[enemiesColorOffset + 6]; attcks != 0;) {
             squareTo = static_cast<std::uint16_t>(PopLowest(attcks));
             if (promoting) {
-                for (int flag = 12; flag <= 15; ++flag) moves.push_back(Move::GenMove(from, squareTo, flag));
+                for (int flag = 12; flag <= 15; ++flag)
+                    moves.push_back(Move::GenMove(from, squareTo, flag));
             } else {
                 moves.push_back(Move::GenMove(from, squareTo, Move::capture));
             }
         }
         if (position->enPassantTargetFile < 8) {
-            const int target = Constants::enPassantFileToIndex[generateForWhiteByte][position->enPassantTargetFile];
-            if (attacks[from] & (1ULL << target)) moves.push_back(Move::GenMove(from, target, Move::epCapture));
+            const int target = Constants::enPassantFileToIndex[generateForWhiteByte]
+                                                              [position->enPassantTargetFile];
+            if (attacks[from] & (1ULL << target))
+                moves.push_back(Move::GenMove(from, target, Move::epCapture));
         }
         const int one = from + forward;
-        if (one < 0 || one > 63 || position->squareCentric.colors[one] != SquareCentric::EMPTY_COLOR) continue;
+        if (one < 0 || one > 63 ||
+            position->squareCentric.colors[one] != SquareCentric::EMPTY_COLOR)
+            continue;
         if (promoting) {
             for (int flag = 8; flag <= 11; ++flag) moves.push_back(Move::GenMove(from, one, flag));
             continue;
         }
         moves.push_back(Move::GenMove(from, one, Move::quietMove));
         const int two = one + forward;
-        if ((from >> 3) == startRank && position->squareCentric.colors[two] == SquareCentric::EMPTY_COLOR) {
+        if ((from >> 3) == startRank &&
+            position->squareCentric.colors[two] == SquareCentric::EMPTY_COLOR) {
             moves.push_back(Move::GenMove(from, two, Move::doublePawnPush));
         }
     }
@@ -83,8 +90,10 @@ void PseudoLegalMoveGenerator::GenStepMoves(int kind, const std::uint64_t* table
         squareForm = static_cast<std::uint16_t>(PopLowest(remainingPieces));
         for (attcks = table[squareForm] & permitSquares; attcks != 0;) {
             squareTo = static_cast<std::uint16_t>(PopLowest(attcks));
-            const bool occupied = position->squareCentric.colors[squareTo] != SquareCentric::EMPTY_COLOR;
-            moves.push_back(Move::GenMove(squareForm, squareTo, occupied ? Move::capture : Move::quietMove));
+            const bool occupied =
+                position->squareCentric.colors[squareTo] != SquareCentric::EMPTY_COLOR;
+            moves.push_back(
+                Move::GenMove(squareForm, squareTo, occupied ? Move::capture : Move::quietMove));
         }
     }
 }
@@ -118,21 +127,21 @@ void PseudoLegalMoveGenerator::GenCastlingMoves() {
     const auto empty = [&](int square) { return sc.colors[square] == SquareCentric::EMPTY_COLOR; };
     const auto safe = [&](int square) { return !SquareAttackedBy(square, enemy); };
     if (generateForWhite) {
-        if ((rights & 8) && safe(Squares::e1) && safe(Squares::d1) && safe(Squares::c1) && empty(Squares::d1) &&
-            empty(Squares::c1) && empty(Squares::b1)) {
+        if ((rights & 8) && safe(Squares::e1) && safe(Squares::d1) && safe(Squares::c1) &&
+            empty(Squares::d1) && empty(Squares::c1) && empty(Squares::b1)) {
             moves.push_back(Move::GenMove(Squares::e1, Squares::c1, Move::queenCastle));
         }
-        if ((rights & 4) && safe(Squares::e1) && safe(Squares::f1) && safe(Squares::g1) && empty(Squares::f1) &&
-            empty(Squares::g1)) {
+        if ((rights & 4) && safe(Squares::e1) && safe(Squares::f1) && safe(Squares::g1) &&
+            empty(Squares::f1) && empty(Squares::g1)) {
             moves.push_back(Move::GenMove(Squares::e1, Squares::g1, Move::kingCastle));
         }
     } else {
-        if ((rights & 2) && safe(Squares::e8) && safe(Squares::d8) && safe(Squares::c8) && empty(Squares::d8) &&
-            empty(Squares::c8) && empty(Squares::b8)) {
+        if ((rights & 2) && safe(Squares::e8) && safe(Squares::d8) && safe(Squares::c8) &&
+            empty(Squares::d8) && empty(Squares::c8) && empty(Squares::b8)) {
             moves.push_back(Move::GenMove(Squares::e8, Squares::c8, Move::queenCastle));
         }
-        if ((rights & 1) && safe(Squares::e8) && safe(Squares::f8) && safe(Squares::g8) && empty(Squares::f8) &&
-            empty(Squares::g8)) {
+        if ((rights & 1) && safe(Squares::e8) && safe(Squares::f8) && safe(Squares::g8) &&
+            empty(Squares::f8) && empty(Squares::g8)) {
             moves.push_back(Move::GenMove(Squares::e8, Squares::g8, Move::kingCastle));
         }
     }
@@ -152,7 +161,8 @@ MoveList PseudoLegalMoveGenerator::GenerateLegalMoves(Position& pos, bool includ
     return legal;
 }
 
-bool PseudoLegalMoveGenerator::SquareAttackedBy(Position& pos, int attackedSquare, int attackerColor) {
+bool PseudoLegalMoveGenerator::SquareAttackedBy(Position& pos, int attackedSquare,
+                                                int attackerColor) {
     InitMoveGenGenerateMoveseration(pos, includeQuietMoves);
     return SquareAttackedBy(attackedSquare, attackerColor);
 }

@@ -52,12 +52,14 @@ TEST(Evaluation, BothColoursAreTreatedAlike) {
   // A net of random weights as well as the trained one: a swapped perspective or square shows.
   std::vector<int16_t> feature, bias, output;
   uint64_t seed = 5;
-  for (int i = 0; i < aai::NET_INPUTS * aai::NET_HIDDEN; ++i) feature.push_back(int16_t(aai::NextRandom(seed) % 81) - 40);
+  for (int i = 0; i < aai::NET_INPUTS * aai::NET_HIDDEN; ++i)
+    feature.push_back(int16_t(aai::NextRandom(seed) % 81) - 40);
   for (int i = 0; i < aai::NET_HIDDEN; ++i) bias.push_back(int16_t(aai::NextRandom(seed) % 121));
   for (int i = 0; i < aai::NET_OUTPUT_BUCKETS * 2 * aai::NET_HIDDEN; ++i)
     output.push_back(int16_t(aai::NextRandom(seed) % 6001) - 3000);
   std::vector<int32_t> outputBias;
-  for (int i = 0; i < aai::NET_OUTPUT_BUCKETS; ++i) outputBias.push_back(int32_t(aai::NextRandom(seed) % 20001) - 10000);
+  for (int i = 0; i < aai::NET_OUTPUT_BUCKETS; ++i)
+    outputBias.push_back(int32_t(aai::NextRandom(seed) % 20001) - 10000);
   const aai::net::Weights net = {feature.data(), bias.data(), output.data(), outputBias.data()};
   int checked = 0, nonZero = 0;
   aai_test::ForEachRandomGamePosition(99, 30, 140, [&](const aai::Position& pos, const aai::MoveList&) {
@@ -158,10 +160,8 @@ TEST(Evaluation, RookEndingsAPawnUpAreScaledDown) {
     float scale;
   };
   const Case cases[] = {
-      {"8/8/4k3/8/4P3/8/3R1r2/4K3 w - - 0 1", 0.5f},
-      {"r3k3/6p1/8/8/8/8/8/R3K3 b - - 0 1", 0.5f},
-      {"r3k3/6p1/8/8/8/8/P5P1/R3K3 w - - 0 1", 0.75f},
-      {"r3k3/8/8/8/8/8/P5PP/R3K3 w - - 0 1", 1.0f},
+      {"8/8/4k3/8/4P3/8/3R1r2/4K3 w - - 0 1", 0.5f},   {"r3k3/6p1/8/8/8/8/8/R3K3 b - - 0 1", 0.5f},
+      {"r3k3/6p1/8/8/8/8/P5P1/R3K3 w - - 0 1", 0.75f}, {"r3k3/8/8/8/8/8/P5PP/R3K3 w - - 0 1", 1.0f},
       {"rn2k3/8/8/8/8/8/6P1/RN2K3 w - - 0 1", 1.0f},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(TraceOf(c.fen).egScale, c.scale) << c.fen;

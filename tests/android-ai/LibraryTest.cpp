@@ -34,9 +34,7 @@ void Collect(const char* text) {
   gArrived.notify_all();
 }
 
-std::filesystem::path ExecutableFolder() {
-  return std::filesystem::canonical("/proc/self/exe").parent_path();
-}
+std::filesystem::path ExecutableFolder() { return std::filesystem::canonical("/proc/self/exe").parent_path(); }
 
 class LibraryTest : public ::testing::Test {
  protected:
@@ -98,12 +96,11 @@ TEST_F(LibraryTest, AnswersUciAndIsReady) {
 }
 
 TEST_F(LibraryTest, BridgeCommandSequenceProducesTheThreeResultKinds) {
-  for (const char* c : {"ucinewgame", "setoption name Contempt value 100", "setoption name Ponder value false",
-                        "setoption name MultiPV value 10", "setoption name Skill Level value 19",
-                        "setoption name Skill Level Maximum Error value 0",
-                        "setoption name Skill Level Probability value 122",
-                        "position fen rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2",
-                        "go depth 6"})
+  for (const char* c :
+       {"ucinewgame", "setoption name Contempt value 100", "setoption name Ponder value false",
+        "setoption name MultiPV value 10", "setoption name Skill Level value 19",
+        "setoption name Skill Level Maximum Error value 0", "setoption name Skill Level Probability value 122",
+        "position fen rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2", "go depth 6"})
     lib.cmd(c);
   const auto lines = WaitFor("bestmove ");
   ASSERT_GE(lines.size(), 3u);

@@ -76,8 +76,10 @@ TEST(Net, AccumulatorKeptByTheMovesEqualsRefresh) {
         }
       }
       while (!played.empty()) {
-        if (played.back() == aai::MOVE_NULL) pos.UndoNullMove();
-        else pos.UndoMove(played.back());
+        if (played.back() == aai::MOVE_NULL)
+          pos.UndoNullMove();
+        else
+          pos.UndoMove(played.back());
         played.pop_back();
         if (aai::NextRandom(seed) % 3 == 0) {
           ASSERT_EQ(pos.NetAccumulator(), aai::RefreshAccumulator(w, pos.Board())) << pos.Fen();
@@ -139,7 +141,7 @@ TEST(Net, QuantisationRoundsToTheFixedPointUnitsAndLimitsToInt16) {
   f.feature[0] = 0.5f;     // 63.5 activation units: rounds away from zero
   f.feature[1] = -300.0f;  // beyond int16
   f.featureBias[0] = 1.0f;
-  f.output[0] = 2.0f;      // centipawns per unit of activation
+  f.output[0] = 2.0f;  // centipawns per unit of activation
   f.outputBias[0] = -3.0f;
   const aai::QuantisedNet q = aai::Quantise(f);
   EXPECT_EQ(q.feature[0], 64);

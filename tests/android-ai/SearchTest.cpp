@@ -1,8 +1,8 @@
 // The search: mates, draws, limits, determinism and the skill-level choice.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <sstream>
 
@@ -44,7 +44,7 @@ TEST(Search, FindsMates) {
     const char* score;
     int depth;
   } cases[] = {
-      {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "d1d8", "mate 1", 4},               // back rank
+      {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "d1d8", "mate 1", 4},  // back rank
       {"r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4", "h5f7", "mate 1", 4},
       {"6k1/8/6K1/8/8/8/8/1R6 w - - 0 1", "b1b8", "mate 1", 4},
       // A quiet rook sacrifice, mate by a quiet check: three plies, found by depth 6 although
@@ -133,8 +133,7 @@ TEST(Search, LimitsAndDeterminism) {
     EXPECT_EQ(r.depth, 7);
     if (run == 0) {
       first = r.nodes;
-    }
-    else {
+    } else {
       EXPECT_EQ(r.nodes, first) << "the same search twice must visit the same nodes";
     }
   }
@@ -289,7 +288,8 @@ TEST(Evaluation, ShortcutsAgreeWithTheFullComputation) {
     ASSERT_EQ(aai::Evaluate(pos, &pawns), aai::Evaluate(pos)) << pos.Fen();
     for (int i = 0; i < list.size; ++i)
       for (int t = -400; t <= 400; t += 50) {
-        ASSERT_EQ(pos.SeeGe(list.moves[i], t), pos.See(list.moves[i]) >= t) << pos.Fen() << " " << pos.MoveToUci(list.moves[i]) << " " << t;
+        ASSERT_EQ(pos.SeeGe(list.moves[i], t), pos.See(list.moves[i]) >= t)
+            << pos.Fen() << " " << pos.MoveToUci(list.moves[i]) << " " << t;
         ++checked;
       }
   });

@@ -41,7 +41,7 @@ TEST(TuneSet, GradientFollowsTheDangerSquare) {
   namespace w = aai::w;
   const char* fens[] = {
       "r1b2rk1/ppq2ppp/2n1p3/3pP1N1/3P2Q1/2PB4/P4PPP/R1B2RK1 w - - 0 14",  // an attack on the black king
-      "6k1/5ppp/8/8/8/8/5PPP/6K1 w - - 0 40",                            // no danger at all
+      "6k1/5ppp/8/8/8/8/5PPP/6K1 w - - 0 40",                              // no danger at all
       "r4rk1/pp3ppp/8/3q4/3Q4/8/PP3PPP/R4RK1 b - - 0 20",
   };
   for (double unitScale : {1.0, 4.0}) {

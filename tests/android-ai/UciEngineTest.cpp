@@ -69,8 +69,8 @@ TEST_F(Uci, SearchConstantsAreOptionsOnlyInATuningBuild) {
 }
 
 TEST_F(Uci, SearchEndsWithMoveOptionsScoresAndBestMove) {
-  const auto out = Run({"ucinewgame", "setoption name MultiPV value 3", "position startpos moves e2e4 e7e5",
-                        "go depth 4"});
+  const auto out =
+      Run({"ucinewgame", "setoption name MultiPV value 3", "position startpos moves e2e4 e7e5", "go depth 4"});
   ASSERT_GE(out.size(), 3u);
   const size_t n = out.size();
   EXPECT_EQ(out[n - 3].rfind("moveOptions ", 0), 0u) << out[n - 3];
@@ -99,8 +99,7 @@ TEST_F(Uci, SearchEndsWithMoveOptionsScoresAndBestMove) {
 }
 
 TEST_F(Uci, DepthZeroStillAnswersWithALegalMove) {
-  const auto out = Run({"position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
-                        "go depth 0"});
+  const auto out = Run({"position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3", "go depth 0"});
   EXPECT_TRUE(Has(out, "info depth 1 "));
   const std::string best = Find(out, "bestmove ");
   ASSERT_FALSE(best.empty());
@@ -129,7 +128,7 @@ TEST_F(Uci, MovetimeNodesAndClockLimitsAnswer) {
 TEST_F(Uci, StopEndsAnInfiniteSearchAndGoWhileSearchingAnswersBoth) {
   engine.Command("position startpos");
   engine.Command("go infinite");
-  engine.Command("isready");  // answered while searching
+  engine.Command("isready");     // answered while searching
   engine.Command("go depth 2");  // the running search answers first, then this one
   const auto out = Run({});
   int bestmoves = 0;

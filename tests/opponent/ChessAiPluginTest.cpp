@@ -59,7 +59,8 @@ TEST_F(ChessAiWithDouble, FirstNewGameInitialisesOnceAndEverySecondOneOnlyResend
 
 TEST_F(ChessAiWithDouble, SkillLevelDerivesErrorAndProbabilityWithTiesToEven) {
     const int E[21] = {10, 10, 9, 8, 8, 8, 7, 6, 6, 6, 5, 4, 4, 4, 3, 2, 2, 2, 1, 0, 0};
-    const int P[21] = {1, 7, 14, 20, 26, 33, 39, 45, 52, 58, 64, 71, 77, 84, 90, 96, 103, 109, 115, 122, 128};
+    const int P[21] = {1,  7,  14, 20, 26, 33,  39,  45,  52,  58, 64,
+                       71, 77, 84, 90, 96, 103, 109, 115, 122, 128};
     for (int a = 0; a <= 20; ++a) {
         EXPECT_EQ(ChessAiPlugin::SkillMaxError(std::to_string(a)), E[a]) << a;
         EXPECT_EQ(ChessAiPlugin::SkillProbability(std::to_string(a)), P[a]) << a;
@@ -69,9 +70,10 @@ TEST_F(ChessAiWithDouble, SkillLevelDerivesErrorAndProbabilityWithTiesToEven) {
     lib.TakeCommands();
     // The clamp touches only the derived values; the skill text goes out as given.
     plugin.SetSkillLevel("25");
-    EXPECT_EQ(lib.TakeCommands(), (std::vector<std::string>{"setoption name Skill Level value 25",
-                                                             "setoption name Skill Level Maximum Error value 0",
-                                                             "setoption name Skill Level Probability value 128"}));
+    EXPECT_EQ(lib.TakeCommands(),
+              (std::vector<std::string>{"setoption name Skill Level value 25",
+                                        "setoption name Skill Level Maximum Error value 0",
+                                        "setoption name Skill Level Probability value 128"}));
     plugin.SetSkillLevel("-3");
     EXPECT_EQ(lib.TakeCommands()[2], "setoption name Skill Level Probability value 1");
 }
@@ -88,11 +90,12 @@ TEST_F(ChessAiWithDouble, OperationsSendTheirTexts) {
     plugin.SetSlowMover("80");
     plugin.SetHash("64");
     plugin.SetThreads("4");  // sends nothing
-    EXPECT_EQ(lib.TakeCommands(), (std::vector<std::string>{
-                                      "position fen 8/8/8/8/8/8/8/K6k w - - 0 1", "stop",
-                                      "setoption name Contempt value 5", "setoption name Ponder value true",
-                                      "setoption name MultiPV value 3", "setoption name Slow Mover value 80",
-                                      "setoption name Hash value 64"}));
+    EXPECT_EQ(
+        lib.TakeCommands(),
+        (std::vector<std::string>{
+            "position fen 8/8/8/8/8/8/8/K6k w - - 0 1", "stop", "setoption name Contempt value 5",
+            "setoption name Ponder value true", "setoption name MultiPV value 3",
+            "setoption name Slow Mover value 80", "setoption name Hash value 64"}));
     plugin.Shutdown();
     EXPECT_FALSE(ChessAiPlugin::isInitialized);
     EXPECT_EQ(lib.shutdowns(), 1);
@@ -107,12 +110,15 @@ TEST_F(ChessAiWithDouble, ServiceSequencesOfTheTurnController) {
     const std::string fen = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
     for (int depth : {0, 8, 12}) {
         service.NotifyTurnToMove(fen, depth == 0 ? 0 : 19, depth, 150);
-        EXPECT_EQ(lib.TakeCommands(), (std::vector<std::string>{"position fen " + fen, "go depth " + std::to_string(depth)}));
+        EXPECT_EQ(
+            lib.TakeCommands(),
+            (std::vector<std::string>{"position fen " + fen, "go depth " + std::to_string(depth)}));
         EXPECT_EQ(ChessAiConfig::SF_SEARCH_DEPTH, depth);
         EXPECT_EQ(ChessAiConfig::SF_DELAY, 150);
     }
     service.GetHint(fen, 19, 100);
-    EXPECT_EQ(lib.TakeCommands(), (std::vector<std::string>{"stop", "position fen " + fen, "go depth 12"}));
+    EXPECT_EQ(lib.TakeCommands(),
+              (std::vector<std::string>{"stop", "position fen " + fen, "go depth 12"}));
     EXPECT_EQ(ChessAiConfig::SF_DELAY, 100);
 }
 
@@ -149,7 +155,8 @@ TEST_F(ChessAiWithDouble, EventRaisedWhenTheLastOfTheThreeKindsArrivesAndAgainAf
     // The next request clears the collected texts.
     plugin.GoDepth("5");
     const AiResults cleared = ChessAiPlugin::GetResults();
-    EXPECT_FALSE(cleared.aiSearchResultMovesStr || cleared.aiSearchResultScoresStr || cleared.aiBestMoveStr);
+    EXPECT_FALSE(cleared.aiSearchResultMovesStr || cleared.aiSearchResultScoresStr ||
+                 cleared.aiBestMoveStr);
     lib.emit("info string more");
     EXPECT_EQ(collector.Results().size(), 2u);
 }
@@ -193,7 +200,8 @@ TEST_F(ChessAiWithDouble, AnswerOfASupersededSearchIsNotTakenForTheNewOne) {
     for (const char* line : {"moveOptions h2h3", "moveScores -5", "bestmove h2h3"}) lib.emit(line);
     EXPECT_TRUE(collector.Results().empty());
     EXPECT_FALSE(ChessAiPlugin::GetResults().aiSearchResultMovesStr);
-    for (const char* line : {"moveOptions d2d4", "moveScores 12", "bestmove d2d4 ponder d7d5"}) lib.emit(line);
+    for (const char* line : {"moveOptions d2d4", "moveScores 12", "bestmove d2d4 ponder d7d5"})
+        lib.emit(line);
     EXPECT_EQ(collector.Results(), std::vector<std::string>{"bestmove d2d4 ponder d7d5"});
 }
 
@@ -212,7 +220,8 @@ TEST_F(ChessAiWithDouble, AnswerOfASearchEndedByANewPositionOrGameIsDropped) {
         } else {
             plugin.SetPosition("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
         }
-        for (const char* line : {"moveOptions h2h3", "moveScores -5", "bestmove h2h3"}) lib.emit(line);
+        for (const char* line : {"moveOptions h2h3", "moveScores -5", "bestmove h2h3"})
+            lib.emit(line);
         EXPECT_TRUE(collector.Results().empty()) << "new game: " << viaNewGame;
     }
     plugin.GoDepth("12");

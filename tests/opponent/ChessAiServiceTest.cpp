@@ -20,7 +20,8 @@ bool IsLegalCoordinateMove(const std::string& fen, const std::string& text) {
     Position position;
     position.LoadFEN(FEN(fen));
     MoveGenerator generator;
-    for (std::uint16_t m : generator.GenerateLegalMoves(position, std::uint8_t(position.sideToMove ^ 1)))
+    for (std::uint16_t m :
+         generator.GenerateLegalMoves(position, std::uint8_t(position.sideToMove ^ 1)))
         if (Move::ToCoordinateText(m) == text) return true;
     return false;
 }
@@ -79,7 +80,8 @@ TEST_F(ChessAiWithRealEngine, MoveRequestsOfEveryNativeStrengthAnswerWithALegalM
 TEST_F(ChessAiWithRealEngine, HintWhileAMoveSearchRunsYieldsTheHintsAnswer) {
     ChessAiService service;
     service.Start();
-    ChessAiService second;  // a second screen drives the same engine and does not initialise it again
+    ChessAiService
+        second;  // a second screen drives the same engine and does not initialise it again
     second.Start();
     ResultCollector collector;
     collector.Subscribe();

@@ -73,7 +73,8 @@ struct ResultCollector {
     }
     bool WaitForCount(size_t n, int seconds = 30) {
         std::unique_lock<std::mutex> lock(mutex);
-        return arrived.wait_for(lock, std::chrono::seconds(seconds), [&] { return results.size() >= n; });
+        return arrived.wait_for(lock, std::chrono::seconds(seconds),
+                                [&] { return results.size() >= n; });
     }
     std::vector<std::string> Results() {
         std::lock_guard<std::mutex> lock(mutex);

@@ -115,11 +115,13 @@ TEST_F(GalleryTest, ListScrollsToItsEndAndByDragging) {
     EXPECT_FALSE(bot_->IsVisible("Row 30"));
     Tap("List End");
     EXPECT_TRUE(bot_->IsVisible("Row 30"));
-    EXPECT_FALSE(bot_->IsVisible("Row 1")) << bot_->Find("Row 1")->CanvasRect().y << " clip "
-                                           << bot_->Find("Row 1")->ComputeDrawState().clip.has_value();
+    EXPECT_FALSE(bot_->IsVisible("Row 1"))
+        << bot_->Find("Row 1")->CanvasRect().y << " clip "
+        << bot_->Find("Row 1")->ComputeDrawState().clip.has_value();
     EXPECT_FLOAT_EQ(list->NormalizedPosition(), 1.0f);
     // Row 30's bottom sits on the list's bottom edge.
-    EXPECT_NEAR(bot_->Find("Row 30")->CanvasRect().y + 70.0f, list->CanvasRect().y + list->CanvasRect().h, 0.5f);
+    EXPECT_NEAR(bot_->Find("Row 30")->CanvasRect().y + 70.0f,
+                list->CanvasRect().y + list->CanvasRect().h, 0.5f);
 
     // Dragging down by 300 units scrolls back by 300; a row under a drag is not tapped.
     const float before = list->Offset();
@@ -244,10 +246,13 @@ TEST_F(GalleryTest, ScreenshotShowsTheRedQuadWhereItWasPlaced) {
         return Color::Rgba8(row[x * 4], row[x * 4 + 1], row[x * 4 + 2]);
     };
     const Rect red = bot_->Find("Red Quad")->CanvasRect();
-    EXPECT_EQ(pixel(static_cast<int>(red.Center().x), static_cast<int>(red.Center().y)), palette::WARNING);
+    EXPECT_EQ(pixel(static_cast<int>(red.Center().x), static_cast<int>(red.Center().y)),
+              palette::WARNING);
     EXPECT_EQ(pixel(static_cast<int>(red.x + 3), static_cast<int>(red.y + 3)), palette::WARNING);
-    EXPECT_EQ(pixel(static_cast<int>(red.x - 6), static_cast<int>(red.Center().y)), palette::BACKGROUND);
-    EXPECT_EQ(pixel(static_cast<int>(red.x + red.w + 6), static_cast<int>(red.Center().y)), palette::BACKGROUND);
+    EXPECT_EQ(pixel(static_cast<int>(red.x - 6), static_cast<int>(red.Center().y)),
+              palette::BACKGROUND);
+    EXPECT_EQ(pixel(static_cast<int>(red.x + red.w + 6), static_cast<int>(red.Center().y)),
+              palette::BACKGROUND);
     SDL_FreeSurface(picture);
 }
 

@@ -1,8 +1,7 @@
 // HTTP GET against a local server on 127.0.0.1 with an ephemeral port.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,20 +26,23 @@ protected:
                 response.status = 403;
                 return;
             }
-            response.set_content("{\"puzzles\":[],\"count\":\"" + request.get_param_value("count") + "\"}",
-                                 "application/json");
+            response.set_content(
+                "{\"puzzles\":[],\"count\":\"" + request.get_param_value("count") + "\"}",
+                "application/json");
         });
         server_.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
             response.status = 404;
             response.set_content("not here", "text/plain");
         });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
-            for (int i = 0; i < 150 && !stopping_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int i = 0; i < 150 && !stopping_; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             response.set_content("late", "text/plain");
         });
         server_.Get("/large", [](const httplib::Request&, httplib::Response& response) {
             std::string body(6 * 1024 * 1024, 'x');
-            for (size_t i = 0; i < body.size(); i += 1000) body[i] = static_cast<char>('a' + (i / 1000) % 26);
+            for (size_t i = 0; i < body.size(); i += 1000)
+                body[i] = static_cast<char>('a' + (i / 1000) % 26);
             response.set_content(body, "application/octet-stream");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -53,7 +55,9 @@ protected:
         server_.stop();
         if (thread_.joinable()) thread_.join();
     }
-    std::string Url(const std::string& path) { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
     // Sends through the client and runs the main-thread queue until the answer is handled.
     HttpResponse Fetch(HttpRequest request) {
@@ -70,7 +74,8 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         EXPECT_TRUE(result.has_value()) << "no completion";
-        EXPECT_EQ(handledOn, std::this_thread::get_id()) << "completion must run on the main thread";
+        EXPECT_EQ(handledOn, std::this_thread::get_id())
+            << "completion must run on the main thread";
         return result.value_or(HttpResponse{});
     }
 
@@ -82,14 +87,16 @@ protected:
 };
 
 TEST_F(HttpTest, SuccessCarriesStatusBodyAndSendsTheHeaders) {
-    const HttpResponse response = Fetch({Url("/puzzles?count=500"),
-                                         {{"x-rapidapi-host", "puzzles.example"}, {"x-rapidapi-key", "secret-token"}}});
+    const HttpResponse response =
+        Fetch({Url("/puzzles?count=500"),
+               {{"x-rapidapi-host", "puzzles.example"}, {"x-rapidapi-key", "secret-token"}}});
     EXPECT_TRUE(response.success) << response.error;
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.body, "{\"puzzles\":[],\"count\":\"500\"}");
     EXPECT_EQ(response.error, "");
 
-    const HttpResponse refused = Fetch({Url("/puzzles?count=500"), {{"x-rapidapi-host", "puzzles.example"}}});
+    const HttpResponse refused =
+        Fetch({Url("/puzzles?count=500"), {{"x-rapidapi-host", "puzzles.example"}}});
     EXPECT_FALSE(refused.success);
     EXPECT_EQ(refused.status, 403);
 }

@@ -57,8 +57,8 @@ TEST(NodeTree, DrawingOrderSortsInsideSortGroupsOnly) {
     popup->sortGroup = true;
     popup->drawOrder = 5;
     popup->Add<Quad>("popup card", Vec2{1, 1})->drawOrder = 100;
-    EXPECT_EQ(DrawnNames(root), (std::vector<std::string>{"late but low", "square", "popup card", "marker",
-                                                          "piece", "selected"}));
+    EXPECT_EQ(DrawnNames(root), (std::vector<std::string>{"late but low", "square", "popup card",
+                                                          "marker", "piece", "selected"}));
     selected->drawOrder = 19;
     EXPECT_EQ(DrawnNames(root).back(), "piece");
 }
@@ -91,7 +91,8 @@ TEST(NodeTree, ListLayoutStacksActiveChildrenAndFitsItsLength) {
     Node list("list");
     list.pivot = {0, 0};
     list.size = {400, 0};
-    list.layout = ListLayout{ListLayout::Axis::Vertical, 10.0f, 5.0f, 5.0f, ListLayout::Align::Start, true};
+    list.layout =
+        ListLayout{ListLayout::Axis::Vertical, 10.0f, 5.0f, 5.0f, ListLayout::Align::Start, true};
     auto* first = list.Add<Quad>("first", Vec2{100, 50});
     auto* hidden = list.Add<Quad>("hidden", Vec2{100, 500});
     hidden->active = false;
@@ -107,7 +108,8 @@ TEST(NodeTree, ListLayoutStacksActiveChildrenAndFitsItsLength) {
 
 TEST(Markup, ReadsTheThreeTagsAndKeepsAnythingElse) {
     const Color base = Color::Hex("#e8e6e3");
-    const auto runs = ParseMarkup("Today's reward: <color=#E5650A>30</color> gems! <size=50%>small</size><sprite=4>", base);
+    const auto runs = ParseMarkup(
+        "Today's reward: <color=#E5650A>30</color> gems! <size=50%>small</size><sprite=4>", base);
     ASSERT_EQ(runs.size(), 5u);
     EXPECT_EQ(runs[0].text, "Today's reward: ");
     EXPECT_EQ(runs[0].color, base);

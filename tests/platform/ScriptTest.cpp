@@ -33,24 +33,31 @@ protected:
 };
 
 TEST_F(ScriptTest, TheGalleryScriptPasses) {
-    const auto result = bot_->RunScriptFile(std::filesystem::path(CHESS_SCRIPTS_DIR) / "gallery.script", output_);
+    const auto result =
+        bot_->RunScriptFile(std::filesystem::path(CHESS_SCRIPTS_DIR) / "gallery.script", output_);
     EXPECT_TRUE(result.ok) << output_.str();
 }
 
 TEST_F(ScriptTest, EachLineIsAFrameStepAndWaitAdvancesTime) {
     const uint64_t before = app_->FrameCount();
-    ASSERT_TRUE(Run("# a comment\n\ntap 5 5\nwait 0.5\nexpect-visible Title\n").ok) << output_.str();
+    ASSERT_TRUE(Run("# a comment\n\ntap 5 5\nwait 0.5\nexpect-visible Title\n").ok)
+        << output_.str();
     EXPECT_EQ(app_->FrameCount() - before, 1u + 30u + 1u);
-    EXPECT_TRUE(Run("time-scale 0\nwait 1\nexpect-text \"Game Ticks\" Game ticks: 1\n").ok) << output_.str();
+    EXPECT_TRUE(Run("time-scale 0\nwait 1\nexpect-text \"Game Ticks\" Game ticks: 1\n").ok)
+        << output_.str();
 }
 
 TEST_F(ScriptTest, FirstFailedExpectationStopsWithItsLineAndTheNodesAroundIt) {
-    const auto result = Run("tap-node \"Gallery Button\"\nexpect-text \"Clicks Text\" Clicks: 5\ntap-node \"Gallery Button\"\n");
+    const auto result =
+        Run("tap-node \"Gallery Button\"\nexpect-text \"Clicks Text\" Clicks: 5\ntap-node "
+            "\"Gallery Button\"\n");
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.line, 2);
     EXPECT_EQ(Text("Clicks Text"), "Clicks: 1");  // the third line never ran
     const std::string out = output_.str();
-    EXPECT_NE(out.find("line 2: expected text \"Clicks: 5\" in \"Clicks Text\", found \"Clicks: 1\""), std::string::npos);
+    EXPECT_NE(
+        out.find("line 2: expected text \"Clicks: 5\" in \"Clicks Text\", found \"Clicks: 1\""),
+        std::string::npos);
     EXPECT_NE(out.find("Button \"Gallery Button\""), std::string::npos) << out;  // a neighbour
     EXPECT_EQ(out.find("Row 30"), std::string::npos) << "printed far more than the neighbourhood";
 
@@ -76,7 +83,8 @@ TEST_F(ScriptTest, FirstFailedExpectationStopsWithItsLineAndTheNodesAroundIt) {
 TEST_F(ScriptTest, ScreenshotCommandWritesThePicture) {
     const auto file = ArtifactPath("script-screenshot.png");
     std::filesystem::remove(file);
-    ASSERT_TRUE(Run("tap-node \"Show Popup\"\nwait 0.3\nscreenshot \"" + file.string() + "\"\n").ok) << output_.str();
+    ASSERT_TRUE(Run("tap-node \"Show Popup\"\nwait 0.3\nscreenshot \"" + file.string() + "\"\n").ok)
+        << output_.str();
     EXPECT_GT(std::filesystem::file_size(file), 10000u);
     // A folder that cannot exist: its parent is a file.
     EXPECT_FALSE(Run("screenshot \"" + (file / "inside.png").string() + "\"\n").ok);
@@ -86,15 +94,16 @@ TEST_F(ScriptTest, ScreenshotCommandWritesThePicture) {
 TEST_F(ScriptTest, DumpTreeListsNodesWithTheirState) {
     ASSERT_TRUE(Run("dump-tree\n").ok);
     const std::string out = output_.str();
-    EXPECT_NE(out.find("Button \"Disabled Button\" at 560,315 size 480x90 opacity 0.80 not-interactable"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("Button \"Disabled Button\" at 560,315 size 480x90 opacity 0.80 not-interactable"),
+        std::string::npos)
         << out;
     EXPECT_NE(out.find("Text \"Clicks Text\""), std::string::npos);
 }
 
 TEST(ChessCommandLine, ReadsTheOptionsAndRefusesNonsense) {
-    const auto line = ParseCommandLine({"--headless", "--gallery", "--data-dir", "/tmp/d", "--seed", "9",
-                                        "--script", "s.txt", "--screenshot", "out.png"});
+    const auto line = ParseCommandLine({"--headless", "--gallery", "--data-dir", "/tmp/d", "--seed",
+                                        "9", "--script", "s.txt", "--screenshot", "out.png"});
     EXPECT_EQ(line.error, "");
     EXPECT_TRUE(line.headless);
     EXPECT_TRUE(line.gallery);

@@ -41,7 +41,8 @@ TEST_F(ServicesTest, SoundSwitchesDecideWhatPlays) {
     app_->sound.Play("no-such-sound");
     app_->sound.Play("no-such-sound");
     EXPECT_EQ(app_->sound.History(), (std::vector<std::string>{"capture"}));
-    EXPECT_EQ(log_.find("No sound named no-such-sound"), log_.rfind("No sound named no-such-sound"));  // once
+    EXPECT_EQ(log_.find("No sound named no-such-sound"),
+              log_.rfind("No sound named no-such-sound"));  // once
     app_->sound.PlayMusic();
     EXPECT_TRUE(app_->sound.MusicPlaying());
     app_->sound.SetMusicOn(false);
@@ -64,7 +65,8 @@ TEST_F(ServicesTest, PieceAtlasHasTwelveNamedPiecesWhiteOutlinedBlackDark) {
         lightPixels = darkPixels = 0;
         SDL_LockSurface(surface);
         for (int y = r.y; y < r.y + r.h; ++y) {
-            const auto* row = static_cast<const uint32_t*>(surface->pixels) + y * surface->pitch / 4;
+            const auto* row =
+                static_cast<const uint32_t*>(surface->pixels) + y * surface->pitch / 4;
             for (int x = r.x; x < r.x + r.w; ++x) {
                 Uint8 red, green, blue, alpha;
                 SDL_GetRGBA(row[x], surface->format, &red, &green, &blue, &alpha);
@@ -83,21 +85,26 @@ TEST_F(ServicesTest, PieceAtlasHasTwelveNamedPiecesWhiteOutlinedBlackDark) {
     EXPECT_EQ(light, 0);
     EXPECT_GT(dark, 1000);
     // A theme's own colours reach the pixels.
-    const auto walnut = BuildPieceAtlas(app_->fonts(), {Color::Hex("#f6ecd8"), Color::Hex("#3b2410"), Color::Hex("#3b2410")}, 96);
+    const auto walnut = BuildPieceAtlas(
+        app_->fonts(), {Color::Hex("#f6ecd8"), Color::Hex("#3b2410"), Color::Hex("#3b2410")}, 96);
     tally(*walnut->Find("Rook B"), light, dark);
     EXPECT_GT(dark, 500);
 }
 
 TEST_F(ServicesTest, PopupsAreShownByIdStackAndGoWithTheirScreen) {
     OpenGallery();
-    app_->popups().Register("message", [] { return std::make_unique<MessagePopup>("Notice"); }, true);
+    app_->popups().Register(
+        "message", [] { return std::make_unique<MessagePopup>("Notice"); }, true);
     EXPECT_FALSE(app_->popups().Show("never-registered"));
     EXPECT_NE(log_.find("No popup registered as never-registered"), std::string::npos);
     ASSERT_TRUE(app_->popups().Show("gallery_popup", {std::string("first"), int64_t{1}, false}));
-    ASSERT_TRUE(app_->popups().Show("message", {std::string("Load failed. Please check your internet connection and try again.")}));
+    ASSERT_TRUE(app_->popups().Show(
+        "message",
+        {std::string("Load failed. Please check your internet connection and try again.")}));
     bot_->Advance(0.25f);
     EXPECT_EQ(app_->popups().ShownIds(), (std::vector<std::string>{"gallery_popup", "message"}));
-    EXPECT_EQ(Text("message Body"), "Load failed. Please check your internet connection and try again.");
+    EXPECT_EQ(Text("message Body"),
+              "Load failed. Please check your internet connection and try again.");
     std::string error;
     EXPECT_FALSE(bot_->TapNode("Popup Close", &error));  // the later popup is on top
     EXPECT_NE(error.find("covered"), std::string::npos) << error;
@@ -167,7 +174,8 @@ TEST(Fonts, AMissingFontStopsTheAppWithAClearMessage) {
     FontFiles fonts;
     EXPECT_EQ(fonts.Check(), "");
     fonts.bold = "/nowhere/DejaVuSans-Bold.ttf";
-    EXPECT_EQ(fonts.Check(), "missing font /nowhere/DejaVuSans-Bold.ttf (Debian package fonts-dejavu-core)\n");
+    EXPECT_EQ(fonts.Check(),
+              "missing font /nowhere/DejaVuSans-Bold.ttf (Debian package fonts-dejavu-core)\n");
     AppConfig config;
     config.headless = true;
     config.fonts = fonts;
@@ -215,7 +223,8 @@ TEST_F(ServicesTest, DeviceStandInsLogWhatAPhoneWouldDo) {
     app_->device.CopyToClipboard("1. e4 e5");
     EXPECT_EQ(app_->device.ClipboardText(), "1. e4 e5");
     EXPECT_FALSE(app_->device.OpenUrl("market://details?id=com.example.chess"));
-    EXPECT_NE(log_.find("Cannot open address here: market://details?id=com.example.chess"), std::string::npos);
+    EXPECT_NE(log_.find("Cannot open address here: market://details?id=com.example.chess"),
+              std::string::npos);
     // The platform log also goes to the file in the private data folder.
     std::ifstream in(app_->folders.privateData / "chess.log");
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -238,7 +247,8 @@ TEST_F(ServicesTest, AdsAvailabilityAndTheOnePopupRule) {
 }
 
 TEST(FolderResolution, OverridesWinAndXdgLocationsAreUsed) {
-    const auto base = std::filesystem::temp_directory_path() / ("platform-folders-" + std::to_string(::getpid()));
+    const auto base =
+        std::filesystem::temp_directory_path() / ("platform-folders-" + std::to_string(::getpid()));
     std::filesystem::remove_all(base);
     setenv("XDG_DATA_HOME", (base / "xdg-data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (base / "xdg-cache").c_str(), 1);

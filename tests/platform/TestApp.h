@@ -16,8 +16,9 @@ namespace chess::platform::testing {
 // A folder of its own for each test, removed afterwards.
 inline std::filesystem::path FreshFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("platform-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("platform-" + std::to_string(::getpid()) + "-" +
+                                                  info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
@@ -57,7 +58,9 @@ protected:
         ASSERT_TRUE(app_->LoadScene(GALLERY_SCENE));
         app_->Step();
     }
-    std::string Text(const std::string& name) { return bot_->ReadText(name).value_or("<no node " + name + ">"); }
+    std::string Text(const std::string& name) {
+        return bot_->ReadText(name).value_or("<no node " + name + ">");
+    }
 
     std::filesystem::path folder_;
     std::string log_;

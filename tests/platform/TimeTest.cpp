@@ -15,7 +15,7 @@ void Frames(Routines& routines, int frames, float timeScale = 1.0f) {
 }
 
 Routine CountSteps(int* steps, float gameWait, float realWait) {
-    ++*steps;                     // runs at once, up to the first wait
+    ++*steps;  // runs at once, up to the first wait
     co_await WaitSeconds(gameWait);
     ++*steps;
     co_await WaitRealSeconds(realWait);
@@ -88,7 +88,8 @@ TEST(Routines, ARoutineMayStartAndStopOthersWhileRunning) {
     RoutineId other = routines.Every(&owner, FRAME, TimeKind::Real, [&] { return true; });
     routines.EveryFrame(&owner, [&](float, float) {
         routines.Stop(other);
-        for (int i = 0; i < 50; ++i) routines.After(&owner, 0.0f, TimeKind::Real, [&] { ++started; });
+        for (int i = 0; i < 50; ++i)
+            routines.After(&owner, 0.0f, TimeKind::Real, [&] { ++started; });
         return false;
     });
     Frames(routines, 3);

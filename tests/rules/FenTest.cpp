@@ -52,19 +52,19 @@ TEST_P(FenRejects, WithAClearError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, FenRejects,
-    ::testing::Values(BadFen{"SevenRanks", "rnbqkbnr/pppppppp/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
-                      BadFen{"NineRanks", "rnbqkbnr/pppppppp/8/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
-                      BadFen{"ShortRank", "rnbqkbnr/ppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
-                      BadFen{"LongRank", "rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
-                      BadFen{"UnknownLetter", "rnbqkbnr/ppppxppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
-                      BadFen{"NoWhiteKing", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQQBNR w KQkq - 0 1"},
-                      BadFen{"TwoBlackKings", "rnbqkbnk/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
-                      BadFen{"Empty", ""},
-                      BadFen{"BadEnPassant", "8/8/8/8/8/8/8/K6k w - e9 0 1"},
-                      BadFen{"EnPassantIndexTooLarge", "8/8/8/8/8/8/8/K6k w - 64 0 1"},
-                      BadFen{"HalfmoveTooLarge", "8/8/8/8/8/8/8/K6k w - - 256 1"},
-                      BadFen{"HalfmoveNotANumber", "8/8/8/8/8/8/8/K6k w - - x 1"},
-                      BadFen{"KingCanBeTaken", "4k3/8/8/8/8/8/8/4R2K w - - 0 1"}),
+    ::testing::Values(
+        BadFen{"SevenRanks", "rnbqkbnr/pppppppp/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        BadFen{"NineRanks", "rnbqkbnr/pppppppp/8/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        BadFen{"ShortRank", "rnbqkbnr/ppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        BadFen{"LongRank", "rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        BadFen{"UnknownLetter", "rnbqkbnr/ppppxppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        BadFen{"NoWhiteKing", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQQBNR w KQkq - 0 1"},
+        BadFen{"TwoBlackKings", "rnbqkbnk/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        BadFen{"Empty", ""}, BadFen{"BadEnPassant", "8/8/8/8/8/8/8/K6k w - e9 0 1"},
+        BadFen{"EnPassantIndexTooLarge", "8/8/8/8/8/8/8/K6k w - 64 0 1"},
+        BadFen{"HalfmoveTooLarge", "8/8/8/8/8/8/8/K6k w - - 256 1"},
+        BadFen{"HalfmoveNotANumber", "8/8/8/8/8/8/8/K6k w - - x 1"},
+        BadFen{"KingCanBeTaken", "4k3/8/8/8/8/8/8/4R2K w - - 0 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PositionFen, InitialPositionAndAfterE4) {
@@ -78,10 +78,11 @@ TEST(PositionFen, InitialPositionAndAfterE4) {
 }
 
 TEST(PositionFen, RoundTripsAndCarriesTheMoveNumber) {
-    for (const char* text : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-                             "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
-                             "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
-                             "r3k2r/8/8/8/8/8/8/R3K2R w Kq - 7 300", "4k3/8/8/8/8/8/8/4K3 b - - 99 41"}) {
+    for (const char* text :
+         {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+          "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+          "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+          "r3k2r/8/8/8/8/8/8/R3K2R w Kq - 7 300", "4k3/8/8/8/8/8/8/4K3 b - - 99 41"}) {
         EXPECT_EQ(test::FromFen(text).GetFEN(), text);
     }
     Position position = test::FromFen("4k3/8/8/8/8/8/8/4K3 b - - 0 41");
@@ -112,10 +113,12 @@ TEST(PositionFen, LoadKeepsTheMoveStacksAndRestartsTheKeyHistory) {
 TEST(PositionFen, DebugTexts) {
     const Position position;
     const std::string sets = BitboardUtility::FormatBitboard(position.bitboard);
-    EXPECT_EQ(sets.substr(0, 11 + 73), std::string("White Pawn\n") + "00000000\n00000000\n00000000\n00000000\n"
-                                                     "00000000\n00000000\n11111111\n00000000\n\n");
+    EXPECT_EQ(sets.substr(0, 11 + 73), std::string("White Pawn\n") +
+                                           "00000000\n00000000\n00000000\n00000000\n"
+                                           "00000000\n00000000\n11111111\n00000000\n\n");
     const std::string mailbox = SquareCentricUtility::FormateSquareCentric(position.squareCentric);
-    EXPECT_EQ(mailbox.rfind("Pieces: \n Rook Knight Bishop Queen King Bishop Knight Rook\n", 0), 0u);
+    EXPECT_EQ(mailbox.rfind("Pieces: \n Rook Knight Bishop Queen King Bishop Knight Rook\n", 0),
+              0u);
     EXPECT_NE(mailbox.find("\n\nColor: \n Black Black"), std::string::npos);
 }
 

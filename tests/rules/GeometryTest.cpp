@@ -33,9 +33,16 @@ TEST(BitOps, CountsAndSingles) {
 TEST(Constants, SquaresToEdgeMatchesTheMinFormulas) {
     for (int s = 0; s < 64; ++s) {
         const int r = s >> 3, f = s & 7;
-        const int expected[8] = {7 - r, r, f, 7 - f, std::min(7 - r, f), std::min(r, 7 - f),
-                                 std::min(7 - r, 7 - f), std::min(r, f)};
-        for (int d = 0; d < 8; ++d) EXPECT_EQ(Constants::squaresToEdge[d][s], expected[d]) << d << " " << s;
+        const int expected[8] = {7 - r,
+                                 r,
+                                 f,
+                                 7 - f,
+                                 std::min(7 - r, f),
+                                 std::min(r, 7 - f),
+                                 std::min(7 - r, 7 - f),
+                                 std::min(r, f)};
+        for (int d = 0; d < 8; ++d)
+            EXPECT_EQ(Constants::squaresToEdge[d][s], expected[d]) << d << " " << s;
     }
     EXPECT_EQ(Constants::squaresToEdge[4][Squares::h1], 7);
     EXPECT_EQ(Constants::squaresToEdge[6][Squares::h1], 0);
@@ -61,7 +68,8 @@ TEST(PrecomputedMoveData, KnownSets) {
     EXPECT_EQ(PMD::pawnAttacksBlack[Squares::a7], 1ULL << Squares::b6);
     EXPECT_EQ(PMD::bishopAttacks[Squares::a1], 0x8040201008040200ULL);
     EXPECT_EQ(PMD::rookAttacks[Squares::a1], 0x01010101010101FEULL);
-    EXPECT_EQ(PMD::queenAttacks[Squares::d4], PMD::bishopAttacks[Squares::d4] | PMD::rookAttacks[Squares::d4]);
+    EXPECT_EQ(PMD::queenAttacks[Squares::d4],
+              PMD::bishopAttacks[Squares::d4] | PMD::rookAttacks[Squares::d4]);
     EXPECT_EQ(PMD::pawnPushesWhite[Squares::e2], (1ULL << Squares::e3) | (1ULL << Squares::e4));
     EXPECT_EQ(PMD::pawnPushesWhite[Squares::e3], 1ULL << Squares::e4);
     EXPECT_EQ(PMD::pawnPushesBlack[Squares::d7], (1ULL << Squares::d6) | (1ULL << Squares::d5));
@@ -82,7 +90,8 @@ TEST(MoveEncoding, PacksAndUnpacks) {
     EXPECT_EQ(Move::GenMove(Squares::e8, Squares::g8, Move::kingCastle), Move::BLACK_KING_CASTLE);
     EXPECT_EQ(Move::GenMove(Squares::e8, Squares::c8, Move::queenCastle), Move::BLACK_QUEEN_CASTLE);
     EXPECT_EQ(Move::Format(move), "From: 12, To: 28, Flag: 1");
-    EXPECT_EQ(Move::ToCoordinateText(Move::GenMove(Squares::e7, Squares::e8, Move::queenPromotion)), "e7e8q");
+    EXPECT_EQ(Move::ToCoordinateText(Move::GenMove(Squares::e7, Squares::e8, Move::queenPromotion)),
+              "e7e8q");
 }
 
 TEST(HistoricMoveEncoding, PacksAndUnpacks) {

@@ -14,10 +14,18 @@ using GameState = Position::GameState;
 // Everything a move may touch, to compare before and after a make/unmake pair.
 struct Snapshot {
     explicit Snapshot(const Position& p)
-        : pieces(p.bitboard.pieces), colors(p.squareCentric.colors), kinds(p.squareCentric.pieces),
-          side(p.sideToMove), rights(p.castlingRights), file(p.enPassantTargetFile),
-          clock(p.halfmoveClock), key(p.zobristKey), history(p.boardStateHistory),
-          records(p.historicMoveData), moves(p.moves), fullmove(p.fullmoveNumber) {}
+        : pieces(p.bitboard.pieces),
+          colors(p.squareCentric.colors),
+          kinds(p.squareCentric.pieces),
+          side(p.sideToMove),
+          rights(p.castlingRights),
+          file(p.enPassantTargetFile),
+          clock(p.halfmoveClock),
+          key(p.zobristKey),
+          history(p.boardStateHistory),
+          records(p.historicMoveData),
+          moves(p.moves),
+          fullmove(p.fullmoveNumber) {}
     bool operator==(const Snapshot&) const = default;
     std::array<std::uint64_t, 14> pieces;
     std::array<std::uint8_t, 64> colors, kinds;
@@ -62,14 +70,16 @@ TEST(MakeUnmake, RandomGamesRestoreEveryFieldAndKeepTheStoresInAgreement) {
         for (int game = 0; game < 20; ++game) {
             Position position = test::FromFen(fen);
             for (int ply = 0; ply < 120; ++ply) {
-                const MoveList moves = generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+                const MoveList moves =
+                    generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
                 if (moves.empty()) break;
                 for (const std::uint16_t move : moves) {
                     const Snapshot before(position);
                     position.MakeMove(move);
                     EXPECT_EQ(position.boardStateHistory.size(), position.moves.size() + 1);
                     position.UnmakeMove(move);
-                    ASSERT_TRUE(Snapshot(position) == before) << Move::Format(move) << " in " << position.GetFEN();
+                    ASSERT_TRUE(Snapshot(position) == before)
+                        << Move::Format(move) << " in " << position.GetFEN();
                     EXPECT_EQ(position.gameState, GameState::OnGoing);
                 }
                 position.MakeMove(moves[static_cast<int>(random() % moves.size())]);
@@ -98,7 +108,8 @@ TEST_P(CastlingRights, AfterTheMove) {
     std::uint64_t expected = ZobristHashing::GetZobristKey(position) ^ ZobristHashing::sideToMove;
     const int flag = Move::GetFlag(move);
     if (flag == Move::kingCastle || flag == Move::queenCastle) {
-        expected ^= ZobristHashing::castlingRights[GetParam().rights] ^ ZobristHashing::castlingRights[0];
+        expected ^=
+            ZobristHashing::castlingRights[GetParam().rights] ^ ZobristHashing::castlingRights[0];
     }
     EXPECT_EQ(position.zobristKey, expected);
 }
@@ -133,7 +144,8 @@ TEST(MakeUnmake, InsufficientMaterialOnlyAfterAPlainCapture) {
 
 TEST(MakeUnmake, FiftyMoveRuleWinsOverRepetition) {
     Position position = test::FromFen("4k3/8/8/8/8/8/8/R3K3 w - - 95 60");
-    for (const char* move : {"a1a2", "e8d8", "a2a1", "d8e8"}) position.MakeMove(test::FindMove(position, move));
+    for (const char* move : {"a1a2", "e8d8", "a2a1", "d8e8"})
+        position.MakeMove(test::FindMove(position, move));
     EXPECT_EQ(position.gameState, GameState::OnGoing);  // clock 99, second occurrence
     position.MakeMove(test::FindMove(position, "a1a2"));
     EXPECT_EQ(position.halfmoveClock, 100);
@@ -156,8 +168,10 @@ TEST(MakeUnmake, RepetitionOnTheThirdOccurrence) {
 TEST(MakeUnmake, RepetitionIgnoresTheSideToMoveAsTheKeysDo) {
     // Keys carry no side-to-move term, so the same placement with the other side to move counts.
     Position position = test::FromFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
-    for (const char* move : {"a1a2", "e8d8", "a2a1", "d8e8"}) position.MakeMove(test::FindMove(position, move));
-    for (const char* move : {"e1d1", "e8d8", "d1e1", "d8e8"}) position.MakeMove(test::FindMove(position, move));
+    for (const char* move : {"a1a2", "e8d8", "a2a1", "d8e8"})
+        position.MakeMove(test::FindMove(position, move));
+    for (const char* move : {"e1d1", "e8d8", "d1e1", "d8e8"})
+        position.MakeMove(test::FindMove(position, move));
     EXPECT_EQ(position.gameState, GameState::Repetition);
 }
 
@@ -166,7 +180,8 @@ TEST(MakeUnmake, MaterialSufficiency) {
         const char* fen;
         bool white;
     };
-    for (const Case c : {Case{"4k3/8/8/8/8/8/8/4K3 w - - 0 1", false}, Case{"4k3/8/8/8/8/8/8/4KN2 w - - 0 1", false},
+    for (const Case c : {Case{"4k3/8/8/8/8/8/8/4K3 w - - 0 1", false},
+                         Case{"4k3/8/8/8/8/8/8/4KN2 w - - 0 1", false},
                          Case{"4k3/8/8/8/8/8/8/4KB2 w - - 0 1", false}}) {
         EXPECT_EQ(test::FromFen(c.fen).IsMaterialSufficient(true), c.white) << c.fen;
     }
@@ -180,8 +195,8 @@ TEST(MakeUnmake, MaterialSufficiency) {
 TEST(MakeUnmake, CheckAndAttackTests) {
     const Position position = test::FromFen("4k3/8/8/8/4r3/8/8/R3K3 w - - 0 1");
     EXPECT_TRUE(position.PlayerInCheck());
-    EXPECT_TRUE(position.SquareAttackedBy(Squares::a8, 0));    // rook up the a-file
-    EXPECT_FALSE(position.SquareAttackedBy(Squares::e8, 0));   // e-file rook belongs to Black
+    EXPECT_TRUE(position.SquareAttackedBy(Squares::a8, 0));   // rook up the a-file
+    EXPECT_FALSE(position.SquareAttackedBy(Squares::e8, 0));  // e-file rook belongs to Black
     EXPECT_TRUE(position.SquareAttackedBy(Squares::e2, 1));
     EXPECT_FALSE(position.SquareAttackedBy(Squares::h5, 0));
     const Position blocked = test::FromFen("4k3/8/8/8/4r3/4P3/8/R3K3 w - - 0 1");

@@ -20,16 +20,18 @@ MoveList Generate(const Position& position) {
     return generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
 }
 
-std::vector<std::string> LegalTexts(const std::string& fen) { return Texts(Generate(test::FromFen(fen))); }
+std::vector<std::string> LegalTexts(const std::string& fen) {
+    return Texts(Generate(test::FromFen(fen)));
+}
 
 bool Has(const std::vector<std::string>& texts, const std::string& move) {
     return std::find(texts.begin(), texts.end(), move) != texts.end();
 }
 
 TEST(MoveGenerator, InitialPositionOrder) {
-    const std::vector<std::string> expected = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3",
-                                               "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4",
-                                               "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
+    const std::vector<std::string> expected = {
+        "a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3", "d2d4", "e2e3", "e2e4",
+        "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
     EXPECT_EQ(LegalTexts(Position::START_FEN), expected);
     const auto black = LegalTexts("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
     ASSERT_GE(black.size(), 2u);
@@ -43,9 +45,9 @@ TEST(MoveGenerator, SlidersWalkTheirRaysInOrder) {
     const auto moves = LegalTexts("k7/8/8/8/3Q4/8/8/7K w - - 0 1");
     const std::vector<std::string> queen(moves.begin(), moves.begin() + 27);
     const std::vector<std::string> expected = {
-        "d4d5", "d4d6", "d4d7", "d4d8", "d4d3", "d4d2", "d4d1", "d4c4", "d4b4", "d4a4",
-        "d4e4", "d4f4", "d4g4", "d4h4", "d4c5", "d4b6", "d4a7", "d4e3", "d4f2", "d4g1",
-        "d4e5", "d4f6", "d4g7", "d4h8", "d4c3", "d4b2", "d4a1"};
+        "d4d5", "d4d6", "d4d7", "d4d8", "d4d3", "d4d2", "d4d1", "d4c4", "d4b4",
+        "d4a4", "d4e4", "d4f4", "d4g4", "d4h4", "d4c5", "d4b6", "d4a7", "d4e3",
+        "d4f2", "d4g1", "d4e5", "d4f6", "d4g7", "d4h8", "d4c3", "d4b2", "d4a1"};
     EXPECT_EQ(queen, expected);
 }
 
@@ -58,7 +60,8 @@ TEST(MoveGenerator, PromotionsComeAsFourMovesKnightFirst) {
 
 TEST(MoveGenerator, DoubleCheckGivesOnlyKingMoves) {
     const MoveList moves = Generate(test::FromFen("4k3/8/8/8/1b6/8/8/r3K2R w K - 0 1"));
-    for (const std::uint16_t move : moves) EXPECT_EQ(Move::GetFrom(move), Squares::e1) << Move::Format(move);
+    for (const std::uint16_t move : moves)
+        EXPECT_EQ(Move::GetFrom(move), Squares::e1) << Move::Format(move);
     EXPECT_EQ(Texts(moves), (std::vector<std::string>{"e1e2", "e1f2"}));
 }
 
@@ -66,7 +69,8 @@ TEST(MoveGenerator, PinnedPiecesMoveOnlyAlongThePin) {
     // Rook pinned on the e-file may go up to and including the pinner; knight and bishop on
     // pin lines they cannot follow stay.
     const auto moves = LegalTexts("4r2k/8/8/8/4R3/8/8/4K3 w - - 0 1");
-    for (const char* m : {"e4e5", "e4e6", "e4e7", "e4e8", "e4e3", "e4e2"}) EXPECT_TRUE(Has(moves, m)) << m;
+    for (const char* m : {"e4e5", "e4e6", "e4e7", "e4e8", "e4e3", "e4e2"})
+        EXPECT_TRUE(Has(moves, m)) << m;
     for (const char* m : {"e4d4", "e4f4", "e4a4"}) EXPECT_FALSE(Has(moves, m)) << m;
     const auto pinnedKnight = LegalTexts("4r2k/8/8/8/8/8/4N3/4K3 w - - 0 1");
     for (const auto& m : pinnedKnight) EXPECT_NE(m.substr(0, 2), "e2") << m;
@@ -108,10 +112,11 @@ TEST(MoveGenerator, CastlingConditions) {
     }
     EXPECT_EQ(castles, 2);
     EXPECT_FALSE(Has(LegalTexts("r3k2r/8/8/8/8/8/8/RN2K2R w KQkq - 0 1"), "e1c1"));  // b1 occupied
-    EXPECT_TRUE(Has(LegalTexts("1r2k2r/8/8/8/8/8/8/R3K2R w KQk - 0 1"), "e1c1"));   // b1 attacked is fine
-    EXPECT_FALSE(Has(LegalTexts("2r1k2r/8/8/8/8/8/8/R3K2R w KQk - 0 1"), "e1c1"));  // c1 attacked
-    EXPECT_FALSE(Has(LegalTexts("r3k1r1/8/8/8/8/8/8/R3K2R w KQq - 0 1"), "e1g1"));  // g1 attacked
-    EXPECT_FALSE(Has(LegalTexts("r3kr2/8/8/8/8/8/8/R3K2R w KQq - 0 1"), "e1g1"));   // f1 attacked
+    EXPECT_TRUE(
+        Has(LegalTexts("1r2k2r/8/8/8/8/8/8/R3K2R w KQk - 0 1"), "e1c1"));  // b1 attacked is fine
+    EXPECT_FALSE(Has(LegalTexts("2r1k2r/8/8/8/8/8/8/R3K2R w KQk - 0 1"), "e1c1"));   // c1 attacked
+    EXPECT_FALSE(Has(LegalTexts("r3k1r1/8/8/8/8/8/8/R3K2R w KQq - 0 1"), "e1g1"));   // g1 attacked
+    EXPECT_FALSE(Has(LegalTexts("r3kr2/8/8/8/8/8/8/R3K2R w KQq - 0 1"), "e1g1"));    // f1 attacked
     EXPECT_FALSE(Has(LegalTexts("r3k2r/8/8/8/4r3/8/8/R3K2R w KQk - 0 1"), "e1g1"));  // out of check
 }
 
@@ -123,7 +128,8 @@ TEST(MoveGenerator, KingCannotStepAlongTheCheckingRay) {
     generator.GenerateLegalMoves(test::FromFen("3r3k/8/8/8/3K4/8/8/8 w - - 0 1"), 0);
     EXPECT_TRUE(generator.inCheck);
     EXPECT_EQ(generator.checkingPieceBB, 1ULL << Squares::d8);
-    EXPECT_EQ(generator.checkRayBB, (1ULL << Squares::d7) | (1ULL << Squares::d6) | (1ULL << Squares::d5));
+    EXPECT_EQ(generator.checkRayBB,
+              (1ULL << Squares::d7) | (1ULL << Squares::d6) | (1ULL << Squares::d5));
     EXPECT_TRUE(generator.underRookAttackBB & (1ULL << Squares::d1));  // x-ray through the king
 }
 
@@ -143,7 +149,8 @@ TEST(MoveGenerator, PinMapsAndAttackTest) {
 TEST(MoveGenerator, EarlierListsStayValid) {
     MoveGenerator generator;
     const MoveList first = generator.GenerateLegalMoves(test::FromFen(Position::START_FEN), 0);
-    const MoveList second = generator.GenerateLegalMoves(test::FromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1"), 0);
+    const MoveList second =
+        generator.GenerateLegalMoves(test::FromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1"), 0);
     EXPECT_EQ(first.size(), 20);
     EXPECT_EQ(second.size(), 5);
 }
@@ -165,14 +172,21 @@ TEST_P(SmallPerft, MatchesThePublishedCount) {
 INSTANTIATE_TEST_SUITE_P(
     Published, SmallPerft,
     ::testing::Values(
-        PerftCase{"Start1", Position::START_FEN, 1, 20}, PerftCase{"Start2", Position::START_FEN, 2, 400},
-        PerftCase{"Start3", Position::START_FEN, 3, 8902}, PerftCase{"Start4", Position::START_FEN, 4, 197281},
-        PerftCase{"Kiwipete3", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3, 97862},
+        PerftCase{"Start1", Position::START_FEN, 1, 20},
+        PerftCase{"Start2", Position::START_FEN, 2, 400},
+        PerftCase{"Start3", Position::START_FEN, 3, 8902},
+        PerftCase{"Start4", Position::START_FEN, 4, 197281},
+        PerftCase{"Kiwipete3",
+                  "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3, 97862},
         PerftCase{"Endgame4", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 4, 43238},
-        PerftCase{"Promotions3", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3, 9467},
-        PerftCase{"Mirrored3", "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1", 3, 9467},
+        PerftCase{"Promotions3", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+                  3, 9467},
+        PerftCase{"Mirrored3", "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1",
+                  3, 9467},
         PerftCase{"Bugs3", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3, 62379},
-        PerftCase{"Middlegame3", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 3, 89890}),
+        PerftCase{"Middlegame3",
+                  "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 3,
+                  89890}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Checks the contracted order of one list: kinds in the order pawn, knight, bishop, rook, queen,
@@ -206,21 +220,25 @@ void ExpectContractOrder(const Position& position, const MoveList& moves) {
     for (int i = 1; i < moves.size(); ++i) {
         const std::uint16_t a = moves[i - 1], b = moves[i];
         const int ga = group(a), gb = group(b);
-        ASSERT_LE(ga, gb) << Move::Format(a) << " before " << Move::Format(b) << " in " << position.GetFEN();
+        ASSERT_LE(ga, gb) << Move::Format(a) << " before " << Move::Format(b) << " in "
+                          << position.GetFEN();
         if (ga != gb) continue;
         ASSERT_LE(Move::GetFrom(a), Move::GetFrom(b)) << position.GetFEN();
         if (Move::GetFrom(a) != Move::GetFrom(b) || ga >= 5) continue;
         if (ga == 0) {
-            const bool captureA = (Move::GetFlag(a) & 4) != 0, captureB = (Move::GetFlag(b) & 4) != 0;
+            const bool captureA = (Move::GetFlag(a) & 4) != 0,
+                       captureB = (Move::GetFlag(b) & 4) != 0;
             ASSERT_LE(captureA, captureB) << position.GetFEN();
             if (captureA == captureB) {
-                ASSERT_LT(Move::GetTo(a) * 16 + Move::GetFlag(a), Move::GetTo(b) * 16 + Move::GetFlag(b));
+                ASSERT_LT(Move::GetTo(a) * 16 + Move::GetFlag(a),
+                          Move::GetTo(b) * 16 + Move::GetFlag(b));
             }
         } else if (ga == 1) {
             ASSERT_LT(Move::GetTo(a), Move::GetTo(b));
         } else {
             const int kind = ga;
-            ASSERT_LT(rayIndex(kind, Move::GetFrom(a), Move::GetTo(a)), rayIndex(kind, Move::GetFrom(b), Move::GetTo(b)))
+            ASSERT_LT(rayIndex(kind, Move::GetFrom(a), Move::GetTo(a)),
+                      rayIndex(kind, Move::GetFrom(b), Move::GetTo(b)))
                 << Move::Format(a) << " " << Move::Format(b) << " in " << position.GetFEN();
         }
     }
@@ -235,7 +253,8 @@ TEST(MoveGenerator, RandomGamesKeepTheContractedOrder) {
         for (int game = 0; game < 30; ++game) {
             Position position = test::FromFen(fen);
             for (int ply = 0; ply < 150; ++ply) {
-                const MoveList moves = generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+                const MoveList moves =
+                    generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
                 if (moves.empty()) break;
                 ExpectContractOrder(position, moves);
                 if (HasFatalFailure()) return;

@@ -22,7 +22,8 @@ TEST(Notation, DisplayText) {
              DisplayCase{"1r5k/P7/8/8/8/8/8/4K3 w - - 0 1", "a7b8n", "a7xb8N"},
              DisplayCase{"7k/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8r", "e7e8R+"},
              DisplayCase{"7k/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8q", "e7e8+"},
-             DisplayCase{"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", "e5d6"},  // en passant: no "x"
+             DisplayCase{"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6",
+                         "e5d6"},  // en passant: no "x"
              DisplayCase{Position::START_FEN, "e2e3", "e2e3"},
              DisplayCase{"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "e1f2", "Ke1f2"},
              DisplayCase{"5k2/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", "O-O"},  // check, still no mark
@@ -54,7 +55,8 @@ TEST(Notation, ReadsStandardAlgebraicNotation) {
              ReadCase{"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", "exd5", "e4d5", Move::capture},
              ReadCase{"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "exd6", "e5d6", Move::epCapture},
              ReadCase{"7k/4P3/8/8/8/8/8/4K3 w - - 0 1", "e8=Q+", "e7e8q", Move::queenPromotion},
-             ReadCase{"3rk3/4P3/8/8/8/8/8/4K3 w - - 0 1", "exd8=N", "e7d8n", Move::knightPromotionCapture},
+             ReadCase{"3rk3/4P3/8/8/8/8/8/4K3 w - - 0 1", "exd8=N", "e7d8n",
+                      Move::knightPromotionCapture},
              ReadCase{"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "O-O", "e1g1", Move::kingCastle},
              ReadCase{"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "O-O-O", "e8c8", Move::queenCastle},
              ReadCase{"4k3/8/8/8/8/8/3q4/3QK3 w - - 0 1", "Qxd2", "d1d2", Move::capture},
@@ -84,14 +86,15 @@ TEST(Notation, BadTextIsReported) {
     EXPECT_THROW(Move::ConvertPGNToUshort("Nz9", position), NotationError);
     EXPECT_THROW(Move::ConvertPGNToUshort("", position), NotationError);
     EXPECT_FALSE(Move::TryConvertPGNToUshort("x", position).has_value());
-    EXPECT_EQ(Move::ConvertPGNToUshort("Nd4", position), 0);   // no knight reaches d4
-    EXPECT_EQ(Move::ConvertPGNToUshort("Xd4", position), 0);   // no such piece
+    EXPECT_EQ(Move::ConvertPGNToUshort("Nd4", position), 0);  // no knight reaches d4
+    EXPECT_EQ(Move::ConvertPGNToUshort("Xd4", position), 0);  // no such piece
 }
 
 TEST(Notation, GameText) {
     Position position;
     EXPECT_EQ(position.GetPGN(), "");
-    for (const char* move : {"e2e4", "e7e5", "g1f3"}) position.MakeMove(test::FindMove(position, move));
+    for (const char* move : {"e2e4", "e7e5", "g1f3"})
+        position.MakeMove(test::FindMove(position, move));
     EXPECT_EQ(position.GetPGN(), "e2e4 e7e5 Ng1f3 ");
 
     Position draw = test::FromFen("4k3/8/8/8/8/2b5/3R4/4K3 b - - 0 1");
@@ -100,7 +103,8 @@ TEST(Notation, GameText) {
 
     // A mate is marked by the turn controller, not by make-move, so the text ends with the move.
     Position mate;
-    for (const char* move : {"f2f3", "e7e5", "g2g4", "d8h4"}) mate.MakeMove(test::FindMove(mate, move));
+    for (const char* move : {"f2f3", "e7e5", "g2g4", "d8h4"})
+        mate.MakeMove(test::FindMove(mate, move));
     EXPECT_EQ(mate.GetPGN(), "f2f3 e7e5 g2g4 Qd8h4+ ");
 }
 

@@ -10,7 +10,8 @@ namespace {
 
 // What the quiescence list must be, derived from the full list by making each move: captures,
 // promotions, castling when asked, quiet moves only when they give check; in check everything.
-MoveList Expected(Position& position, const MoveList& full, bool inCheck, bool includeChecks, bool includeCastling) {
+MoveList Expected(Position& position, const MoveList& full, bool inCheck, bool includeChecks,
+                  bool includeCastling) {
     if (inCheck) return full;
     MoveList expected;
     for (const std::uint16_t move : full) {
@@ -48,11 +49,17 @@ TEST(Quiescence, IsTheFilteredFullListInTheSameOrder) {
                 if (full.empty()) break;
                 for (const bool checks : {false, true}) {
                     for (const bool castling : {false, true}) {
-                        const MoveList quiet = generator.GenerateLegalMoves(position, color, false, checks, castling);
-                        const MoveList expected = Expected(position, full, inCheck, checks, castling);
+                        const MoveList quiet =
+                            generator.GenerateLegalMoves(position, color, false, checks, castling);
+                        const MoveList expected =
+                            Expected(position, full, inCheck, checks, castling);
                         ASSERT_EQ(Vector(quiet), Vector(expected))
-                            << position.GetFEN() << " checks " << checks << " castling " << castling;
-                        if (checks) quietChecksSeen += quiet.size() - Expected(position, full, inCheck, false, castling).size();
+                            << position.GetFEN() << " checks " << checks << " castling "
+                            << castling;
+                        if (checks)
+                            quietChecksSeen +=
+                                quiet.size() -
+                                Expected(position, full, inCheck, false, castling).size();
                     }
                 }
                 checkedPositions += inCheck;
@@ -66,10 +73,13 @@ TEST(Quiescence, IsTheFilteredFullListInTheSameOrder) {
 
 TEST(Quiescence, EdgeCases) {
     MoveGenerator generator;
-    EXPECT_TRUE(generator.GenerateLegalMoves(test::FromFen(Position::START_FEN), 0, false, false, false).empty());
+    EXPECT_TRUE(
+        generator.GenerateLegalMoves(test::FromFen(Position::START_FEN), 0, false, false, false)
+            .empty());
 
     // A pawn on the seventh rank promotes in all four ways without checks asked for.
-    const MoveList promotions = generator.GenerateLegalMoves(test::FromFen("7k/P7/8/8/8/8/8/K7 w - - 0 1"), 0, false, false, false);
+    const MoveList promotions = generator.GenerateLegalMoves(
+        test::FromFen("7k/P7/8/8/8/8/8/K7 w - - 0 1"), 0, false, false, false);
     ASSERT_EQ(promotions.size(), 4);
     EXPECT_EQ(Move::GetFlag(promotions[0]), Move::knightPromotion);
 
@@ -93,7 +103,8 @@ TEST(Quiescence, EdgeCases) {
     const Position pinnedRook = test::FromFen("4r3/7k/8/8/4R3/8/2B5/4K3 w - - 0 1");
     const auto fromE4 = [&](bool checks) {
         int count = 0;
-        for (const std::uint16_t move : generator.GenerateLegalMoves(pinnedRook, 0, false, checks, false)) {
+        for (const std::uint16_t move :
+             generator.GenerateLegalMoves(pinnedRook, 0, false, checks, false)) {
             count += Move::GetFrom(move) == Squares::e4;
         }
         return count;

@@ -40,7 +40,8 @@ Position FromFen(const std::string& fen) {
 
 std::uint16_t FindMove(const Position& position, const std::string& coordinates) {
     MoveGenerator generator;
-    for (const std::uint16_t move : generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
+    for (const std::uint16_t move :
+         generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
         if (Move::ToCoordinateText(move) == coordinates) return move;
     }
     ADD_FAILURE() << "no legal move " << coordinates << " in " << position.GetFEN();

@@ -62,8 +62,9 @@ TEST(Zobrist, MovesNeverToggleTheSideToMove) {
     Position position;
     const std::uint64_t start = position.zobristKey;
     position.MakeMove(test::FindMove(position, "e2e4"));
-    EXPECT_EQ(position.zobristKey, start ^ Z::pieces[0][0][Squares::e2] ^ Z::pieces[0][0][Squares::e4] ^
-                                       Z::enPassantTargetFile[8] ^ Z::enPassantTargetFile[4]);
+    EXPECT_EQ(position.zobristKey, start ^ Z::pieces[0][0][Squares::e2] ^
+                                       Z::pieces[0][0][Squares::e4] ^ Z::enPassantTargetFile[8] ^
+                                       Z::enPassantTargetFile[4]);
     EXPECT_EQ(Z::GetZobristKey(position), position.zobristKey ^ Z::sideToMove);
 }
 
@@ -74,13 +75,15 @@ TEST(Zobrist, CastlingKeepsTheStaleEnPassantTermAndTakesRightsZero) {
     position.MakeMove(test::FindMove(position, "e8g8"));
     EXPECT_EQ(position.enPassantTargetFile, 8);
     EXPECT_EQ(position.castlingRights, 12);  // White keeps both rights
-    const std::uint64_t expected = before ^ Z::pieces[5][1][Squares::e8] ^ Z::pieces[5][1][Squares::g8] ^
-                                   Z::pieces[3][1][Squares::h8] ^ Z::pieces[3][1][Squares::f8] ^
-                                   Z::castlingRights[15] ^ Z::castlingRights[0];
+    const std::uint64_t expected = before ^ Z::pieces[5][1][Squares::e8] ^
+                                   Z::pieces[5][1][Squares::g8] ^ Z::pieces[3][1][Squares::h8] ^
+                                   Z::pieces[3][1][Squares::f8] ^ Z::castlingRights[15] ^
+                                   Z::castlingRights[0];
     EXPECT_EQ(position.zobristKey, expected);
     // From scratch: White to move (no side term), rights 12, no en-passant file.
     EXPECT_EQ(Z::GetZobristKey(position) ^ position.zobristKey,
-              Z::castlingRights[12] ^ Z::castlingRights[0] ^ Z::enPassantTargetFile[8] ^ Z::enPassantTargetFile[4]);
+              Z::castlingRights[12] ^ Z::castlingRights[0] ^ Z::enPassantTargetFile[8] ^
+                  Z::enPassantTargetFile[4]);
 }
 
 TEST(Zobrist, UnreadableOrShortFileIsRewritten) {

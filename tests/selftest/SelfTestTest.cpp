@@ -15,13 +15,16 @@ namespace {
 
 std::filesystem::path PrivateFolder() {
     static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("chess-selftest-tests-" + std::to_string(getpid()));
+        std::filesystem::temp_directory_path() /
+        ("chess-selftest-tests-" + std::to_string(getpid()));
     return folder;
 }
 
 class FoldersEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { SetAppFolders(AppFolders{PrivateFolder(), CHESS_DATA_DIR, PrivateFolder() / "cache"}); }
+    void SetUp() override {
+        SetAppFolders(AppFolders{PrivateFolder(), CHESS_DATA_DIR, PrivateFolder() / "cache"});
+    }
     void TearDown() override {
         std::error_code error;
         std::filesystem::remove_all(PrivateFolder(), error);
@@ -77,13 +80,15 @@ TEST(PseudoLegalMoveGenerator, PinsCastlingAndPromotions) {
     PseudoLegalMoveGenerator generator;
     Position pinned = FromFen("4r2k/8/8/8/8/8/4N3/4K3 w - - 0 1");
     const auto fromE2 = [](const MoveList& list) {
-        return std::count_if(list.begin(), list.end(), [](std::uint16_t m) { return Move::GetFrom(m) == Squares::e2; });
+        return std::count_if(list.begin(), list.end(),
+                             [](std::uint16_t m) { return Move::GetFrom(m) == Squares::e2; });
     };
     EXPECT_EQ(fromE2(generator.GeneratePseudoLegalMoves(pinned, true)), 6);
     EXPECT_EQ(fromE2(generator.GenerateLegalMoves(pinned, true)), 0);
 
-    for (const char* fen : {"r3k2r/8/8/8/8/8/8/RN2K2R w KQkq - 0 1", "2r1k2r/8/8/8/8/8/8/R3K2R w KQk - 0 1",
-                            "r3k2r/8/8/8/4r3/8/8/R3K2R w KQk - 0 1"}) {
+    for (const char* fen :
+         {"r3k2r/8/8/8/8/8/8/RN2K2R w KQkq - 0 1", "2r1k2r/8/8/8/8/8/8/R3K2R w KQk - 0 1",
+          "r3k2r/8/8/8/4r3/8/8/R3K2R w KQk - 0 1"}) {
         Position position = FromFen(fen);
         const MoveList& moves = generator.GeneratePseudoLegalMoves(position, true);
         EXPECT_FALSE(moves.Contains(Move::WHITE_QUEEN_CASTLE)) << fen;
@@ -147,18 +152,21 @@ TEST(Perft, DivideAgreesWithTheSimpleGeneratorMoveByMove) {
         Position reference = FromFen(fen);
         PseudoLegalMoveGenerator simple;
         const MoveList roots = simple.GenerateLegalMoves(reference, true);
-        ASSERT_EQ(static_cast<int>(lines.size()), roots.size() + 2) << fen;  // per move, total, time
+        ASSERT_EQ(static_cast<int>(lines.size()), roots.size() + 2)
+            << fen;  // per move, total, time
         std::int64_t total = 0;
         for (const std::uint16_t move : roots) {
             reference.MakeMove(move);
             const std::int64_t nodes = SimplePerft(reference, simple, 2);
             reference.UnmakeMove(move);
             total += nodes;
-            const std::string line = SquareName(Move::GetFrom(move)) + SquareName(Move::GetTo(move)) +
+            const std::string line = SquareName(Move::GetFrom(move)) +
+                                     SquareName(Move::GetTo(move)) +
                                      " -- Dept: 2 -- Nodes: " + std::to_string(nodes);
             EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
         }
-        EXPECT_EQ(lines[lines.size() - 2], "Total Reports Dept: 3 -- Nodes: " + std::to_string(total));
+        EXPECT_EQ(lines[lines.size() - 2],
+                  "Total Reports Dept: 3 -- Nodes: " + std::to_string(total));
         EXPECT_EQ(perft.results.nodes, total);
     }
 }
@@ -167,18 +175,25 @@ TEST(Perft, ClassifiedCountsOfPublishedPositions) {
     Perft perft;
     LogCapture log;
     perft.Test("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 1, 4, false, true, true);
-    perft.Test("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3, 3, false, true, true);
+    perft.Test("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3, 3, false,
+               true, true);
     perft.Test("8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 4, 4, false, true, true);
     const auto lines = log.Lines();
     // The published tables count en passant among the captures; here it counts in Ep only, so
     // Captures is the published figure minus Ep (17102 - 45, 3348 - 123).
     const std::vector<std::string> expected = {
-        "Dept: 1 -- Nodes: 20 -- Captures: 0, Ep: 0 -- Castles: 0 -- Promotions: 0 -- Checks: 0 -- Checkmates: 0",
-        "Dept: 2 -- Nodes: 400 -- Captures: 0, Ep: 0 -- Castles: 0 -- Promotions: 0 -- Checks: 0 -- Checkmates: 0",
-        "Dept: 3 -- Nodes: 8902 -- Captures: 34, Ep: 0 -- Castles: 0 -- Promotions: 0 -- Checks: 12 -- Checkmates: 0",
-        "Dept: 4 -- Nodes: 197281 -- Captures: 1576, Ep: 0 -- Castles: 0 -- Promotions: 0 -- Checks: 469 -- Checkmates: 8",
-        "Dept: 3 -- Nodes: 97862 -- Captures: 17057, Ep: 45 -- Castles: 3162 -- Promotions: 0 -- Checks: 993 -- Checkmates: 1",
-        "Dept: 4 -- Nodes: 43238 -- Captures: 3225, Ep: 123 -- Castles: 0 -- Promotions: 0 -- Checks: 1680 -- Checkmates: 17",
+        "Dept: 1 -- Nodes: 20 -- Captures: 0, Ep: 0 -- Castles: 0 -- Promotions: 0 -- Checks: 0 -- "
+        "Checkmates: 0",
+        "Dept: 2 -- Nodes: 400 -- Captures: 0, Ep: 0 -- Castles: 0 -- Promotions: 0 -- Checks: 0 "
+        "-- Checkmates: 0",
+        "Dept: 3 -- Nodes: 8902 -- Captures: 34, Ep: 0 -- Castles: 0 -- Promotions: 0 -- Checks: "
+        "12 -- Checkmates: 0",
+        "Dept: 4 -- Nodes: 197281 -- Captures: 1576, Ep: 0 -- Castles: 0 -- Promotions: 0 -- "
+        "Checks: 469 -- Checkmates: 8",
+        "Dept: 3 -- Nodes: 97862 -- Captures: 17057, Ep: 45 -- Castles: 3162 -- Promotions: 0 -- "
+        "Checks: 993 -- Checkmates: 1",
+        "Dept: 4 -- Nodes: 43238 -- Captures: 3225, Ep: 123 -- Castles: 0 -- Promotions: 0 -- "
+        "Checks: 1680 -- Checkmates: 17",
     };
     std::vector<std::string> counts;
     for (const auto& line : lines) {
@@ -197,9 +212,14 @@ TEST(Perft, BulkReferenceFilePasses) {
     EXPECT_EQ(perft.results.passed, perft.results.total);
     const auto lines = log.Lines();
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0].rfind("PASSED --- FEN: \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\" -- Depth: 5 -- "
-                             "ExpNodes: 4865609 -- ResNodes: 4865609 -- TestNumber: 1/", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[lines.size() - 2], "PASSED: " + std::to_string(perft.results.total) + "/" + std::to_string(perft.results.total));
+    EXPECT_EQ(lines[0].rfind("PASSED --- FEN: \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq "
+                             "- 0 1\" -- Depth: 5 -- "
+                             "ExpNodes: 4865609 -- ResNodes: 4865609 -- TestNumber: 1/",
+                             0),
+              0u)
+        << lines[0];
+    EXPECT_EQ(lines[lines.size() - 2], "PASSED: " + std::to_string(perft.results.total) + "/" +
+                                           std::to_string(perft.results.total));
     EXPECT_EQ(lines.back().rfind("Elapsed time is ", 0), 0u);
 }
 
@@ -221,11 +241,16 @@ TEST(Perft, QuiescenceReferenceFilePassesBothModes) {
 TEST(Perft, QuiescenceCountsDropTheQuietMoves) {
     Perft perft;
     LogCapture log;
-    perft.QuiescenceTest("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 1, 3, false, false, true);
+    perft.QuiescenceTest("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 1, 3, false,
+                         false, true);
     const auto lines = log.Lines();
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "Dept: 1 -- Nodes: 0 -- Captures: 0, Ep: 0 -- Castles: 0 -- Promotions: 0 -- Checks: 0 -- Checkmates: 0");
-    EXPECT_EQ(lines[2], "Dept: 3 -- Nodes: 34 -- Captures: 34, Ep: 0 -- Castles: 0 -- Promotions: 0 -- Checks: 0 -- Checkmates: 0");
+    EXPECT_EQ(lines[0],
+              "Dept: 1 -- Nodes: 0 -- Captures: 0, Ep: 0 -- Castles: 0 -- Promotions: 0 -- Checks: "
+              "0 -- Checkmates: 0");
+    EXPECT_EQ(lines[2],
+              "Dept: 3 -- Nodes: 34 -- Captures: 34, Ep: 0 -- Castles: 0 -- Promotions: 0 -- "
+              "Checks: 0 -- Checkmates: 0");
 }
 
 TEST(Perft, MissingReferenceFileAndBadFenAreReported) {
@@ -248,9 +273,12 @@ TEST(MakeUnmakeMove, EveryReportPasses) {
     EXPECT_TRUE(MakeUnmakeMove::Test());
     const auto lines = log.Lines();
     ASSERT_EQ(lines.size(), 27u);
-    EXPECT_EQ(lines[26], "TEST_RESULT TEST_ID:26, \nBitboard test PASSED, \nSquare centric test PASSED, \nZobrist key test "
-                         "PASSED, \nSide to move test PASSED, \nCastling rights test PASSED, \nEn-passant target file "
-                         "test PASSED, \nHalf-move clock test PASSED, ");
+    EXPECT_EQ(lines[26],
+              "TEST_RESULT TEST_ID:26, \nBitboard test PASSED, \nSquare centric test PASSED, "
+              "\nZobrist key test "
+              "PASSED, \nSide to move test PASSED, \nCastling rights test PASSED, \nEn-passant "
+              "target file "
+              "test PASSED, \nHalf-move clock test PASSED, ");
     for (const auto& line : lines) EXPECT_EQ(line.find("FAILED"), std::string::npos) << line;
 }
 

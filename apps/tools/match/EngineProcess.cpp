@@ -75,7 +75,8 @@ std::optional<std::string> EngineProcess::ReadLine(Clock::time_point deadline) {
             return line;
         }
         if (eof || fromChild < 0) return std::nullopt;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return std::nullopt;
         pollfd p{fromChild, POLLIN, 0};
         const int r = poll(&p, 1, int(left));

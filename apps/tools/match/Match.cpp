@@ -59,18 +59,18 @@ std::vector<std::string> SplitWords(const std::string& s) {
 
 // Balanced openings as coordinate moves from the start position.
 const char* BUILT_IN_OPENINGS[] = {
-    "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6",          "e2e4 e7e5 g1f3 b8c6 f1c4 f8c5",
+    "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6",           "e2e4 e7e5 g1f3 b8c6 f1c4 f8c5",
     "e2e4 c7c5 g1f3 d7d6 d2d4 c5d4 f3d4 g8f6", "e2e4 c7c5 g1f3 b8c6 d2d4 c5d4 f3d4",
-    "e2e4 e7e6 d2d4 d7d5 b1c3 g8f6",          "e2e4 c7c6 d2d4 d7d5 b1c3 d5e4 c3e4",
-    "d2d4 d7d5 c2c4 e7e6 b1c3 g8f6",          "d2d4 d7d5 c2c4 c7c6 g1f3 g8f6",
-    "d2d4 g8f6 c2c4 e7e6 g1f3 b7b6",          "d2d4 g8f6 c2c4 g7g6 b1c3 f8g7 e2e4 d7d6",
-    "d2d4 g8f6 c2c4 e7e6 b1c3 f8b4",          "c2c4 e7e5 b1c3 g8f6 g1f3 b8c6",
-    "g1f3 d7d5 g2g3 g8f6 f1g2 e7e6",          "e2e4 d7d6 d2d4 g8f6 b1c3 g7g6",
+    "e2e4 e7e6 d2d4 d7d5 b1c3 g8f6",           "e2e4 c7c6 d2d4 d7d5 b1c3 d5e4 c3e4",
+    "d2d4 d7d5 c2c4 e7e6 b1c3 g8f6",           "d2d4 d7d5 c2c4 c7c6 g1f3 g8f6",
+    "d2d4 g8f6 c2c4 e7e6 g1f3 b7b6",           "d2d4 g8f6 c2c4 g7g6 b1c3 f8g7 e2e4 d7d6",
+    "d2d4 g8f6 c2c4 e7e6 b1c3 f8b4",           "c2c4 e7e5 b1c3 g8f6 g1f3 b8c6",
+    "g1f3 d7d5 g2g3 g8f6 f1g2 e7e6",           "e2e4 d7d6 d2d4 g8f6 b1c3 g7g6",
     "e2e4 e7e5 g1f3 g8f6 f3e5 d7d6 e5f3 f6e4", "d2d4 f7f5 g2g3 g8f6 f1g2 e7e6",
-    "e2e4 g7g6 d2d4 f8g7 b1c3 d7d6",          "c2c4 c7c5 b1c3 b8c6 g2g3 g7g6",
-    "e2e4 e7e5 f2f4 e5f4 g1f3 g7g5",          "d2d4 d7d5 c1f4 g8f6 e2e3 e7e6",
-    "e2e4 c7c5 b1c3 b8c6 g2g3 g7g6",          "d2d4 g8f6 g1f3 e7e6 c1g5 c7c5",
-    "e2e4 e7e5 g1f3 b8c6 d2d4 e5d4 f3d4",     "e2e4 d7d5 e4d5 d8d5 b1c3 d5a5",
+    "e2e4 g7g6 d2d4 f8g7 b1c3 d7d6",           "c2c4 c7c5 b1c3 b8c6 g2g3 g7g6",
+    "e2e4 e7e5 f2f4 e5f4 g1f3 g7g5",           "d2d4 d7d5 c1f4 g8f6 e2e3 e7e6",
+    "e2e4 c7c5 b1c3 b8c6 g2g3 g7g6",           "d2d4 g8f6 g1f3 e7e6 c1g5 c7c5",
+    "e2e4 e7e5 g1f3 b8c6 d2d4 e5d4 f3d4",      "e2e4 d7d5 e4d5 d8d5 b1c3 d5a5",
 };
 
 std::string LowerMove(std::string m) {
@@ -98,7 +98,8 @@ std::string San(chess::Position& pos, std::uint16_t move) {
         s = "O-O-O";
     } else {
         const int piece = pos.squareCentric.pieces[from];
-        const bool capture = flag == chess::Move::capture || flag == chess::Move::epCapture || flag >= 12;
+        const bool capture =
+            flag == chess::Move::capture || flag == chess::Move::epCapture || flag >= 12;
         if (piece == 0) {
             if (capture) s += char('a' + from % 8);
         } else {
@@ -107,16 +108,20 @@ std::string San(chess::Position& pos, std::uint16_t move) {
             chess::MoveGenerator gen;
             for (std::uint16_t m : gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1))) {
                 const int f = chess::Move::GetFrom(m);
-                if (m != move && chess::Move::GetTo(m) == to && f != from && pos.squareCentric.pieces[f] == piece) {
+                if (m != move && chess::Move::GetTo(m) == to && f != from &&
+                    pos.squareCentric.pieces[f] == piece) {
                     other = true;
                     sameFile |= f % 8 == from % 8;
                     sameRank |= f / 8 == from / 8;
                 }
             }
             if (other) {
-                if (!sameFile) s += char('a' + from % 8);
-                else if (!sameRank) s += char('1' + from / 8);
-                else s += chess::SquareName(from);
+                if (!sameFile)
+                    s += char('a' + from % 8);
+                else if (!sameRank)
+                    s += char('1' + from / 8);
+                else
+                    s += chess::SquareName(from);
             }
         }
         if (capture) s += 'x';
@@ -162,7 +167,8 @@ public:
                 error = "engine exited during start-up";
                 return false;
             }
-            for (const auto& [name, value] : setup.options) process.Send("option " + name + "=" + value);
+            for (const auto& [name, value] : setup.options)
+                process.Send("option " + name + "=" + value);
             process.Send("new");
             process.Send("force");
             process.Send("post");
@@ -173,7 +179,8 @@ public:
             error = "no uciok";
             return false;
         }
-        for (const auto& [name, value] : setup.options) process.Send("setoption name " + name + " value " + value);
+        for (const auto& [name, value] : setup.options)
+            process.Send("setoption name " + name + " value " + value);
         process.Send("ucinewgame");
         process.Send("isready");
         if (!WaitFor("readyok", deadline)) {
@@ -184,23 +191,27 @@ public:
     }
 
     // moves: the whole game so far. Returns the engine's move text, or nothing with error set.
-    std::optional<std::string> Think(const std::vector<std::string>& moves, std::string& error, long& spentMs) {
+    std::optional<std::string> Think(const std::vector<std::string>& moves, std::string& error,
+                                     long& spentMs) {
         const auto start = Clock::now();
-        const auto deadline = start + std::chrono::milliseconds(limit.movetime ? limit.movetime * 3 + 2000 : 120000);
+        const auto deadline =
+            start + std::chrono::milliseconds(limit.movetime ? limit.movetime * 3 + 2000 : 120000);
         std::optional<std::string> answer;
         if (setup.xboard) {
             // Stay in force mode; give the moves not yet told, then "go" for one move.
-            for (size_t i = told; i < moves.size(); ++i) process.Send((usermove ? "usermove " : "") + moves[i]);
+            for (size_t i = told; i < moves.size(); ++i)
+                process.Send((usermove ? "usermove " : "") + moves[i]);
             told = moves.size();
             if (limit.depth) {
                 process.Send("sd " + std::to_string(limit.depth));
             } else {
                 // A clock of 40 moves in 40 x movetime, refilled every 40 moves.
-                const long cs = std::max<long>(1, long(limit.movetime) * long(40 - (moves.size() / 2) % 40) / 10);
+                const long cs = std::max<long>(
+                    1, long(limit.movetime) * long(40 - (moves.size() / 2) % 40) / 10);
                 if ((moves.size() / 2) % 40 == 0 || !levelSent) {
                     const long total = long(limit.movetime) * 40 / 1000;
-                    process.Send("level 40 " + std::to_string(total / 60) + ":" + (total % 60 < 10 ? "0" : "") +
-                                 std::to_string(total % 60) + " 0");
+                    process.Send("level 40 " + std::to_string(total / 60) + ":" +
+                                 (total % 60 < 10 ? "0" : "") + std::to_string(total % 60) + " 0");
                     levelSent = true;
                 }
                 process.Send("time " + std::to_string(cs));
@@ -227,9 +238,12 @@ public:
                 for (const auto& m : moves) pos += " " + m;
             }
             process.Send(pos);
-            if (limit.movetime) process.Send("go movetime " + std::to_string(limit.movetime));
-            else if (limit.nodes) process.Send("go nodes " + std::to_string(limit.nodes));
-            else process.Send("go depth " + std::to_string(limit.depth));
+            if (limit.movetime)
+                process.Send("go movetime " + std::to_string(limit.movetime));
+            else if (limit.nodes)
+                process.Send("go nodes " + std::to_string(limit.nodes));
+            else
+                process.Send("go depth " + std::to_string(limit.depth));
             while (auto line = process.ReadLine(deadline)) {
                 const auto w = SplitWords(*line);
                 if (w.size() >= 2 && w[0] == "bestmove") {
@@ -238,7 +252,8 @@ public:
                 }
             }
         }
-        spentMs = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+        spentMs = long(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
         if (!answer) error = process.Exited() ? "crashed" : "no move in time";
         return answer;
     }
@@ -264,7 +279,7 @@ struct GameRecord {
     std::string termination;  // why it ended
     std::vector<std::string> san;
     std::string opening;
-    long spent[2] = {0, 0};   // ms of thinking, engine1 and engine2
+    long spent[2] = {0, 0};  // ms of thinking, engine1 and engine2
     int moves[2] = {0, 0};
 };
 
@@ -298,7 +313,8 @@ GameRecord PlayGame(int round, const EngineSetup& e1, const EngineSetup& e2, con
         chess::MoveGenerator gen;
         const bool whiteToMove = pos.sideToMove == 1;
         if (gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1)).empty()) {
-            if (pos.PlayerInCheck()) return lose(whiteToMove, whiteToMove ? "Black mates" : "White mates");
+            if (pos.PlayerInCheck())
+                return lose(whiteToMove, whiteToMove ? "Black mates" : "White mates");
             g.result = "1/2-1/2";
             g.termination = "stalemate";
             return g;
@@ -320,7 +336,7 @@ GameRecord PlayGame(int round, const EngineSetup& e1, const EngineSetup& e2, con
         if (pos.gameState == GS::Repetition || pos.gameState == GS::FiftyMoveRule ||
             pos.gameState == GS::InsufficientMaterial) {
             g.result = "1/2-1/2";
-            g.termination = pos.gameState == GS::Repetition     ? "threefold repetition"
+            g.termination = pos.gameState == GS::Repetition      ? "threefold repetition"
                             : pos.gameState == GS::FiftyMoveRule ? "fifty-move rule"
                                                                  : "insufficient material";
             return g;
@@ -331,11 +347,13 @@ GameRecord PlayGame(int round, const EngineSetup& e1, const EngineSetup& e2, con
     return g;
 }
 
-std::string Pgn(const GameRecord& g, const EngineSetup& e1, const EngineSetup& e2, const std::string& date) {
+std::string Pgn(const GameRecord& g, const EngineSetup& e1, const EngineSetup& e2,
+                const std::string& date) {
     std::ostringstream out;
     const std::string& w = g.engine1White ? e1.name : e2.name;
     const std::string& b = g.engine1White ? e2.name : e1.name;
-    out << "[Event \"match\"]\n[Site \"local\"]\n[Date \"" << date << "\"]\n[Round \"" << g.round << "\"]\n"
+    out << "[Event \"match\"]\n[Site \"local\"]\n[Date \"" << date << "\"]\n[Round \"" << g.round
+        << "\"]\n"
         << "[White \"" << w << "\"]\n[Black \"" << b << "\"]\n[Result \"" << g.result << "\"]\n"
         << "[Termination \"" << g.termination << "\"]\n\n";
     std::string line;
@@ -358,10 +376,13 @@ double EloFromScore(double s) {
 }
 
 int Usage() {
-    std::cerr << "usage: match --engine1 PATH [--proto1 uci|xboard] [--option1 NAME=VALUE]... [--name1 NAME]\n"
-                 "             --engine2 PATH [--proto2 uci|xboard] [--option2 NAME=VALUE]... [--name2 NAME]\n"
-                 "             (--movetime MS | --nodes N | --depth N) [--games N] [--concurrency N]\n"
-                 "             [--openings FILE] [--pgn FILE]\n";
+    std::cerr
+        << "usage: match --engine1 PATH [--proto1 uci|xboard] [--option1 NAME=VALUE]... [--name1 "
+           "NAME]\n"
+           "             --engine2 PATH [--proto2 uci|xboard] [--option2 NAME=VALUE]... [--name2 "
+           "NAME]\n"
+           "             (--movetime MS | --nodes N | --depth N) [--games N] [--concurrency N]\n"
+           "             [--openings FILE] [--pgn FILE]\n";
     return 2;
 }
 
@@ -395,8 +416,10 @@ int main(int argc, char** argv) {
             std::cerr << a << " needs a number from " << lo << " to " << hi << "\n";
             std::exit(Usage());
         };
-        if (a == "--engine1" || a == "--engine2") e[a.back() - '1'].command = next();
-        else if (a == "--name1" || a == "--name2") e[a.back() - '1'].name = next();
+        if (a == "--engine1" || a == "--engine2")
+            e[a.back() - '1'].command = next();
+        else if (a == "--name1" || a == "--name2")
+            e[a.back() - '1'].name = next();
         else if (a == "--proto1" || a == "--proto2") {
             const std::string p = next();
             if (p != "uci" && p != "xboard") return Usage();
@@ -406,14 +429,22 @@ int main(int argc, char** argv) {
             const size_t eq = o.find('=');
             if (eq == std::string::npos) return Usage();
             e[a.back() - '1'].options.emplace_back(o.substr(0, eq), o.substr(eq + 1));
-        } else if (a == "--movetime") limit.movetime = int(number(1, 3600000));
-        else if (a == "--nodes") limit.nodes = number(1, 1L << 40);
-        else if (a == "--depth") limit.depth = int(number(1, 100));
-        else if (a == "--games") games = int(number(1, 100000));
-        else if (a == "--concurrency") concurrency = int(number(1, 64));
-        else if (a == "--pgn") pgnPath = next();
-        else if (a == "--openings") openingsPath = next();
-        else return Usage();
+        } else if (a == "--movetime")
+            limit.movetime = int(number(1, 3600000));
+        else if (a == "--nodes")
+            limit.nodes = number(1, 1L << 40);
+        else if (a == "--depth")
+            limit.depth = int(number(1, 100));
+        else if (a == "--games")
+            games = int(number(1, 100000));
+        else if (a == "--concurrency")
+            concurrency = int(number(1, 64));
+        else if (a == "--pgn")
+            pgnPath = next();
+        else if (a == "--openings")
+            openingsPath = next();
+        else
+            return Usage();
     }
     if (e[0].command.empty() || e[1].command.empty()) return Usage();
     if (!limit.movetime && !limit.nodes && !limit.depth) return Usage();
@@ -451,17 +482,22 @@ int main(int argc, char** argv) {
         workers.emplace_back([&] {
             for (int i; (i = nextGame.fetch_add(1)) < games;) {
                 // Each opening twice, the engines swapping colours.
-                const GameRecord g = PlayGame(i + 1, e[0], e[1], limit, openings[size_t(i / 2) % openings.size()], i % 2 == 0);
+                const GameRecord g =
+                    PlayGame(i + 1, e[0], e[1], limit, openings[size_t(i / 2) % openings.size()],
+                             i % 2 == 0);
                 std::lock_guard<std::mutex> lock(printMutex);
                 records[size_t(i)] = g;
                 const bool e1Won = (g.result == "1-0") == g.engine1White && g.result != "1/2-1/2";
-                if (g.result == "1/2-1/2") ++draws;
-                else if (e1Won) ++wins;
-                else ++losses;
+                if (g.result == "1/2-1/2")
+                    ++draws;
+                else if (e1Won)
+                    ++wins;
+                else
+                    ++losses;
                 std::printf("game %d: %s %s %s (%s)  [%s %d-%d-%d]\n", g.round,
                             (g.engine1White ? e[0] : e[1]).name.c_str(), g.result.c_str(),
-                            (g.engine1White ? e[1] : e[0]).name.c_str(), g.termination.c_str(), e[0].name.c_str(),
-                            wins, draws, losses);
+                            (g.engine1White ? e[1] : e[0]).name.c_str(), g.termination.c_str(),
+                            e[0].name.c_str(), wins, draws, losses);
                 std::fflush(stdout);
             }
         });
@@ -481,12 +517,16 @@ int main(int argc, char** argv) {
     const int n = wins + draws + losses;
     const double score = (wins + 0.5 * draws) / n;
     // Error margin: 95 % interval of the mean game score, mapped to Elo.
-    const double var = (wins * std::pow(1 - score, 2) + draws * std::pow(0.5 - score, 2) + losses * std::pow(score, 2)) / n;
+    const double var = (wins * std::pow(1 - score, 2) + draws * std::pow(0.5 - score, 2) +
+                        losses * std::pow(score, 2)) /
+                       n;
     const double margin = 1.96 * std::sqrt(var / n);
     const double elo = EloFromScore(score);
-    const double eloMargin = (EloFromScore(std::min(score + margin, 1.0)) - EloFromScore(std::max(score - margin, 0.0))) / 2;
-    std::printf("\n%s vs %s: %d games, +%d =%d -%d, score %.1f %%\n", e[0].name.c_str(), e[1].name.c_str(), n, wins,
-                draws, losses, 100 * score);
+    const double eloMargin = (EloFromScore(std::min(score + margin, 1.0)) -
+                              EloFromScore(std::max(score - margin, 0.0))) /
+                             2;
+    std::printf("\n%s vs %s: %d games, +%d =%d -%d, score %.1f %%\n", e[0].name.c_str(),
+                e[1].name.c_str(), n, wins, draws, losses, 100 * score);
     if (n > 0 && (score == 0.0 || score == 1.0)) {
         // Without a single draw or loss on one side the difference has no finite estimate.
         std::printf("Elo difference: not measurable (score %s)\n", score == 1.0 ? "100 %" : "0 %");
@@ -495,7 +535,8 @@ int main(int argc, char** argv) {
     }
     for (int k = 0; k < 2; ++k)
         if (moves[k])
-            std::printf("%s: %.0f ms per move on average\n", e[k].name.c_str(), double(spent[k]) / moves[k]);
+            std::printf("%s: %.0f ms per move on average\n", e[k].name.c_str(),
+                        double(spent[k]) / moves[k]);
     std::printf("PGN: %s\n", pgnPath.c_str());
     return 0;
 }

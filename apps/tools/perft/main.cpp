@@ -42,7 +42,8 @@ std::optional<long long> Number(std::string_view text) {
 }
 
 // The leaf count by the simple make-and-test generator, an independent reference.
-long long ReferenceCount(chess::Position& position, chess::PseudoLegalMoveGenerator& generator, int depth) {
+long long ReferenceCount(chess::Position& position, chess::PseudoLegalMoveGenerator& generator,
+                         int depth) {
     if (depth == 0) return 1;
     const chess::MoveList moves = generator.GenerateLegalMoves(position, true);
     if (depth == 1) return moves.size();
@@ -58,17 +59,24 @@ long long ReferenceCount(chess::Position& position, chess::PseudoLegalMoveGenera
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool divide = false, verify = false, classify = false, bulk = false, qbulk = false, makeUnmake = false;
+    bool divide = false, verify = false, classify = false, bulk = false, qbulk = false,
+         makeUnmake = false;
     std::optional<long long> expected;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--divide") divide = true;
-        else if (arg == "--verify") divide = verify = true;
-        else if (arg == "--classify") classify = true;
-        else if (arg == "--bulk") bulk = true;
-        else if (arg == "--qbulk") qbulk = true;
-        else if (arg == "--makeunmake") makeUnmake = true;
+        if (arg == "--divide")
+            divide = true;
+        else if (arg == "--verify")
+            divide = verify = true;
+        else if (arg == "--classify")
+            classify = true;
+        else if (arg == "--bulk")
+            bulk = true;
+        else if (arg == "--qbulk")
+            qbulk = true;
+        else if (arg == "--makeunmake")
+            makeUnmake = true;
         else if (arg == "--help" || arg == "-h") {
             std::cout << USAGE;
             return 0;
@@ -100,7 +108,8 @@ int main(int argc, char** argv) {
         }
         if (qbulk) {
             perft.BulkQuiescenceTest(true);
-            ok = ok && perft.results.fileRead && perft.results.passedWithChecks == perft.results.total &&
+            ok = ok && perft.results.fileRead &&
+                 perft.results.passedWithChecks == perft.results.total &&
                  perft.results.passedWithoutChecks == perft.results.total;
         }
         if (makeUnmake) ok = chess::MakeUnmakeMove::Test() && ok;
@@ -108,7 +117,8 @@ int main(int argc, char** argv) {
     }
 
     if (positional.size() != 2) return Fail("expected a FEN and a depth");
-    const std::string fen = positional[0] == "startpos" ? chess::Position::START_FEN : positional[0];
+    const std::string fen =
+        positional[0] == "startpos" ? chess::Position::START_FEN : positional[0];
     const auto depth = Number(positional[1]);
     if (!depth || *depth < 1 || *depth > 20) return Fail("the depth must be a number from 1 to 20");
     std::string error;
@@ -122,12 +132,14 @@ int main(int argc, char** argv) {
     long long total = 0;
     bool agrees = true;
     if (divide) {
-        const chess::MoveList roots = perft.moveGenerator.GenerateLegalMoves(perft.position, perft.position.sideToMove ^ 1);
+        const chess::MoveList roots =
+            perft.moveGenerator.GenerateLegalMoves(perft.position, perft.position.sideToMove ^ 1);
         chess::PseudoLegalMoveGenerator reference;
         if (verify) {
             // The same set of root moves, then the same count below each.
             chess::MoveList expected = reference.GenerateLegalMoves(perft.position, true);
-            std::vector<std::uint16_t> a(roots.begin(), roots.end()), b(expected.begin(), expected.end());
+            std::vector<std::uint16_t> a(roots.begin(), roots.end()),
+                b(expected.begin(), expected.end());
             std::sort(a.begin(), a.end());
             std::sort(b.begin(), b.end());
             if (a != b) {
@@ -138,7 +150,9 @@ int main(int argc, char** argv) {
         for (const std::uint16_t move : roots) {
             perft.position.MakeMove(move);
             const long long nodes = perft.PerftTest(static_cast<int>(*depth) - 1);
-            const long long check = verify ? ReferenceCount(perft.position, reference, static_cast<int>(*depth) - 1) : nodes;
+            const long long check =
+                verify ? ReferenceCount(perft.position, reference, static_cast<int>(*depth) - 1)
+                       : nodes;
             perft.position.UnmakeMove(move);
             std::cout << chess::Move::ToCoordinateText(move) << ": " << nodes;
             if (check != nodes) {
@@ -149,17 +163,20 @@ int main(int argc, char** argv) {
             total += nodes;
         }
         std::cout << "\nTotal: " << total << "\n";
-        if (verify) std::cout << (agrees ? "Every root move agrees with the reference generator\n" : "MISMATCH\n");
+        if (verify)
+            std::cout << (agrees ? "Every root move agrees with the reference generator\n"
+                                 : "MISMATCH\n");
     } else {
         total = perft.PerftTest(static_cast<int>(*depth));
         std::cout << total << "\n";
     }
     if (classify) {
-        std::cout << "Captures: " << perft.captures << ", Ep: " << perft.ep << ", Castles: " << perft.castles
-                  << ", Promotions: " << perft.promations << ", Checks: " << perft.checks
-                  << ", Checkmates: " << perft.checkmates << "\n";
+        std::cout << "Captures: " << perft.captures << ", Ep: " << perft.ep
+                  << ", Castles: " << perft.castles << ", Promotions: " << perft.promations
+                  << ", Checks: " << perft.checks << ", Checkmates: " << perft.checkmates << "\n";
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fprintf(stderr, "%lld nodes in %.3f s (%.1f M nodes/s)\n", total, seconds,
                  seconds > 0 ? static_cast<double>(total) / seconds / 1e6 : 0.0);
     if (expected && *expected != total) {

@@ -42,9 +42,7 @@ bool IsQuiet(const aai::Position& pos, aai::Move best) {
 
 class Generator {
  public:
-  explicit Generator(const Config& c) : cfg(c) {
-    tt.Resize(8);
-  }
+  explicit Generator(const Config& c) : cfg(c) { tt.Resize(8); }
 
   // Plays game number g; returns its quiet positions with the result, empty for a dropped start.
   std::vector<aai::LabeledPosition> Play(uint64_t g) {
@@ -95,8 +93,13 @@ class Generator {
   const Config& cfg;
   aai::TranspositionTable tt;
   aai::Search search{tt};
-  aai::SearchLimits limits{.depth = 0, .movetime = 0, .nodes = cfg.nodes, .time = {-1, -1}, .inc = {0, 0},
-                           .movestogo = 0, .infinite = false};
+  aai::SearchLimits limits{.depth = 0,
+                           .movetime = 0,
+                           .nodes = cfg.nodes,
+                           .time = {-1, -1},
+                           .inc = {0, 0},
+                           .movestogo = 0,
+                           .infinite = false};
   aai::SearchOptions options;
   std::atomic<bool> stop{false}, ponder{false};
   aai::Search::Output silent = [](const std::string&) {};
@@ -105,13 +108,20 @@ class Generator {
 bool ParseArgs(int argc, char** argv, Config& c) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string k = argv[i], v = argv[i + 1];
-    if (k == "--out") c.out = v;
-    else if (k == "--games") c.games = std::atoi(v.c_str());
-    else if (k == "--threads") c.threads = std::max(1, std::atoi(v.c_str()));
-    else if (k == "--nodes") c.nodes = std::strtoull(v.c_str(), nullptr, 10);
-    else if (k == "--seed") c.seed = std::strtoull(v.c_str(), nullptr, 10);
-    else if (k == "--random-plies") c.randomPlies = std::atoi(v.c_str());
-    else return false;
+    if (k == "--out")
+      c.out = v;
+    else if (k == "--games")
+      c.games = std::atoi(v.c_str());
+    else if (k == "--threads")
+      c.threads = std::max(1, std::atoi(v.c_str()));
+    else if (k == "--nodes")
+      c.nodes = std::strtoull(v.c_str(), nullptr, 10);
+    else if (k == "--seed")
+      c.seed = std::strtoull(v.c_str(), nullptr, 10);
+    else if (k == "--random-plies")
+      c.randomPlies = std::atoi(v.c_str());
+    else
+      return false;
   }
   return argc % 2 == 1;
 }
@@ -143,7 +153,8 @@ int main(int argc, char** argv) {
       for (const auto& p : positions) std::fputs((aai::FormatLabeled(p) + "\n").c_str(), f);
       written += long(positions.size());
       if (!positions.empty()) ++played;
-      if ((g + 1) % 500 == 0) std::fprintf(stderr, "%d games started, %ld played, %ld positions\n", g + 1, played, written);
+      if ((g + 1) % 500 == 0)
+        std::fprintf(stderr, "%d games started, %ld played, %ld positions\n", g + 1, played, written);
     }
   };
   std::vector<std::thread> pool;

@@ -30,12 +30,12 @@ struct Config {
   int threads = 4;
   int epochs = 20;
   int batch = 16384;
-  double rate = 0.001;   // Adam step of the hidden layer, in activation units
-  double decay = 0.9;    // the step's factor per epoch
-  double lambda = 1.0;   // share of the search score in the target
-  double l2 = 0;         // weight decay per step, as a share of the step
-  int holdOut = 10;      // every n-th block of 1000 lines only measures the fit
-  int maxScore = 0;      // when positive, positions scored beyond it are left out
+  double rate = 0.001;  // Adam step of the hidden layer, in activation units
+  double decay = 0.9;   // the step's factor per epoch
+  double lambda = 1.0;  // share of the search score in the target
+  double l2 = 0;        // weight decay per step, as a share of the step
+  int holdOut = 10;     // every n-th block of 1000 lines only measures the fit
+  int maxScore = 0;     // when positive, positions scored beyond it are left out
 };
 
 // One position: its pieces as features from White's side, the hand-written value and the target
@@ -108,7 +108,8 @@ bool Load(const Config& cfg, std::vector<Sample>& train, std::vector<Sample>& te
     test.insert(test.end(), tests[size_t(t)].begin(), tests[size_t(t)].end());
     badLines += bad[size_t(t)];
   }
-  std::fprintf(stderr, "%zu training and %zu test positions, %ld lines left out\n", train.size(), test.size(), badLines);
+  std::fprintf(stderr, "%zu training and %zu test positions, %ld lines left out\n", train.size(), test.size(),
+               badLines);
   return !train.empty() && !test.empty();
 }
 
@@ -261,17 +262,28 @@ void Train(const Config& cfg, std::vector<Sample>& train, const std::vector<Samp
 bool ParseArgs(int argc, char** argv, Config& c) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i], v = argv[i + 1];
-    if (key == "--data") c.data.push_back(v);
-    else if (key == "--out") c.out = v;
-    else if (key == "--threads") c.threads = std::max(1, std::atoi(v.c_str()));
-    else if (key == "--epochs") c.epochs = std::max(1, std::atoi(v.c_str()));
-    else if (key == "--batch") c.batch = std::max(1, std::atoi(v.c_str()));
-    else if (key == "--rate") c.rate = std::atof(v.c_str());
-    else if (key == "--decay") c.decay = std::atof(v.c_str());
-    else if (key == "--lambda") c.lambda = std::atof(v.c_str());
-    else if (key == "--l2") c.l2 = std::atof(v.c_str());
-    else if (key == "--max-score") c.maxScore = std::atoi(v.c_str());
-    else return false;
+    if (key == "--data")
+      c.data.push_back(v);
+    else if (key == "--out")
+      c.out = v;
+    else if (key == "--threads")
+      c.threads = std::max(1, std::atoi(v.c_str()));
+    else if (key == "--epochs")
+      c.epochs = std::max(1, std::atoi(v.c_str()));
+    else if (key == "--batch")
+      c.batch = std::max(1, std::atoi(v.c_str()));
+    else if (key == "--rate")
+      c.rate = std::atof(v.c_str());
+    else if (key == "--decay")
+      c.decay = std::atof(v.c_str());
+    else if (key == "--lambda")
+      c.lambda = std::atof(v.c_str());
+    else if (key == "--l2")
+      c.l2 = std::atof(v.c_str());
+    else if (key == "--max-score")
+      c.maxScore = std::atoi(v.c_str());
+    else
+      return false;
   }
   return argc % 2 == 1 && !c.data.empty();
 }
@@ -281,8 +293,9 @@ bool ParseArgs(int argc, char** argv, Config& c) {
 int main(int argc, char** argv) {
   Config cfg;
   if (!ParseArgs(argc, argv, cfg)) {
-    std::fprintf(stderr, "usage: android-ai-nettrain --data FILE [--data FILE...] [--out NetWeights.h] [--threads N] "
-                         "[--epochs N] [--batch N] [--rate X] [--decay X] [--lambda X] [--l2 X] [--max-score CP]\n");
+    std::fprintf(stderr,
+                 "usage: android-ai-nettrain --data FILE [--data FILE...] [--out NetWeights.h] [--threads N] "
+                 "[--epochs N] [--batch N] [--rate X] [--decay X] [--lambda X] [--l2 X] [--max-score CP]\n");
     return 2;
   }
   aai::InitEngineTables();
@@ -291,8 +304,8 @@ int main(int argc, char** argv) {
   const double k = FitK(train);
   for (auto* set : {&train, &test})
     for (Sample& s : *set)
-      s.target = std::isnan(s.score) ? s.result
-                                     : float(cfg.lambda * Sigmoid(k * s.score) + (1 - cfg.lambda) * s.result);
+      s.target =
+          std::isnan(s.score) ? s.result : float(cfg.lambda * Sigmoid(k * s.score) + (1 - cfg.lambda) * s.result);
   FloatNet net;
   // Random hidden weights around the middle of the clipped range and zero output weights: the
   // net starts as no correction.

@@ -24,11 +24,16 @@ struct Config {
 bool ParseArgs(int argc, char** argv, Config& c) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string k = argv[i], v = argv[i + 1];
-    if (k == "--in") c.in = v;
-    else if (k == "--out") c.out = v;
-    else if (k == "--threads") c.threads = std::max(1, std::atoi(v.c_str()));
-    else if (k == "--nodes") c.nodes = std::strtoull(v.c_str(), nullptr, 10);
-    else return false;
+    if (k == "--in")
+      c.in = v;
+    else if (k == "--out")
+      c.out = v;
+    else if (k == "--threads")
+      c.threads = std::max(1, std::atoi(v.c_str()));
+    else if (k == "--nodes")
+      c.nodes = std::strtoull(v.c_str(), nullptr, 10);
+    else
+      return false;
   }
   return argc % 2 == 1 && !c.in.empty() && !c.out.empty();
 }
@@ -39,8 +44,13 @@ void Rescore(const Config& cfg, const std::vector<std::string>& lines, std::vect
   aai::TranspositionTable tt;
   tt.Resize(8);
   aai::Search search{tt};
-  const aai::SearchLimits limits{.depth = 0, .movetime = 0, .nodes = cfg.nodes, .time = {-1, -1}, .inc = {0, 0},
-                                 .movestogo = 0, .infinite = false};
+  const aai::SearchLimits limits{.depth = 0,
+                                 .movetime = 0,
+                                 .nodes = cfg.nodes,
+                                 .time = {-1, -1},
+                                 .inc = {0, 0},
+                                 .movestogo = 0,
+                                 .infinite = false};
   const aai::SearchOptions options;
   std::atomic<bool> stop{false}, ponder{false};
   const aai::Search::Output silent = [](const std::string&) {};

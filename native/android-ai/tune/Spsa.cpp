@@ -12,8 +12,8 @@
 // constant's current value), so a stopped run loses nothing; --resume goes on from its last line.
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -32,7 +32,7 @@ constexpr size_t PARAM_COUNT = std::size(TUNABLE_PARAMS);
 struct Settings {
   std::string engine, match, openings, log;
   int iterations = 400, games = 24, nodes = 10000, concurrency = 6;
-  double rate = 0.008;  // the final step per unit of result, in units of c squared
+  double rate = 0.008;   // the final step per unit of result, in units of c squared
   double stepScale = 1;  // scales every constant's step, e.g. below 1 for a second round
   uint64_t seed = 1;
   bool resume = false;
@@ -107,18 +107,30 @@ bool ParseArgs(int argc, char** argv, Settings& s) {
     }
     if (i + 1 >= argc) return false;
     const std::string v = argv[++i];
-    if (a == "--engine") s.engine = v;
-    else if (a == "--match") s.match = v;
-    else if (a == "--openings") s.openings = v;
-    else if (a == "--log") s.log = v;
-    else if (a == "--iterations") s.iterations = std::stoi(v);
-    else if (a == "--games") s.games = std::stoi(v);
-    else if (a == "--nodes") s.nodes = std::stoi(v);
-    else if (a == "--concurrency") s.concurrency = std::stoi(v);
-    else if (a == "--rate") s.rate = std::stod(v);
-    else if (a == "--step-scale") s.stepScale = std::stod(v);
-    else if (a == "--seed") s.seed = std::stoull(v);
-    else return false;
+    if (a == "--engine")
+      s.engine = v;
+    else if (a == "--match")
+      s.match = v;
+    else if (a == "--openings")
+      s.openings = v;
+    else if (a == "--log")
+      s.log = v;
+    else if (a == "--iterations")
+      s.iterations = std::stoi(v);
+    else if (a == "--games")
+      s.games = std::stoi(v);
+    else if (a == "--nodes")
+      s.nodes = std::stoi(v);
+    else if (a == "--concurrency")
+      s.concurrency = std::stoi(v);
+    else if (a == "--rate")
+      s.rate = std::stod(v);
+    else if (a == "--step-scale")
+      s.stepScale = std::stod(v);
+    else if (a == "--seed")
+      s.seed = std::stoull(v);
+    else
+      return false;
   }
   return !s.engine.empty() && !s.match.empty() && !s.openings.empty() && !s.log.empty() && s.iterations > 0 &&
          s.games >= 2 && s.games % 2 == 0 && s.stepScale > 0;

@@ -26,10 +26,14 @@ std::optional<LabeledPosition> ParseLabeled(const std::string& line) {
     p.score = int(v);
     r = r.substr(0, second);
   }
-  if (r == "1.0") p.result = 1.0;
-  else if (r == "0.5") p.result = 0.5;
-  else if (r == "0.0") p.result = 0.0;
-  else return std::nullopt;
+  if (r == "1.0")
+    p.result = 1.0;
+  else if (r == "0.5")
+    p.result = 0.5;
+  else if (r == "0.0")
+    p.result = 0.0;
+  else
+    return std::nullopt;
   return p;
 }
 

@@ -30,8 +30,7 @@ void TuneSet::Add(const Position& pos, double result, bool scored, int score) {
 
 void TuneSet::Blend(double k, double lambda) {
   for (Item& item : items)
-    if (item.scored)
-      item.result = float(lambda / (1 + std::exp(-k * item.score)) + (1 - lambda) * item.result);
+    if (item.scored) item.result = float(lambda / (1 + std::exp(-k * item.score)) + (1 - lambda) * item.result);
 }
 
 void TuneSet::Append(const TuneSet& other) {
@@ -83,7 +82,8 @@ void TuneSet::AddGradient(const Item& item, const double* mg, const double* eg, 
     g[w::COUNT + w::KING_DANGER] += de * sign * capped * capped / KING_DANGER_DIVISOR;
     if (danger >= KING_DANGER_CAP) continue;
     // Through the square to the units, which have a middle-game value only.
-    const double perUnit = d * sign * 2 * danger / KING_DANGER_DIVISOR * (mg[w::KING_DANGER] * item.mgShare + eg[w::KING_DANGER] * item.egShare);
+    const double perUnit = d * sign * 2 * danger / KING_DANGER_DIVISOR *
+                           (mg[w::KING_DANGER] * item.mgShare + eg[w::KING_DANGER] * item.egShare);
     for (uint32_t t = item.danger[side]; t < item.danger[side + 1]; ++t)
       g[dangerTerms[t].index] += perUnit * dangerTerms[t].coef;
   }

@@ -26,14 +26,14 @@ struct Config {
   std::string out = "EvalWeights.h";
   int threads = 6;
   int epochs = 2000;
-  double rate = 1.0;  // Adam step in centipawns
-  int holdOut = 10;   // every n-th block of 1000 lines (whole games, mostly) only measures the fit
-  double l2 = 0;      // pull towards the starting weights, per squared centipawn
+  double rate = 1.0;                // Adam step in centipawns
+  int holdOut = 10;                 // every n-th block of 1000 lines (whole games, mostly) only measures the fit
+  double l2 = 0;                    // pull towards the starting weights, per squared centipawn
   std::vector<std::string> frozen;  // sections (by a part of their name) kept as they are
   std::vector<std::string> only;    // when given, the only sections fitted
-  double lambda = 0;     // share of the search score in the target of scored positions
-  bool quietLeaf = false;  // trace the end of each position's capture sequence instead
-  int maxScore = 0;      // when positive, scored positions beyond it (decided games) are left out
+  double lambda = 0;                // share of the search score in the target of scored positions
+  bool quietLeaf = false;           // trace the end of each position's capture sequence instead
+  int maxScore = 0;                 // when positive, scored positions beyond it (decided games) are left out
 };
 
 bool InSection(int i, const std::vector<std::string>& parts) {
@@ -178,18 +178,30 @@ void Tune(const Config& cfg, const TuneSet& set, const TuneSet& test, double k, 
 bool ParseArgs(int argc, char** argv, Config& c) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i], v = argv[i + 1];
-    if (key == "--data") c.data.push_back(v);
-    else if (key == "--out") c.out = v;
-    else if (key == "--threads") c.threads = std::max(1, std::atoi(v.c_str()));
-    else if (key == "--epochs") c.epochs = std::max(1, std::atoi(v.c_str()));
-    else if (key == "--rate") c.rate = std::atof(v.c_str());
-    else if (key == "--l2") c.l2 = std::atof(v.c_str());
-    else if (key == "--freeze") c.frozen.push_back(v);
-    else if (key == "--only") c.only.push_back(v);
-    else if (key == "--lambda") c.lambda = std::atof(v.c_str());
-    else if (key == "--quiet-leaf") c.quietLeaf = v == "1";
-    else if (key == "--max-score") c.maxScore = std::atoi(v.c_str());
-    else return false;
+    if (key == "--data")
+      c.data.push_back(v);
+    else if (key == "--out")
+      c.out = v;
+    else if (key == "--threads")
+      c.threads = std::max(1, std::atoi(v.c_str()));
+    else if (key == "--epochs")
+      c.epochs = std::max(1, std::atoi(v.c_str()));
+    else if (key == "--rate")
+      c.rate = std::atof(v.c_str());
+    else if (key == "--l2")
+      c.l2 = std::atof(v.c_str());
+    else if (key == "--freeze")
+      c.frozen.push_back(v);
+    else if (key == "--only")
+      c.only.push_back(v);
+    else if (key == "--lambda")
+      c.lambda = std::atof(v.c_str());
+    else if (key == "--quiet-leaf")
+      c.quietLeaf = v == "1";
+    else if (key == "--max-score")
+      c.maxScore = std::atoi(v.c_str());
+    else
+      return false;
   }
   return argc % 2 == 1 && !c.data.empty();
 }
@@ -199,9 +211,10 @@ bool ParseArgs(int argc, char** argv, Config& c) {
 int main(int argc, char** argv) {
   Config cfg;
   if (!ParseArgs(argc, argv, cfg)) {
-    std::fprintf(stderr, "usage: android-ai-tune --data FILE [--data FILE...] [--out EvalWeights.h] [--threads N] "
-                         "[--epochs N] [--rate CP] [--l2 X] [--freeze SECTION...] [--only SECTION...] [--lambda X] "
-                         "[--quiet-leaf 0|1] [--max-score CP]\n");
+    std::fprintf(stderr,
+                 "usage: android-ai-tune --data FILE [--data FILE...] [--out EvalWeights.h] [--threads N] "
+                 "[--epochs N] [--rate CP] [--l2 X] [--freeze SECTION...] [--only SECTION...] [--lambda X] "
+                 "[--quiet-leaf 0|1] [--max-score CP]\n");
     return 2;
   }
   aai::InitEngineTables();

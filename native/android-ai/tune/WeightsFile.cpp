@@ -5,10 +5,9 @@
 namespace aai {
 
 std::string WeightsSource(const Score* weights, const std::string& note) {
-  std::string out =
-      "// The evaluation's weights (layout in EvalLayout.h), written by android-ai-tune.\n// " + note +
-      "\n#pragma once\n\n#include \"EvalLayout.h\"\n\nnamespace aai {\n\n"
-      "inline constexpr Score EVAL_WEIGHTS[w::COUNT] = {\n";
+  std::string out = "// The evaluation's weights (layout in EvalLayout.h), written by android-ai-tune.\n// " + note +
+                    "\n#pragma once\n\n#include \"EvalLayout.h\"\n\nnamespace aai {\n\n"
+                    "inline constexpr Score EVAL_WEIGHTS[w::COUNT] = {\n";
   for (const WeightSection& sec : WEIGHT_SECTIONS) {
     out += "    // " + std::string(sec.name) + "\n";
     for (int i = 0; i < sec.size; ++i) {

@@ -1,6 +1,8 @@
 // Fuzzes the FEN reader, the notation reader and make/unmake of generated moves.
 // Input: a FEN line, a line of move texts for the notation reader, then bytes that pick moves.
 // Any broken invariant aborts, so libFuzzer reports it like a crash.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "rules/AppFolders.h"
@@ -46,7 +47,8 @@ void CheckStores(const Position& p) {
         for (int i = 0; i < 14; ++i) {
             if (i % 7 != 6 && ((sets[i] >> s) & 1)) color = i / 7, kind = i % 7;
         }
-        Require(p.squareCentric.colors[s] == color && p.squareCentric.pieces[s] == kind, "mailbox agrees", p);
+        Require(p.squareCentric.colors[s] == color && p.squareCentric.pieces[s] == kind,
+                "mailbox agrees", p);
     }
 }
 
@@ -57,7 +59,9 @@ std::vector<std::uint16_t> Sorted(const MoveList& list) {
 }
 
 struct Folders {
-    Folders() : folder(std::filesystem::temp_directory_path() / ("chess-fuzz-rules-" + std::to_string(getpid()))) {
+    Folders()
+        : folder(std::filesystem::temp_directory_path() /
+                 ("chess-fuzz-rules-" + std::to_string(getpid()))) {
         SetAppFolders(AppFolders{folder, CHESS_DATA_DIR, folder / "cache"});
         ZobristHashing::Initialize();
     }
@@ -88,22 +92,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Position position;
     position.LoadFEN(*fen);
     CheckStores(position);
-    Require(position.zobristKey == ZobristHashing::GetZobristKey(position), "key of the set-up", position);
+    Require(position.zobristKey == ZobristHashing::GetZobristKey(position), "key of the set-up",
+            position);
     // What GetFEN writes reads back to the same position.
     const auto again = FEN::TryParse(position.GetFEN());
     Require(again.has_value(), "written FEN reads back", position);
     Position reread;
     reread.LoadFEN(*again);
-    Require(reread.GetFEN() == position.GetFEN() && reread.zobristKey == position.zobristKey, "FEN round trip", position);
+    Require(reread.GetFEN() == position.GetFEN() && reread.zobristKey == position.zobristKey,
+            "FEN round trip", position);
 
     MoveGenerator generator;
     PseudoLegalMoveGenerator reference;
     for (std::size_t ply = 0; ply < std::min<std::size_t>(choices.size(), 64); ++ply) {
         const std::uint8_t color = position.sideToMove ^ 1;
         const MoveList moves = generator.GenerateLegalMoves(position, color);
-        Require(Sorted(moves) == Sorted(reference.GenerateLegalMoves(position, true)), "generators agree", position);
-        const MoveList quiet = generator.GenerateLegalMoves(position, color, false, ply % 2 == 0, true);
-        for (const std::uint16_t move : quiet) Require(moves.Contains(move), "quiescence move is legal", position);
+        Require(Sorted(moves) == Sorted(reference.GenerateLegalMoves(position, true)),
+                "generators agree", position);
+        const MoveList quiet =
+            generator.GenerateLegalMoves(position, color, false, ply % 2 == 0, true);
+        for (const std::uint16_t move : quiet)
+            Require(moves.Contains(move), "quiescence move is legal", position);
 
         // The notation reader must survive any text; what it returns for text of its own kind
         // must be the move written.
@@ -120,15 +129,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string text = Move::ConvertUshortToPNG(move, position);
         const int flag = Move::GetFlag(move);
         if (flag == Move::quietMove || flag == Move::doublePawnPush || flag == Move::capture) {
-            Require(Move::ConvertPGNToUshort(text, position) == move, "display text reads back", position);
+            Require(Move::ConvertPGNToUshort(text, position) == move, "display text reads back",
+                    position);
         }
         position.MakeMove(move);
         CheckStores(position);
         position.UnmakeMove(move);
-        Require(position.bitboard.pieces == before.bitboard.pieces && position.zobristKey == before.zobristKey &&
+        Require(position.bitboard.pieces == before.bitboard.pieces &&
+                    position.zobristKey == before.zobristKey &&
                     position.castlingRights == before.castlingRights &&
                     position.enPassantTargetFile == before.enPassantTargetFile &&
-                    position.halfmoveClock == before.halfmoveClock && position.moves == before.moves &&
+                    position.halfmoveClock == before.halfmoveClock &&
+                    position.moves == before.moves &&
                     position.boardStateHistory == before.boardStateHistory,
                 "unmake restores", position);
         position.MakeMove(move);
