@@ -1,10 +1,11 @@
 #include "persistence/ChessGameDataManager.h"
 
+#include "platform/settings/KeptObjects.h"
+
 namespace chess {
 
 ChessGameDataManager& ChessGameDataManager::Instance() {
-    static ChessGameDataManager manager;
-    return manager;
+    return platform::Kept<ChessGameDataManager>();
 }
 
 void ChessGameDataManager::ClearData() { chessGameData = ChessGameData{}; }

@@ -4,7 +4,7 @@
 
 namespace chess {
 
-// Holds the carried game data for the whole run; every screen reaches the same instance.
+// Holds the carried game data for the whole run; every screen reaches the app's instance.
 class ChessGameDataManager {
 public:
     static ChessGameDataManager& Instance();
@@ -16,9 +16,6 @@ public:
     void ClearDataForNewGame();
 
     ChessGameData chessGameData;
-
-private:
-    ChessGameDataManager() = default;
 };
 
 }  // namespace chess

@@ -2,6 +2,7 @@
 
 #include "persistence/PreferenceHolder.h"
 #include "persistence/StoredKeys.h"
+#include "platform/settings/KeptObjects.h"
 
 namespace chess {
 
@@ -9,17 +10,14 @@ namespace chess {
 // switched off.
 class LegalMovesManager : public PreferenceHolder {
 public:
-    static LegalMovesManager& Instance() {
-        static LegalMovesManager holder;
-        return holder;
-    }
+    LegalMovesManager()
+        : PreferenceHolder(StoredKeys::LEGAL_MOVES_MANAGER, {"is_legal_moves_on"}) {}
+
+    // The app's holder, read from the store on first use.
+    static LegalMovesManager& Instance() { return platform::Kept<LegalMovesManager>(); }
 
     bool IsLegalMovesOn() const { return Flag(0); }
     void SetLegalMovesTypeOnOff(bool isOn) { SetFlag(0, isOn); }
-
-private:
-    LegalMovesManager()
-        : PreferenceHolder(StoredKeys::LEGAL_MOVES_MANAGER, {"is_legal_moves_on"}) {}
 };
 
 }  // namespace chess

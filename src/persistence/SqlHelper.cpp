@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "persistence/SqlError.h"
+#include "platform/settings/KeptObjects.h"
 #include "rules/AppFolders.h"
 #include "rules/DevLog.h"
 
@@ -48,11 +49,6 @@ CREATE INDEX IF NOT EXISTS SavedGamesByPlayerAndTitle ON SavedGames (playerID, g
 CREATE INDEX IF NOT EXISTS GameRecordsByPlayerAndTitle ON GameRecords (playerID, gameTitle);
 )sql";
 
-std::unique_ptr<SqlHelper>& Slot() {
-    static std::unique_ptr<SqlHelper> helper;
-    return helper;
-}
-
 }  // namespace
 
 SqlHelper::SqlHelper() { TryOpen(); }
@@ -69,12 +65,11 @@ void SqlHelper::TryOpen() {
 }
 
 SqlHelper& SqlHelper::Instance() {
-    auto& helper = Slot();
-    if (!helper) helper.reset(new SqlHelper());
-    return *helper;
+    return platform::KeptObjects::Current().Get<SqlHelper>(
+        [] { return std::unique_ptr<SqlHelper>(new SqlHelper()); });
 }
 
-void SqlHelper::Close() { Slot().reset(); }
+void SqlHelper::Close() { platform::KeptObjects::Current().Drop<SqlHelper>(); }
 
 SqlConnection* SqlHelper::Connection() noexcept {
     if (!connection_) TryOpen();

@@ -8,9 +8,10 @@
 namespace chess {
 
 // Owns the one connection to the players database ("players.db" in the private data folder) for
-// the whole run; it survives every screen change. The three tables are created on first start.
-// Opening never throws: when the file cannot be opened, every database operation tries again and
-// throws SqlError with the reason, so the screens report it where they catch errors.
+// the whole run (the app keeps it); it survives every screen change. The three tables are created
+// on first start. Opening never throws: when the file cannot be opened, every database operation
+// tries again and throws SqlError with the reason, so the screens report it where they catch
+// errors.
 class SqlHelper {
 public:
     static constexpr const char* FILE_NAME = "players.db";

@@ -39,6 +39,7 @@ App::App(AppConfig config) : config_(std::move(config)) {
         return;
     }
     CurrentSlot() = this;
+    KeptObjects::Install(&kept_);
     if (config_.seed) random.Seed(*config_.seed);
     folders = ResolveFolders(config_.folders);
     if (!config_.logFileName.empty()) OpenLogFile(folders.privateData / config_.logFileName);
@@ -81,6 +82,7 @@ App::~App() {
     routines.StopEverything();
     tweens.KillEverything();
     scene_.reset();
+    kept_.Clear();
     SetDropdownLayer(nullptr);
     popups_.reset();
     ads_.reset();
@@ -97,6 +99,7 @@ App::~App() {
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();
+    KeptObjects::Install(nullptr);
     CurrentSlot() = nullptr;
 }
 

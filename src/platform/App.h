@@ -24,6 +24,7 @@
 #include "platform/Routines.h"
 #include "platform/Sound.h"
 #include "platform/Tweens.h"
+#include "platform/settings/KeptObjects.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -128,17 +129,14 @@ public:
     std::string CurrentSceneName() const { return scene_ ? scene_->Name() : std::string(); }
     Node& LayerRoot(Layer layer);
 
-    // App-wide objects that outlive screens, one per type.
+    // App-wide objects that outlive screens, one per type; a new app starts with new ones.
     template <class T>
     T& Keep(std::unique_ptr<T> object) {
-        T& ref = *object;
-        kept_[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(object));
-        return ref;
+        return kept_.Keep(std::move(object));
     }
     template <class T>
     T* Find() const {
-        auto it = kept_.find(std::type_index(typeid(T)));
-        return it == kept_.end() ? nullptr : static_cast<T*>(it->second.get());
+        return kept_.Find<T>();
     }
 
     // Time.
@@ -227,7 +225,7 @@ private:
     float fadeSpeed_ = 2.0f;
     std::string fadeTarget_;
 
-    std::map<std::type_index, std::shared_ptr<void>> kept_;
+    KeptObjects kept_;
 
     float timeScale_ = 1.0f;
     double gameTime_ = 0.0;

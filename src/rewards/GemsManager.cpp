@@ -5,13 +5,11 @@
 #include <vector>
 
 #include "persistence/SaveManager.h"
+#include "platform/settings/KeptObjects.h"
 
 namespace chess {
 
-GemsManager& GemsManager::Instance() {
-    static GemsManager manager;
-    return manager;
-}
+GemsManager& GemsManager::Instance() { return platform::Kept<GemsManager>(); }
 
 GemsManager::GemsManager() { Reload(); }
 

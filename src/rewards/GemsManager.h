@@ -11,7 +11,9 @@ namespace chess {
 // every spender checks the balance first (SpendGemsOrAsk does both).
 class GemsManager {
 public:
+    // The app's balance, read from the store on first use.
     static GemsManager& Instance();
+    GemsManager();
 
     // Reads the stored balance again (at start-up, or after the store was reopened).
     void Reload();
@@ -26,8 +28,6 @@ public:
     std::int32_t Gems = 100;
 
 private:
-    GemsManager();
-
     std::map<CounterId, std::function<void()>> counters_;
     CounterId nextCounter_ = 1;
 };

@@ -169,6 +169,24 @@ TEST_F(ServicesTest, AppWideObjectsOutliveScreensAndPersistentRoutinesKeepRunnin
     EXPECT_EQ(appTicks, 10);
 }
 
+TEST_F(ServicesTest, ANewAppStartsWithNewKeptObjects) {
+    Kept<CarriedData>().title = "first run";
+    EXPECT_EQ(&Kept<CarriedData>(), app_->Find<CarriedData>());
+    bot_.reset();
+    app_.reset();
+    // Without an app the process's own set serves, and it has never seen the first run's object.
+    EXPECT_EQ(Kept<CarriedData>().title, "");
+    KeptObjects::Current().Drop<CarriedData>();
+    AppConfig config;
+    config.headless = true;
+    config.folders.privateData = folder_ / "data2";
+    config.folders.cache = folder_ / "cache2";
+    app_ = std::make_unique<App>(config);
+    ASSERT_TRUE(app_->Ok()) << app_->Error();
+    EXPECT_EQ(Kept<CarriedData>().title, "");
+    bot_ = std::make_unique<Automation>(*app_);
+}
+
 TEST(Fonts, AMissingFontStopsTheAppWithAClearMessage) {
     SetLogListener([](std::string_view) {});
     FontFiles fonts;
