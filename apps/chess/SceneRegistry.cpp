@@ -2,8 +2,8 @@
 
 #include "Gallery.h"
 #include "menus/MenuScenes.h"
-#include "menus/SceneNames.h"
 #include "table/GameScene.h"
+#include "table/SceneNames.h"
 
 namespace chess {
 

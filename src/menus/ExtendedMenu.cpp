@@ -1,8 +1,8 @@
 #include "menus/ExtendedMenu.h"
 
-#include "menus/SceneNames.h"
 #include "persistence/StoredKeys.h"
 #include "persistence/StoredSettings.h"
+#include "table/SceneNames.h"
 
 namespace chess {
 

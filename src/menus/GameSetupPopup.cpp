@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "menus/SceneNames.h"
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/LocalDateTime.h"
 #include "persistence/PlayerDbReader.h"
@@ -10,6 +9,7 @@
 #include "persistence/StoredKeys.h"
 #include "persistence/StoredSettings.h"
 #include "rules/DevLog.h"
+#include "table/SceneNames.h"
 
 namespace chess {
 
@@ -58,11 +58,7 @@ std::string GameSetupPopup::Today() { return LocalDateTimeNow(); }
 void GameSetupPopup::OnClickPlayGame() {
     // A second tap while the screen is already fading out must not set up another game.
     if (app_->IsFading()) return;
-    if (!app_->HasScene(SceneNames::GAME_SCENE)) {
-        DevLog("No screen named " + std::string(SceneNames::GAME_SCENE));
-        app_->popups().ShowToast("The game screen is not available.");
-        return;
-    }
+    if (!ScreenAvailable(*app_, SceneNames::GAME_SCENE)) return;
 
     // The new game replaces the player's unfinished game of this kind.
     std::string userName;
@@ -86,7 +82,7 @@ void GameSetupPopup::OnClickPlayGame() {
     ChessGameDataManager::Instance().chessGameData = NewGameData(GetIsHumanWhite());
     app_->analytics.LogEvent("level_start", {{"screen_name", AnalyticsScreenName()}});
     GetSettingsStore().DeleteKey(StoredKeys::GAME_PUZZLE);
-    app_->FadeToScene(SceneNames::GAME_SCENE, FADE_SPEED);
+    GoToScreen(*app_, SceneNames::GAME_SCENE);
 }
 
 void GameSetupPopup::SetPlayAsColor(std::int32_t color) {

@@ -3,9 +3,9 @@
 #include "menus/ExtendedMenu.h"
 #include "menus/ProfileScreenLayout.h"
 #include "menus/SceneLoader.h"
-#include "menus/SceneNames.h"
 #include "persistence/StoredKeys.h"
 #include "persistence/StoredSettings.h"
+#include "table/SceneNames.h"
 
 namespace chess {
 

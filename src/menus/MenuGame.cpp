@@ -6,7 +6,6 @@
 #include "menus/PlayAFriendPopup.h"
 #include "menus/PlayComputerPopup.h"
 #include "menus/ResumePopup.h"
-#include "menus/SceneNames.h"
 #include "menus/SettingsPanel.h"
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/GameSetups.h"
@@ -15,6 +14,7 @@
 #include "rewards/AdsManager.h"
 #include "rewards/GemsUI.h"
 #include "rules/DevLog.h"
+#include "table/SceneNames.h"
 
 namespace chess {
 
@@ -317,12 +317,12 @@ void MenuGame::OnClickResume() {
     app_->analytics.LogEvent(
         "level_start",
         {{"screen_name", playType == 0 ? "Resume Play Computer" : "Resume Play a Friend"}});
-    FadeTo(SceneNames::GAME_SCENE);
+    GoToScreen(*app_, SceneNames::GAME_SCENE);
 }
 
 void MenuGame::OnLoadReviewGames() {
     app_->analytics.LogEvent("level_start", {{"screen_name", "Game History"}});
-    FadeTo(SceneNames::REVIEW_GAME_SCENE);
+    GoToScreen(*app_, SceneNames::REVIEW_GAME_SCENE);
 }
 
 void MenuGame::OnLoadMoreGames() {
@@ -331,14 +331,5 @@ void MenuGame::OnLoadMoreGames() {
 }
 
 void MenuGame::OnExitGame() { app_->Quit(); }
-
-void MenuGame::FadeTo(const std::string& sceneName) {
-    if (!app_->HasScene(sceneName)) {
-        DevLog("No screen named " + sceneName);
-        app_->popups().ShowToast("This screen is not available yet.");
-        return;
-    }
-    app_->FadeToScene(sceneName, FADE_SPEED);
-}
 
 }  // namespace chess

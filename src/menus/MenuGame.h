@@ -61,7 +61,6 @@ private:
     // The first profile's name ("" when there is none) and whether reading it worked.
     bool ReadFirstProfileName(std::string& name);
     static const char* SetupPopupId(std::int32_t type);
-    void FadeTo(const std::string& sceneName);
 
     platform::App* app_ = nullptr;
     std::shared_ptr<platform::SpriteAtlas> pieces_;

@@ -4,11 +4,11 @@
 
 #include "menus/HomeUI.h"
 #include "menus/MenuGame.h"
-#include "menus/SceneNames.h"
 #include "menus/StartUI.h"
 #include "persistence/SoundSettingsManager.h"
 #include "persistence/VibrationManager.h"
 #include "rewards/MoreGemsPopup.h"
+#include "table/SceneNames.h"
 
 namespace chess {
 

@@ -1,8 +1,8 @@
 #include "menus/SceneLoader.h"
 
-#include "menus/SceneNames.h"
 #include "platform/Routines.h"
 #include "rules/DevLog.h"
+#include "table/SceneNames.h"
 
 namespace chess {
 
@@ -61,12 +61,7 @@ void SceneLoader::LoadScene(int buildIndex) {
 }
 
 void SceneLoader::Begin(const std::string& sceneName, bool resetTimeScale) {
-    if (loading_) return;
-    if (!app_.HasScene(sceneName)) {
-        DevLog("No screen named " + sceneName);
-        app_.popups().ShowToast("This screen is not available yet.");
-        return;
-    }
+    if (loading_ || !ScreenAvailable(app_, sceneName)) return;
     loading_ = true;
     fadeOut_->active = true;
     fadeOut_->opacity = 0.0f;

@@ -5,11 +5,11 @@
 #include "menus/BasicMenu.h"
 #include "menus/ProfileScreenLayout.h"
 #include "menus/SceneLoader.h"
-#include "menus/SceneNames.h"
 #include "persistence/PlayerDbReader.h"
 #include "persistence/StoredKeys.h"
 #include "persistence/StoredSettings.h"
 #include "rules/DevLog.h"
+#include "table/SceneNames.h"
 
 namespace chess {
 

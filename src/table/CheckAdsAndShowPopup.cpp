@@ -1,5 +1,7 @@
 #include "table/CheckAdsAndShowPopup.h"
 
+#include "table/SceneNames.h"
+
 namespace chess {
 
 CheckAdsAndShowPopup::~CheckAdsAndShowPopup() { app.routines.StopAll(this); }
@@ -10,7 +12,7 @@ void CheckAdsAndShowPopup::ShowProgress() {
     app.routines.After(this, adReady ? 1.5f : 1.0f, platform::TimeKind::Game, [this, adReady] {
         if (progress != nullptr) progress->active = false;
         if (adReady && app.ads().IsInterstitialAvailable()) app.ads().ShowInterstitial();
-        app.popups().Show(RESULT_POPUP);
+        app.popups().Show(PopupIds::RESULT);
     });
 }
 

@@ -8,8 +8,6 @@ namespace chess {
 // advertisement first when one is ready.
 class CheckAdsAndShowPopup {
 public:
-    static constexpr const char* RESULT_POPUP = "result_popup";
-
     CheckAdsAndShowPopup(platform::App& app, platform::Node* progress)
         : app(app), progress(progress) {}
     ~CheckAdsAndShowPopup();

@@ -19,12 +19,11 @@
 #include "table/PromotionPopup.h"
 #include "table/ResultPopup.h"
 #include "table/SaveExitPopup.h"
+#include "table/SceneNames.h"
 
 namespace chess {
 
 namespace {
-
-constexpr const char* GAME_SCENE = "GameScene";
 
 // The skill level the native engine is set up with when the screen opens, so that the first
 // request of a game already plays at the chosen strength.
@@ -75,7 +74,7 @@ public:
 
         RegisterPopups(app);
 
-        board_->SetUp(&data, GAME_SCENE);
+        board_->SetUp(&data, SceneNames::GAME_SCENE);
         ConfigureNativeSkill(data.chessGameData.AiStrength);
         service_.Start();
         engineManager_->Start(board_->useClock);
@@ -198,8 +197,8 @@ private:
             popup->onExit = [ui] { ui->OnExit(); };
             return popup;
         });
-        if (!app.popups().IsRegistered(GameUI::TOAST_POPUP)) {
-            app.popups().Register(GameUI::TOAST_POPUP,
+        if (!app.popups().IsRegistered(PopupIds::TOAST)) {
+            app.popups().Register(PopupIds::TOAST,
                                   [] { return std::make_unique<platform::MessagePopup>(); });
         }
     }
@@ -221,7 +220,7 @@ private:
 }  // namespace
 
 void RegisterGameScene(platform::App& app) {
-    app.RegisterScene(GAME_SCENE, [] { return std::make_unique<GameScene>(); });
+    app.RegisterScene(SceneNames::GAME_SCENE, [] { return std::make_unique<GameScene>(); });
 }
 
 }  // namespace chess

@@ -10,21 +10,18 @@
 #include "platform/Graphics.h"
 #include "rewards/AdsManager.h"
 #include "rewards/GemsManager.h"
+#include "rewards/MoreGemsPopup.h"
 #include "rules/AppFolders.h"
 #include "rules/DevLog.h"
 #include "table/Board.h"
 #include "table/ChessEngineManager.h"
 #include "table/GameDataDisplay.h"
 #include "table/MovesViewer.h"
+#include "table/SceneNames.h"
 
 namespace chess {
 
 namespace {
-
-constexpr const char* MENU = "Menu";
-constexpr const char* GAME_SCENE = "GameScene";
-constexpr const char* GAME_REVIEW_SCENE = "GameReviewScene";
-constexpr const char* MORE_GEMS_POPUP = "more_gems_popup";
 
 // Runs one database operation; failures are logged and reported as false.
 template <typename F>
@@ -69,11 +66,11 @@ void GameUI::Start() {
     if (reviewButton != nullptr) SetUsable(reviewButton, false);
 }
 
-void GameUI::Toast(const std::string& text) { app.popups().Show(TOAST_POPUP, {text}); }
+void GameUI::Toast(const std::string& text) { app.popups().Show(PopupIds::TOAST, {text}); }
 
 bool GameUI::HasGems(std::int32_t price) {
     if (GemsManager::Instance().Gems >= price) return true;
-    app.popups().Show(MORE_GEMS_POPUP, {static_cast<std::int64_t>(price)});
+    app.popups().Show(MoreGemsPopup::ID, {static_cast<std::int64_t>(price)});
     return false;
 }
 
@@ -274,15 +271,10 @@ bool GameUI::GameOver() const {
 }
 
 void GameUI::Leave(const std::string& scene, float speed) {
-    if (leaving_) return;
-    if (!app.HasScene(scene)) {
-        DevLog(std::string("No screen named ") + scene);
-        app.popups().ShowToast("This screen is not available yet.");
-        return;
-    }
+    if (leaving_ || !ScreenAvailable(app, scene)) return;
     leaving_ = true;
     app.routines.StopSceneRoutines();
-    app.FadeToScene(scene, speed);
+    GoToScreen(app, scene, speed);
 }
 
 std::string GameUI::ResumeSlotName() const {
@@ -304,20 +296,20 @@ void GameUI::DeleteResumeSlot() {
 void GameUI::OnPlayAgain() {
     DeleteResumeSlot();
     chessGameDataManager->ClearDataForNewGame();
-    Leave(GAME_SCENE, 4.0f);
+    Leave(SceneNames::GAME_SCENE, FADE_SPEED_FAST);
 }
 
 void GameUI::OnStartNewGame() {
     chessGameDataManager->ClearData();
-    Leave(MENU, 2.0f);
+    Leave(SceneNames::MENU, FADE_SPEED);
 }
 
-void GameUI::OnExit() { Leave(MENU, 2.0f); }
+void GameUI::OnExit() { Leave(SceneNames::MENU, FADE_SPEED); }
 
 void GameUI::OnReviewGame() {
     PrepareReviewOfPlayedGame(chessGameDataManager->chessGameData,
                               engineManager->chessEngine->centralPosition);
-    Leave(GAME_REVIEW_SCENE, 2.0f);
+    Leave(SceneNames::GAME_REVIEW_SCENE, FADE_SPEED);
 }
 
 void GameUI::OnSaveGame(bool isSavedGames) {
@@ -351,7 +343,7 @@ void GameUI::OnSaveGame(bool isSavedGames) {
         return;
     }
     data.saved = true;
-    Leave(MENU, 2.0f);
+    Leave(SceneNames::MENU, FADE_SPEED);
 }
 
 void GameUI::ArchiveGame() {

@@ -24,7 +24,6 @@ class GameUI {
 public:
     static constexpr std::int32_t UNDO_PRICE = 10;
     static constexpr std::int32_t HINT_PRICE = 20;
-    static constexpr const char* TOAST_POPUP = "toast_popup";
 
     explicit GameUI(platform::App& app);
     ~GameUI();

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/Popups.h"
+#include "table/SceneNames.h"
 
 namespace chess {
 
@@ -12,7 +13,7 @@ class BoardInputManager;
 // [from, to, animated, isCapture]; there is no cancel, the move waits for a choice.
 class PromotionPopup : public platform::Popup {
 public:
-    static constexpr const char* ID = "promotion_popup";
+    static constexpr const char* ID = PopupIds::PROMOTION;
 
     // whitePieces tells, at each showing, which colour the pieces are drawn in.
     PromotionPopup(BoardInputManager& input, std::function<bool()> whitePieces)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Popups.h"
+#include "table/SceneNames.h"
 
 namespace chess {
 
@@ -8,7 +9,7 @@ namespace chess {
 // showing it asks for an interstitial the way every exit popup does.
 class PuzzlesExitPopup : public platform::Popup {
 public:
-    static constexpr const char* ID = "puzzles_exit_popup";
+    static constexpr const char* ID = PopupIds::PUZZLES_EXIT;
 
     void Build(platform::App& app) override;
     void OnShowing(platform::App& app, const platform::PopupData& data) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Popups.h"
+#include "table/SceneNames.h"
 
 namespace chess {
 
@@ -11,7 +12,7 @@ class GameUI;
 // play again, new game, review.
 class ResultPopup : public platform::Popup {
 public:
-    static constexpr const char* ID = "result_popup";
+    static constexpr const char* ID = PopupIds::RESULT;
 
     ResultPopup(GameUI& gameUI, GameResultInfoDisplayManager& result)
         : gameUI_(gameUI), result_(result) {}

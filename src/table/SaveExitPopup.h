@@ -5,6 +5,7 @@
 #include "platform/App.h"
 #include "platform/Popups.h"
 #include "rules/Position.h"
+#include "table/SceneNames.h"
 
 namespace chess {
 
@@ -13,7 +14,7 @@ namespace chess {
 // state of its game.
 class SaveExitPopup : public platform::Popup {
 public:
-    static constexpr const char* ID = "save_exit_popup";
+    static constexpr const char* ID = PopupIds::SAVE_EXIT;
 
     void Build(platform::App& app) override;
     void OnShowing(platform::App& app, const platform::PopupData& data) override;

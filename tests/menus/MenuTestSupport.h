@@ -6,10 +6,10 @@
 
 #include "menus/HeadlessAppTest.h"
 #include "menus/MenuScenes.h"
-#include "menus/SceneNames.h"
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/PlayerDbReader.h"
 #include "persistence/PlayerDbWriter.h"
+#include "table/SceneNames.h"
 
 namespace chess::testing {
 
