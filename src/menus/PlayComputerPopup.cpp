@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "opponent/StrengthTable.h"
 #include "persistence/GameSetups.h"
 #include "persistence/PlayerDbWriter.h"
 #include "rules/DevLog.h"
@@ -26,19 +27,20 @@ void PlayComputerPopup::Build(App&) {
     heading->position = {0.0f, top};
 
     const char* names[] = {"btnBeginner", "btnEasy", "btnMedium", "btnHard", "btnMaster"};
-    const char* captions[] = {"Beginner", "Easy", "Medium", "Hard", "Master"};
     const float width = 162.0f;
     const float gap = 10.0f;
     const float total = 5 * width + 4 * gap;
-    for (int i = 0; i < 5; ++i) {
-        auto* button = Card()->Add<Button>(names[i], Vec2{width, 100.0f}, captions[i], normalColor);
+    for (int i = 0; i < STRENGTH_COUNT; ++i) {
+        const StrengthLevel& level = *StrengthAt(i);
+        auto* button = Card()->Add<Button>(names[i], Vec2{width, 100.0f}, std::string(level.name),
+                                           normalColor);
         button->position = {-total * 0.5f + width * 0.5f + i * (width + gap), top + 85.0f};
         button->label->fontSize = 29.0f;
         auto* shine = button->Add<Quad>("Shine", button->size, Color(0, 0, 0, 0));
         shine->cornerRadius = palette::CORNER_RADIUS;
         shine->borderColor = palette::ACCENT;
         shine->borderWidth = 5.0f;
-        const std::string code = std::to_string(i);
+        const std::string code(level.code);
         button->onClick = [this, code] { SetStrength(code); };
         strengthButtons_.push_back(button);
     }
@@ -60,7 +62,7 @@ void PlayComputerPopup::OnShowing(App&, const PopupData&) {
     ResetChoices();
     ReadDB();
     const std::string& stored = currentPlayerRecord.defaultDifficulty;
-    ShowStrength(stored == "1" || stored == "2" || stored == "3" || stored == "4" ? stored : "0");
+    ShowStrength(FindStrength(stored) != nullptr ? stored : std::string(StrengthAt(0)->code));
 }
 
 void PlayComputerPopup::ShowStrength(const std::string& code) {

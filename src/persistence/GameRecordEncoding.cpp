@@ -161,26 +161,6 @@ bool ReadFlag(std::string_view flag) {
     return false;
 }
 
-std::string StrengthNameForGame(std::string_view code) {
-    static constexpr std::string_view kNames[] = {"Beginner", "Easy", "Medium", "Hard", "Master"};
-    if (code.size() == 1 && code[0] >= '0' && code[0] <= '4') {
-        return std::string(kNames[code[0] - '0']);
-    }
-    return std::string(code);
-}
-
-std::string StrengthNameForReview(std::string_view code) {
-    if (code.size() == 1 && code[0] >= '0' && code[0] <= '4') return StrengthNameForGame(code);
-    return "Master";
-}
-
-std::string StrengthNameForLists(std::string_view code) {
-    if (code == "1") return "Week AI";
-    if (code == "2") return "Normal AI";
-    if (code == "3") return "Strong AI";
-    return "AI";
-}
-
 std::string_view GameResultCodeName(Position::GameState state) {
     switch (state) {
         case Position::GameState::OnGoing:

@@ -48,13 +48,6 @@ bool ReadFlag(std::string_view flag);
 // AI strength codes "0".."4", and the marker of a game between two people.
 inline constexpr std::string_view FRIEND_GAME_STRENGTH = "Opponent";
 inline constexpr std::string_view PUZZLE_STRENGTH = "4";
-// Name on the game screen: "Beginner" .. "Master"; any other code shows as itself.
-std::string StrengthNameForGame(std::string_view code);
-// Name in the review list: as on the game screen, but any other code is "Master".
-std::string StrengthNameForReview(std::string_view code);
-// Name in the saved-game and game-manager lists: "AI", "Week AI", "Normal AI", "Strong AI".
-std::string StrengthNameForLists(std::string_view code);
-
 // Result: the result ("1-0", "0-1", "1/2-1/2") and the ending's code name joined by ":".
 struct GameResultText {
     std::string gameResult;

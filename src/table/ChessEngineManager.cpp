@@ -7,6 +7,7 @@
 
 #include "opponent/ChessAiService.h"
 #include "opponent/OpeningBook.h"
+#include "opponent/StrengthTable.h"
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/GameRecordEncoding.h"
 #include "rules/DevLog.h"
@@ -106,23 +107,23 @@ void ChessEngineManager::Start(bool useClock) {
         });
 }
 
-ChessEngineManager::MoveGenerationProfile ChessEngineManager::OwnEngineProfile() {
-    return {0, app.random.Range(0.5f, 1.25f), true};
+ChessEngineManager::MoveGenerationProfile ChessEngineManager::OwnEngineProfile(
+    const StrengthLevel& level) {
+    return {0, app.random.Range(level.ownSecondsMin, level.ownSecondsMax), true};
 }
 
 void ChessEngineManager::MakeAIMove() {
-    const std::string code = Strength();
+    const StrengthLevel* level = FindStrength(Strength());
+    if (level == nullptr) return;
     if (chessEngine->centralPosition.gameState != Position::GameState::OnGoing) return;
-    if (code == "0" || code == "1") {
-        MakeAIMove(OwnEngineProfile(), false);
-    } else if (code == "2" || code == "3" || code == "4") {
+    if (level->engine == StrengthLevel::Engine::Own) {
+        MakeAIMove(OwnEngineProfile(*level), false);
+    } else {
         isStockfishSearchMove = true;
         awaitingMove_ = true;
-        const int skill = code == "2" ? 0 : 19;
-        const int depth = code == "2" ? 0 : code == "3" ? 8 : 12;
         if (stockfishAIServices != nullptr) {
-            stockfishAIServices->NotifyTurnToMove(chessEngine->centralPosition.GetFEN(), skill,
-                                                  depth, 200);
+            stockfishAIServices->NotifyTurnToMove(chessEngine->centralPosition.GetFEN(),
+                                                  level->nativeSkill, level->nativeDepth, 200);
         }
     }
 }
@@ -161,7 +162,9 @@ void ChessEngineManager::MakeAIMove(MoveGenerationProfile profile, bool random) 
 
 void ChessEngineManager::MakeCalculatedAIMove(MoveGenerationProfile profile, std::string strength) {
     std::uint16_t m = chessEngine->CalculateBestMove(profile.timeLimit);
-    if (strength == "1") m = GetLowerDepth(4);
+    const StrengthLevel* level = FindStrength(strength);
+    if (level != nullptr && level->shallowerIteration > 0)
+        m = GetLowerDepth(level->shallowerIteration);
     moveToPlay = m;
     calculated.store(true, std::memory_order_release);
 }
@@ -244,13 +247,10 @@ void ChessEngineManager::PlayComputerMove(std::uint16_t move) {
 }
 
 bool ChessEngineManager::PlayRandom() {
-    const std::string code = Strength();
-    if (code == "0") {
-        if (app.random.Range(0, 3) == 0) return true;
-        return app.random.Range(0, 3) == 1;
-    }
-    if (code == "1") return app.random.Range(0, 20) == 0;
-    return false;
+    const StrengthLevel* level = FindStrength(Strength());
+    return level != nullptr && PlaysRandomMove(*level, [this](int minInclusive, int maxExclusive) {
+               return app.random.Range(minInclusive, maxExclusive);
+           });
 }
 
 void ChessEngineManager::MakeRandomAIMove() {

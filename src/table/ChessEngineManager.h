@@ -14,6 +14,7 @@
 
 namespace chess {
 
+struct StrengthLevel;
 class Board;
 class BoardInputManager;
 class ChessAiService;
@@ -69,7 +70,7 @@ public:
     void MakeRandomAIMove();
     std::uint16_t GetLowerDepth(int depth) const;
     // The profile of the own engine's strengths: no book, a random 0.5 to 1.25 s search.
-    MoveGenerationProfile OwnEngineProfile();
+    MoveGenerationProfile OwnEngineProfile(const StrengthLevel& level);
     // Refreshes the engine-details texts of the central position (after take-backs too).
     void RefreshPositionLabels();
     // Waits for the own engine's worker to finish (after a cancel it unwinds within a few nodes).

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "opponent/StrengthTable.h"
 #include "persistence/GameRecordEncoding.h"
 #include "rules/Clock.h"
 #include "table/Board.h"

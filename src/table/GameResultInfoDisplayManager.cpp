@@ -1,5 +1,6 @@
 #include "table/GameResultInfoDisplayManager.h"
 
+#include "opponent/StrengthTable.h"
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/GameRecordEncoding.h"
 #include "rewards/GemsManager.h"
@@ -30,17 +31,7 @@ const char* DrawReason(Position::GameState state) {
 void GameResultInfoDisplayManager::UpdateDisplay(Position& position, bool showDisplay) {
     if (gameUI != nullptr) gameUI->SetEndGame();
     ChessGameData& data = chessGameDataManager->chessGameData;
-    const std::string& code = data.AiStrength;
-    if (code == "0")
-        gemsReward = 2;
-    else if (code == "1")
-        gemsReward = 4;
-    else if (code == "2")
-        gemsReward = 6;
-    else if (code == "3")
-        gemsReward = 8;
-    else if (code == "4")
-        gemsReward = 10;
+    if (const StrengthLevel* level = FindStrength(data.AiStrength)) gemsReward = level->gemsReward;
 
     std::string main;
     std::string sub;

@@ -4,6 +4,7 @@
 
 #include "opponent/ChessAiConfig.h"
 #include "opponent/ChessAiService.h"
+#include "opponent/StrengthTable.h"
 #include "persistence/ChessGameDataManager.h"
 #include "rewards/MoreGemsPopup.h"
 #include "rules/Clock.h"
@@ -28,10 +29,9 @@ namespace {
 // The skill level the native engine is set up with when the screen opens, so that the first
 // request of a game already plays at the chosen strength.
 void ConfigureNativeSkill(const std::string& strength) {
-    if (strength == "2")
-        ChessAiConfig::SF_SKILL_LEVEL = std::string("0");
-    else if (strength == "3" || strength == "4")
-        ChessAiConfig::SF_SKILL_LEVEL = std::string("19");
+    const StrengthLevel* level = FindStrength(strength);
+    if (level != nullptr && level->engine == StrengthLevel::Engine::Native)
+        ChessAiConfig::SF_SKILL_LEVEL = std::to_string(level->nativeSkill);
 }
 
 class GameScene : public platform::Scene {

@@ -90,27 +90,6 @@ TEST(FlagEncoding, ReadsCaseInsensitively) {
     EXPECT_EQ(log.Lines().size(), 2u);
 }
 
-TEST(StrengthNames, EachListHasItsOwnNames) {
-    struct Row {
-        const char* code;
-        const char* game;
-        const char* review;
-        const char* lists;
-    };
-    const Row rows[] = {
-        {"0", "Beginner", "Beginner", "AI"},    {"1", "Easy", "Easy", "Week AI"},
-        {"2", "Medium", "Medium", "Normal AI"}, {"3", "Hard", "Hard", "Strong AI"},
-        {"4", "Master", "Master", "AI"},        {"Opponent", "Opponent", "Master", "AI"},
-        {"12", "12", "Master", "AI"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.code);
-        EXPECT_EQ(StrengthNameForGame(row.code), row.game);
-        EXPECT_EQ(StrengthNameForReview(row.code), row.review);
-        EXPECT_EQ(StrengthNameForLists(row.code), row.lists);
-    }
-}
-
 TEST(ResultEncoding, JoinsAndSplitsAtTheColon) {
     EXPECT_EQ(WriteGameResult("1/2-1/2", "OutOfTime"), "1/2-1/2:OutOfTime");
     const GameResultText result = ReadGameResult("0-1:Surrender");

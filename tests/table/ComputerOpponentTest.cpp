@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "TableTestSupport.h"
+#include "opponent/StrengthTable.h"
 
 namespace chess::testing {
 namespace {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace chess {
+
+// The computer's five strengths, by the codes "0".."4" that games store. Every place that shows
+// a strength or decides how the computer plays reads this table.
+struct StrengthLevel {
+    enum class Engine { Own, Native };
+
+    std::string_view code;
+    std::string_view name;      // on the game screen, the setup popups and the result
+    std::string_view listName;  // in the saved-game and game-manager lists
+    Engine engine;
+    // Native engine: its "Skill Level" and search depth (0: the engine's own time budget).
+    int nativeSkill;
+    int nativeDepth;
+    // Own engine: the search's time limit is drawn from [ownSecondsMin, ownSecondsMax]; a
+    // shallower iteration > 0 plays the best move of that many iterations before the last.
+    float ownSecondsMin;
+    float ownSecondsMax;
+    int shallowerIteration;
+    int gemsReward;  // paid for a win
+};
+
+inline constexpr int STRENGTH_COUNT = 5;
+const std::array<StrengthLevel, STRENGTH_COUNT>& Strengths();
+// The level of a stored code, or null for anything else.
+const StrengthLevel* FindStrength(std::string_view code);
+// The level at drop-down index 0..4, or null outside.
+const StrengthLevel* StrengthAt(int index);
+
+// A uniform integer in [minInclusive, maxExclusive).
+using RandomRange = std::function<int(int minInclusive, int maxExclusive)>;
+// Whether the own engine plays a random legal move instead of its search result this time.
+// The draws are made in this order so that a seeded game replays the same choices.
+bool PlaysRandomMove(const StrengthLevel& level, const RandomRange& range);
+
+// Names by code: the game screen's (an unknown code shows as itself), the review screen's
+// (an unknown code is the strongest, "Master") and the lists' ("AI" for the rest).
+std::string StrengthNameForGame(std::string_view code);
+std::string StrengthNameForReview(std::string_view code);
+std::string StrengthNameForLists(std::string_view code);
+
+}  // namespace chess
