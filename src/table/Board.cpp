@@ -24,6 +24,7 @@ constexpr float MOVE_SECONDS = 0.2f;
 Board::Board(platform::App& application, platform::Node& node, Settings settings)
     : app(application),
       useClock(settings.useClock),
+      playsTurns(settings.playsTurns),
       autoPremutateBoard(settings.autoPremutateBoard),
       boardNode(&node),
       pieceScale(settings.pieceScale) {
@@ -82,7 +83,7 @@ void Board::InitBoard() {
         if (inputManager != nullptr) inputManager->localPosition.LoadFEN(fen);
         if (engineManager != nullptr) engineManager->chessEngine->LoadFEN(fen);
     }
-    if (engineManager == nullptr) return;
+    if (engineManager == nullptr || !playsTurns) return;
     if (gamePuzzle) {
         if (moveCounter < static_cast<int>(movePuzzles.size())) {
             engineManager->MakeAIMove(movePuzzles[static_cast<size_t>(moveCounter)]);

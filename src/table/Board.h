@@ -34,6 +34,8 @@ public:
     struct Settings {
         bool useClock = true;
         bool autoPremutateBoard = true;
+        // Off: the board never asks the computer for a move (a replay is only watched).
+        bool playsTurns = true;
         float pieceScale = 0.92f;
     };
 
@@ -78,6 +80,7 @@ public:
     bool hvh = false;
     bool whiteHumman = true;
     bool useClock = true;
+    bool playsTurns = true;
     bool autoPremutateBoard = true;
     bool whiteToMove = true;
     int themeType = 0;
