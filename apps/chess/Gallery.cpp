@@ -5,6 +5,8 @@
 #include "platform/Atlas.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
+#include "rewards/RewardSounds.h"
+#include "table/GameSounds.h"
 
 namespace chess {
 
@@ -81,6 +83,8 @@ Node* MakeRow(const std::string& name, const std::string& text, Vec2 size, bool 
 }  // namespace
 
 void RegisterGallery(App& app) {
+    DefineGameSounds(app.sound);
+    DefineRewardSounds(app.sound);
     app.RegisterScene(GALLERY_SCENE, [] { return std::make_unique<GalleryScene>(); });
     app.RegisterScene(GALLERY_NEXT_SCENE, [] { return std::make_unique<GalleryNextScene>(); });
 }
@@ -396,7 +400,7 @@ void GalleryScene::BuildActions(App& app, Node& root) {
     };
 
     // One small button per sound id.
-    const auto& ids = Sound::ClipIds();
+    const auto& ids = app.sound.ClipIds();
     auto* sounds = Place(root.Add<Node>("Sounds"), RIGHT, 1548.0f);
     sounds->size = {COLUMN, 50.0f};
     for (size_t i = 0; i < ids.size(); ++i) {

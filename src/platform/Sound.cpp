@@ -79,75 +79,61 @@ struct Synth {
 
 }  // namespace
 
-const std::vector<std::string>& Sound::ClipIds() {
-    static const std::vector<std::string> ids = {"move-self", "move-opponent", "capture",  "castle",
-                                                 "promote",   "move-check",    "collected"};
-    return ids;
+std::vector<short> Sound::Synthesize(const ClipRecipe& recipe, int rate) {
+    Synth s(rate, recipe.seconds);
+    for (const Tone& tone : recipe.tones) {
+        switch (tone.kind) {
+            case Tone::Kind::Knock:
+                s.Knock(tone.start, tone.frequency, tone.length, tone.gain, tone.drop);
+                break;
+            case Tone::Kind::Click:
+                s.Click(tone.start, tone.length, tone.gain, tone.seed);
+                break;
+            case Tone::Kind::Bell:
+                s.Bell(tone.start, tone.frequency, tone.length, tone.gain);
+                break;
+        }
+    }
+    return s.Finish();
 }
 
-std::vector<short> Sound::Synthesize(const std::string& id, int rate) {
-    if (id == "move-self") {
-        Synth s(rate, 0.16);
-        s.Click(0, 0.012, 0.6, 7);
-        s.Knock(0, 620, 0.035, 1.0);
-        return s.Finish();
+ClipRecipe Sound::MusicRecipe() {
+    // Eight seconds of slow, quiet chords (C, A minor, F, G) that loop without a seam.
+    ClipRecipe music{8.0, {}};
+    const double chords[4][3] = {{261.63, 329.63, 392.0},
+                                 {220.0, 261.63, 329.63},
+                                 {174.61, 220.0, 261.63},
+                                 {196.0, 246.94, 293.66}};
+    for (int c = 0; c < 4; ++c) {
+        for (double f : chords[c]) music.tones.push_back({Tone::Kind::Bell, c * 2.0, f, 2.0, 0.25});
+        music.tones.push_back({Tone::Kind::Bell, c * 2.0, chords[c][0] / 2, 2.0, 0.3});
     }
-    if (id == "move-opponent") {
-        Synth s(rate, 0.18);
-        s.Click(0, 0.012, 0.5, 11);
-        s.Knock(0, 430, 0.045, 1.0);
-        return s.Finish();
+    return music;
+}
+
+void Sound::Define(const std::string& id, ClipRecipe recipe) {
+    if (recipes_.count(id) == 0) ids_.push_back(id);
+    if (device_) MakeClip(id, recipe);
+    recipes_[id] = std::move(recipe);
+}
+
+void Sound::MakeClip(const std::string& id, const ClipRecipe& recipe) {
+    auto old = clips_.find(id);
+    if (old != clips_.end()) {
+        if (old->second.chunk != nullptr) Mix_FreeChunk(old->second.chunk);
+        clips_.erase(old);
     }
-    if (id == "capture") {
-        Synth s(rate, 0.26);
-        s.Click(0, 0.03, 1.0, 3);
-        s.Knock(0, 300, 0.06, 1.0, 0.3);
-        s.Knock(0.018, 760, 0.03, 0.5);
-        return s.Finish();
+    const std::vector<short> mono = Synthesize(recipe, rate_);
+    Clip clip;
+    clip.samples.reserve(mono.size() * static_cast<size_t>(channels_));
+    for (short v : mono) {
+        for (int c = 0; c < channels_; ++c) clip.samples.push_back(v);
     }
-    if (id == "castle") {
-        Synth s(rate, 0.3);
-        s.Click(0, 0.012, 0.5, 5);
-        s.Knock(0, 560, 0.035, 0.9);
-        s.Click(0.11, 0.012, 0.5, 9);
-        s.Knock(0.11, 500, 0.04, 0.9);
-        return s.Finish();
-    }
-    if (id == "promote") {
-        Synth s(rate, 0.55);
-        s.Bell(0.0, 523.25, 0.35, 0.7);
-        s.Bell(0.09, 659.25, 0.35, 0.7);
-        s.Bell(0.18, 783.99, 0.37, 0.8);
-        return s.Finish();
-    }
-    if (id == "move-check") {
-        Synth s(rate, 0.4);
-        s.Click(0, 0.012, 0.6, 13);
-        s.Knock(0, 620, 0.035, 0.8);
-        s.Bell(0.05, 880.0, 0.3, 0.6);
-        s.Bell(0.05, 1318.5, 0.25, 0.35);
-        return s.Finish();
-    }
-    if (id == "collected") {
-        Synth s(rate, 0.45);
-        s.Bell(0.0, 1318.5, 0.3, 0.6);
-        s.Bell(0.06, 1975.5, 0.35, 0.5);
-        return s.Finish();
-    }
-    if (id == "music") {
-        // Eight seconds of slow, quiet chords (C, A minor, F, G) that loop without a seam.
-        Synth s(rate, 8.0);
-        const double chords[4][3] = {{261.63, 329.63, 392.0},
-                                     {220.0, 261.63, 329.63},
-                                     {174.61, 220.0, 261.63},
-                                     {196.0, 246.94, 293.66}};
-        for (int c = 0; c < 4; ++c) {
-            for (double f : chords[c]) s.Bell(c * 2.0, f, 2.0, 0.25);
-            s.Bell(c * 2.0, chords[c][0] / 2, 2.0, 0.3);
-        }
-        return s.Finish();
-    }
-    return {};
+    // Mix_QuickLoad_RAW keeps a pointer to the samples: they stay in the map, whose nodes never
+    // move.
+    Clip& stored = clips_[id] = std::move(clip);
+    stored.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(stored.samples.data()),
+                                     static_cast<Uint32>(stored.samples.size() * sizeof(short)));
 }
 
 Sound::~Sound() { Close(); }
@@ -172,21 +158,10 @@ bool Sound::Open() {
     }
     Mix_AllocateChannels(16);
     Mix_ReserveChannels(1);  // channel 0 plays the music loop
-    std::vector<std::string> ids = ClipIds();
-    ids.push_back("music");
-    for (const std::string& id : ids) {
-        const std::vector<short> mono = Synthesize(id, rate);
-        Clip clip;
-        clip.samples.reserve(mono.size() * static_cast<size_t>(channels));
-        for (short v : mono) {
-            for (int c = 0; c < channels; ++c) clip.samples.push_back(v);
-        }
-        clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.samples.data()),
-                                       static_cast<Uint32>(clip.samples.size() * sizeof(short)));
-        clips_[id] = std::move(clip);
-    }
-    // Mix_QuickLoad_RAW keeps a pointer to the samples: they stay in the map, whose nodes never
-    // move.
+    rate_ = rate;
+    channels_ = channels;
+    for (const auto& [id, recipe] : recipes_) MakeClip(id, recipe);
+    MakeClip("music", MusicRecipe());
     if (clips_["music"].chunk != nullptr)
         Mix_VolumeChunk(clips_["music"].chunk, MIX_MAX_VOLUME / 5);
     device_ = true;
@@ -206,9 +181,7 @@ void Sound::Close() {
     musicPlaying_ = false;
 }
 
-bool Sound::Has(const std::string& id) const {
-    return std::find(ClipIds().begin(), ClipIds().end(), id) != ClipIds().end();
-}
+bool Sound::Has(const std::string& id) const { return recipes_.count(id) > 0; }
 
 void Sound::Play(const std::string& id) {
     if (!Has(id)) {

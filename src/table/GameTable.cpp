@@ -11,6 +11,7 @@
 #include "table/ChessEngineManager.h"
 #include "table/GameDataDisplay.h"
 #include "table/GameResultInfoDisplayManager.h"
+#include "table/GameSounds.h"
 #include "table/GameUI.h"
 #include "table/MovesViewer.h"
 #include "table/PromotionPopup.h"
@@ -41,6 +42,7 @@ GameTable::GameTable(platform::App& application, platform::Node& root, Options t
             [appPtr] { return static_cast<std::int64_t>(appPtr->RealTime() * 1000.0); });
     }
     MoreGemsPopup::Register(app);
+    DefineGameSounds(app.sound);
 
     nodes = GameView::Build(app, root);
     engineManager = std::make_unique<ChessEngineManager>(app);

@@ -16,31 +16,31 @@
 namespace chess::platform::testing {
 namespace {
 
-TEST(SoundClips, EveryIdIsSynthesisedShortAndDistinct) {
-    std::set<std::vector<short>> seen;
-    for (const std::string& id : Sound::ClipIds()) {
-        const auto samples = Sound::Synthesize(id, 44100);
-        ASSERT_FALSE(samples.empty()) << id;
-        EXPECT_LT(samples.size(), 44100u) << id << " is longer than a second";
-        short peak = 0;
-        for (short v : samples) peak = std::max<short>(peak, static_cast<short>(std::abs(v)));
-        EXPECT_GT(peak, 10000) << id << " is too quiet";
-        EXPECT_LT(std::abs(samples.back()), 200) << id << " ends with a click";
-        EXPECT_TRUE(seen.insert(samples).second) << id << " sounds like another clip";
-    }
-    EXPECT_TRUE(Sound::Synthesize("no-such-sound", 44100).empty());
+TEST(SoundClips, ARecipeIsSynthesisedAtItsLengthAndEndsWithoutAClick) {
+    using Kind = Tone::Kind;
+    const ClipRecipe knock{
+        0.2, {{Kind::Click, 0, 0, 0.01, 0.5, 0.15, 3}, {Kind::Knock, 0, 500, 0.04, 1}}};
+    const auto samples = Sound::Synthesize(knock, 44100);
+    EXPECT_EQ(samples.size(), 8820u);
+    short peak = 0;
+    for (short v : samples) peak = std::max<short>(peak, static_cast<short>(std::abs(v)));
+    EXPECT_GT(peak, 25000) << "clips are normalised";
+    EXPECT_LT(std::abs(samples.back()), 200);
+    EXPECT_NE(Sound::Synthesize({0.2, {{Kind::Bell, 0, 500, 0.1, 1}}}, 44100), samples);
 }
 
 class ServicesTest : public HeadlessAppTest {};
 
 TEST_F(ServicesTest, SoundSwitchesDecideWhatPlays) {
-    app_->sound.Play("capture");
+    app_->sound.Define("tap", {0.1, {{Tone::Kind::Knock, 0, 600, 0.03, 1}}});
+    app_->sound.Define("ding", {0.3, {{Tone::Kind::Bell, 0, 880, 0.2, 1}}});
+    app_->sound.Play("tap");
     app_->sound.SetEffectsOn(false);
-    app_->sound.Play("castle");
+    app_->sound.Play("ding");
     app_->sound.SetEffectsOn(true);
     app_->sound.Play("no-such-sound");
     app_->sound.Play("no-such-sound");
-    EXPECT_EQ(app_->sound.History(), (std::vector<std::string>{"capture"}));
+    EXPECT_EQ(app_->sound.History(), (std::vector<std::string>{"tap"}));
     EXPECT_EQ(log_.find("No sound named no-such-sound"),
               log_.rfind("No sound named no-such-sound"));  // once
     app_->sound.PlayMusic();
