@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 #include "rewards/RewardSounds.h"
 #include "table/GameSounds.h"
+#include "table/PieceAtlas.h"
 
 namespace chess {
 

@@ -10,6 +10,7 @@
 #include "platform/Atlas.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
+#include "table/PieceAtlas.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class BusyScene : public Scene {
 public:
     void Start(App& app) override {
         Node& root = Root();
-        const auto pieces = BuildPieceAtlas(app.fonts(), {});
+        const auto pieces = chess::BuildPieceAtlas(app.fonts(), {});
         static const char* const NAMES[12] = {"Pawn W",   "Knight W", "Bishop W", "Rook W",
                                               "Queen W",  "King W",   "Pawn B",   "Knight B",
                                               "Bishop B", "Rook B",   "Queen B",  "King B"};

@@ -14,6 +14,7 @@
 #include "rewards/AdsManager.h"
 #include "rewards/GemsUI.h"
 #include "rules/DevLog.h"
+#include "table/PieceAtlas.h"
 #include "table/SceneNames.h"
 
 namespace chess {

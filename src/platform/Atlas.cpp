@@ -127,12 +127,29 @@ SDL_Surface* NewRgba(int w, int h) {
     return surface;
 }
 
+std::string Utf8(uint32_t codepoint) {
+    std::string text;
+    if (codepoint < 0x80) {
+        text += static_cast<char>(codepoint);
+    } else if (codepoint < 0x800) {
+        text += static_cast<char>(0xC0 | (codepoint >> 6));
+        text += static_cast<char>(0x80 | (codepoint & 0x3F));
+    } else if (codepoint < 0x10000) {
+        text += static_cast<char>(0xE0 | (codepoint >> 12));
+        text += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (codepoint & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (codepoint >> 18));
+        text += static_cast<char>(0x80 | ((codepoint >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (codepoint & 0x3F));
+    }
+    return text;
+}
+
 SDL_Surface* RenderGlyph(TTF_Font* font, uint32_t codepoint, const Color& color) {
-    char utf8[5] = {};
-    utf8[0] = static_cast<char>(0xE0 | (codepoint >> 12));
-    utf8[1] = static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
-    utf8[2] = static_cast<char>(0x80 | (codepoint & 0x3F));
-    return TTF_RenderUTF8_Blended(font, utf8, SDL_Color{color.R8(), color.G8(), color.B8(), 255});
+    return TTF_RenderUTF8_Blended(font, Utf8(codepoint).c_str(),
+                                  SDL_Color{color.R8(), color.G8(), color.B8(), 255});
 }
 
 void BlitCentred(SDL_Surface* glyph, SDL_Surface* target, int cellX, int cellY, int cell) {
@@ -144,39 +161,28 @@ void BlitCentred(SDL_Surface* glyph, SDL_Surface* target, int cellX, int cellY, 
 
 }  // namespace
 
-std::shared_ptr<SpriteAtlas> BuildPieceAtlas(FontCache& fonts, const PieceColors& colors,
-                                             int cellSize) {
-    static const char* const TYPE_NAMES[6] = {"Pawn", "Knight", "Bishop", "Rook", "Queen", "King"};
-    // Unicode orders the glyphs king, queen, rook, bishop, knight, pawn.
-    static const int GLYPH_OFFSET[6] = {5, 4, 3, 2, 1, 0};
+std::shared_ptr<SpriteAtlas> BuildGlyphAtlas(FontCache& fonts, const std::vector<GlyphCell>& cells,
+                                             int columns, int cellSize, float emScale) {
     std::error_code error;
     const auto& files = fonts.Files();
     const auto file =
-        std::filesystem::exists(files.pieces, error) ? files.pieces : files.piecesFallback;
-    // The glyph box of FreeSerif's chess men is a little taller than the em; 0.86 fills the cell.
-    TTF_Font* font = fonts.GetFile(file, static_cast<int>(cellSize * 0.86f));
-    SDL_Surface* surface = NewRgba(cellSize * 6, cellSize * 2);
+        std::filesystem::exists(files.symbols, error) ? files.symbols : files.symbolsFallback;
+    TTF_Font* font = fonts.GetFile(file, static_cast<int>(cellSize * emScale));
+    const int count = static_cast<int>(cells.size());
+    const int rows = std::max(1, (count + columns - 1) / columns);
+    SDL_Surface* surface = NewRgba(cellSize * columns, cellSize * rows);
     std::vector<SpriteAtlas::Region> regions;
-    for (int colour = 0; colour < 2; ++colour) {
-        for (int type = 0; type < 6; ++type) {
-            const int x = type * cellSize;
-            const int y = colour * cellSize;
-            const uint32_t filled = 0x265A + GLYPH_OFFSET[type];
-            const uint32_t outlined = 0x2654 + GLYPH_OFFSET[type];
-            if (font != nullptr && surface != nullptr) {
-                const bool white = colour == 0;
-                SDL_Surface* body = RenderGlyph(font, filled, white ? colors.light : colors.dark);
-                BlitCentred(body, surface, x, y, cellSize);
-                SDL_FreeSurface(body);
-                if (white) {
-                    SDL_Surface* line = RenderGlyph(font, outlined, colors.outline);
-                    BlitCentred(line, surface, x, y, cellSize);
-                    SDL_FreeSurface(line);
-                }
+    for (int i = 0; i < count; ++i) {
+        const int x = (i % columns) * cellSize;
+        const int y = (i / columns) * cellSize;
+        if (font != nullptr && surface != nullptr) {
+            for (const GlyphLayer& layer : cells[static_cast<size_t>(i)].layers) {
+                SDL_Surface* glyph = RenderGlyph(font, layer.codepoint, layer.color);
+                BlitCentred(glyph, surface, x, y, cellSize);
+                SDL_FreeSurface(glyph);
             }
-            regions.push_back({std::string(TYPE_NAMES[type]) + (colour == 0 ? " W" : " B"), x, y,
-                               cellSize, cellSize});
         }
+        regions.push_back({cells[static_cast<size_t>(i)].name, x, y, cellSize, cellSize});
     }
     return std::make_shared<SpriteAtlas>(surface, std::move(regions));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -80,18 +81,21 @@ private:
     int scaledH_ = 0;
 };
 
-// The colours of one theme's pieces: light pieces filled with `light` and outlined in `outline`,
-// dark pieces filled with `dark`.
-struct PieceColors {
-    Color light = Color::Hex("#ffffff");
-    Color dark = Color::Hex("#202020");
-    Color outline = Color::Hex("#202020");
+// One cell of a glyph atlas: its region name and the glyphs drawn over each other, centred, each
+// in its colour.
+struct GlyphLayer {
+    std::uint32_t codepoint;
+    Color color;
+};
+struct GlyphCell {
+    std::string name;
+    std::vector<GlyphLayer> layers;
 };
 
-// Draws the twelve pieces from the chess glyphs of a font (FreeSerif, else DejaVu Sans):
-// regions "Pawn W", "Knight W", ... "King B", each cellSize pixels square.
-std::shared_ptr<SpriteAtlas> BuildPieceAtlas(FontCache& fonts, const PieceColors& colors,
-                                             int cellSize = 160);
+// Draws the cells from the symbol font (FontFiles::symbols, else its fallback) in rows of
+// `columns` cells, each cellSize pixels square, with glyphs sized emScale * cellSize.
+std::shared_ptr<SpriteAtlas> BuildGlyphAtlas(FontCache& fonts, const std::vector<GlyphCell>& cells,
+                                             int columns, int cellSize, float emScale);
 
 // Small white shapes drawn at start-up, to be tinted: "circle", "ring", "dot", "check", "cross",
 // "chevron-left", "chevron-down", "star", and the coloured "gem".

@@ -23,8 +23,8 @@ std::string FontFiles::Check() const {
     need(regular, "fonts-dejavu-core");
     need(bold, "fonts-dejavu-core");
     std::error_code error;
-    if (!std::filesystem::exists(pieces, error))
-        need(piecesFallback, "fonts-freefont-ttf or fonts-dejavu-core");
+    if (!std::filesystem::exists(symbols, error))
+        need(symbolsFallback, "fonts-freefont-ttf or fonts-dejavu-core");
     return missing;
 }
 

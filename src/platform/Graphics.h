@@ -21,8 +21,9 @@ namespace chess::platform {
 struct FontFiles {
     std::filesystem::path regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::filesystem::path bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    std::filesystem::path pieces = "/usr/share/fonts/truetype/freefont/FreeSerif.ttf";
-    std::filesystem::path piecesFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // Symbol glyphs for glyph atlases.
+    std::filesystem::path symbols = "/usr/share/fonts/truetype/freefont/FreeSerif.ttf";
+    std::filesystem::path symbolsFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     // Empty when every font is there, else a message naming the missing files and packages.
     std::string Check() const;

@@ -10,7 +10,7 @@ namespace {
 using platform::Color;
 
 BoardTheme Make(const char* name, const char* light, const char* dark, const char* tint,
-                float tintAmount, platform::PieceColors pieces) {
+                float tintAmount, PieceColors pieces) {
     BoardTheme theme;
     theme.name = name;
     const Color l = Color::Hex(light);
@@ -29,9 +29,9 @@ BoardTheme Make(const char* name, const char* light, const char* dark, const cha
 
 const std::array<BoardTheme, BoardTheme::COUNT>& Catalogue() {
     static const std::array<BoardTheme, BoardTheme::COUNT> themes = [] {
-        const platform::PieceColors standard{};
-        const platform::PieceColors walnut{Color::Hex("#f6ecd8"), Color::Hex("#3b2410"),
-                                           Color::Hex("#3b2410")};
+        const PieceColors standard{};
+        const PieceColors walnut{Color::Hex("#f6ecd8"), Color::Hex("#3b2410"),
+                                 Color::Hex("#3b2410")};
         return std::array<BoardTheme, BoardTheme::COUNT>{
             Make("Classic", "#f0d9b5", "#b58863", "#cdd26a", 0.6f, standard),
             Make("Tournament", "#eeeed2", "#769656", "#baca44", 0.75f, standard),
@@ -65,7 +65,7 @@ std::shared_ptr<platform::SpriteAtlas> BoardTheme::PieceAtlas(platform::FontCach
     std::lock_guard lock(mutex);
     auto& slot = atlases[{&fonts, theme}];
     if (auto atlas = slot.lock()) return atlas;
-    auto atlas = platform::BuildPieceAtlas(fonts, Get(theme).pieces);
+    auto atlas = BuildPieceAtlas(fonts, Get(theme).pieces);
     slot = atlas;
     return atlas;
 }

@@ -7,6 +7,7 @@
 #include "platform/Atlas.h"
 #include "platform/Graphics.h"
 #include "platform/Math.h"
+#include "table/PieceAtlas.h"
 
 namespace chess {
 
@@ -33,7 +34,7 @@ struct BoardTheme {
     SquareTheme squares;
     AnnotationTheme annotations;
     FrontTheme frame;
-    platform::PieceColors pieces;
+    PieceColors pieces;
 
     static constexpr int COUNT = 6;
     // The catalogue; an index out of range falls back to theme 0.

@@ -4,12 +4,12 @@ namespace chess {
 
 void DefineGameSounds(platform::Sound& sound) {
     using Kind = platform::Tone::Kind;
-    sound.Define("move-self", {0.16,
-                               {{Kind::Click, 0, 0, 0.012, 0.6, 0.15, 7},
-                                {Kind::Knock, 0, 620, 0.035, 1.0}}});
-    sound.Define("move-opponent", {0.18,
-                                   {{Kind::Click, 0, 0, 0.012, 0.5, 0.15, 11},
-                                    {Kind::Knock, 0, 430, 0.045, 1.0}}});
+    sound.Define(
+        "move-self",
+        {0.16, {{Kind::Click, 0, 0, 0.012, 0.6, 0.15, 7}, {Kind::Knock, 0, 620, 0.035, 1.0}}});
+    sound.Define(
+        "move-opponent",
+        {0.18, {{Kind::Click, 0, 0, 0.012, 0.5, 0.15, 11}, {Kind::Knock, 0, 430, 0.045, 1.0}}});
     // Heavier: a longer click and a lower knock with a second, higher one.
     sound.Define("capture", {0.26,
                              {{Kind::Click, 0, 0, 0.03, 1.0, 0.15, 3},

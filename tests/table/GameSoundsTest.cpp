@@ -18,9 +18,9 @@ TEST(GameSounds, EveryClipIsShortLoudEnoughAndDistinct) {
     DefineGameSounds(sound);
     DefineRewardSounds(sound);
     DefineGameSounds(sound);  // a second definition adds nothing
-    EXPECT_EQ(sound.ClipIds(), (std::vector<std::string>{"move-self", "move-opponent", "capture",
-                                                         "castle", "promote", "move-check",
-                                                         "collected"}));
+    EXPECT_EQ(sound.ClipIds(),
+              (std::vector<std::string>{"move-self", "move-opponent", "capture", "castle",
+                                        "promote", "move-check", "collected"}));
     std::set<std::vector<short>> seen;
     for (const std::string& id : sound.ClipIds()) {
         const auto samples = platform::Sound::Synthesize(*sound.Recipe(id), 44100);
