@@ -5,6 +5,7 @@
 #include "opponent/StrengthTable.h"
 #include "persistence/GameSetups.h"
 #include "persistence/PlayerDbWriter.h"
+#include "rules/AppFolders.h"
 #include "rules/DevLog.h"
 
 namespace chess {
@@ -30,10 +31,20 @@ void PlayComputerPopup::Build(App&) {
     const float width = 162.0f;
     const float gap = 10.0f;
     const float total = 5 * width + 4 * gap;
+    const auto estimates =
+        ReadStrengthEstimates(GetAppFolders().readOnlyData / STRENGTH_ESTIMATES_FILE);
     for (int i = 0; i < STRENGTH_COUNT; ++i) {
         const StrengthLevel& level = *StrengthAt(i);
         auto* button = Card()->Add<Button>(names[i], Vec2{width, 100.0f}, std::string(level.name),
                                            normalColor);
+        if (auto found = estimates.find(std::string(level.code)); found != estimates.end()) {
+            // The measured strength under the name, so the choice has a scale.
+            button->label->position = {0.0f, -15.0f};
+            auto* estimate =
+                button->Add<Text>("Estimate", "\u2248 " + std::to_string(found->second.estimate),
+                                  21.0f, palette::TEXT_SECONDARY);
+            estimate->position = {0.0f, 24.0f};
+        }
         button->position = {-total * 0.5f + width * 0.5f + i * (width + gap), top + 85.0f};
         button->label->fontSize = 29.0f;
         auto* shine = button->Add<Quad>("Shine", button->size, Color(0, 0, 0, 0));

@@ -1,5 +1,8 @@
 #include "opponent/StrengthTable.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace chess {
 
 const std::array<StrengthLevel, STRENGTH_COUNT>& Strengths() {
@@ -33,6 +36,29 @@ bool PlaysRandomMove(const StrengthLevel& level, const RandomRange& range) {
     }
     if (level.code == "1") return range(0, 20) == 0;
     return false;
+}
+
+std::map<std::string, StrengthEstimate> ReadStrengthEstimates(const std::filesystem::path& file) {
+    std::map<std::string, StrengthEstimate> estimates;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string code, estimate, margin;
+        if (!std::getline(fields, code, ',') || !std::getline(fields, estimate, ',') ||
+            !std::getline(fields, margin) || FindStrength(code) == nullptr)
+            continue;
+        try {
+            std::size_t used = 0;
+            StrengthEstimate read{std::stoi(estimate, &used), 0};
+            if (used != estimate.size()) continue;
+            read.margin = std::stoi(margin, &used);
+            if (used != margin.size()) continue;
+            estimates[code] = read;
+        } catch (const std::exception&) {
+        }
+    }
+    return estimates;
 }
 
 std::string StrengthNameForGame(std::string_view code) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,16 @@ using RandomRange = std::function<int(int minInclusive, int maxExclusive)>;
 // Whether the own engine plays a random legal move instead of its search result this time.
 // The draws are made in this order so that a seeded game replays the same choices.
 bool PlaysRandomMove(const StrengthLevel& level, const RandomRange& range);
+
+// The measured rating estimates of the strengths, by code, from a table written by the
+// strength measurement: lines "code,estimate,margin" ('#' starts a comment; the header line and
+// unreadable lines are skipped). Empty when the file is missing.
+struct StrengthEstimate {
+    int estimate = 0;
+    int margin = 0;
+};
+std::map<std::string, StrengthEstimate> ReadStrengthEstimates(const std::filesystem::path& file);
+inline constexpr const char* STRENGTH_ESTIMATES_FILE = "LevelEstimates.csv";
 
 // Names by code: the game screen's (an unknown code shows as itself), the review screen's
 // (an unknown code is the strongest, "Master") and the lists' ("AI" for the rest).

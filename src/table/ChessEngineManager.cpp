@@ -7,6 +7,7 @@
 
 #include "opponent/ChessAiService.h"
 #include "opponent/OpeningBook.h"
+#include "opponent/OwnEngineTurn.h"
 #include "opponent/StrengthTable.h"
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/GameRecordEncoding.h"
@@ -109,7 +110,10 @@ void ChessEngineManager::Start(bool useClock) {
 
 ChessEngineManager::MoveGenerationProfile ChessEngineManager::OwnEngineProfile(
     const StrengthLevel& level) {
-    return {0, app.random.Range(level.ownSecondsMin, level.ownSecondsMax), true};
+    return {0,
+            OwnSearchSeconds(level,
+                             [this](float low, float high) { return app.random.Range(low, high); }),
+            true};
 }
 
 void ChessEngineManager::MakeAIMove() {
@@ -154,27 +158,19 @@ void ChessEngineManager::MakeAIMove(MoveGenerationProfile profile, bool random) 
     }
     JoinSearch();
     searchDone_.store(false);
-    searchThread_ = std::thread([this, profile, code = Strength()] {
-        MakeCalculatedAIMove(profile, code);
+    searchThread_ = std::thread([this, profile] {
+        MakeCalculatedAIMove(profile);
         searchDone_.store(true);
     });
 }
 
-void ChessEngineManager::MakeCalculatedAIMove(MoveGenerationProfile profile, std::string strength) {
-    std::uint16_t m = chessEngine->CalculateBestMove(profile.timeLimit);
-    const StrengthLevel* level = FindStrength(strength);
-    if (level != nullptr && level->shallowerIteration > 0)
-        m = GetLowerDepth(level->shallowerIteration);
-    moveToPlay = m;
+void ChessEngineManager::MakeCalculatedAIMove(MoveGenerationProfile profile) {
+    moveToPlay = chessEngine->CalculateBestMove(profile.timeLimit);
     calculated.store(true, std::memory_order_release);
 }
 
 std::uint16_t ChessEngineManager::GetLowerDepth(int depth) const {
-    const auto& moves = chessEngine->generatedMoves;
-    const int n = static_cast<int>(moves.size());
-    if (n == 0) return 0;
-    if (n < depth + 1) return moves[0];
-    return moves[static_cast<size_t>(n - depth - 1)];
+    return ShallowerIterationMove(chessEngine->generatedMoves, depth);
 }
 
 void ChessEngineManager::JoinSearch() {
@@ -192,29 +188,26 @@ void ChessEngineManager::StopWorker(std::thread& worker, const std::atomic<bool>
 
 void ChessEngineManager::CancelOwnSearch() { StopWorker(searchThread_, searchDone_); }
 
-std::uint16_t ChessEngineManager::PlayableOwnMove(std::uint16_t searched) {
-    const MoveList legal = GetLegalMoves();
-    if (legal.Contains(searched)) return searched;
-    if (legal.empty()) return 0;
-    // A search cut off before its first iteration has no move of its own.
-    DevLog(std::string("Own engine found no move (") + std::to_string(searched) +
-           "); playing the first legal move");
-    return legal[0];
-}
-
 void ChessEngineManager::PollCalculatedMove() {
     if (!calculated.load(std::memory_order_acquire)) return;
     calculated.store(false);
     JoinSearch();
     // A search that was cancelled by the end of the game leaves nothing to play.
     if (!ComputerMayMove()) return;
-    if (PlayRandom()) {
-        MakeRandomAIMove();
-        DevLog("Random Move");
-        return;
+    const StrengthLevel* level = FindStrength(Strength());
+    if (level == nullptr) return;
+    // The search has returned, so its iteration moves may be read here.
+    const OwnEngineChoice choice =
+        OwnEngineMove(*level, moveToPlay, chessEngine->generatedMoves, GetLegalMoves(),
+                      [this](int low, int high) { return app.random.Range(low, high); });
+    if (choice.move == 0) return;
+    if (choice.random) {
+        // Played after the same pause as the native engine's answers.
+        stockfishMove = choice.move;
+        moveFound = true;
+    } else {
+        PlayComputerMove(choice.move);
     }
-    const std::uint16_t move = PlayableOwnMove(moveToPlay);
-    if (move != 0) PlayComputerMove(move);
 }
 
 void ChessEngineManager::StartDelayedPlay() {
@@ -254,11 +247,10 @@ bool ChessEngineManager::PlayRandom() {
 }
 
 void ChessEngineManager::MakeRandomAIMove() {
-    const MoveList legal = GetLegalMoves();
-    const int n = legal.size();
-    if (n < 1) return;
-    const int r = n == 1 ? 0 : app.random.Range(0, n - 1);
-    stockfishMove = legal[r];
+    const std::uint16_t move = RandomLegalMove(
+        GetLegalMoves(), [this](int low, int high) { return app.random.Range(low, high); });
+    if (move == 0) return;
+    stockfishMove = move;
     moveFound = true;
 }
 

@@ -107,7 +107,7 @@ public:
     platform::Text* PGNText = nullptr;
 
 private:
-    void MakeCalculatedAIMove(MoveGenerationProfile profile, std::string strength);
+    void MakeCalculatedAIMove(MoveGenerationProfile profile);
     void PollCalculatedMove();
     void StartDelayedPlay();
     // The game goes on and the board takes moves: a computer answer may still be played.
@@ -120,7 +120,6 @@ private:
     void CancelOwnSearch();
     void RefreshDebugPanel();
     std::string Strength() const;
-    std::uint16_t PlayableOwnMove(std::uint16_t searched);
     static bool ReadCoordinateMove(std::string_view text, int& from, int& to, int& promotion);
     static std::string SecondWord(const std::string& result);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +66,23 @@ TEST(StrengthTable, RandomMovesFollowTheirDraws) {
     auto counting = [&draws](int, int) { return ++draws, 0; };
     EXPECT_FALSE(PlaysRandomMove(*FindStrength("2"), counting));
     EXPECT_EQ(draws, 0);
+}
+
+TEST(StrengthTable, EstimatesAreReadFromTheMeasuredTableAndBadLinesSkipped) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("estimates-" + std::to_string(::getpid()) + ".csv");
+    {
+        std::ofstream out(file);
+        out << "# measured\ncode,estimate,margin\n0,640,120\n2,1450,45\n3,19x0,40\n9,2000,10\n"
+               "4,2150\n1,,3\n";
+    }
+    const auto estimates = ReadStrengthEstimates(file);
+    std::filesystem::remove(file);
+    ASSERT_EQ(estimates.size(), 2u);
+    EXPECT_EQ(estimates.at("0").estimate, 640);
+    EXPECT_EQ(estimates.at("0").margin, 120);
+    EXPECT_EQ(estimates.at("2").estimate, 1450);
+    EXPECT_TRUE(ReadStrengthEstimates("/no/such/file.csv").empty());
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ namespace {
 class PieceAtlasTest : public TableTest {};
 
 TEST_F(PieceAtlasTest, HasTwelveNamedPiecesWhiteOutlinedBlackDark) {
-    const PieceColors classic{platform::Color::Hex("#ffffff"), platform::Color::Hex("#202020"), platform::Color::Hex("#202020")};
+    const PieceColors classic{platform::Color::Hex("#ffffff"), platform::Color::Hex("#202020"),
+                              platform::Color::Hex("#202020")};
     const auto atlas = BuildPieceAtlas(app->fonts(), classic, 96);
     ASSERT_EQ(atlas->Regions().size(), 12u);
     for (const char* type : {"Pawn", "Knight", "Bishop", "Rook", "Queen", "King"}) {
@@ -42,8 +43,11 @@ TEST_F(PieceAtlasTest, HasTwelveNamedPiecesWhiteOutlinedBlackDark) {
     EXPECT_EQ(light, 0);
     EXPECT_GT(dark, 1000);
     // A theme's own colours reach the pixels.
-    const auto walnut = BuildPieceAtlas(
-        app->fonts(), {platform::Color::Hex("#f6ecd8"), platform::Color::Hex("#3b2410"), platform::Color::Hex("#3b2410")}, 96);
+    const auto walnut =
+        BuildPieceAtlas(app->fonts(),
+                        {platform::Color::Hex("#f6ecd8"), platform::Color::Hex("#3b2410"),
+                         platform::Color::Hex("#3b2410")},
+                        96);
     tally(*walnut->Find("Rook B"), light, dark);
     EXPECT_GT(dark, 500);
 }

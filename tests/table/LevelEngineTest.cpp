@@ -1,0 +1,59 @@
+// Each strength as a UCI engine plays the move the game's computer plays, on the same seed.
+#include "LevelEngine.h"
+#include "TableTestSupport.h"
+#include "opponent/StrengthTable.h"
+
+namespace chess::testing {
+namespace {
+
+class LevelEngineTest : public TableTest {
+protected:
+    // The computer's answer on the game screen after the moves, with the app's random numbers
+    // seeded just before the screen opens.
+    std::string GameMove(const std::string& code, std::uint64_t seed,
+                         const std::vector<std::string>& moves) {
+        app->random.Seed(seed);
+        ResumeGame(code, true, moves);
+        const std::string before = CentralFen();
+        if (!RunUntil([&] { return CentralMoves().size() == moves.size() + 1; }, 60.0)) return "";
+        const std::string after = CentralFen();
+        Position position;
+        position.LoadFEN(FEN(before));
+        MoveGenerator generator;
+        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
+            Position next = position;
+            next.MakeMove(move);
+            if (next.GetFEN() == after) return Move::ToCoordinateText(move);
+        }
+        return "<no move to " + after + ">";
+    }
+
+    static std::string ToolMove(const std::string& code, std::uint64_t seed,
+                                const std::string& moves) {
+        LevelEngine engine(*FindStrength(code), [](const std::string&) {});
+        engine.Handle("setoption name Seed value " + std::to_string(seed));
+        engine.Handle("position startpos moves " + moves);
+        const std::uint16_t move = engine.ChooseMove();
+        return move == 0 ? "0000" : Move::ToCoordinateText(move);
+    }
+};
+
+TEST_F(LevelEngineTest, EachStrengthPlaysTheGamesMoveOnTheSameSeed) {
+    // Black mates at once with Qh4; the weak levels often play a random move instead, which the
+    // seed decides.
+    const std::vector<std::string> moves = {"f2f3", "e7e5", "g2g4"};
+    for (const StrengthLevel& level : Strengths()) {
+        const bool own = level.engine == StrengthLevel::Engine::Own;
+        for (std::uint64_t seed : own ? std::vector<std::uint64_t>{1, 2, 3, 4, 5}
+                                      : std::vector<std::uint64_t>{1}) {
+            SCOPED_TRACE(std::string(level.name) + " seed " + std::to_string(seed));
+            const std::string game = GameMove(std::string(level.code), seed, moves);
+            ASSERT_TRUE(app->LoadScene("Menu"));
+            app->Step();
+            EXPECT_EQ(game, ToolMove(std::string(level.code), seed, "f2f3 e7e5 g2g4")) << Log();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace chess::testing
