@@ -39,9 +39,10 @@ protected:
 };
 
 TEST_F(LevelEngineTest, EachStrengthPlaysTheGamesMoveOnTheSameSeed) {
-    // Black mates at once with Qh4; the weak levels often play a random move instead, which the
-    // seed decides.
-    const std::vector<std::string> moves = {"f2f3", "e7e5", "g2g4"};
+    // Black wins the queen with Bxg4, the best move at every depth, so Easy's shallower iteration
+    // finds it whatever number of iterations its time allows; the weak levels often play a random
+    // move instead, which the seed decides.
+    const std::vector<std::string> moves = {"e2e3", "d7d5", "d1g4"};
     for (const StrengthLevel& level : Strengths()) {
         const bool own = level.engine == StrengthLevel::Engine::Own;
         for (std::uint64_t seed :
@@ -50,7 +51,7 @@ TEST_F(LevelEngineTest, EachStrengthPlaysTheGamesMoveOnTheSameSeed) {
             const std::string game = GameMove(std::string(level.code), seed, moves);
             ASSERT_TRUE(app->LoadScene("Menu"));
             app->Step();
-            EXPECT_EQ(game, ToolMove(std::string(level.code), seed, "f2f3 e7e5 g2g4")) << Log();
+            EXPECT_EQ(game, ToolMove(std::string(level.code), seed, "e2e3 d7d5 d1g4")) << Log();
         }
     }
 }
