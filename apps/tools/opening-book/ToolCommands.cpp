@@ -67,8 +67,7 @@ int RunOpeningBookTool(const std::vector<std::string>& args) {
                 options.depth = static_cast<int>(b);
                 options.seed = static_cast<std::uint64_t>(c);
                 options.threads = threads;
-                auto path =
-                    GetAppFolders().readOnlyData / "Opening" / "LichessElite" / args[i + 1];
+                auto path = GetAppFolders().readOnlyData / "Opening" / "LichessElite" / args[i + 1];
                 if (!WriteSelfPlayCollection(path, options)) {
                     std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
                     return 1;
@@ -85,8 +84,7 @@ int RunOpeningBookTool(const std::vector<std::string>& args) {
                 i += 2;
             } else if (command == "tocsv") {
                 if (OpeningBook::book.empty()) {
-                    std::fprintf(stderr,
-                                 "opening-book: the book is empty, %s is left as it is\n",
+                    std::fprintf(stderr, "opening-book: the book is empty, %s is left as it is\n",
                                  OpeningBook::openingBookDirectory().string().c_str());
                     return 1;
                 }
