@@ -153,13 +153,6 @@ TEST_F(OpeningBookToolTest, TheStoreIsFilledFromTheBookFile) {
 namespace chess {
 namespace {
 
-std::string Contents(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST_F(OpeningBookToolTest, AFailedCommandExitsNonZeroAndKeepsTheBook) {
     const std::filesystem::path opening = folders.readOnly / "Opening";
     const std::string book = "Key|Moves|Counts\n10|796 4892|3 1\n";
@@ -178,19 +171,19 @@ TEST_F(OpeningBookToolTest, AFailedCommandExitsNonZeroAndKeepsTheBook) {
          }) {
         OpeningBook::Unload();
         EXPECT_NE(RunOpeningBookTool(c.args), 0) << c.name;
-        EXPECT_EQ(Contents(opening / "OpeningBook.csv"), book) << c.name;
+        EXPECT_EQ(ReadFile(opening / "OpeningBook.csv"), book) << c.name;
     }
     // A folder in the games file's place is no games file either.
     std::filesystem::create_directories(opening / "OpeningGames.csv");
     OpeningBook::Unload();
     EXPECT_EQ(RunOpeningBookTool({"--data", data, "calculate", "100", "tocsv"}), 1);
-    EXPECT_EQ(Contents(opening / "OpeningBook.csv"), book);
+    EXPECT_EQ(ReadFile(opening / "OpeningBook.csv"), book);
     std::filesystem::remove(opening / "OpeningGames.csv");
     // With games the same commands succeed and write the new book.
     std::ofstream(opening / "OpeningGames.csv") << "e4 e5 Nf3 1-0\n";
     OpeningBook::Unload();
     EXPECT_EQ(RunOpeningBookTool({"--data", data, "calculate", "100", "tocsv"}), 0);
-    EXPECT_NE(Contents(opening / "OpeningBook.csv"), book);
+    EXPECT_NE(ReadFile(opening / "OpeningBook.csv"), book);
     EXPECT_FALSE(std::filesystem::exists(opening / "OpeningBook.csv.tmp"));
 }
 
