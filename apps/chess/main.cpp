@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,16 +23,15 @@ namespace {
 // Runs an automation script with the board's words (tap-square) written out first; the
 // expansion keeps line for line, so a failure names the line as written.
 bool RunGameScript(chess::platform::App& app, const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        std::cout << "cannot read script " << file.string() << "\n";
+    std::string error;
+    const std::optional<std::string> text =
+        chess::platform::Automation::ReadScriptFile(file, error);
+    if (!text) {
+        std::cout << error << "\n";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string expanded;
-    std::string error;
-    if (!chess::BoardScript::Expand(text.str(), expanded, &error)) {
+    if (!chess::BoardScript::Expand(*text, expanded, &error)) {
         std::cout << error << "\n";
         return false;
     }

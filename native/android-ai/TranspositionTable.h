@@ -25,6 +25,10 @@ struct TTEntry {
   static constexpr uint8_t LINE_ONLY = 4, GENERATION_STEP = 8;
 };
 
+// Megabytes a table may take without exhausting the machine: half the memory available now,
+// within the process's address-space and data limits.
+size_t SpareMemoryMegabytes();
+
 class TranspositionTable {
  public:
   TranspositionTable() = default;  // holds nothing until Resize
@@ -51,6 +55,7 @@ class TranspositionTable {
     return &buckets[size_t((Wide(key) * bucketCount) >> 64)];
   }
   struct Release {
+    size_t bytes;  // the size the table was allocated with
     void operator()(Bucket* b) const;
   };
   std::unique_ptr<Bucket[], Release> buckets;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <string_view>
 
 #include "SearchParams.h"
 
@@ -43,6 +44,15 @@ std::string Printable(const std::string& s) {
     r += (c >= 32 && c < 127) ? c : '?';
   }
   return r;
+}
+
+// The shape of a move in coordinates ("e2e4", "e7e8q"), which no go keyword has.
+bool IsMoveWord(const std::string& w) {
+  const auto file = [](char c) { return c >= 'a' && c <= 'h'; };
+  const auto rank = [](char c) { return c >= '1' && c <= '8'; };
+  if (w.size() != 4 && w.size() != 5) return false;
+  if (!file(w[0]) || !rank(w[1]) || !file(w[2]) || !rank(w[3])) return false;
+  return w.size() == 4 || std::string_view("nbrq").find(w[4]) != std::string_view::npos;
 }
 
 bool ParseInt(const std::string& s, int64_t& value) {
@@ -206,6 +216,12 @@ void UciEngine::HandleSetOption(const std::vector<std::string>& words) {
     if (c != v) Emit("info string " + std::string(o.name) + " limited to " + std::to_string(c));
     if (key == "hash") {
       hashMb = hashCap ? std::min(c, hashCap) : c;
+      // Clearing a table the machine cannot hold would keep every later command waiting.
+      const int spare = int(std::min<size_t>(SpareMemoryMegabytes(), size_t(o.max)));
+      if (hashMb > spare) {
+        hashMb = std::max(1, spare);
+        Emit("info string Hash limited to " + std::to_string(hashMb) + " MB, the memory this machine can spare");
+      }
       tt.Resize(size_t(hashMb));
     } else if (key == "multipv") {
       options.multiPV = c;
@@ -299,6 +315,9 @@ void UciEngine::StartPerft(int depth) {
 void UciEngine::HandleGo(const std::vector<std::string>& words) {
   SearchLimits limits;
   bool ponderSearch = false;
+  // One answer for all unknown words of the command, however many there are.
+  std::string unknown;
+  size_t unknownCount = 0;
   for (size_t i = 1; i < words.size(); ++i) {
     const std::string& w = words[i];
     auto number = [&](int64_t& out, int64_t lo, int64_t hi) {
@@ -342,12 +361,15 @@ void UciEngine::HandleGo(const std::vector<std::string>& words) {
       ponderSearch = true;
     } else if (w == "searchmoves") {
       Emit("info string searchmoves is not supported, searching all moves");
-      while (i + 1 < words.size() && words[i + 1].size() >= 4 &&
-             std::isalpha(static_cast<unsigned char>(words[i + 1][0])))
-        ++i;
+      while (i + 1 < words.size() && IsMoveWord(words[i + 1])) ++i;
     } else {
-      Emit("info string unknown go parameter: " + Printable(w));
+      if (unknownCount++ < 8) unknown += (unknown.empty() ? "" : " ") + w;
     }
+  }
+  if (unknownCount > 0) {
+    std::string line = "info string unknown go parameter";
+    line += unknownCount > 1 ? "s (" + std::to_string(unknownCount) + "): " : ": ";
+    Emit(line + Printable(unknown));
   }
   if (nodeCap && (!limits.nodes || limits.nodes > nodeCap)) {
     limits.nodes = nodeCap;

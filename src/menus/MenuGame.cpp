@@ -11,6 +11,7 @@
 #include "persistence/GameSetups.h"
 #include "persistence/PlayerDbReader.h"
 #include "persistence/PlayerDbWriter.h"
+#include "persistence/SqlHelper.h"
 #include "rewards/AdsManager.h"
 #include "rewards/GemsUI.h"
 #include "rules/DevLog.h"
@@ -77,6 +78,10 @@ void MenuGame::Start(App& app) {
         reader.OpenDB();
         const bool noProfile = !reader.ReadFirstPlayer().isValid;
         reader.CloseDB();
+        if (SqlHelper::Instance().TakeDamagedNotice()) {
+            app.popups().ShowToast(
+                "The players database was damaged. It was set aside and a new one started.");
+        }
         if (noProfile) CreateUserProfile();
     } catch (const std::exception& error) {
         DevLog(std::string("Cannot read the players: ") + error.what());

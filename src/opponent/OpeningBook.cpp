@@ -226,90 +226,97 @@ void OpeningBook::Unload() {
     loadFailed = false;
 }
 
-void OpeningBook::BookToCSV() {
+bool OpeningBook::BookToCSV() {
     const std::filesystem::path path = openingBookDirectory();
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        DevLog("The opening book could not be saved: cannot write " + path.string());
-        return;
-    }
     // Ascending keys, so the same book always gives the same file.
     std::vector<std::uint64_t> keys;
     keys.reserve(book.size());
     for (const auto& [key, entries] : book) keys.push_back(key);
     std::sort(keys.begin(), keys.end());
-    out << "Key|Moves|Counts";
-    std::string line;
-    for (std::uint64_t key : keys) {
-        const std::vector<Entry>& entries = book.at(key);
-        line.assign(1, '\n');
-        line += std::to_string(key);
-        line += '|';
-        for (std::size_t j = 0; j < entries.size(); ++j) {
-            if (j > 0) line += ' ';
-            line += std::to_string(entries[j].move);
+    const bool written = ReplaceFile(path, [&keys](std::ostream& out) {
+        out << "Key|Moves|Counts";
+        std::string line;
+        for (std::uint64_t key : keys) {
+            const std::vector<Entry>& entries = book.at(key);
+            line.assign(1, '\n');
+            line += std::to_string(key);
+            line += '|';
+            for (std::size_t j = 0; j < entries.size(); ++j) {
+                if (j > 0) line += ' ';
+                line += std::to_string(entries[j].move);
+            }
+            line += '|';
+            for (std::size_t j = 0; j < entries.size(); ++j) {
+                if (j > 0) line += ' ';
+                line += std::to_string(entries[j].count);
+            }
+            out << line;
         }
-        line += '|';
-        for (std::size_t j = 0; j < entries.size(); ++j) {
-            if (j > 0) line += ' ';
-            line += std::to_string(entries[j].count);
-        }
-        out << line;
-    }
-    out << '\n';
-    out.close();
-    if (!out) {
+        out << '\n';
+        return true;
+    });
+    if (!written) {
         DevLog("The opening book could not be saved: cannot write " + path.string());
-        return;
+        return false;
     }
     DevLog("The opening book has been saved to csv file");
+    return true;
 }
 
-void OpeningBook::FormatLiChessEliteGames(const std::string& from, const std::string& to) {
+bool OpeningBook::FormatLiChessEliteGames(const std::string& from, const std::string& to) {
     const std::filesystem::path source =
         GetAppFolders().readOnlyData / "Opening" / "LichessElite" / from;
     const std::filesystem::path target = GetAppFolders().readOnlyData / "Opening" / to;
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
+    std::ifstream in;
+    if (!OpenForReading(source, in)) {
         DevLog("The game collection could not be read: " + source.string());
-        return;
+        return false;
     }
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        DevLog("The games file could not be written: " + target.string());
-        return;
-    }
-    std::string text;
-    bool inGame = false;
-    auto finishGame = [&] {
-        std::vector<std::string_view> tokens = SplitAtSingleSpaces(text);
-        if (tokens.size() > 120) {
-            std::string line;
-            for (std::string_view token : tokens) {
-                if (!token.empty() && token.back() == '.') continue;  // move numbers
-                if (!line.empty()) line += ' ';
-                line += token;
+    bool readFailed = false;
+    const bool written = ReplaceFile(target, [&](std::ostream& out) {
+        std::string text;
+        bool inGame = false;
+        auto finishGame = [&] {
+            std::vector<std::string_view> tokens = SplitAtSingleSpaces(text);
+            if (tokens.size() > 120) {
+                std::string line;
+                for (std::string_view token : tokens) {
+                    if (!token.empty() && token.back() == '.') continue;  // move numbers
+                    if (!line.empty()) line += ' ';
+                    line += token;
+                }
+                while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+                    line.pop_back();
+                out << line << '\n';
             }
-            while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
-            out << line << '\n';
-        }
-        text.clear();
-        inGame = false;
-    };
-    ForEachLine(in, [&](std::string_view line) {
-        if (!inGame) {
-            if (line.empty() || line.front() == '[') return true;
-            text.assign(line);
-            inGame = true;
-        } else {
-            text += ' ';
-            text += line;
-        }
-        if (LineEndsGame(line)) finishGame();
-        return true;
+            text.clear();
+            inGame = false;
+        };
+        ForEachLine(in, [&](std::string_view line) {
+            if (!inGame) {
+                if (line.empty() || line.front() == '[') return true;
+                text.assign(line);
+                inGame = true;
+            } else {
+                text += ' ';
+                text += line;
+            }
+            if (LineEndsGame(line)) finishGame();
+            return true;
+        });
+        if (inGame) finishGame();  // a collection that stops in the middle of a game
+        readFailed = in.bad();
+        return !readFailed;
     });
-    if (inGame) finishGame();  // a collection that stops in the middle of a game
+    if (readFailed) {
+        DevLog("The game collection could not be read: " + source.string());
+        return false;
+    }
+    if (!written) {
+        DevLog("The games file could not be written: " + target.string());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace chess

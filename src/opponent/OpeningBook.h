@@ -56,10 +56,12 @@ public:
     static std::uint16_t GetMove(Position& position,
                                  const std::function<std::int32_t(std::int32_t)>& random);
 
-    // Developer operations (the app never calls them).
-    static void FormatLiChessEliteGames(const std::string& from, const std::string& to);
-    static void CalculateBook(std::int32_t gameLimit);
-    static void BookToCSV();
+    // Developer operations (the app never calls them). Each returns false, after a log line,
+    // when it could not read or write its files; a file it writes is replaced only once the
+    // new one is complete.
+    static bool FormatLiChessEliteGames(const std::string& from, const std::string& to);
+    static bool CalculateBook(std::int32_t gameLimit);
+    static bool BookToCSV();
 
     // Waits for a load running on the worker thread, then forgets the book so that it can be
     // loaded again. For tools and tests; the app loads once.

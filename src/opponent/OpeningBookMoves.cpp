@@ -55,12 +55,12 @@ std::uint16_t OpeningBook::GetMove(Position& position,
     return legal.Contains(chosen) ? chosen : 0;
 }
 
-void OpeningBook::CalculateBook(std::int32_t gameLimit) {
+bool OpeningBook::CalculateBook(std::int32_t gameLimit) {
     const std::filesystem::path path = openingGamesDirectory();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::ifstream in;
+    if (!OpenForReading(path, in)) {
         DevLog("The games file could not be read: " + path.string());
-        return;
+        return false;
     }
     std::int32_t games = 0;
     std::int64_t lineNumber = 0;
@@ -98,7 +98,12 @@ void OpeningBook::CalculateBook(std::int32_t gameLimit) {
         }
         return true;
     });
+    if (in.bad()) {
+        DevLog("The games file could not be read: " + path.string());
+        return false;
+    }
     DevLog("Finished claculatig opening book, total games converted: " + std::to_string(games));
+    return true;
 }
 
 }  // namespace chess

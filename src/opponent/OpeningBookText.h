@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <istream>
 #include <string_view>
 #include <vector>
@@ -15,6 +18,16 @@ std::vector<std::string_view> SplitAtSingleSpaces(std::string_view text);
 // carriage return) until it returns false. Reads in large blocks.
 template <typename OnLine>
 void ForEachLine(std::istream& in, OnLine&& onLine);
+
+// Opens a file for reading; false for a missing or unreadable file and for a folder (which
+// opens as a stream that reads nothing).
+bool OpenForReading(const std::filesystem::path& file, std::ifstream& in);
+
+// Writes a file through write(out) into a temporary file next to it that then replaces it, so a
+// failed write leaves the file as it was. write returns false to give up; the file stays as it
+// was then too. False when anything failed.
+bool ReplaceFile(const std::filesystem::path& file,
+                 const std::function<bool(std::ostream&)>& write);
 
 // A line of a game collection that ends a game's move text: it ends with "*", or a result such
 // as "1-0", "0-1" or "1/2-1/2"; a line ending in castling never does.

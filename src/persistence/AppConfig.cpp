@@ -11,11 +11,21 @@
 namespace chess {
 namespace {
 
+constexpr std::uintmax_t MAX_CONFIG_BYTES = 1024 * 1024;
+
 // The JSON reader's own messages quote the text near an error, which may be the key: only our
 // own words and the byte offset reach the log.
 nlohmann::json ReadConfigFile(const std::filesystem::path& file) {
     std::error_code missing;
     if (!std::filesystem::exists(file, missing)) return nlohmann::json::object();
+    // A few settings fit in far less; a huge file would only be read whole at every start.
+    std::error_code unknownSize;
+    const std::uintmax_t size = std::filesystem::file_size(file, unknownSize);
+    if (!unknownSize && size > MAX_CONFIG_BYTES) {
+        DevLog(file.filename().string() + " is larger than 1 MB (" + std::to_string(size) +
+               " bytes); using the default configuration");
+        return nlohmann::json::object();
+    }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

@@ -45,8 +45,8 @@ struct AppConfig {
     std::string StoreAddress() const { return "market://details?id=" + packageId; }
 };
 
-// Reads the file (missing: defaults; unreadable or malformed: a log line and defaults) and the
-// environment.
+// Reads the file (missing: defaults; unreadable, malformed or over 1 MB: a log line and
+// defaults) and the environment.
 AppConfig LoadAppConfig(const std::filesystem::path& file);
 // The run's configuration, loaded from the private data folder on first use.
 const AppConfig& GetAppConfig();

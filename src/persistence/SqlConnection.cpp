@@ -97,7 +97,7 @@ SqlConnection::SqlConnection(const std::filesystem::path& file, std::string_view
     : file_(file) {
     std::string error;
     db_ = OpenSqliteFile(
-        file, schemaSql, [](std::string_view line) { DevLog(line); }, error);
+        file, schemaSql, [](std::string_view line) { DevLog(line); }, error, &movedAside_);
     if (db_ == nullptr) throw SqlError(SQLITE_CANTOPEN, error);
 }
 

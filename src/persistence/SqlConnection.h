@@ -93,12 +93,15 @@ public:
     };
 
     const std::filesystem::path& FilePath() const { return file_; }
+    // Where a damaged file found at opening was moved to; empty when none was.
+    const std::filesystem::path& MovedAsideTo() const { return movedAside_; }
 
 private:
     friend class SqlStatement;
     [[noreturn]] void Throw(int code) const;
 
     std::filesystem::path file_;
+    std::filesystem::path movedAside_;
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<SqlStatement::Cached>> cache_;
 };

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 #include "persistence/SqlError.h"
 #include "platform/settings/KeptObjects.h"
 #include "rules/AppFolders.h"
@@ -58,6 +60,7 @@ void SqlHelper::TryOpen() {
     try {
         connection_ = std::make_unique<SqlConnection>(file, kSchema);
         openError_.clear();
+        if (!connection_->MovedAsideTo().empty()) damagedNotice_ = true;
     } catch (const std::exception& error) {
         openError_ = error.what();
         DevLog("players database not available: " + openError_);
@@ -70,6 +73,11 @@ SqlHelper& SqlHelper::Instance() {
 }
 
 void SqlHelper::Close() { platform::KeptObjects::Current().Drop<SqlHelper>(); }
+
+bool SqlHelper::TakeDamagedNotice() {
+    if (!connection_) TryOpen();
+    return std::exchange(damagedNotice_, false);
+}
 
 SqlConnection* SqlHelper::Connection() noexcept {
     if (!connection_) TryOpen();

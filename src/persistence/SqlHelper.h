@@ -26,6 +26,9 @@ public:
     SqlConnection& Manager();
     // The connection, or null when the database could not be opened.
     SqlConnection* Connection() noexcept;
+    // True once after a damaged file was set aside and an empty one started, so the player is
+    // told about it one time.
+    bool TakeDamagedNotice();
 
 private:
     SqlHelper();
@@ -33,6 +36,7 @@ private:
 
     std::unique_ptr<SqlConnection> connection_;
     std::string openError_;
+    bool damagedNotice_ = false;
 };
 
 }  // namespace chess

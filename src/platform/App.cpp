@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/Log.h"
@@ -40,6 +41,9 @@ App::App(AppConfig config) : config_(std::move(config)) {
     }
     CurrentSlot() = this;
     KeptObjects::Install(&kept_);
+    // A write past the file-size limit then fails with an error that the saving code reports,
+    // instead of the signal ending the app with unsaved games.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (config_.seed) random.Seed(*config_.seed);
     folders = ResolveFolders(config_.folders);
     if (!config_.logFileName.empty()) OpenLogFile(folders.privateData / config_.logFileName);

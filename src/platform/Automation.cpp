@@ -297,15 +297,31 @@ std::string RestAfterWords(const std::string& line, size_t count) {
     return rest;
 }
 
+// A finite number and nothing else: "inf", "nan" and "1x" are refused.
 bool ParseFloat(const std::string& text, float& value) {
     try {
         size_t used = 0;
         value = std::stof(text, &used);
-        return used == text.size();
+        return used == text.size() && std::isfinite(value);
     } catch (...) {
         return false;
     }
 }
+
+// A double quote that opens a group and is never closed (escaped quotes do not count).
+bool HasOpenQuote(const std::string& line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\'))
+            ++i;
+        else if (line[i] == '"')
+            quoted = !quoted;
+    }
+    return quoted;
+}
+
+// Longer waits than this are a slip of the keyboard, and their frame count would not fit.
+constexpr float MAX_WAIT_SECONDS = 24.0f * 3600.0f;
 
 }  // namespace
 
@@ -323,11 +339,14 @@ Automation::ScriptResult Automation::RunScript(std::istream& script, std::ostrea
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto words = SplitWords(line);
         if (words.empty() || words[0].starts_with("#")) continue;
+        if (HasOpenQuote(line)) return fail("unterminated quote");
         const std::string& command = words[0];
         auto need = [&](size_t count) { return words.size() >= count + 1; };
+        // Commands with numbers take exactly their arguments: a stray word is a mistake.
+        auto exactly = [&](size_t count) { return words.size() == count + 1; };
         if (command == "tap") {
             float x = 0, y = 0;
-            if (!need(2) || !ParseFloat(words[1], x) || !ParseFloat(words[2], y))
+            if (!exactly(2) || !ParseFloat(words[1], x) || !ParseFloat(words[2], y))
                 return fail("usage: tap X Y");
             Tap({x, y});
         } else if (command == "tap-node") {
@@ -336,12 +355,13 @@ Automation::ScriptResult Automation::RunScript(std::istream& script, std::ostrea
             if (!TapNode(words[1], &error)) return fail(error, words[1]);
         } else if (command == "drag") {
             float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            if (!need(4) || !ParseFloat(words[1], x1) || !ParseFloat(words[2], y1) ||
+            if (!exactly(4) || !ParseFloat(words[1], x1) || !ParseFloat(words[2], y1) ||
                 !ParseFloat(words[3], x2) || !ParseFloat(words[4], y2)) {
                 return fail("usage: drag X1 Y1 X2 Y2");
             }
             Drag({x1, y1}, {x2, y2});
         } else if (command == "type") {
+            if (app_.Focused() == nullptr) return fail("type: no text field has the focus");
             Type(RestAfterWords(line, 1));
         } else if (command == "key") {
             const auto key = need(1) ? ParseKey(words[1]) : std::nullopt;
@@ -350,13 +370,15 @@ Automation::ScriptResult Automation::RunScript(std::istream& script, std::ostrea
             PressKey(*key);
         } else if (command == "wait") {
             float seconds = 0;
-            if (!need(1) || !ParseFloat(words[1], seconds) || seconds < 0)
-                return fail("usage: wait SECONDS");
+            if (!exactly(1) || !ParseFloat(words[1], seconds) || seconds < 0 ||
+                seconds > MAX_WAIT_SECONDS)
+                return fail("usage: wait SECONDS (0 to 86400)");
             Advance(seconds);
         } else if (command == "wait-real") {
             float seconds = 0;
-            if (!need(1) || !ParseFloat(words[1], seconds) || seconds < 0)
-                return fail("usage: wait-real SECONDS");
+            if (!exactly(1) || !ParseFloat(words[1], seconds) || seconds < 0 ||
+                seconds > MAX_WAIT_SECONDS)
+                return fail("usage: wait-real SECONDS (0 to 86400)");
             AdvanceInRealTime(seconds);
         } else if (command == "screenshot") {
             if (!need(1)) return fail("usage: screenshot FILE");
@@ -407,7 +429,7 @@ Automation::ScriptResult Automation::RunScript(std::istream& script, std::ostrea
             app_.Step();
         } else if (command == "time-scale") {
             float scale = 0;
-            if (!need(1) || !ParseFloat(words[1], scale) || scale < 0)
+            if (!exactly(1) || !ParseFloat(words[1], scale) || scale < 0)
                 return fail("usage: time-scale S");
             app_.SetTimeScale(scale);
             app_.Step();
@@ -419,13 +441,33 @@ Automation::ScriptResult Automation::RunScript(std::istream& script, std::ostrea
     return {};
 }
 
+std::optional<std::string> Automation::ReadScriptFile(const std::filesystem::path& file,
+                                                      std::string& error) {
+    // A folder opens as a stream that reads nothing, which would pass as an empty script.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) {
+        error = "cannot read script " + file.string() + ": it is a folder";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        error = "cannot read script " + file.string();
+        return std::nullopt;
+    }
+    return text.str();
+}
+
 Automation::ScriptResult Automation::RunScriptFile(const std::filesystem::path& file,
                                                    std::ostream& out) {
-    std::ifstream in(file);
-    if (!in) {
-        out << "cannot read script " << file.string() << "\n";
-        return {false, 0, "cannot read script " + file.string()};
+    std::string error;
+    const std::optional<std::string> text = ReadScriptFile(file, error);
+    if (!text) {
+        out << error << "\n";
+        return {false, 0, error};
     }
+    std::istringstream in(*text);
     return RunScript(in, out);
 }
 

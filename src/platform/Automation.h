@@ -58,6 +58,10 @@ public:
     };
     ScriptResult RunScript(std::istream& script, std::ostream& out);
     ScriptResult RunScriptFile(const std::filesystem::path& file, std::ostream& out);
+    // The whole text of a script file, or nothing with the reason in error (missing, a folder,
+    // unreadable).
+    static std::optional<std::string> ReadScriptFile(const std::filesystem::path& file,
+                                                     std::string& error);
     // Splits a script line into words: double quotes group words, \" and \\ escape.
     static std::vector<std::string> SplitWords(const std::string& line);
     static std::optional<Key> ParseKey(const std::string& name);

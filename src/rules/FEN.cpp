@@ -106,15 +106,40 @@ FEN::FEN(std::string_view text) : initialStringFEN(text) {
     const std::vector<std::string_view> fields = Split(text, ' ');
     piecePlacment = std::string(fields[0]);
     CheckPlacement(fields[0]);
+    if (fields.size() > 6) {
+        throw FenError("FEN " + Quoted(text) + " has " + std::to_string(fields.size()) +
+                       " fields, at most 6 are allowed");
+    }
+    // A pawn on the first or last rank cannot come from play, and the move generator would
+    // push it off the board.
+    const std::vector<std::string_view> ranks = Split(fields[0], '/');
+    for (const std::string_view edge : {ranks.front(), ranks.back()}) {
+        if (edge.find_first_of("Pp") != std::string_view::npos) {
+            throw FenError("FEN placement " + Quoted(fields[0]) + " has a pawn on rank 1 or 8");
+        }
+    }
 
-    if (fields.size() >= 2) sideToMove = fields[1] == "w" ? 1 : 0;
+    if (fields.size() >= 2) {
+        if (fields[1] != "w" && fields[1] != "b") {
+            throw FenError("FEN side to move " + Quoted(fields[1]) + " is neither \"w\" nor \"b\"");
+        }
+        sideToMove = fields[1] == "w" ? 1 : 0;
+    }
     if (fields.size() >= 3) {
         castlingRights = 0;
         const std::string_view castling = fields[2];
-        if (castling.find('K') != std::string_view::npos) castlingRights += 4;
-        if (castling.find('Q') != std::string_view::npos) castlingRights += 8;
-        if (castling.find('k') != std::string_view::npos) castlingRights += 1;
-        if (castling.find('q') != std::string_view::npos) castlingRights += 2;
+        if (castling != "-") {
+            for (const char c : castling) {
+                const std::size_t letter = std::string_view("kqKQ").find(c);
+                const std::uint8_t bit =
+                    letter == std::string_view::npos ? 0 : static_cast<std::uint8_t>(1u << letter);
+                if (bit == 0 || (castlingRights & bit) != 0) {
+                    throw FenError("FEN castling field " + Quoted(castling) +
+                                   " holds an unknown or repeated letter");
+                }
+                castlingRights |= bit;
+            }
+        }
     }
     if (fields.size() >= 4 && fields[3] != "-") {
         std::optional<int> square = SquareFromName(fields[3]);
@@ -123,6 +148,12 @@ FEN::FEN(std::string_view text) : initialStringFEN(text) {
         }
         if (!square) {
             throw FenError("FEN en-passant field " + Quoted(fields[3]) + " is not a square");
+        }
+        // Only the file is kept, so a square on another rank would offer a capture elsewhere.
+        const int targetRank = sideToMove == 1 ? 5 : 2;
+        if (*square / 8 != targetRank) {
+            throw FenError("FEN en-passant field " + Quoted(fields[3]) + " is not on rank " +
+                           std::to_string(targetRank + 1));
         }
         enPassantTargetFile = static_cast<std::uint8_t>(*square % 8);
     }
@@ -135,10 +166,13 @@ FEN::FEN(std::string_view text) : initialStringFEN(text) {
         halfmoveClock = static_cast<std::uint8_t>(*clock);
     }
     if (fields.size() >= 6) {
-        // Never used for play, so anything is accepted here.
-        if (auto number = Decimal(fields[5], 0xFFFFFFFFULL)) {
+        // Never used for play, so anything is accepted here; 0, below 0 or unreadable read as 1.
+        const auto number = Decimal(fields[5], 0xFFFFFFFFULL);
+        if (number && *number > 0) {
             fullmoveCounter = static_cast<std::uint8_t>(*number > 255 ? 255 : *number);
-            if (*number > 0) fullmoveNumber = static_cast<std::uint32_t>(*number);
+            fullmoveNumber = static_cast<std::uint32_t>(*number);
+        } else {
+            fullmoveCounter = 1;
         }
     }
 

@@ -17,8 +17,10 @@ public:
 
 // The parsed fields of one FEN text. FEN texts arrive from outside (puzzles over the network, the
 // clipboard), so the constructor checks the placement (eight ranks of eight squares, known
-// letters, one king per side, the side not to move not in check) and the fields it reads, and
-// throws FenError with a readable message otherwise. Missing trailing fields take defaults:
+// letters, one king per side, no pawn on rank 1 or 8, the side not to move not in check) and the
+// fields it reads (at most six; side "w" or "b"; castling letters K, Q, k, q each at most once, or
+// "-"; an en-passant square on the rank the side to move would take onto), and throws FenError
+// with a readable message otherwise. Missing trailing fields take defaults:
 // White to move, all castling rights, no en-passant file, halfmove clock 0.
 class FEN {
 public:
@@ -42,8 +44,9 @@ public:
     std::uint8_t castlingRights = 15;      // 1 k, 2 q, 4 K, 8 Q
     std::uint8_t enPassantTargetFile = 8;  // 8 = none
     std::uint8_t halfmoveClock = 0;
-    std::uint8_t fullmoveCounter = 0;  // the sixth field, capped at 255; 0 when absent
-    // The sixth field as the full-move number of the game (1 when absent or not a number), kept
+    std::uint8_t fullmoveCounter = 0;  // the sixth field, 1..255 (capped); 0 when absent
+    // The sixth field as the full-move number of the game (1 when absent, not a number or 0 and
+    // below), kept
     // unbounded so long games are written back correctly.
     std::uint32_t fullmoveNumber = 1;
 };

@@ -21,9 +21,11 @@ constexpr std::uint8_t WHITE_QUEEN_SIDE = 8;
 
 }  // namespace
 
-Position::Position()
-    : bitboard(START_PLACEMENT), squareCentric(START_PLACEMENT), initialFEN(START_PLACEMENT) {
+Position::Position() {
     SliderAttacks::Initialize();
+    bitboard = Bitboard(START_PLACEMENT);
+    squareCentric = SquareCentric(START_PLACEMENT);
+    initialFEN = START_PLACEMENT;
     boardStateHistory.reserve(STACK_RESERVE);
     historicMoveData.reserve(STACK_RESERVE);
     moves.reserve(STACK_RESERVE);
@@ -31,30 +33,13 @@ Position::Position()
     boardStateHistory.push_back(zobristKey);
 }
 
-Position::Position(const Position& other)
-    : bitboard(other.bitboard),
-      squareCentric(other.squareCentric),
-      sideToMove(other.sideToMove),
-      castlingRights(other.castlingRights),
-      enPassantTargetFile(other.enPassantTargetFile),
-      halfmoveClock(other.halfmoveClock),
-      gameState(other.gameState),
-      zobristKey(other.zobristKey),
-      boardStateHistory(other.boardStateHistory),
-      historicMoveData(other.historicMoveData),
-      moves(other.moves),
-      initialFEN(other.initialFEN),
-      initialPNG(other.initialPNG),
-      timeTakenPerMove(other.timeTakenPerMove),
-      clock(other.clock),
-      useClock(other.useClock),
-      fullmoveNumber(other.fullmoveNumber) {
+Position::Position(const Position& other) : PositionFields(other) {
     // A copy is often searched at once: room for the search's moves so make/unmake never grows
     // the stacks there.
     boardStateHistory.reserve(boardStateHistory.size() + STACK_RESERVE);
     historicMoveData.reserve(historicMoveData.size() + STACK_RESERVE);
     moves.reserve(moves.size() + STACK_RESERVE);
-    if (clock) clock->position = this;
+    RebindClock();
 }
 
 Position& Position::operator=(const Position& other) {
@@ -64,48 +49,17 @@ Position& Position::operator=(const Position& other) {
     return *this;
 }
 
-Position::Position(Position&& other) noexcept
-    : bitboard(other.bitboard),
-      squareCentric(other.squareCentric),
-      sideToMove(other.sideToMove),
-      castlingRights(other.castlingRights),
-      enPassantTargetFile(other.enPassantTargetFile),
-      halfmoveClock(other.halfmoveClock),
-      gameState(other.gameState),
-      zobristKey(other.zobristKey),
-      boardStateHistory(std::move(other.boardStateHistory)),
-      historicMoveData(std::move(other.historicMoveData)),
-      moves(std::move(other.moves)),
-      initialFEN(std::move(other.initialFEN)),
-      initialPNG(std::move(other.initialPNG)),
-      timeTakenPerMove(std::move(other.timeTakenPerMove)),
-      clock(std::move(other.clock)),
-      useClock(other.useClock),
-      fullmoveNumber(other.fullmoveNumber) {
-    if (clock) clock->position = this;
-}
+Position::Position(Position&& other) noexcept : PositionFields(std::move(other)) { RebindClock(); }
 
 Position& Position::operator=(Position&& other) noexcept {
     if (this == &other) return *this;
-    bitboard = other.bitboard;
-    squareCentric = other.squareCentric;
-    sideToMove = other.sideToMove;
-    castlingRights = other.castlingRights;
-    enPassantTargetFile = other.enPassantTargetFile;
-    halfmoveClock = other.halfmoveClock;
-    gameState = other.gameState;
-    zobristKey = other.zobristKey;
-    boardStateHistory = std::move(other.boardStateHistory);
-    historicMoveData = std::move(other.historicMoveData);
-    moves = std::move(other.moves);
-    initialFEN = std::move(other.initialFEN);
-    initialPNG = std::move(other.initialPNG);
-    timeTakenPerMove = std::move(other.timeTakenPerMove);
-    clock = std::move(other.clock);
-    useClock = other.useClock;
-    fullmoveNumber = other.fullmoveNumber;
-    if (clock) clock->position = this;
+    PositionFields::operator=(std::move(other));
+    RebindClock();
     return *this;
+}
+
+void Position::RebindClock() {
+    if (clock) clock->position = this;
 }
 
 void Position::LoadFEN(const FEN& fen) {
@@ -192,14 +146,15 @@ std::string Position::GetFEN() const {
 }
 
 // A position can only recur after reversible moves, so only the keys since the last pawn move or
-// capture are compared (at most halfmoveClock of them). Keys do not carry the side to move, so
-// every one of them counts, not every second one.
+// capture are compared (at most halfmoveClock of them). Keys carry no side-to-move term, so only
+// every second earlier key (the same side to move as the new one) may count. Called before the
+// new key is pushed: the last entry is the position the move was made from.
 bool Position::IsRepetition(std::uint64_t key) const {
     const std::size_t size = boardStateHistory.size();
     const std::size_t window = std::min<std::size_t>(halfmoveClock, size);
     int seen = 0;
-    for (std::size_t i = size - window; i < size; ++i) {
-        if (boardStateHistory[i] == key && ++seen >= 2) return true;
+    for (std::size_t back = 2; back <= window; back += 2) {
+        if (boardStateHistory[size - back] == key && ++seen >= 2) return true;
     }
     return false;
 }
@@ -329,7 +284,8 @@ void Position::MakeMove(std::uint16_t move) {
         castlingRights = rights;
         zobristKey = key;
     }
-    if (flag == Move::capture) CheckForInsufficientMaterial();
+    // Only a capture or a promotion changes the material; any form of either can leave too little.
+    if ((flag & (Move::capture | Move::knightPromotion)) != 0) CheckForInsufficientMaterial();
 
     if (!pawnAdvance && halfmoveClock >= 100) {
         gameState = GameState::FiftyMoveRule;

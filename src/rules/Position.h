@@ -12,13 +12,10 @@
 
 namespace chess {
 
-// A game in progress: the placement twice (bitboards and mailbox, always in agreement), the side
-// to move, castling rights, en-passant file, halfmove clock, game state, Zobrist key, the stacks
-// that let every move be taken back, the per-move times and the optional clock.
-//
-// Not safe for concurrent use. Copies are independent (a copy's clock reports to the copy).
-class Position {
-public:
+// Every field of a position. Position adds none of its own, so its copy and move operations copy
+// this whole struct member by member and a new field cannot be left out of them.
+struct PositionFields {
+    // Read as Position::GameState.
     enum class GameState : std::int32_t {
         OnGoing = 0,
         Checkmate = 1,
@@ -29,6 +26,34 @@ public:
         OutOfTime = 6,
         Surrender = 7,
     };
+
+    Bitboard bitboard;
+    SquareCentric squareCentric;
+    std::uint8_t sideToMove = 1;  // 1 White to move, 0 Black; the colour index is sideToMove ^ 1
+    std::uint8_t castlingRights = 15;
+    std::uint8_t enPassantTargetFile = 8;
+    std::uint8_t halfmoveClock = 0;
+    GameState gameState = GameState::OnGoing;
+    std::uint64_t zobristKey = 0;
+    std::vector<std::uint64_t> boardStateHistory;
+    std::vector<std::uint32_t> historicMoveData;
+    std::vector<std::uint16_t> moves;
+    std::string initialFEN;
+    std::string initialPNG;
+    std::vector<float> timeTakenPerMove;
+    std::optional<Clock> clock;
+    bool useClock = false;
+    // The full-move number written by GetFEN: carried from the FEN set up, counted on by moves.
+    std::uint32_t fullmoveNumber = 1;
+};
+
+// A game in progress: the placement twice (bitboards and mailbox, always in agreement), the side
+// to move, castling rights, en-passant file, halfmove clock, game state, Zobrist key, the stacks
+// that let every move be taken back, the per-move times and the optional clock.
+//
+// Not safe for concurrent use. Copies are independent (a copy's clock reports to the copy).
+class Position : public PositionFields {
+public:
     enum CastlingDirection : std::uint8_t { QueenSide = 0, KingSide = 1 };
     enum PlayerColor : std::uint8_t { White = 0, Black = 1 };
 
@@ -70,27 +95,13 @@ public:
     // The display notation of every move made, each followed by " ", then the result.
     std::string GetPGN() const;
 
-    Bitboard bitboard;
-    SquareCentric squareCentric;
-    std::uint8_t sideToMove = 1;  // 1 White to move, 0 Black; the colour index is sideToMove ^ 1
-    std::uint8_t castlingRights = 15;
-    std::uint8_t enPassantTargetFile = 8;
-    std::uint8_t halfmoveClock = 0;
-    GameState gameState = GameState::OnGoing;
-    std::uint64_t zobristKey = 0;
-    std::vector<std::uint64_t> boardStateHistory;
-    std::vector<std::uint32_t> historicMoveData;
-    std::vector<std::uint16_t> moves;
-    std::string initialFEN;
-    std::string initialPNG;
-    std::vector<float> timeTakenPerMove;
-    std::optional<Clock> clock;
-    bool useClock = false;
-    // The full-move number written by GetFEN: carried from the FEN set up, counted on by moves.
-    std::uint32_t fullmoveNumber = 1;
-
 private:
     bool IsRepetition(std::uint64_t key) const;
+    // After a copy or move: the clock records its times in this position, not in the source.
+    void RebindClock();
 };
+
+static_assert(sizeof(Position) == sizeof(PositionFields),
+              "Position's data belongs in PositionFields, where copies and moves cannot miss it");
 
 }  // namespace chess

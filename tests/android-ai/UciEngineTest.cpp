@@ -1,10 +1,17 @@
 // The UCI adapter driven directly: answers, output order after a search, perft form, options
 // and bad input.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <mutex>
+#include <thread>
 
 #include "SearchParams.h"
+#include "TranspositionTable.h"
 #include "UciEngine.h"
 
 namespace {
@@ -171,6 +178,85 @@ TEST_F(Uci, BadInputIsAnsweredAndIgnored) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], "info string Skill Level limited to 20");
   EXPECT_FALSE(engine.Command("quit"));
+}
+
+TEST_F(Uci, UnknownGoWordsGetOneAnswerPerCommand) {
+  std::string junk = "go depth 1";
+  for (int i = 0; i < 20000; ++i) junk += " x" + std::to_string(i);
+  const auto out = Run({"position startpos", junk.c_str()});
+  int complaints = 0;
+  for (const auto& l : out) complaints += l.rfind("info string unknown go parameter", 0) == 0;
+  EXPECT_EQ(complaints, 1);
+  EXPECT_EQ(Find(out, "info string unknown go parameter").rfind("info string unknown go parameters (20000): x0 x1", 0),
+            0u);
+  EXPECT_TRUE(Has(out, "bestmove "));
+  EXPECT_EQ(Find(Run({"go depth 1 sideways"}), "info string"), "info string unknown go parameter: sideways");
+}
+
+TEST_F(Uci, SearchmovesStopsAtTheNextGoKeyword) {
+  // The moves list ends at "movetime" or "depth": the search is limited and answers by itself.
+  for (const char* go : {"go searchmoves e2e4 d2d4 movetime 50", "go searchmoves g1f3 depth 1"}) {
+    engine.Command("position startpos");
+    engine.Command(go);
+    bool answered = false;
+    for (int wait = 0; wait < 500 && !answered; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::lock_guard<std::mutex> lock(mutex);
+      answered = Has(lines, "bestmove ");
+    }
+    const auto out = Run({"stop"});
+    EXPECT_TRUE(answered) << go;
+    EXPECT_FALSE(Has(out, "info string unknown go parameter")) << go;
+  }
+}
+
+TEST_F(Uci, HashBeyondTheSpareMemoryIsLimitedAtOnce) {
+  const size_t spare = aai::SpareMemoryMegabytes();
+  const auto out = Run({"setoption name Hash value 4096", "isready"});
+  if (spare >= 4096) {
+    EXPECT_FALSE(Has(out, "info string Hash limited")) << "spare " << spare;
+  } else {
+    EXPECT_EQ(Find(out, "info string Hash limited"), "info string Hash limited to " +
+                                                         std::to_string(std::max<size_t>(1, spare)) +
+                                                         " MB, the memory this machine can spare");
+  }
+  EXPECT_EQ(out.back(), "readyok");
+}
+
+TEST(UciMemory, HashIsLimitedWithinTheProcessAddressSpaceLimit) {
+  // In a child with a small address-space limit the table is limited with a message at once,
+  // and the engine still answers.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    unsigned long pages = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr || std::fscanf(statm, "%lu", &pages) != 1) _exit(2);
+    std::fclose(statm);
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(768) << 20);
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    bool limited = false, ready = false;
+    {
+      aai::UciEngine engine(
+          [&](const std::string& s) {
+            limited |= s.rfind("info string Hash limited to ", 0) == 0;
+            ready |= s == "readyok";
+          },
+          4);
+      engine.Command("setoption name Hash value 4096");
+      engine.Command("isready");
+      engine.Command("position startpos");
+      engine.Command("go depth 2");
+      engine.WaitForSearch();
+    }
+    _exit(limited && ready ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(Uci, MatedPositionAnswersWithTheNullMove) {

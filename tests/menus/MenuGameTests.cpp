@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <regex>
 
@@ -274,9 +275,10 @@ TEST_F(MenuGameTest, ExitAsksFirstAndEverySecondAskShowsAnInterstitial) {
 }
 
 TEST_F(MenuGameTest, AnUnreadablePlayersDatabaseIsReportedAndNothingStarts) {
-    // A folder where the database file should be: SQLite cannot open it.
+    // A link to itself where the database file should be: SQLite cannot open it, and it is no
+    // damaged file that could be set aside.
     SqlHelper::Close();
-    std::filesystem::create_directories(Folder() / SqlHelper::FILE_NAME);
+    std::filesystem::create_symlink(SqlHelper::FILE_NAME, Folder() / SqlHelper::FILE_NAME);
     OpenMenu();
     EXPECT_EQ(app->popups().ToastText(), "The players database could not be opened.");
     Tap("btnPlayComputer");
@@ -284,6 +286,39 @@ TEST_F(MenuGameTest, AnUnreadablePlayersDatabaseIsReportedAndNothingStarts) {
     EXPECT_EQ(app->popups().ToastText(), "The players database could not be read.");
     EXPECT_TRUE(app->popups().ShownIds().empty());
     EXPECT_EQ(app->CurrentSceneName(), SceneNames::MENU);
+}
+
+TEST_F(MenuGameTest, AnUnusablePlayersDatabaseIsSetAsideAndThePlayerToldOnce) {
+    // Tables of the right names with other columns: every query would fail.
+    StopApp();
+    SqlHelper::Close();
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(Folder() / (std::string(SqlHelper::FILE_NAME) + suffix));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((Folder() / SqlHelper::FILE_NAME).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE Players (id INTEGER, name TEXT);", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    StartApp();
+    Register();
+    OpenMenu();
+    EXPECT_EQ(app->popups().ToastText(),
+              "The players database was damaged. It was set aside and a new one started.");
+    const std::filesystem::path folder = CHESS_ARTIFACTS_DIR;
+    std::filesystem::create_directories(folder);
+    Settle();  // the toast fully shown
+    EXPECT_TRUE(automation->Screenshot(folder / "menu-players-database-set-aside.png"));
+    EXPECT_EQ(Players().size(), 1u);  // a new guest profile in the new database
+    Tap("btnPlayComputer");
+    Settle();
+    EXPECT_EQ(app->popups().ShownIds().size(), 1u);
+    // Told once: the next visit of the menu says nothing.
+    automation->Advance(5.0f);
+    OpenMenu();
+    EXPECT_EQ(app->popups().ToastText(), "");
 }
 
 TEST_F(MenuGameTest, ScreenshotsOfTheMenu) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "San.h"
 #include "SelfPlay.h"
@@ -141,6 +143,48 @@ TEST_F(OpeningBookToolTest, TheStoreIsFilledFromTheBookFile) {
     reader.OpenDB();
     EXPECT_EQ(reader.TryGetRecord(11).moves, "4892");
     reader.CloseDB();
+}
+
+}  // namespace
+}  // namespace chess
+
+#include "ToolCommands.h"
+
+namespace chess {
+namespace {
+
+TEST_F(OpeningBookToolTest, AFailedCommandExitsNonZeroAndKeepsTheBook) {
+    const std::filesystem::path opening = folders.readOnly / "Opening";
+    const std::string book = "Key|Moves|Counts\n10|796 4892|3 1\n";
+    std::ofstream(opening / "OpeningBook.csv") << book;
+    const std::string data = folders.readOnly.string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    for (const Case& c : {
+             Case{"NoGamesFile", {"--data", data, "calculate", "100", "tocsv"}},
+             Case{"NothingCalculated", {"--data", data, "tocsv"}},
+             Case{"NoCollection", {"--data", data, "format", "missing.pgn", "OpeningBook.csv"}},
+             Case{"CollectionIsAFolder", {"--data", data, "format", ".", "OpeningBook.csv"}},
+             Case{"UnknownCommand", {"--data", data, "calculate", "x"}},
+         }) {
+        OpeningBook::Unload();
+        EXPECT_NE(RunOpeningBookTool(c.args), 0) << c.name;
+        EXPECT_EQ(ReadFile(opening / "OpeningBook.csv"), book) << c.name;
+    }
+    // A folder in the games file's place is no games file either.
+    std::filesystem::create_directories(opening / "OpeningGames.csv");
+    OpeningBook::Unload();
+    EXPECT_EQ(RunOpeningBookTool({"--data", data, "calculate", "100", "tocsv"}), 1);
+    EXPECT_EQ(ReadFile(opening / "OpeningBook.csv"), book);
+    std::filesystem::remove(opening / "OpeningGames.csv");
+    // With games the same commands succeed and write the new book.
+    std::ofstream(opening / "OpeningGames.csv") << "e4 e5 Nf3 1-0\n";
+    OpeningBook::Unload();
+    EXPECT_EQ(RunOpeningBookTool({"--data", data, "calculate", "100", "tocsv"}), 0);
+    EXPECT_NE(ReadFile(opening / "OpeningBook.csv"), book);
+    EXPECT_FALSE(std::filesystem::exists(opening / "OpeningBook.csv.tmp"));
 }
 
 }  // namespace

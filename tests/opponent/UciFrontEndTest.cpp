@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
+#include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +30,21 @@ protected:
     }
     void Send(std::initializer_list<const char*> commands) {
         for (const char* command : commands) frontEnd.Handle(command);
+    }
+    // Whether a search answers by itself within a few seconds; a stop afterwards ends it either
+    // way, so a search that would run for ever fails the test instead of hanging it.
+    bool AnswersByItself() {
+        bool answered = false;
+        for (int wait = 0; wait < 500 && !answered; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            answered = !Starting("bestmove ").empty();
+        }
+        frontEnd.Handle("stop");
+        return answered;
+    }
+    void Clear() {
+        std::lock_guard lock(mutex);
+        lines.clear();
     }
 
     TempFolders folders{"uci"};
@@ -103,6 +121,64 @@ TEST_F(UciFrontEndTest, MovetimeIsKeptAndEndsTheSearch) {
     Send({"go depth 4"});
     frontEnd.WaitForSearch();
     EXPECT_EQ(Starting("info depth 4").size(), 1u);
+}
+
+TEST_F(UciFrontEndTest, LimitsOfZeroOrBelowAndNodeLimitsEndTheSearch) {
+    for (const char* go : {"go depth 0", "go depth -3", "go movetime 0", "go movetime -20",
+                           "go nodes 0", "go nodes 20000"}) {
+        Clear();
+        Send({"position startpos moves e2e4", go});
+        EXPECT_TRUE(AnswersByItself()) << go;
+        const std::vector<std::string> best = Starting("bestmove ");
+        ASSERT_EQ(best.size(), 1u) << go;
+        EXPECT_NE(best[0], "bestmove 0000") << go;
+    }
+    // The depth-0 search is one ply deep; the node limit holds for every finished iteration.
+    Clear();
+    Send({"go depth 0"});
+    frontEnd.WaitForSearch();
+    EXPECT_EQ(Starting("info depth ").size(), 1u);
+    Clear();
+    Send({"go nodes 20000"});
+    frontEnd.WaitForSearch();
+    for (const std::string& info : Starting("info depth ")) {
+        const std::size_t at = info.find(" nodes ");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_LE(std::stoll(info.substr(at + 7)), 20000) << info;
+    }
+}
+
+TEST_F(UciFrontEndTest, EndOfInputStopsASearchThatWouldNotEnd) {
+    for (const char* go : {"go infinite", "go movetime 100000000"}) {
+        Clear();
+        auto input = std::make_shared<std::istringstream>(std::string("position startpos\n") + go);
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> finished = done->get_future();
+        std::thread([this, input, done] {
+            frontEnd.Run(*input);
+            done->set_value();
+        }).detach();
+        const bool ended = finished.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        if (!ended) frontEnd.Handle("stop");
+        finished.wait();
+        EXPECT_TRUE(ended) << go;
+        EXPECT_EQ(Starting("bestmove ").size(), 1u) << go;
+    }
+}
+
+TEST_F(UciFrontEndTest, ControlBytesInEchoedTextAreReplaced) {
+    Send({"frob\x01nicate\x1b[2J",
+          "position startpos moves e2e4 e7\x07"
+          "e5",
+          "position fen 8/8\x7f w"});
+    const std::vector<std::string> notes = Starting("info string ");
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes[0], "info string unknown command: frob?nicate?[2J");
+    EXPECT_EQ(notes[1], "info string illegal move e7?e5; the moves after it are ignored");
+    EXPECT_EQ(notes[2].find_first_of("\x7f"), std::string::npos) << notes[2];
+    for (const std::string& note : notes) {
+        for (const char c : note) EXPECT_TRUE(c >= 32 && c < 127) << note;
+    }
 }
 
 TEST_F(UciFrontEndTest, BadInputIsReported) {

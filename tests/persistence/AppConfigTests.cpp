@@ -88,5 +88,20 @@ TEST_F(AppConfigTest, TheKeyNeverReachesTheLogEvenFromABrokenFile) {
     ExpectKeyNotLogged(log);
 }
 
+TEST_F(AppConfigTest, AFileOverOneMegabyteIsRefusedWithALogLine) {
+    // Valid JSON, padded with spaces: only the size is wrong with it.
+    const std::string settings = R"({"puzzleHost": "puzzles.test"})";
+    LogCapture log;
+    const AppConfig atLimit =
+        LoadAppConfig(Write(settings + std::string(1024 * 1024 - settings.size(), ' ')));
+    EXPECT_EQ(atLimit.puzzleHost, "puzzles.test");
+    const AppConfig over =
+        LoadAppConfig(Write(settings + std::string(1024 * 1024 - settings.size() + 1, ' ')));
+    EXPECT_EQ(over.puzzleHost, "");
+    EXPECT_TRUE(
+        log.Contains("config.json is larger than 1 MB (1048577 bytes); using the default "
+                     "configuration"));
+}
+
 }  // namespace
 }  // namespace chess

@@ -2,12 +2,14 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "PersistenceTestSupport.h"
 #include "persistence/PlayerDbReader.h"
 #include "persistence/PlayerDbWriter.h"
 #include "persistence/SqlError.h"
+#include "persistence/SqlHelper.h"
 
 namespace chess {
 namespace {
@@ -335,11 +337,30 @@ TEST_F(PlayerDbTest, SqliteErrorsReachTheCallerWithSqlitesMessage) {
     EXPECT_EQ(reader.ReadPlayerID("Anna"), 1);
 }
 
-TEST_F(PersistenceTest, DamagedPlayersFileIsMovedAsideAndAnEmptyOneStarts) {
-    {
-        std::ofstream garbage(Folder() / "players.db", std::ios::binary);
-        garbage << "SQLite format 3" << std::string(5000, '\x7f');
+std::vector<std::string> DamagedCopies(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("players.db.damaged-") && !name.ends_with("-wal") &&
+            !name.ends_with("-shm")) {
+            names.push_back(name);
+        }
     }
+    return names;
+}
+
+// Every kind of unusable players file: set aside once, logged, an empty database in its place,
+// and the player told once.
+struct UnusableFile {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+};
+
+class UnusablePlayersFile : public PersistenceTest,
+                            public ::testing::WithParamInterface<UnusableFile> {};
+
+TEST_P(UnusablePlayersFile, IsMovedAsideAndAnEmptyOneStarts) {
+    GetParam().make(Folder() / "players.db");
     LogCapture log;
     PlayerDbReader reader;
     PlayerDbWriter writer;
@@ -348,21 +369,78 @@ TEST_F(PersistenceTest, DamagedPlayersFileIsMovedAsideAndAnEmptyOneStarts) {
     EXPECT_TRUE(reader.ReadAllPlayers().empty());
     writer.WriteToPlayers(PlayerRecord(0, "Anna", "0", false));
     EXPECT_EQ(reader.ReadPlayerID("Anna"), 1);
+    writer.WriteToSavedGames(SavedGame(1, "first"));
+    EXPECT_EQ(reader.ReadSavedGame(1, "first").gameTitle, "first");
     reader.CloseDB();
     writer.CloseDB();
     EXPECT_TRUE(log.Contains("players.db was damaged"));
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
-        names.insert(entry.path().filename().string());
-    }
-    EXPECT_EQ(
-        std::count_if(names.begin(), names.end(),
-                      [](const std::string& n) { return n.starts_with("players.db.damaged-"); }),
-        1);
+    EXPECT_EQ(DamagedCopies(Folder()).size(), 1u);
+    EXPECT_TRUE(SqlHelper::Instance().TakeDamagedNotice());
+    EXPECT_FALSE(SqlHelper::Instance().TakeDamagedNotice());
+    // The next start finds a good file: nothing moved, nothing to tell.
+    SqlHelper::Close();
+    reader.OpenDB();
+    EXPECT_EQ(reader.ReadPlayerID("Anna"), 1);
+    reader.CloseDB();
+    EXPECT_FALSE(SqlHelper::Instance().TakeDamagedNotice());
+    EXPECT_EQ(DamagedCopies(Folder()).size(), 1u);
+}
+
+void MakeTables(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnusablePlayersFile,
+    ::testing::Values(UnusableFile{"Garbage",
+                                   [](const std::filesystem::path& file) {
+                                       std::ofstream garbage(file, std::ios::binary);
+                                       garbage << "SQLite format 3" << std::string(5000, '\x7f');
+                                   }},
+                      UnusableFile{"Folder",
+                                   [](const std::filesystem::path& file) {
+                                       std::filesystem::create_directories(file / "inside");
+                                   }},
+                      UnusableFile{"TablesWithOtherColumns",
+                                   [](const std::filesystem::path& file) {
+                                       MakeTables(file,
+                                                  "CREATE TABLE Players (id INTEGER, name TEXT);"
+                                                  "INSERT INTO Players VALUES (7, 'old');"
+                                                  "CREATE TABLE SavedGames (x TEXT);"
+                                                  "CREATE TABLE GameRecords (y TEXT);");
+                                   }},
+                      UnusableFile{"OneTableLacksAColumn",
+                                   [](const std::filesystem::path& file) {
+                                       MakeTables(
+                                           file,
+                                           "CREATE TABLE Players (playerID INTEGER PRIMARY KEY "
+                                           "AUTOINCREMENT, userName TEXT, defaultDifficulty TEXT);"
+                                           "CREATE TABLE SavedGames (gameID INTEGER PRIMARY KEY, "
+                                           "playerID INTEGER, moves TEXT);");
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PersistenceTest, ExtraColumnsAndMissingTablesAreNoDamage) {
+    MakeTables(Folder() / "players.db",
+               "CREATE TABLE Players (playerID INTEGER PRIMARY KEY AUTOINCREMENT, userName TEXT, "
+               "defaultDifficulty TEXT, note TEXT);"
+               "INSERT INTO Players (userName, defaultDifficulty, note) VALUES ('Bea', '1', 'x');");
+    LogCapture log;
+    PlayerDbReader reader;
+    reader.OpenDB();
+    EXPECT_EQ(reader.ReadPlayerID("Bea"), 1);
+    EXPECT_TRUE(reader.ReadGameRecords(1).empty());
+    reader.CloseDB();
+    EXPECT_TRUE(DamagedCopies(Folder()).empty());
+    EXPECT_FALSE(SqlHelper::Instance().TakeDamagedNotice());
 }
 
 TEST_F(PersistenceTest, UnreachableDatabaseFileRaisesSqlErrorOnUseNotOnOpen) {
-    std::filesystem::create_directories(Folder() / "players.db");  // a folder where the file goes
+    // A link to itself can be neither opened nor set aside as damaged.
+    std::filesystem::create_symlink("players.db", Folder() / "players.db");
     LogCapture log;
     PlayerDbReader reader;
     EXPECT_NO_THROW(reader.OpenDB());

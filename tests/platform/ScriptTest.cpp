@@ -80,6 +80,43 @@ TEST_F(ScriptTest, FirstFailedExpectationStopsWithItsLineAndTheNodesAroundIt) {
     }
 }
 
+TEST_F(ScriptTest, MalformedLinesAreErrorsNamingTheLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"wait 0.1\nwait inf\n", "line 2: usage: wait SECONDS"},
+             Case{"wait nan\n", "line 1: usage: wait SECONDS"},
+             Case{"wait 1e30\n", "line 1: usage: wait SECONDS"},
+             Case{"wait 0.1 0.2\n", "line 1: usage: wait SECONDS"},
+             Case{"wait-real inf\n", "line 1: usage: wait-real SECONDS"},
+             Case{"tap 5 5 5\n", "line 1: usage: tap X Y"},
+             Case{"tap nan 5\n", "line 1: usage: tap X Y"},
+             Case{"drag 0 0 10 inf\n", "line 1: usage: drag X1 Y1 X2 Y2"},
+             Case{"time-scale 1 fast\n", "line 1: usage: time-scale S"},
+             Case{"time-scale -nan\n", "line 1: usage: time-scale S"},
+             Case{"wait 0\ntap-node \"Gallery Button\n", "line 2: unterminated quote"},
+             Case{"type hello\n", "line 1: type: no text field has the focus"},
+         }) {
+        const auto result = Run(c.script);
+        EXPECT_FALSE(result.ok) << c.script;
+        EXPECT_EQ(output_.str().rfind(c.message, 0), 0u) << c.script << " -> " << output_.str();
+    }
+    // A quote escaped inside a group is no open quote; with a focused field type works.
+    EXPECT_TRUE(Run("tap-node \"Gallery Input\"\ntype \"say \\\"hi\\\"\"\n").ok) << output_.str();
+}
+
+TEST_F(ScriptTest, AFolderOrAMissingFileIsNoScript) {
+    for (const std::filesystem::path& file : {folder_, folder_ / "missing.script"}) {
+        output_.str("");
+        const auto result = bot_->RunScriptFile(file, output_);
+        EXPECT_FALSE(result.ok) << file;
+        EXPECT_EQ(output_.str().rfind("cannot read script " + file.string(), 0), 0u)
+            << output_.str();
+    }
+}
+
 TEST_F(ScriptTest, ScreenshotCommandWritesThePicture) {
     const auto file = ArtifactPath("script-screenshot.png");
     std::filesystem::remove(file);

@@ -1,6 +1,9 @@
 // The services around the screens: sounds, piece atlases, popups, ads, analytics, device,
 // folders and threads.
 #include <SDL.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include "platform/Atlas.h"
 #include "platform/Folders.h"
 #include "platform/Timing.h"
+#include "platform/settings/SettingsStore.h"
 
 namespace chess::platform::testing {
 namespace {
@@ -178,6 +182,26 @@ TEST(PopupData, ValuesReadBackWithFallbacks) {
     EXPECT_DOUBLE_EQ(PopupNumber(data, 5), 0.5);
     EXPECT_EQ(PopupInt(data, 9, -1), -1);
     EXPECT_EQ(PopupString(data, 2, "none"), "none");
+}
+
+TEST_F(ServicesTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheApp) {
+    // The child inherits the app's signal settings; under a 64 KB limit a large value cannot be
+    // stored, and the store must say so rather than the process dying.
+    const std::filesystem::path file = folder_ / "limited.db";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{64 * 1024, 64 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+        SettingsStore store(file, [](std::string_view) {});
+        if (!store.IsOpen()) _exit(4);
+        const bool stored = store.SetString("big", std::string(1 << 20, 'x'));
+        _exit(stored ? 5 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(ServicesTest, AnalyticsAppendsOneJsonLinePerEvent) {

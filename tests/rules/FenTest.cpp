@@ -25,7 +25,6 @@ TEST(Fen, ReadsEveryField) {
     EXPECT_EQ(fen.GetFullmoveCounter(), 40);
     EXPECT_EQ(FEN("8/8/8/8/8/8/8/K6k b - 20 0 1").enPassantTargetFile, 4);  // index 20 is e3
     EXPECT_EQ(FEN("r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1").castlingRights, 6);
-    EXPECT_EQ(FEN("8/8/8/8/8/8/8/K6k W").sideToMove, 0);  // anything but "w" is Black
     EXPECT_EQ(FEN("8/8/8/8/8/8/8/K6k w - - - -").halfmoveClock, 0);
 }
 
@@ -34,6 +33,17 @@ TEST(Fen, SixthFieldIsReadWhateverItHolds) {
     EXPECT_EQ(FEN("8/8/8/8/8/8/8/K6k w - - 0 300").fullmoveCounter, 255);
     EXPECT_EQ(FEN("8/8/8/8/8/8/8/K6k w - - 0 x").fullmoveNumber, 1u);
     EXPECT_EQ(FEN("8/8/8/8/8/8/8/K6k w - - 0 99999999999999999999").fullmoveNumber, 1u);
+    for (const char* zeroOrBelow :
+         {"8/8/8/8/8/8/8/K6k w - - 0 0", "8/8/8/8/8/8/8/K6k w - - 0 -7"}) {
+        EXPECT_EQ(FEN(zeroOrBelow).fullmoveNumber, 1u) << zeroOrBelow;
+        EXPECT_EQ(FEN(zeroOrBelow).fullmoveCounter, 1) << zeroOrBelow;
+    }
+}
+
+TEST(Fen, EnPassantSquareOnTheRightRankIsKept) {
+    EXPECT_EQ(FEN("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1").enPassantTargetFile, 3);
+    EXPECT_EQ(FEN("4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1").enPassantTargetFile, 4);
+    EXPECT_EQ(FEN("4k3/8/8/8/3pP3/8/8/4K3 b - 20 0 1").enPassantTargetFile, 4);  // index of e3
 }
 
 struct BadFen {
@@ -64,7 +74,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadFen{"EnPassantIndexTooLarge", "8/8/8/8/8/8/8/K6k w - 64 0 1"},
         BadFen{"HalfmoveTooLarge", "8/8/8/8/8/8/8/K6k w - - 256 1"},
         BadFen{"HalfmoveNotANumber", "8/8/8/8/8/8/8/K6k w - - x 1"},
-        BadFen{"KingCanBeTaken", "4k3/8/8/8/8/8/8/4R2K w - - 0 1"}),
+        BadFen{"KingCanBeTaken", "4k3/8/8/8/8/8/8/4R2K w - - 0 1"},
+        BadFen{"WhitePawnOnRank8", "P3k3/8/8/8/8/8/8/4K3 w - - 0 1"},
+        BadFen{"BlackPawnOnRank1", "4k3/8/8/8/8/8/8/p3K3 w - - 0 1"},
+        BadFen{"WhitePawnOnRank1", "4k3/8/8/8/8/8/8/P3K3 w - - 0 1"},
+        BadFen{"SideUpperCase", "4k3/8/8/8/8/8/8/4K3 W - - 0 1"},
+        BadFen{"SideWord", "4k3/8/8/8/8/8/8/4K3 white - - 0 1"},
+        BadFen{"CastlingUnknownLetter", "r3k2r/8/8/8/8/8/8/R3K2R w KX - 0 1"},
+        BadFen{"CastlingRepeatedLetter", "r3k2r/8/8/8/8/8/8/R3K2R w KKq - 0 1"},
+        BadFen{"CastlingDashWithLetters", "r3k2r/8/8/8/8/8/8/R3K2R w K- - 0 1"},
+        BadFen{"SeventhField", "4k3/8/8/8/8/8/8/4K3 w - - 0 1 extra"},
+        BadFen{"EnPassantWrongRankForSide", "4k3/8/8/8/3pP3/8/8/4K3 b - e6 0 1"},
+        BadFen{"EnPassantOnRank4", "4k3/8/8/8/3pP3/8/8/4K3 b - e4 0 1"},
+        BadFen{"EnPassantIndexOffRank", "4k3/8/8/8/3pP3/8/8/4K3 b - 28 0 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PositionFen, InitialPositionAndAfterE4) {

@@ -128,18 +128,30 @@ INSTANTIATE_TEST_SUITE_P(
         RightsCase{"BlackCastles", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8g8", 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MakeUnmake, InsufficientMaterialOnlyAfterAPlainCapture) {
-    Position capture = test::FromFen("4k3/8/8/8/8/2b5/3R4/4K3 b - - 0 1");
-    capture.MakeMove(test::FindMove(capture, "c3d2"));
-    EXPECT_EQ(capture.gameState, GameState::InsufficientMaterial);
-
-    Position twoKnights = test::FromFen("4k3/8/8/8/8/2n5/3R4/4KN2 b - - 0 1");
-    twoKnights.MakeMove(test::FindMove(twoKnights, "c3d1"));
-    EXPECT_EQ(twoKnights.gameState, GameState::OnGoing);
-
-    Position enPassant = test::FromFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
-    enPassant.MakeMove(test::FindMove(enPassant, "e5d6"));
-    EXPECT_EQ(enPassant.gameState, GameState::OnGoing);
+TEST(MakeUnmake, InsufficientMaterialAfterEveryKindOfCaptureAndPromotion) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        GameState expected;
+    };
+    const char* pawnOnC2 = "6K1/8/6k1/8/8/8/2p5/1R6 b - - 0 52";
+    for (const Case c : {
+             Case{"4k3/8/8/8/8/2b5/3R4/4K3 b - - 0 1", "c3d2", GameState::InsufficientMaterial},
+             Case{"4k3/8/8/8/8/2n5/3R4/4KN2 b - - 0 1", "c3d1", GameState::OnGoing},
+             Case{pawnOnC2, "c2b1n", GameState::InsufficientMaterial},
+             Case{pawnOnC2, "c2b1b", GameState::InsufficientMaterial},
+             Case{pawnOnC2, "c2b1r", GameState::OnGoing},
+             Case{pawnOnC2, "c2b1q", GameState::OnGoing},
+             // The game from the report ends with the pawn promoting to a knight on c1.
+             Case{"6K1/8/6k1/8/8/8/2p5/8 b - - 0 52", "c2c1n", GameState::InsufficientMaterial},
+             Case{"6K1/8/6k1/8/8/8/2p5/8 b - - 0 52", "c2c1r", GameState::OnGoing},
+             // En passant always leaves the taking pawn, so it never ends the game on material.
+             Case{"4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1", "e4d3", GameState::OnGoing},
+         }) {
+        Position position = test::FromFen(c.fen);
+        position.MakeMove(test::FindMove(position, c.move));
+        EXPECT_EQ(position.gameState, c.expected) << c.fen << " " << c.move;
+    }
 }
 
 TEST(MakeUnmake, FiftyMoveRuleWinsOverRepetition) {
@@ -165,13 +177,21 @@ TEST(MakeUnmake, RepetitionOnTheThirdOccurrence) {
     EXPECT_EQ(position.gameState, GameState::OnGoing);
 }
 
-TEST(MakeUnmake, RepetitionIgnoresTheSideToMoveAsTheKeysDo) {
-    // Keys carry no side-to-move term, so the same placement with the other side to move counts.
-    Position position = test::FromFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
-    for (const char* move : {"a1a2", "e8d8", "a2a1", "d8e8"})
+TEST(MakeUnmake, RepetitionCountsOnlyPositionsWithTheSameSideToMove) {
+    // Keys carry no side-to-move term: this friend game's last position (White to move) stood on
+    // the board only twice, though its placement also occurred with Black to move.
+    Position position;
+    const char* game[] = {"a2a4", "a7a5", "e2e3", "e7e6", "e1e2", "e8e7", "a1a3", "b8c6",
+                          "a3a2", "c6b8", "a2a1", "a8a6", "b1c3", "a6a7", "c3b1", "a7a8"};
+    for (const char* move : game) {
         position.MakeMove(test::FindMove(position, move));
-    for (const char* move : {"e1d1", "e8d8", "d1e1", "d8e8"})
+        ASSERT_EQ(position.gameState, GameState::OnGoing) << "after " << move;
+    }
+    // The third time with White to move is a repetition.
+    for (const char* move : {"b1c3", "b8c6", "c3b1", "c6b8"}) {
+        ASSERT_EQ(position.gameState, GameState::OnGoing) << "before " << move;
         position.MakeMove(test::FindMove(position, move));
+    }
     EXPECT_EQ(position.gameState, GameState::Repetition);
 }
 
@@ -221,6 +241,14 @@ TEST(MakeUnmake, CopiesAreIndependent) {
     ASSERT_TRUE(copy.clock.has_value());
     EXPECT_EQ(copy.clock->position, &copy);
     EXPECT_EQ(original.clock->position, &original);
+    Position moved = std::move(copy);
+    ASSERT_TRUE(moved.clock.has_value());
+    EXPECT_EQ(moved.clock->position, &moved);
+    EXPECT_EQ(moved.moves.size(), 1u);
+    Position assigned;
+    assigned = moved;
+    EXPECT_EQ(assigned.clock->position, &assigned);
+    EXPECT_EQ(assigned.GetFEN(), moved.GetFEN());
 }
 
 }  // namespace

@@ -21,12 +21,14 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "EngineProcess.h"
+#include "Openings.h"
 #include "rules/FEN.h"
 #include "rules/Move.h"
 #include "rules/MoveGenerator.h"
@@ -50,13 +52,6 @@ struct Limit {
     int depth = 0;
 };
 
-std::vector<std::string> SplitWords(const std::string& s) {
-    std::istringstream in(s);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
-
 // Balanced openings as coordinate moves from the start position.
 const char* BUILT_IN_OPENINGS[] = {
     "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6",           "e2e4 e7e5 g1f3 b8c6 f1c4 f8c5",
@@ -72,20 +67,6 @@ const char* BUILT_IN_OPENINGS[] = {
     "e2e4 c7c5 b1c3 b8c6 g2g3 g7g6",           "d2d4 g8f6 g1f3 e7e6 c1g5 c7c5",
     "e2e4 e7e5 g1f3 b8c6 d2d4 e5d4 f3d4",      "e2e4 d7d5 e4d5 d8d5 b1c3 d5a5",
 };
-
-std::string LowerMove(std::string m) {
-    for (char& c : m) c = char(std::tolower(static_cast<unsigned char>(c)));
-    m.erase(std::remove(m.begin(), m.end(), '='), m.end());
-    return m;
-}
-
-std::uint16_t FindMove(const chess::Position& pos, const std::string& text) {
-    chess::MoveGenerator gen;
-    const std::string want = LowerMove(text);
-    for (std::uint16_t m : gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1)))
-        if (chess::Move::ToCoordinateText(m) == want) return m;
-    return 0;
-}
 
 // Standard algebraic notation for the PGN file.
 std::string San(chess::Position& pos, std::uint16_t move) {
@@ -463,8 +444,13 @@ int main(int argc, char** argv) {
             std::cerr << "cannot read " << openingsPath << "\n";
             return 2;
         }
-        for (std::string line; std::getline(in, line);)
-            if (!SplitWords(line).empty() && line[0] != '#') openings.push_back(line);
+        std::string error;
+        std::optional<std::vector<std::string>> read = ReadOpenings(in, openingsPath, error);
+        if (!read) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+        openings = std::move(*read);
     } else {
         for (const char* o : BUILT_IN_OPENINGS) openings.emplace_back(o);
     }

@@ -1,7 +1,10 @@
 #include "UciFrontEnd.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <istream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -21,8 +24,9 @@ std::vector<std::string> Words(std::string_view text) {
     return words;
 }
 
-std::int64_t NumberAfter(const std::vector<std::string>& words, const std::string& name,
-                         std::int64_t fallback) {
+// The number after the word name, when the command has both.
+std::optional<std::int64_t> NumberAfter(const std::vector<std::string>& words,
+                                        const std::string& name) {
     for (std::size_t i = 0; i + 1 < words.size(); ++i) {
         if (words[i] == name) {
             std::int64_t value = 0;
@@ -31,7 +35,20 @@ std::int64_t NumberAfter(const std::vector<std::string>& words, const std::strin
             if (ec == std::errc() && end == text.data() + text.size()) return value;
         }
     }
-    return fallback;
+    return std::nullopt;
+}
+
+// Outside text echoed in an info line: printable characters only, and not too long.
+std::string Printable(std::string_view text, std::size_t limit = 60) {
+    std::string printable;
+    for (const char c : text) {
+        if (printable.size() >= limit) {
+            printable += "...";
+            break;
+        }
+        printable += (c >= 32 && c < 127) ? c : '?';
+    }
+    return printable;
 }
 
 bool Has(const std::vector<std::string>& words, const std::string& name) {
@@ -96,7 +113,7 @@ bool UciFrontEnd::Handle(std::string_view line) {
         StopSearch();
         return false;
     } else {
-        Write("info string unknown command: " + command);
+        Write("info string unknown command: " + Printable(command));
     }
     return true;
 }
@@ -114,7 +131,7 @@ void UciFrontEnd::SetPosition(std::string_view arguments) {
         std::string error;
         std::optional<FEN> parsed = FEN::TryParse(fen, &error);
         if (!parsed) {
-            Write("info string invalid fen: " + error);
+            Write("info string invalid fen: " + Printable(error, 200));
             return;
         }
         position.LoadFEN(*parsed);
@@ -136,7 +153,7 @@ void UciFrontEnd::SetPosition(std::string_view arguments) {
                 }
             }
             if (found == 0) {
-                Write("info string illegal move " + words[next] +
+                Write("info string illegal move " + Printable(words[next]) +
                       "; the moves after it are ignored");
                 break;
             }
@@ -149,12 +166,18 @@ void UciFrontEnd::SetPosition(std::string_view arguments) {
 void UciFrontEnd::Go(std::string_view arguments) {
     std::vector<std::string> words = Words(arguments);
     const bool whiteToMove = engine_->centralPosition.sideToMove == 1;
-    std::int64_t depth = NumberAfter(words, "depth", 0);
-    std::int64_t movetime = NumberAfter(words, "movetime", 0);
-    const std::int64_t clock = NumberAfter(words, whiteToMove ? "wtime" : "btime", 0);
+    // A depth, time or node limit of 0 or below asks for the smallest search there is.
+    const std::optional<std::int64_t> depthLimit = NumberAfter(words, "depth");
+    const std::optional<std::int64_t> timeLimit = NumberAfter(words, "movetime");
+    const std::optional<std::int64_t> nodeLimit = NumberAfter(words, "nodes");
+    std::int64_t depth = depthLimit ? std::max<std::int64_t>(1, *depthLimit) : 0;
+    std::int64_t movetime = timeLimit ? std::max<std::int64_t>(1, *timeLimit) : 0;
+    const std::int64_t nodes = nodeLimit ? std::max<std::int64_t>(1, *nodeLimit) : 0;
+    const std::int64_t clock = NumberAfter(words, whiteToMove ? "wtime" : "btime").value_or(0);
     if (movetime <= 0 && depth <= 0 && clock > 0) {
         if (firstClockTime_ < clock) firstClockTime_ = clock;
-        const std::int64_t increment = NumberAfter(words, whiteToMove ? "winc" : "binc", 0);
+        const std::int64_t increment =
+            NumberAfter(words, whiteToMove ? "winc" : "binc").value_or(0);
         const int moveNumber = static_cast<int>(engine_->centralPosition.moves.size() / 2 + 1);
         float seconds = TimeManagement::GetRecomendedTime(
             static_cast<float>(clock) / 1000.0f, static_cast<float>(increment) / 1000.0f,
@@ -163,7 +186,7 @@ void UciFrontEnd::Go(std::string_view arguments) {
         seconds = std::min(seconds, static_cast<float>(clock) / 1000.0f * 0.5f);
         movetime = std::max<std::int64_t>(1, static_cast<std::int64_t>(seconds * 1000.0f));
     }
-    const bool infinite = Has(words, "infinite") || (depth <= 0 && movetime <= 0);
+    const bool infinite = Has(words, "infinite") || (depth <= 0 && movetime <= 0 && nodes <= 0);
     if (depth > ChessEngine::MAX_SEARCH_DEPTH) depth = ChessEngine::MAX_SEARCH_DEPTH;
 
     {
@@ -187,16 +210,38 @@ void UciFrontEnd::Go(std::string_view arguments) {
     // A stop right after this go must reach the search: wait until it has started (it clears
     // the cancel flags when it does) or already ended.
     while (!engine_->searching.load() && !searchFinished_.load()) std::this_thread::yield();
-    if (movetime > 0 && !(depth > 0)) {
-        // A deadline of our own that is withdrawn when the search ends: a leftover engine
-        // timer would cut the next search short.
-        deadline_ = std::thread([this, movetime] {
+    const bool timed = movetime > 0 && !(depth > 0);
+    if (timed || nodes > 0) {
+        // A watch of our own that is withdrawn when the search ends: a leftover engine timer
+        // would cut the next search short. The node count is read every fraction of a
+        // millisecond, so a node limit may be passed by that many nodes.
+        deadline_ = std::thread([this, timed, movetime, nodes] {
+            using namespace std::chrono;
+            const auto end = steady_clock::now() + milliseconds(timed ? movetime : 0);
             std::unique_lock lock(deadlineMutex_);
-            bool done = deadlineChanged_.wait_for(lock, std::chrono::milliseconds(movetime),
-                                                  [this] { return searchDone_; });
-            if (!done) engine_->CancelSearch();
+            while (!searchDone_) {
+                if ((nodes > 0 && engine_->nodes.load() >= nodes) ||
+                    (timed && steady_clock::now() >= end)) {
+                    engine_->CancelSearch();
+                    return;
+                }
+                if (nodes > 0)
+                    deadlineChanged_.wait_for(lock, microseconds(100));
+                else
+                    deadlineChanged_.wait_until(lock, end);
+            }
         });
     }
+}
+
+void UciFrontEnd::Run(std::istream& input) {
+    std::string line;
+    while (std::getline(input, line)) {
+        if (!Handle(line)) return;
+    }
+    // End of input: nobody is left to send stop, so a search without an end of its own would run
+    // for ever. Finish as after quit, like the native engine; the search still reports its move.
+    StopSearch();
 }
 
 std::uint16_t UciFrontEnd::LegalOr(std::uint16_t move) {

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,8 +16,8 @@
 namespace chess {
 
 // Turns UCI text into calls on the own engine and its results into UCI text: uci, isready,
-// ucinewgame, position (startpos or fen, then moves), go (movetime, depth, infinite, or the
-// clock fields), stop, quit. A search runs on a thread of its own and prints one info line per
+// ucinewgame, position (startpos or fen, then moves), go (movetime, depth, nodes, infinite, or
+// the clock fields), stop, quit. A search runs on a thread of its own and prints one info line per
 // completed iteration, then bestmove.
 class UciFrontEnd {
 public:
@@ -29,8 +30,11 @@ public:
 
     // Handles one command line; false after quit.
     bool Handle(std::string_view line);
-    // Waits for a running search to finish (used at the end of input).
+    // Waits for a running search to finish.
     void WaitForSearch();
+    // Handles the lines of input until quit or its end; at the end a running search stops and
+    // reports its move, as after quit.
+    void Run(std::istream& input);
 
 private:
     void Write(const std::string& line);

@@ -18,11 +18,7 @@ int main() {
     chess::SetDevLogSink(
         [&write](std::string_view line) { write("info string " + std::string(line)); });
     chess::UciFrontEnd frontEnd(write);
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        if (!frontEnd.Handle(line)) break;
-    }
-    frontEnd.WaitForSearch();  // end of input: let a running search report
+    frontEnd.Run(std::cin);
     chess::SetDevLogSink({});
     return 0;
 }

@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
 #include <system_error>
+#include <vector>
 
 namespace chess {
 namespace {
@@ -48,6 +50,53 @@ int QuickCheck(sqlite3* db, std::string& message) {
     return code;
 }
 
+// Tables of the schema's names that lack one of the schema's columns make every later statement
+// fail, so such a file counts as damaged. The expected tables come from running the schema on an
+// empty in-memory database. Columns the file has beyond those are left alone.
+int CheckTables(sqlite3* db, const std::string& schema, std::string& message) {
+    sqlite3* expected = nullptr;
+    int code = sqlite3_open_v2(":memory:", &expected, SQLITE_OPEN_READWRITE, nullptr);
+    if (code == SQLITE_OK) code = Exec(expected, schema.c_str(), message);
+    sqlite3_stmt* tables = nullptr;
+    sqlite3_stmt* wanted = nullptr;
+    sqlite3_stmt* present = nullptr;
+    const char* columns = "SELECT name FROM pragma_table_info(?1);";
+    if (code == SQLITE_OK) {
+        code = sqlite3_prepare_v2(expected,
+                                  "SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                  "NOT LIKE 'sqlite_%';",
+                                  -1, &tables, nullptr);
+    }
+    if (code == SQLITE_OK) code = sqlite3_prepare_v2(expected, columns, -1, &wanted, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_prepare_v2(db, columns, -1, &present, nullptr);
+    while (code == SQLITE_OK && sqlite3_step(tables) == SQLITE_ROW) {
+        const std::string table = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
+        std::vector<std::string> have;
+        sqlite3_bind_text(present, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(present) == SQLITE_ROW) {
+            have.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(present, 0)));
+        }
+        sqlite3_reset(present);
+        if (have.empty()) continue;  // missing: the schema creates it
+        sqlite3_bind_text(wanted, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (code == SQLITE_OK && sqlite3_step(wanted) == SQLITE_ROW) {
+            const std::string column =
+                reinterpret_cast<const char*>(sqlite3_column_text(wanted, 0));
+            if (std::find(have.begin(), have.end(), column) == have.end()) {
+                message = "table " + table + " has no column " + column;
+                code = SQLITE_CORRUPT;
+            }
+        }
+        sqlite3_reset(wanted);
+    }
+    if (code != SQLITE_OK && message.empty()) message = sqlite3_errstr(code);
+    sqlite3_finalize(tables);
+    sqlite3_finalize(wanted);
+    sqlite3_finalize(present);
+    sqlite3_close_v2(expected);
+    return code;
+}
+
 Attempt TryOpen(const std::filesystem::path& file, std::string_view schemaSql) {
     Attempt attempt;
     attempt.code = sqlite3_open_v2(
@@ -64,6 +113,9 @@ Attempt TryOpen(const std::filesystem::path& file, std::string_view schemaSql) {
                             "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
                             "PRAGMA foreign_keys=OFF;",
                             attempt.message);
+        if (attempt.code == SQLITE_OK && !schema.empty()) {
+            attempt.code = CheckTables(attempt.db, schema, attempt.message);
+        }
         if (attempt.code == SQLITE_OK && !schema.empty()) {
             attempt.code = Exec(attempt.db, schema.c_str(), attempt.message);
         }
@@ -109,15 +161,24 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo
 }  // namespace
 
 sqlite3* OpenSqliteFile(const std::filesystem::path& file, std::string_view schemaSql,
-                        const std::function<void(std::string_view)>& log, std::string& error) {
+                        const std::function<void(std::string_view)>& log, std::string& error,
+                        std::filesystem::path* movedAside) {
     std::error_code failure;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), failure);
     if (failure) {
         error = "cannot create folder " + file.parent_path().string() + ": " + failure.message();
         return nullptr;
     }
-    Attempt attempt = TryOpen(file, schemaSql);
-    if (attempt.db != nullptr) return attempt.db;
+    Attempt attempt;
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) {
+        // A folder in the file's place can never be opened; it is set aside like a damaged file.
+        attempt.code = SQLITE_NOTADB;
+        attempt.message = "a folder, not a database file";
+    } else {
+        attempt = TryOpen(file, schemaSql);
+        if (attempt.db != nullptr) return attempt.db;
+    }
     if (!IsDamage(attempt.code)) {
         error = file.string() + ": " + attempt.message;
         return nullptr;
@@ -131,6 +192,7 @@ sqlite3* OpenSqliteFile(const std::filesystem::path& file, std::string_view sche
         log(file.filename().string() + " was damaged (" + attempt.message + "); moved to " +
             movedTo.filename().string() + ", starting with an empty one");
     }
+    if (movedAside != nullptr) *movedAside = movedTo;
     attempt = TryOpen(file, schemaSql);
     if (attempt.db == nullptr) error = file.string() + ": " + attempt.message;
     return attempt.db;

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Openings.h"
+
+namespace match {
+namespace {
+
+TEST(MatchOpenings, EveryLineIsCheckedAndABadMoveNamesItsLine) {
+    struct Case {
+        const char* text;
+        const char* error;  // empty when the file is good
+    };
+    for (const Case& c : {
+             Case{"e2e4 e7e5\n# a comment\n\n  d2d4 d7d5 c2c4\n", ""},
+             Case{"e2e4 e7e5\n\ne2e4 e7e5 e1e3\n",
+                  "openings.txt line 3: \"e1e3\" is not a legal move there"},
+             Case{"e2e4 e7e5\nd2d4 hello\n",
+                  "openings.txt line 2: \"hello\" is not a legal move there"},
+             Case{"e2e4 e2e4\n", "openings.txt line 1: \"e2e4\" is not a legal move there"},
+         }) {
+        std::istringstream in(c.text);
+        std::string error;
+        const auto openings = ReadOpenings(in, "openings.txt", error);
+        if (*c.error == 0) {
+            ASSERT_TRUE(openings.has_value()) << error;
+            EXPECT_EQ(openings->size(), 2u);
+        } else {
+            EXPECT_FALSE(openings.has_value()) << c.text;
+            EXPECT_EQ(error, c.error);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace match
