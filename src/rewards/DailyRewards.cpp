@@ -34,7 +34,8 @@ DailyRewards::DailyRewards(App& app) : Node("DailyRewards"), app_(app) {
     btnOpenRewards->onClick = [this] { OnShowRewardsPopup(); };
     const float giftX = -size.x * 0.5f + GIFT_SIZE * 0.5f + 8.0f;
 
-    auto* glow = Add<Sprite>("effects", app.Shape("circle"), Vec2{GIFT_SIZE * 1.3f, GIFT_SIZE * 1.3f});
+    auto* glow =
+        Add<Sprite>("effects", app.Shape("circle"), Vec2{GIFT_SIZE * 1.3f, GIFT_SIZE * 1.3f});
     glow->color = STAR_COLOR.WithAlpha(0.35f);
     glow->position = {giftX, 0.0f};
     effects = glow;

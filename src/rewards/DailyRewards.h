@@ -36,7 +36,7 @@ public:
     void Update(float gameDelta, float realDelta) override;
 
     RewardsDatabase rewardsDB;
-    float nextRewardDelay = 23.0f;    // hours
+    float nextRewardDelay = 23.0f;     // hours
     float checkForRewardDelay = 5.0f;  // seconds
     std::int32_t nextRewardIndex = 0;
     bool isRewardReady = false;

@@ -16,8 +16,6 @@ using namespace platform;
 
 namespace {
 
-const Color AMOUNT_COLOR = Color::Hex("#E5650A");
-
 std::string TodayText(std::int32_t amount) {
     return "Today's reward: <color=#E5650A>" + std::to_string(amount) + "</color> gems!";
 }
@@ -41,25 +39,25 @@ DailyRewardsPopup::~DailyRewardsPopup() {
 
 void DailyRewardsPopup::Build(App& app) {
     DefineRewardSounds(app.sound);
-    Quad* card = MakeCard(900.0f, "Daily reward");
+    Quad* card = MakeCard(980.0f, "Daily reward");
     gemsCounter = card->Add<GemsUI>(app, "DailyRewardsGems");
-    gemsCounter->position = {0.0f, -300.0f};
+    gemsCounter->position = {0.0f, -280.0f};
     posTarget = card->position + gemsCounter->position + gemsCounter->icon->position;
 
     auto* glow = card->Add<Sprite>("effects", app.Shape("circle"), Vec2{300.0f, 300.0f});
-    glow->color = AMOUNT_COLOR.WithAlpha(0.18f);
-    glow->position = {0.0f, -60.0f};
+    glow->color = Color::Hex("#f2c14e").WithAlpha(0.22f);
+    glow->position = {0.0f, -70.0f};
     effects = glow;
     auto* gift = card->Add<Sprite>("gift", RewardSprite("gift-open"), Vec2{220.0f, 220.0f});
-    gift->position = {0.0f, -60.0f};
+    gift->position = {0.0f, -70.0f};
     spawnPoint = gift;
 
     rewardText = card->Add<Text>("rewardText", "", 40.0f, palette::TEXT);
     rewardText->style = FontStyle::Bold;
-    rewardText->position = {0.0f, 110.0f};
+    rewardText->position = {0.0f, 120.0f};
 
-    btnCollect = AddButton("btnCollect", "Collect", {0.0f, 240.0f}, true, {600.0f, 110.0f});
-    btnDouble = AddButton("btnDouble", "Double it", {0.0f, 370.0f}, false, {600.0f, 110.0f});
+    btnCollect = AddButton("btnCollect", "Collect", {0.0f, 250.0f}, true, {600.0f, 110.0f});
+    btnDouble = AddButton("btnDouble", "Double it", {0.0f, 380.0f}, false, {600.0f, 110.0f});
     btnDouble->SetIcon(RewardSprite("video"), 56.0f);
     btnCollect->onClick = [this] { OnRewardCollect(); };
     btnDouble->onClick = [this] { OnRewardDouble(); };

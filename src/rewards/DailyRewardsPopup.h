@@ -40,7 +40,7 @@ public:
     platform::Node* effects = nullptr;
     platform::Vec2 posTarget;
 
-    std::int32_t amount = 0;  // the reward shown
+    std::int32_t amount = 0;   // the reward shown
     std::int32_t counter = 0;  // gems spawned so far, in gem units
 
 private:

@@ -25,7 +25,9 @@ struct RewardsDatabase {
     std::int32_t rewardsCount() const { return static_cast<std::int32_t>(rewards.size()); }
     // Any index is taken round the list (a stored index may come from a longer list).
     std::int32_t Wrap(std::int64_t index) const;
-    const Reward& GetReward(std::int64_t index) const { return rewards[static_cast<std::size_t>(Wrap(index))]; }
+    const Reward& GetReward(std::int64_t index) const {
+        return rewards[static_cast<std::size_t>(Wrap(index))];
+    }
 };
 
 }  // namespace chess

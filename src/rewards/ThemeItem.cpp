@@ -72,7 +72,7 @@ void ThemeItem::Show(bool locked, bool selected) {
     unlockObj->color = locked ? GEMS_COLOR : palette::TEXT_SECONDARY;
     // The price follows its gem; "Owned" stands alone, centred under the name.
     unlockObj->anchor = locked ? TextAnchor::MiddleLeft : TextAnchor::MiddleCenter;
-    unlockObj->position.x = locked ? 20.0f : 0.0f;
+    unlockObj->position.x = locked ? 75.0f : 0.0f;
     activeObj->active = selected;
 }
 

@@ -106,7 +106,8 @@ void ThemeManager::OnSave() {
 }
 
 const ThemeLook& ThemeManager::ThemeInUse() const {
-    return ThemeLooks()[static_cast<size_t>(IsThemeIndex(themeSelectedIndex) ? themeSelectedIndex : 0)];
+    return ThemeLooks()[static_cast<size_t>(IsThemeIndex(themeSelectedIndex) ? themeSelectedIndex
+                                                                             : 0)];
 }
 
 void ThemeManager::Bind(ThemeItem& item) {

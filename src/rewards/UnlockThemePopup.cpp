@@ -21,8 +21,8 @@ void UnlockThemePopup::Build(App&) {
     title = card->Add<Text>("title", "", 56.0f, palette::TEXT);
     title->style = FontStyle::Bold;
     title->position = {0.0f, -240.0f};
-    auto* message = card->Add<Text>("message", "Unlock this board for good?", 34.0f,
-                                    palette::TEXT_SECONDARY);
+    auto* message =
+        card->Add<Text>("message", "Unlock this board for good?", 34.0f, palette::TEXT_SECONDARY);
     message->position = {0.0f, -160.0f};
     auto* price = card->Add<Text>("price", std::to_string(THEME_PRICE), 48.0f, GEMS_COLOR);
     price->style = FontStyle::Bold;
