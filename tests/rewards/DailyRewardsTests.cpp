@@ -86,8 +86,8 @@ TEST_F(DailyRewardsTest, CollectPaysExactlyTheAmountOnce) {
         if (!Widget().isRewardReady) Widget().ActivateReward();
         const int before = Gems();
         OpenPopup();
-        EXPECT_EQ(Read("rewardText"), "Today's reward: <color=#E5650A>" +
-                                          std::to_string(c.amount) + "</color> gems!");
+        EXPECT_EQ(Read("rewardText"),
+                  "Today's reward: <color=#E5650A>" + std::to_string(c.amount) + "</color> gems!");
         Tap("btnCollect");
         // A second tap during the shower changes nothing.
         Tap("btnCollect");

@@ -83,9 +83,7 @@ protected:
         ASSERT_EQ(app->CurrentSceneName(), SCENE);
     }
 
-    DailyRewards& Widget() {
-        return *static_cast<RewardsScene*>(app->CurrentScene())->widget;
-    }
+    DailyRewards& Widget() { return *static_cast<RewardsScene*>(app->CurrentScene())->widget; }
 
     // Lets popups finish their show or hide animation.
     void Settle() { automation->Advance(0.3f); }
