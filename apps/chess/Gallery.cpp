@@ -5,10 +5,10 @@
 #include "platform/Atlas.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
+#include "rewards/RewardArt.h"
 #include "rewards/RewardSounds.h"
 #include "table/GameSounds.h"
 #include "table/PieceAtlas.h"
-#include "rewards/RewardArt.h"
 
 namespace chess {
 

@@ -61,7 +61,12 @@ DailyRewards::DailyRewards(App& app) : Node("DailyRewards"), app_(app) {
     Initialize();
 }
 
-DailyRewards::~DailyRewards() { app_.routines.StopAll(this); }
+DailyRewards::~DailyRewards() {
+    app_.routines.StopAll(this);
+    // When the app closes, the screen goes before its popups and the gem store goes between.
+    if (auto* popup = dynamic_cast<DailyRewardsPopup*>(app_.popups().Get(POPUP_ID)))
+        popup->PayRemainder();
+}
 
 void DailyRewards::Initialize() {
     SettingsStore& store = GetSettingsStore();

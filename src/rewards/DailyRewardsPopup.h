@@ -31,6 +31,8 @@ public:
 
     void OnRewardCollect();
     void OnRewardDouble();
+    // Pays what the shower has not paid yet (the popup or its screen is going).
+    void PayRemainder();
 
     platform::Text* rewardText = nullptr;
     platform::Button* btnCollect = nullptr;
@@ -48,8 +50,6 @@ private:
     void StartShower(std::int32_t total);
     void SpawnGem();
     void Land(platform::Node& gem);
-    // Pays what the shower has not paid yet.
-    void PayRemainder();
 
     DailyRewards* rewards_;
     std::weak_ptr<void> rewardsAlive_;

@@ -1,6 +1,5 @@
 #include "rewards/ThemeCatalogue.h"
 
-
 namespace chess {
 
 using platform::Color;
@@ -9,11 +8,11 @@ const std::array<ThemeLook, THEME_COUNT>& ThemeLooks() {
     static const std::array<ThemeLook, THEME_COUNT> looks = [] {
         const ThemePieceColours standard{};
         const ThemePieceColours walnut{Color::Hex("#f6ecd8"), Color::Hex("#3b2410"),
-                                           Color::Hex("#3b2410")};
+                                       Color::Hex("#3b2410")};
         const auto look = [](const char* name, const char* light, const char* dark,
                              const char* highlight, float amount, ThemePieceColours pieces) {
-            return ThemeLook{name,   Color::Hex(light), Color::Hex(dark), Color::Hex(highlight),
-                             amount, pieces};
+            return ThemeLook{
+                name, Color::Hex(light), Color::Hex(dark), Color::Hex(highlight), amount, pieces};
         };
         return std::array<ThemeLook, THEME_COUNT>{
             look("Classic", "#f0d9b5", "#b58863", "#cdd26a", 0.6f, standard),

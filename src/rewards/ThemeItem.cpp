@@ -37,7 +37,8 @@ ThemeItem::ThemeItem(int index) : Node("ThemeItem " + std::to_string(index)) {
     lockObj = Add<Node>(name + " Lock");
     lockObj->position = background->position;
     lockObj->Add<Quad>(name + " Shade", Vec2{PICTURE, PICTURE}, Color(0, 0, 0, 0.45f));
-    auto* lockIcon = lockObj->Add<Sprite>(name + " Lock Icon", RewardSprite("lock"), Vec2{120, 120});
+    auto* lockIcon =
+        lockObj->Add<Sprite>(name + " Lock Icon", RewardSprite("lock"), Vec2{120, 120});
     lockIcon->color = palette::TEXT;
 
     themeName = Add<Text>(name + " Name", look.name, 38.0f, palette::TEXT);

@@ -20,7 +20,8 @@ public:
     // The centre of a square of the picture in its units: file 0..3 from the left, row 0..3
     // from the top.
     static platform::Vec2 SquareCentre(int file, int row) {
-        return {(static_cast<float>(file) - 1.5f) * SQUARE, (static_cast<float>(row) - 1.5f) * SQUARE};
+        return {(static_cast<float>(file) - 1.5f) * SQUARE,
+                (static_cast<float>(row) - 1.5f) * SQUARE};
     }
 
     explicit ThemeItem(int index);

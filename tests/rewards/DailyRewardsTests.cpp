@@ -120,6 +120,17 @@ TEST_F(DailyRewardsTest, LeavingDuringTheShowerPaysAndRecordsOnce) {
     EXPECT_EQ(Gems(), 110);
 }
 
+TEST_F(DailyRewardsTest, ClosingTheAppDuringTheShowerPaysTheRest) {
+    StartReady("2026-03-09 09:00:00", "2026-03-10 08:00:00");
+    OpenPopup();
+    Tap("btnCollect");
+    automation->Advance(0.3f);  // no gem has landed yet
+    EXPECT_EQ(Gems(), 100);
+    Restart();
+    EXPECT_EQ(Gems(), 110);
+    EXPECT_EQ(StoredIndex(), 1);
+}
+
 TEST_F(DailyRewardsTest, TheDoubleButtonPaysTwiceForAWatchedVideoOnly) {
     app->ads().SetRewardedAvailable(false);
     StartReady("2026-03-09 09:00:00", "2026-03-10 08:00:00");
