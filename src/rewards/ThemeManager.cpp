@@ -7,7 +7,6 @@
 #include "persistence/StoredSettings.h"
 #include "platform/App.h"
 #include "platform/settings/KeptObjects.h"
-#include "rewards/GemsManager.h"
 #include "rewards/MoreGemsPopup.h"
 #include "rewards/ThemeItem.h"
 #include "rewards/UnlockThemePopup.h"
