@@ -25,7 +25,7 @@ BoardTheme BoardTheme::Get(int themeType) {
     theme.annotations.darkNormal = d;
     theme.annotations.darkHighlighted = d;
     theme.frame.front = Lerp(d, Color::Hex("#161512"), 0.55f);
-    theme.pieces = {look.pieces.light, look.pieces.dark, look.pieces.outline};
+    theme.pieces = look.pieces;
     return theme;
 }
 
