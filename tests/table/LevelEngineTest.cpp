@@ -44,8 +44,8 @@ TEST_F(LevelEngineTest, EachStrengthPlaysTheGamesMoveOnTheSameSeed) {
     const std::vector<std::string> moves = {"f2f3", "e7e5", "g2g4"};
     for (const StrengthLevel& level : Strengths()) {
         const bool own = level.engine == StrengthLevel::Engine::Own;
-        for (std::uint64_t seed : own ? std::vector<std::uint64_t>{1, 2, 3, 4, 5}
-                                      : std::vector<std::uint64_t>{1}) {
+        for (std::uint64_t seed :
+             own ? std::vector<std::uint64_t>{1, 2, 3, 4, 5} : std::vector<std::uint64_t>{1}) {
             SCOPED_TRACE(std::string(level.name) + " seed " + std::to_string(seed));
             const std::string game = GameMove(std::string(level.code), seed, moves);
             ASSERT_TRUE(app->LoadScene("Menu"));

@@ -95,8 +95,8 @@ std::uint16_t LevelEngine::ChooseMove() {
 
 std::uint16_t LevelEngine::OwnEngineMove() {
     engine_->centralPosition = position;
-    const float seconds =
-        OwnSearchSeconds(level_, [this](float low, float high) { return random_.Range(low, high); });
+    const float seconds = OwnSearchSeconds(
+        level_, [this](float low, float high) { return random_.Range(low, high); });
     const std::uint16_t searched = engine_->CalculateBestMove(seconds);
     MoveGenerator generator;
     const MoveList legal = generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
@@ -120,7 +120,8 @@ std::uint16_t LevelEngine::NativeEngineMove() {
     }
     service_.NotifyTurnToMove(position.GetFEN(), level_.nativeSkill, level_.nativeDepth, 200);
     std::unique_lock lock(resultMutex_);
-    if (!resultArrived_.wait_for(lock, NATIVE_ANSWER_LIMIT, [this] { return result_.has_value(); })) {
+    if (!resultArrived_.wait_for(lock, NATIVE_ANSWER_LIMIT,
+                                 [this] { return result_.has_value(); })) {
         output_("info string the native engine did not answer");
         return 0;
     }

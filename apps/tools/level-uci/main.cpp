@@ -20,9 +20,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: level-uci --level N   (N = 0 Beginner .. 4 Master)\n";
         return 2;
     }
-    chess::LevelEngine engine(*strength, [](const std::string& line) {
-        std::cout << line << std::endl;
-    });
+    chess::LevelEngine engine(*strength,
+                              [](const std::string& line) { std::cout << line << std::endl; });
     for (std::string line; std::getline(std::cin, line);) {
         if (!engine.Handle(line)) break;
     }
