@@ -5,6 +5,7 @@
 #include "platform/Atlas.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
+#include "rewards/RewardArt.h"
 #include "rewards/RewardSounds.h"
 #include "table/GameSounds.h"
 #include "table/PieceAtlas.h"
@@ -98,10 +99,10 @@ void GalleryScene::Start(App& app) {
     auto* title = bar->Add<Text>("Title", "Platform gallery", 56.0f);
     title->style = FontStyle::Bold;
     title->position = {0.0f, 0.0f};
-    auto* gems = bar->Add<Sprite>("Gems Icon", app.Shape("gem"), Vec2{56.0f, 56.0f});
+    auto* gems = bar->Add<Sprite>("Gems Icon", GemSprite(), Vec2{56.0f, 56.0f});
     gems->position = {360.0f, 0.0f};
     auto* gemsText = Label(*bar, "Gems Text", "120", 400.0f, 0.0f, 120.0f, 40.0f);
-    gemsText->color = palette::GEMS;
+    gemsText->color = GEMS_COLOR;
     auto* back = Place(bar->Add<Button>("Back Button", Vec2{100.0f, 100.0f}, "", palette::BORDER),
                        -520.0f, -50.0f);
     back->SetIcon(app.Shape("chevron-left"), 64.0f);
@@ -162,7 +163,7 @@ void GalleryScene::BuildShapes(App& app, Node& root) {
     Heading(root, "Tint, alpha, drawing order", LEFT, 630.0f);
     auto* front = root.Add<Sprite>("Circle Front", app.Shape("circle"), Vec2{90.0f, 90.0f});
     front->position = {LEFT + 45.0f, 725.0f};
-    front->color = palette::GEMS;
+    front->color = GEMS_COLOR;
     front->drawOrder = 2;  // drawn over the later sibling
     auto* behind = root.Add<Sprite>("Circle Behind", app.Shape("circle"), Vec2{90.0f, 90.0f});
     behind->position = {LEFT + 100.0f, 725.0f};
@@ -180,7 +181,7 @@ void GalleryScene::BuildShapes(App& app, Node& root) {
     Heading(root, "Text markup", LEFT, 790.0f);
     // The icons of the text renderer, as the game numbers them.
     SetTextIcons({app.Shape("cross"), app.Shape("check"), app.Shape("circle"), app.Shape("dot"),
-                  app.Shape("gem")});
+                  GemSprite()});
     auto* markup = root.Add<Text>("Markup Text",
                                   "Plain, <color=#629924>green</color>, <size=140%>large</size>, "
                                   "<color=#c33f3f><sprite=0></color> "
@@ -216,7 +217,7 @@ void GalleryScene::BuildShapes(App& app, Node& root) {
         app.tweens.Scale(*tweenQuad, {0.6f, 0.6f}, 0.6f);
         app.tweens.Colour(*tweenQuad, palette::ACCENT, 0.6f);
     };
-    auto* jumper = root.Add<Sprite>("Jump Gem", app.Shape("gem"), Vec2{60.0f, 60.0f});
+    auto* jumper = root.Add<Sprite>("Jump Gem", GemSprite(), Vec2{60.0f, 60.0f});
     jumper->position = {LEFT + 30.0f, 1240.0f};
     auto* star = root.Add<Sprite>("Punch Star", app.Shape("star"), Vec2{60.0f, 60.0f});
     star->position = {LEFT + 420.0f, 1240.0f};

@@ -7,13 +7,18 @@
 #include "menus/PlayComputerPopup.h"
 #include "menus/ResumePopup.h"
 #include "menus/SettingsPanel.h"
+#include "menus/ThemePreview.h"
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/GameSetups.h"
 #include "persistence/PlayerDbReader.h"
 #include "persistence/PlayerDbWriter.h"
 #include "persistence/SqlHelper.h"
 #include "rewards/AdsManager.h"
+#include "rewards/DailyRewards.h"
 #include "rewards/GemsUI.h"
+#include "rewards/RewardArt.h"
+#include "rewards/ShopGame.h"
+#include "rewards/ThemeItem.h"
 #include "rules/DevLog.h"
 #include "table/PieceAtlas.h"
 #include "table/SceneNames.h"
@@ -66,7 +71,9 @@ void MenuGame::Start(App& app) {
     settingsPanel_ =
         panels_[TAB_SETTINGS]->Add<SettingsPanel>(app, Vec2{CANVAS_WIDTH, PANEL_HEIGHT - 140.0f});
     settingsPanel_->position = {0.0f, 140.0f};
-    AddPanelTitle(*panels_[TAB_SHOP], "ShopTitle", "Shop");
+    auto* shop = panels_[TAB_SHOP]->Add<ShopGame>(app, Vec2{CANVAS_WIDTH, PANEL_HEIGHT});
+    shop->onBack = [this] { OnClickTabPlay(); };
+    for (ThemeItem* item : shop->items) AddPreviewPieces(app, *item);
     BuildTopBar();
     BuildTabBar();
     RegisterPopups();
@@ -89,6 +96,10 @@ void MenuGame::Start(App& app) {
     }
     AdsManager::Of(app).HideBannerAds();
     OnClickTabPlay();
+}
+
+void MenuGame::OnApplicationPause(App&, bool paused) {
+    if (!paused && dailyRewards_ != nullptr) dailyRewards_->OnApplicationResumed();
 }
 
 void MenuGame::CreateUserProfile() {
@@ -129,6 +140,8 @@ void MenuGame::BuildTopBar() {
 
 void MenuGame::BuildPlayPanel(Node& panel) {
     AddPanelTitle(panel, "PlayTitle", "Play");
+    dailyRewards_ = panel.Add<DailyRewards>(*app_);
+    dailyRewards_->position = {CANVAS_WIDTH - 220.0f, 60.0f};
     struct Card {
         const char* name;
         const char* caption;
@@ -180,7 +193,7 @@ void MenuGame::BuildPlayPanel(Node& panel) {
         auto* icon = more->Add<Sprite>("MoreGamesIcon",
                                        app_->Shape(crossPromotionIcons[crossPromotionIndex]),
                                        Vec2{90.0f, 90.0f});
-        icon->color = palette::GEMS;
+        icon->color = GEMS_COLOR;
         icon->position = {-400.0f, 0.0f};
         more->SetCaption("More games: " + crossPromotionNames[crossPromotionIndex]);
         more->label->fontSize = 36.0f;
@@ -207,7 +220,7 @@ void MenuGame::BuildTabBar() {
         {"TabPlay", "Play", SpriteRef::Named(pieces_, "Knight W"), 124.0f},
         {"TabPuzzles", "Puzzles", app_->Shape("star"), 88.0f},
         {"TabSettings", "Settings", app_->Shape("ring"), 88.0f},
-        {"TabShop", "Shop", app_->Shape("gem"), 88.0f},
+        {"TabShop", "Shop", GemSprite(), 88.0f},
     };
     const float width = CANVAS_WIDTH / 4.0f;
     for (int i = 0; i < 4; ++i) {

@@ -12,6 +12,7 @@
 
 namespace chess {
 
+class DailyRewards;
 class GemsUI;
 class SettingsPanel;
 
@@ -23,6 +24,7 @@ public:
     enum Tab { TAB_PLAY = 0, TAB_PUZZLES = 1, TAB_SETTINGS = 2, TAB_SHOP = 3 };
 
     void Start(platform::App& app) override;
+    void OnApplicationPause(platform::App& app, bool paused) override;
 
     void CreateUserProfile();
     void OnClickTabPlay() { ShowTab(TAB_PLAY); }
@@ -68,6 +70,7 @@ private:
     std::array<platform::Button*, 4> tabButtons_{};
     std::array<platform::Node*, 4> tabIcons_{};
     GemsUI* gemsCounter_ = nullptr;
+    DailyRewards* dailyRewards_ = nullptr;
     SettingsPanel* settingsPanel_ = nullptr;
 };
 

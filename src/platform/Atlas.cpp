@@ -189,15 +189,6 @@ std::shared_ptr<SpriteAtlas> BuildGlyphAtlas(FontCache& fonts, const std::vector
 
 namespace {
 
-// Coverage of a shape given by its signed distance (negative inside), one pixel of smoothing.
-float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
-
-float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
-    const float dx = bx - ax, dy = by - ay;
-    const float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
-}
-
 void PaintCell(SDL_Surface* surface, int cellX, int cell,
                const std::function<Color(float, float)>& paint) {
     SDL_LockSurface(surface);
@@ -214,8 +205,16 @@ void PaintCell(SDL_Surface* surface, int cellX, int cell,
 
 }  // namespace
 
+float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+    const float dx = bx - ax, dy = by - ay;
+    const float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
 std::shared_ptr<SpriteAtlas> BuildShapeAtlas(int cell) {
-    const std::vector<std::pair<std::string, std::function<Color(float, float)>>> shapes = {
+    const std::vector<PaintedCell> shapes = {
         {"circle",
          [cell](float x, float y) {
              const float r = cell * 0.5f - 1.0f;
@@ -281,36 +280,17 @@ std::shared_ptr<SpriteAtlas> BuildShapeAtlas(int cell) {
              const float edge = outer * inner / (inner + (outer - inner) * t);
              return Color(1, 1, 1, Coverage(r - edge));
          }},
-        {"gem",
-         [cell](float x, float y) {
-             // A cut gem: a flat top band and a pointed pavilion, with a white highlight.
-             const float s = static_cast<float>(cell);
-             const float u = x / s, v = y / s;
-             const float top = 0.22f, girdle = 0.42f, bottom = 0.88f;
-             float inside = -1.0f;
-             if (v >= top && v <= girdle) {
-                 const float half = 0.32f + (v - top) / (girdle - top) * 0.12f;
-                 inside = (half - std::abs(u - 0.5f)) * s;
-                 inside = std::min(inside, std::min(v - top, girdle - v + 1.0f) * s);
-             } else if (v > girdle && v <= bottom) {
-                 const float half = 0.44f * (bottom - v) / (bottom - girdle);
-                 inside = std::min((half - std::abs(u - 0.5f)) * s, (bottom - v) * s);
-             }
-             const float alpha = Coverage(-inside);
-             Color c = palette::GEMS;
-             if (v < girdle && u > 0.3f && u < 0.5f)
-                 c = Lerp(c, Color(1, 1, 1), 0.75f);
-             else if (v >= girdle && u < 0.5f)
-                 c = Lerp(c, Color(0.1f, 0.35f, 0.6f), 0.35f);
-             return c.WithAlpha(alpha);
-         }},
     };
-    SDL_Surface* surface = NewRgba(cell * static_cast<int>(shapes.size()), cell);
+    return BuildPaintedAtlas(cell, shapes);
+}
+
+std::shared_ptr<SpriteAtlas> BuildPaintedAtlas(int cell, const std::vector<PaintedCell>& cells) {
+    SDL_Surface* surface = NewRgba(cell * static_cast<int>(cells.size()), cell);
     std::vector<SpriteAtlas::Region> regions;
-    for (size_t i = 0; i < shapes.size(); ++i) {
+    for (size_t i = 0; i < cells.size(); ++i) {
         const int x = static_cast<int>(i) * cell;
-        if (surface != nullptr) PaintCell(surface, x, cell, shapes[i].second);
-        regions.push_back({shapes[i].first, x, 0, cell, cell});
+        if (surface != nullptr) PaintCell(surface, x, cell, cells[i].second);
+        regions.push_back({cells[i].first, x, 0, cell, cell});
     }
     return std::make_shared<SpriteAtlas>(surface, std::move(regions));
 }

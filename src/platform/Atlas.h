@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Node.h"
@@ -98,7 +100,16 @@ std::shared_ptr<SpriteAtlas> BuildGlyphAtlas(FontCache& fonts, const std::vector
                                              int columns, int cellSize, float emScale);
 
 // Small white shapes drawn at start-up, to be tinted: "circle", "ring", "dot", "check", "cross",
-// "chevron-left", "chevron-down", "star", and the coloured "gem".
+// "chevron-left", "chevron-down", "star".
 std::shared_ptr<SpriteAtlas> BuildShapeAtlas(int cellSize = 128);
+
+// One named cell of a painted atlas: the colour at a pixel centre (x, y in pixels of the cell).
+using PaintedCell = std::pair<std::string, std::function<Color(float x, float y)>>;
+// An atlas of cells of cellSize pixels square, painted pixel by pixel, left to right.
+std::shared_ptr<SpriteAtlas> BuildPaintedAtlas(int cellSize, const std::vector<PaintedCell>& cells);
+// The helpers of painted shapes: the coverage of a pixel by a shape given by its signed distance
+// (negative inside, one pixel of smoothing), and the distance of a point to a segment.
+float Coverage(float distance);
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by);
 
 }  // namespace chess::platform

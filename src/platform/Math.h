@@ -110,7 +110,6 @@ inline const Color TEXT_SECONDARY = Color::Rgba8(0x9a, 0x96, 0x8f);
 inline const Color ACCENT = Color::Rgba8(0x62, 0x99, 0x24);
 inline const Color ACCENT_PRESSED = Color::Rgba8(0x4f, 0x7a, 0x1d);
 inline const Color WARNING = Color::Rgba8(0xc3, 0x3f, 0x3f);
-inline const Color GEMS = Color::Rgba8(0x4f, 0xc3, 0xf7);
 inline constexpr float CORNER_RADIUS = 18.0f;
 }  // namespace palette
 

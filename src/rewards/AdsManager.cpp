@@ -25,13 +25,17 @@ void AdsManager::ShowInterstitialAdsOnPopup() {
 }
 
 void AdsManager::ShowRewardVideoAds() {
-    if (!app_.ads().IsRewardedAvailable()) return;
     platform::App* app = &app_;
-    app_.ads().ShowRewardedVideo([app](bool completed) {
+    ShowRewardVideo([app](bool completed) {
         if (!completed) return;
         GemsManager::Instance().GiveGems(REWARD_VIDEO_GEMS);
         app->popups().ShowToast(REWARD_VIDEO_TOAST);
     });
+}
+
+bool AdsManager::ShowRewardVideo(std::function<void(bool completed)> onResult) {
+    if (!app_.ads().IsRewardedAvailable()) return false;
+    return app_.ads().ShowRewardedVideo(std::move(onResult));
 }
 
 bool AdsManager::IsRewardVideoAdsAvailable() const { return app_.ads().IsRewardedAvailable(); }

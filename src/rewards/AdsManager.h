@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace chess {
 
@@ -23,6 +24,9 @@ public:
     void ShowInterstitialAdsOnPopup();
     // A rewarded video when one is available; watched to the end it pays 30 gems.
     void ShowRewardVideoAds();
+    // A rewarded video when one is available (false when none is); onResult learns whether it
+    // was watched to the end. It pays nothing itself.
+    bool ShowRewardVideo(std::function<void(bool completed)> onResult);
     bool IsRewardVideoAdsAvailable() const;
     bool IsInterstitialAvailable() const;
 

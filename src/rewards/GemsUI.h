@@ -3,22 +3,39 @@
 #include "platform/App.h"
 #include "platform/Widgets.h"
 #include "rewards/GemsManager.h"
+#include "rewards/RewardArt.h"
 
 namespace chess {
 
 // A gem counter: the gem icon and the balance on a small pill. It follows the gems store for as
-// long as it lives.
+// long as it lives, counting up or down to each new balance in 1 / animTime seconds. A tap
+// scrolls its scroll view (when it has one) to the end.
 class GemsUI : public platform::Quad {
 public:
     GemsUI(platform::App& app, std::string nodeName = "GemsUI");
     ~GemsUI() override;
 
-    // Shows the current balance.
+    // Counts towards the balance of the store.
     void UpdateUI();
+    // Counts towards val, or towards the current target plus val.
+    void SetGems(float val);
+    void AddToGems(float val);
+    // Shows the balance at once, without counting (when the counter comes into view).
+    void ShowNow();
 
-    platform::Text* gems;  // the balance text
+    void Update(float gameDelta, float realDelta) override;
+    void OnClick() override;
+
+    platform::Text* gems;    // the balance text
+    platform::Sprite* icon;  // the gem icon
+    platform::ScrollView* scroll = nullptr;
+    float currentNumber = 0.0f;
+    float desiredNumber = 0.0f;
+    float initialNumber = 0.0f;
+    float animTime = 1.5f;
 
 private:
+    void ShowNumber();
     GemsManager::CounterId counter_;
 };
 

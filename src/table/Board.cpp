@@ -4,7 +4,6 @@
 #include "persistence/CoordinatesManager.h"
 #include "persistence/GameRecordEncoding.h"
 #include "persistence/LegalMovesManager.h"
-#include "persistence/SaveManager.h"
 #include "rules/DevLog.h"
 #include "rules/FenPlacement.h"
 #include "rules/Move.h"
@@ -68,7 +67,7 @@ void Board::SetUp(ChessGameDataManager* data, const std::string& sceneName) {
 }
 
 void Board::InitBoard() {
-    themeType = BoardTheme::Clamp(SaveManager::THEME_TYPE());
+    themeType = BoardTheme::InUse();
     coordinatesOn = CoordinatesManager::Instance().IsCoordinatesOn();
     legalMovesOn = LegalMovesManager::Instance().IsLegalMovesOn();
     pieceAtlas = BoardTheme::PieceAtlas(app.fonts(), themeType);

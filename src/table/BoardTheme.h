@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -11,7 +10,8 @@
 
 namespace chess {
 
-// The look of the board per theme. The theme in use is the stored "_THEME_TYPE"; theme 0 is free.
+// The look of the board in a theme of the catalogue: squares, their highlight, the labels, the
+// frame, the legal-move markers and the pieces.
 struct BoardTheme {
     struct SquareTheme {
         platform::Color lightNormal, lightHighlighted, darkNormal, darkHighlighted;
@@ -36,12 +36,12 @@ struct BoardTheme {
     FrontTheme frame;
     PieceColors pieces;
 
-    static constexpr int COUNT = 6;
-    // The catalogue; an index out of range falls back to theme 0.
-    static const BoardTheme& Get(int themeType);
-    static int Clamp(int themeType) { return themeType >= 0 && themeType < COUNT ? themeType : 0; }
+    // The board's look of a theme of the catalogue; an index out of range gives theme 0.
+    static BoardTheme Get(int themeType);
+    // The index of the theme the player has selected.
+    static int InUse();
     static const LegalMoveTheme& LegalMoves();
-    // The piece sprites of a theme, drawn once per font cache and kept for the run.
+    // The piece sprites of a theme, drawn once per app.
     static std::shared_ptr<platform::SpriteAtlas> PieceAtlas(platform::FontCache& fonts,
                                                              int themeType);
 };

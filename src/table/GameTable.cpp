@@ -4,6 +4,7 @@
 #include "opponent/StrengthTable.h"
 #include "persistence/ChessGameDataManager.h"
 #include "rewards/MoreGemsPopup.h"
+#include "rewards/ToastPopup.h"
 #include "rules/Clock.h"
 #include "table/Board.h"
 #include "table/BoardInputManager.h"
@@ -213,10 +214,7 @@ void GameTable::RegisterPopups() {
         popup->onExit = [ui] { ui->OnExit(); };
         return popup;
     });
-    if (!app.popups().IsRegistered(PopupIds::TOAST)) {
-        app.popups().Register(PopupIds::TOAST,
-                              [] { return std::make_unique<platform::MessagePopup>(); });
-    }
+    ToastPopup::Register(app);
 }
 
 }  // namespace chess

@@ -1,6 +1,7 @@
 #include "table/GameView.h"
 
 #include "rewards/GemsUI.h"
+#include "rewards/RewardArt.h"
 #include "table/Board.h"
 #include "table/BoardInputManager.h"
 
@@ -33,11 +34,9 @@ Button* RowButton(Node& parent, const std::string& name, const std::string& capt
     button->label->fontSize = 28.0f;
     if (price > 0) {
         button->label->position = {0.0f, -16.0f};
-        auto* cost =
-            button->Add<Text>(name + " Price", std::to_string(price), 24.0f, palette::GEMS);
+        auto* cost = button->Add<Text>(name + " Price", std::to_string(price), 24.0f, GEMS_COLOR);
         cost->position = {10.0f, 26.0f};
-        auto* gem = button->Add<platform::Sprite>(
-            name + " Gem", platform::App::Current()->Shape("gem"), Vec2{24.0f, 24.0f});
+        auto* gem = button->Add<platform::Sprite>(name + " Gem", GemSprite(), Vec2{24.0f, 24.0f});
         gem->position = {-22.0f, 26.0f};
     }
     return button;
@@ -72,7 +71,7 @@ void PlayerPanel(Node& root, const std::string& side, float y, GameView::Nodes& 
         thinking->position = {90.0f, 0.0f};
         auto* dot = thinking->Add<platform::Sprite>(
             "thinking Icon", platform::App::Current()->Shape("dot"), Vec2{30.0f, 30.0f});
-        dot->color = palette::GEMS;
+        dot->color = GEMS_COLOR;
         dot->position = {-70.0f, 0.0f};
         Label(*thinking, "thinking Text", "Thinking...", 30.0f, {20.0f, 0.0f},
               TextAnchor::MiddleCenter, palette::TEXT_SECONDARY);
@@ -147,7 +146,7 @@ GameView::Nodes GameView::Build(platform::App& app, platform::Node& root) {
     nodes.btnCopyFen = RowButton(*row, "btnCopyFen", "FEN", x += step);
     nodes.btnCopyPgn = RowButton(*row, "btnCopyPgn", "PGN", x += step);
     nodes.btnRewardVideo = RowButton(*row, "btnRewardVideo", "+30", x += step);
-    nodes.btnRewardVideo->label->color = palette::GEMS;
+    nodes.btnRewardVideo->label->color = GEMS_COLOR;
     nodes.btnReview = RowButton(*row, "btnReview", "Review", x += step);
 
     // The engine-details panel.

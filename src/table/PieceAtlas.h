@@ -4,16 +4,12 @@
 
 #include "platform/Atlas.h"
 #include "platform/Graphics.h"
+#include "rewards/ThemeCatalogue.h"
 
 namespace chess {
 
-// The colours of one theme's pieces: light pieces filled with `light` and outlined in `outline`,
-// dark pieces filled with `dark`.
-struct PieceColors {
-    platform::Color light = platform::Color::Hex("#ffffff");
-    platform::Color dark = platform::Color::Hex("#202020");
-    platform::Color outline = platform::Color::Hex("#202020");
-};
+// The colours of one theme's pieces, as the theme catalogue gives them.
+using PieceColors = ThemePieceColours;
 
 // The twelve pieces drawn from the chess glyphs of the symbol font: regions "Pawn W",
 // "Knight W", ... "King B", each cellSize pixels square.

@@ -1,6 +1,5 @@
 #include "table/PromotionPopup.h"
 
-#include "persistence/SaveManager.h"
 #include "platform/App.h"
 #include "table/BoardInputManager.h"
 #include "table/BoardTheme.h"
@@ -30,7 +29,7 @@ void PromotionPopup::Build(platform::App& app) {
 }
 
 void PromotionPopup::SetIcons(platform::App& app) {
-    const auto atlas = BoardTheme::PieceAtlas(app.fonts(), SaveManager::THEME_TYPE());
+    const auto atlas = BoardTheme::PieceAtlas(app.fonts(), BoardTheme::InUse());
     const std::string colour = whitePieces_() ? " W" : " B";
     const std::pair<platform::Button*, const char*> pieces[] = {
         {btnQueen, "Queen"}, {btnKnight, "Knight"}, {btnRook, "Rook"}, {btnBishop, "Bishop"}};

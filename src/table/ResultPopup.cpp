@@ -1,12 +1,13 @@
 #include "table/ResultPopup.h"
 
 #include "platform/App.h"
+#include "rewards/RewardArt.h"
 #include "table/GameResultInfoDisplayManager.h"
 #include "table/GameUI.h"
 
 namespace chess {
 
-void ResultPopup::Build(platform::App& app) {
+void ResultPopup::Build(platform::App&) {
     platform::Quad* card = MakeCard(820.0f);
     mainText = card->Add<platform::Text>("mainText", "", 64.0f);
     mainText->style = platform::FontStyle::Bold;
@@ -19,12 +20,12 @@ void ResultPopup::Build(platform::App& app) {
     row->cornerRadius = 18.0f;
     rewardRow = row;
     rewardRow->position = {0.0f, -100.0f};
-    auto* gem = rewardRow->Add<platform::Sprite>("rewardGem", app.Shape("gem"),
-                                                 platform::Vec2{64.0f, 64.0f});
+    auto* gem =
+        rewardRow->Add<platform::Sprite>("rewardGem", GemSprite(), platform::Vec2{64.0f, 64.0f});
     gem->position = {-90.0f, 0.0f};
-    auto* plus = rewardRow->Add<platform::Text>("rewardLabel", "+", 44.0f, platform::palette::GEMS);
+    auto* plus = rewardRow->Add<platform::Text>("rewardLabel", "+", 44.0f, GEMS_COLOR);
     plus->position = {-20.0f, 0.0f};
-    rewardText = rewardRow->Add<platform::Text>("rewardText", "0", 44.0f, platform::palette::GEMS);
+    rewardText = rewardRow->Add<platform::Text>("rewardText", "0", 44.0f, GEMS_COLOR);
     rewardText->style = platform::FontStyle::Bold;
     rewardText->position = {40.0f, 0.0f};
 

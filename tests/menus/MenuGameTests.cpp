@@ -75,7 +75,7 @@ TEST_F(MenuGameTest, TabsShowTheirPanelAndMarkTheirButton) {
                       i == chosen ? active : normal);
         }
     }
-    // The puzzles and shop panels hold their titles for now.
+    // The puzzles panel holds its title for now.
     EXPECT_EQ(Read("PanelPuzzles/PuzzlesTitle"), "Puzzles");
     EXPECT_EQ(Read("PanelShop/ShopTitle"), "Shop");
 
@@ -89,7 +89,7 @@ TEST_F(MenuGameTest, TheGemCounterShowsTheBalanceAndFollowsIt) {
     OpenMenu();
     EXPECT_EQ(Read("GemsUI/gems"), "100");
     GemsManager::Instance().GiveGems(-20);
-    automation->Frames(1);
+    automation->Advance(0.7f);  // it counts down to the new balance
     EXPECT_EQ(Read("GemsUI/gems"), "80");
 }
 

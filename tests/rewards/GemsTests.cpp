@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "menus/HeadlessAppTest.h"
 #include "persistence/SaveManager.h"
 #include "platform/Popups.h"
@@ -22,11 +24,35 @@ TEST_F(GemsTest, FreshInstallationHasHundredGemsAndChangesAreStoredAndShown) {
     auto* counter = app->LayerRoot(platform::Layer::Popups).Add<GemsUI>(*app, "TestCounter");
     EXPECT_EQ(counter->gems->text, "100");
 
+    // The counter counts to the new balance in 1 / 1.5 s.
     gems.GiveGems(-30);
+    EXPECT_EQ(SaveManager::GEMS(), 70);
+    automation->Advance(1.0f / 3.0f);
+    const int halfway = std::stoi(counter->gems->text);
+    EXPECT_GT(halfway, 80);
+    EXPECT_LT(halfway, 90);
+    automation->Advance(0.34f);
+    EXPECT_EQ(counter->gems->text, "70");
     gems.GiveGems(5);
+    automation->Advance(0.1f);
+    EXPECT_NE(counter->gems->text, "75");
+    automation->Advance(0.6f);
     EXPECT_EQ(gems.Gems, 75);
     EXPECT_EQ(counter->gems->text, "75");
     EXPECT_EQ(SaveManager::GEMS(), 75);
+
+    // A tap on the counter shows the end of its scroll view.
+    auto* scroll = app->LayerRoot(platform::Layer::Popups)
+                       .Add<platform::ScrollView>("TestScroll", platform::Vec2{400.0f, 300.0f});
+    scroll->position = {540.0f, 900.0f};
+    for (int i = 0; i < 10; ++i)
+        scroll->content->Add<platform::Quad>("", platform::Vec2{400.0f, 100.0f});
+    counter->scroll = scroll;
+    counter->position = {540.0f, 400.0f};
+    automation->Frames(1);
+    EXPECT_FLOAT_EQ(scroll->NormalizedPosition(), 0.0f);
+    Tap("TestCounter");
+    EXPECT_FLOAT_EQ(scroll->NormalizedPosition(), 1.0f);
 
     // A counter that is gone is no longer told about changes.
     counter->Destroy();
