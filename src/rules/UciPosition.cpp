@@ -18,6 +18,18 @@ std::uint16_t FindCoordinateMove(const Position& position, std::string_view text
     return 0;
 }
 
+std::string PrintableUciText(std::string_view text, std::size_t limit) {
+    std::string printable;
+    for (const char c : text) {
+        if (printable.size() >= limit) {
+            printable += "...";
+            break;
+        }
+        printable += (c >= 32 && c < 127) ? c : '?';
+    }
+    return printable;
+}
+
 bool ReadUciPosition(std::string_view arguments, Position& position, std::string& error) {
     std::istringstream in{std::string(arguments)};
     std::vector<std::string> words;
@@ -31,8 +43,12 @@ bool ReadUciPosition(std::string_view arguments, Position& position, std::string
             if (!fen.empty()) fen += ' ';
             fen += words[next];
         }
-        std::optional<FEN> parsed = FEN::TryParse(fen, &error);
-        if (!parsed) return false;
+        std::string reason;
+        std::optional<FEN> parsed = FEN::TryParse(fen, &reason);
+        if (!parsed) {
+            error = "invalid fen: " + reason;
+            return false;
+        }
         read.LoadFEN(*parsed);
     } else if (!words.empty() && words[0] == "startpos") {
         next = 1;
@@ -44,7 +60,8 @@ bool ReadUciPosition(std::string_view arguments, Position& position, std::string
         for (++next; next < words.size(); ++next) {
             const std::uint16_t move = FindCoordinateMove(read, words[next]);
             if (move == 0) {
-                error = "illegal move " + words[next] + "; the moves after it are ignored";
+                error = "illegal move " + PrintableUciText(words[next]) +
+                        "; the moves after it are ignored";
                 break;
             }
             read.MakeMove(move);

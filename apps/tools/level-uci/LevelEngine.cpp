@@ -74,17 +74,15 @@ bool LevelEngine::Handle(std::string_view line) {
         nativeReady_ = false;
     } else if (command == "position") {
         std::string error;
-        if (!ReadUciPosition(line.substr(line.find("position") + 8), position, error) ||
-            !error.empty()) {
-            output_("info string " + error);
-        }
+        ReadUciPosition(line.substr(line.find("position") + 8), position, error);
+        if (!error.empty()) output_("info string " + PrintableUciText(error, 200));
     } else if (command == "go") {
         const std::uint16_t move = ChooseMove();
         output_("bestmove " + (move == 0 ? std::string("0000") : Move::ToCoordinateText(move)));
     } else if (command == "quit") {
         return false;
     } else if (command != "stop") {
-        output_("info string unknown command " + command);
+        output_("info string unknown command " + PrintableUciText(command));
     }
     return true;
 }

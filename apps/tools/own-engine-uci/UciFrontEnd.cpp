@@ -11,6 +11,7 @@
 #include "opponent/TimeManagement.h"
 #include "rules/FEN.h"
 #include "rules/Move.h"
+#include "rules/UciPosition.h"
 
 namespace chess {
 
@@ -39,18 +40,6 @@ std::optional<std::int64_t> NumberAfter(const std::vector<std::string>& words,
 }
 
 // Outside text echoed in an info line: printable characters only, and not too long.
-std::string Printable(std::string_view text, std::size_t limit = 60) {
-    std::string printable;
-    for (const char c : text) {
-        if (printable.size() >= limit) {
-            printable += "...";
-            break;
-        }
-        printable += (c >= 32 && c < 127) ? c : '?';
-    }
-    return printable;
-}
-
 bool Has(const std::vector<std::string>& words, const std::string& name) {
     for (const std::string& word : words) {
         if (word == name) return true;
@@ -113,54 +102,17 @@ bool UciFrontEnd::Handle(std::string_view line) {
         StopSearch();
         return false;
     } else {
-        Write("info string unknown command: " + Printable(command));
+        Write("info string unknown command: " + PrintableUciText(command));
     }
     return true;
 }
 
 void UciFrontEnd::SetPosition(std::string_view arguments) {
-    std::vector<std::string> words = Words(arguments);
     Position position;
-    std::size_t next = 0;
-    if (!words.empty() && words[0] == "fen") {
-        std::string fen;
-        for (next = 1; next < words.size() && words[next] != "moves"; ++next) {
-            if (!fen.empty()) fen += ' ';
-            fen += words[next];
-        }
-        std::string error;
-        std::optional<FEN> parsed = FEN::TryParse(fen, &error);
-        if (!parsed) {
-            Write("info string invalid fen: " + Printable(error, 200));
-            return;
-        }
-        position.LoadFEN(*parsed);
-    } else if (!words.empty() && words[0] == "startpos") {
-        next = 1;
-    } else {
-        Write("info string position needs startpos or fen");
-        return;
-    }
-    if (next < words.size() && words[next] == "moves") {
-        MoveGenerator generator;
-        for (++next; next < words.size(); ++next) {
-            std::uint16_t found = 0;
-            for (std::uint16_t move :
-                 generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
-                if (Move::ToCoordinateText(move) == words[next]) {
-                    found = move;
-                    break;
-                }
-            }
-            if (found == 0) {
-                Write("info string illegal move " + Printable(words[next]) +
-                      "; the moves after it are ignored");
-                break;
-            }
-            position.MakeMove(found);
-        }
-    }
-    engine_->centralPosition = std::move(position);
+    std::string error;
+    const bool read = ReadUciPosition(arguments, position, error);
+    if (!error.empty()) Write("info string " + PrintableUciText(error, 200));
+    if (read) engine_->centralPosition = std::move(position);
 }
 
 void UciFrontEnd::Go(std::string_view arguments) {
