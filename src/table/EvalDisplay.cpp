@@ -18,30 +18,32 @@ constexpr float BAR_WIDTH = 28.0f;
 
 }  // namespace
 
-EvalDisplay::EvalDisplay(platform::App& application, platform::Node& parent) : app(application) {
+EvalDisplay::EvalDisplay(platform::App& application, platform::Node& parent, float length)
+    : app(application), barLength(length) {
+    upperTarget = lowerTarget = barLength / 2;
     root = parent.Add<platform::Node>("EvalDisplay");
-    root->size = {BAR_WIDTH, barMaxHeight};
-    upperBar = root->Add<platform::Quad>("upperBar", platform::Vec2{BAR_WIDTH, barMaxHeight / 2},
+    root->size = {BAR_WIDTH, barLength};
+    upperBar = root->Add<platform::Quad>("upperBar", platform::Vec2{BAR_WIDTH, barLength / 2},
                                          blackBarColor);
-    lowerBar = root->Add<platform::Quad>("lowerBar", platform::Vec2{BAR_WIDTH, barMaxHeight / 2},
+    lowerBar = root->Add<platform::Quad>("lowerBar", platform::Vec2{BAR_WIDTH, barLength / 2},
                                          whiteBarColor);
     upperBar->pivot = {0.5f, 0.0f};
     lowerBar->pivot = {0.5f, 1.0f};
     upperEvalText = root->Add<platform::Text>("upperEvalText", "", 20.0f, blackEvalTextColor);
-    upperEvalText->position = {0.0f, -barMaxHeight / 2 + 16.0f};
+    upperEvalText->position = {0.0f, -barLength / 2 + 16.0f};
     lowerEvalText = root->Add<platform::Text>("lowerEvalText", "", 20.0f, whiteEvalTextColor);
-    lowerEvalText->position = {0.0f, barMaxHeight / 2 - 16.0f};
+    lowerEvalText->position = {0.0f, barLength / 2 - 16.0f};
     bestMoveText =
         root->Add<platform::Text>("bestMoveText", "", 24.0f, platform::palette::TEXT_SECONDARY);
-    bestMoveText->position = {0.0f, barMaxHeight / 2 + 30.0f};
+    bestMoveText->position = {0.0f, barLength / 2 + 30.0f};
     Place();
 }
 
 EvalDisplay::~EvalDisplay() { app.routines.StopAll(this); }
 
 void EvalDisplay::Place() {
-    upperBar->position = {0.0f, -barMaxHeight / 2};
-    lowerBar->position = {0.0f, barMaxHeight / 2};
+    upperBar->position = {0.0f, -barLength / 2};
+    lowerBar->position = {0.0f, barLength / 2};
 }
 
 void EvalDisplay::Start(Board& boardView, ChessEngineManager& manager, BoardInputManager* input) {
@@ -101,7 +103,7 @@ void EvalDisplay::UpdateDisplay(std::int32_t eval, const std::string& bestMove, 
 }
 
 void EvalDisplay::UpdateEvalBar(std::int32_t score) {
-    const float half = barMaxHeight / 2;
+    const float half = barLength / 2;
     const float x = std::clamp(static_cast<float>(score) / 100.0f / 10.0f * half, -half, half);
     const bool whiteBottom = board == nullptr || board->whiteBottom;
     upperTarget = whiteBottom ? half - x : half + x;

@@ -19,8 +19,9 @@ class EvalDisplay {
 public:
     static constexpr float barMaxHeight = 364.0f;
 
-    // Builds the bar's nodes under parent (the bar's centre at the parent's origin).
-    EvalDisplay(platform::App& app, platform::Node& parent);
+    // Builds the bar's nodes under parent (the bar's centre at the parent's origin); length is
+    // the bar's full length in canvas units.
+    EvalDisplay(platform::App& app, platform::Node& parent, float length = barMaxHeight);
     ~EvalDisplay();
 
     // The start routine: colours by orientation, then after 0.5 s the two loops.
@@ -33,6 +34,7 @@ public:
     static std::string FormatEval(std::int32_t score);
 
     platform::App& app;
+    float barLength;
     platform::Node* root;
     platform::Quad* upperBar;
     platform::Quad* lowerBar;

@@ -55,6 +55,7 @@ GameTable::GameTable(platform::App& application, platform::Node& root, Options t
     board = std::make_unique<Board>(app, *nodes.boardNode, settings);
     board->boardFront = nodes.boardFront;
     gameUI = std::make_unique<GameUI>(app);
+    gameUI->watchesGameEnd = options.playsTurns;
     display = std::make_unique<GameDataDisplay>(app);
     movesViewer = std::make_unique<MovesViewer>(*nodes.movesStrip);
     presenter = std::make_unique<CheckAdsAndShowPopup>(app, nodes.progressIndicator);

@@ -49,7 +49,10 @@ GameUI::~GameUI() { app.routines.StopAll(this); }
 
 void GameUI::Start() {
     ShowGameTab(true);
-    app.routines.Every(this, 0.1f, platform::TimeKind::Real, [this] { return WatchGameState(); });
+    if (watchesGameEnd) {
+        app.routines.Every(this, 0.1f, platform::TimeKind::Real,
+                           [this] { return WatchGameState(); });
+    }
     if (gameDataDisplay != nullptr && chessGameDataManager != nullptr) {
         gameDataDisplay->SetAiName(chessGameDataManager->chessGameData.AiStrength);
     }

@@ -76,6 +76,8 @@ public:
     platform::Node* gameDisplayCG = nullptr;
     platform::Node* engineDetailsDisplayCG = nullptr;
     bool gameDisplayActive = true;
+    // Off on a table that plays no turns (a replay): its stored result is not a game ending.
+    bool watchesGameEnd = true;
     platform::ScrollView* scrollRect = nullptr;
     TurnReportDisplay* currentItem = nullptr;
     std::vector<TurnReportDisplay*> items;

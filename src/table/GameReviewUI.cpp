@@ -1,0 +1,248 @@
+#include "table/GameReviewUI.h"
+
+#include <algorithm>
+
+#include "persistence/ChessGameDataManager.h"
+#include "persistence/GameRecordEncoding.h"
+#include "rules/Move.h"
+#include "table/Board.h"
+#include "table/BoardInputManager.h"
+#include "table/ChessEngineManager.h"
+#include "table/EvalDisplay.h"
+#include "table/GamePlayBack.h"
+#include "table/GameTable.h"
+#include "table/GameUI.h"
+#include "table/ReplayMoves.h"
+#include "table/TurnReportDisplay.h"
+
+namespace chess {
+
+namespace {
+
+using platform::Button;
+using platform::Vec2;
+namespace palette = platform::palette;
+
+GameTable::Options ReviewOptions() {
+    GameTable::Options options;
+    options.sceneName = SceneNames::GAME_REVIEW_SCENE;
+    options.useClock = false;
+    options.takesInput = false;
+    options.playsTurns = false;
+    options.asksToSaveOnBack = false;
+    options.buttons = {};
+    options.buttons.undo = options.buttons.hint = options.buttons.surrender = false;
+    options.buttons.save = options.buttons.rewardVideo = options.buttons.review = false;
+    return options;
+}
+
+Button* StepButton(platform::Node& row, const std::string& name, const std::string& caption,
+                   float x) {
+    auto* button = row.Add<Button>(name, Vec2{120.0f, 88.0f}, caption, palette::PANEL);
+    button->position = {x, 0.0f};
+    button->label->fontSize = 40.0f;
+    button->label->style = platform::FontStyle::Bold;
+    return button;
+}
+
+}  // namespace
+
+GameReviewUI::GameReviewUI(platform::App& application, platform::Node& root)
+    : app(application), table(std::make_unique<GameTable>(application, root, ReviewOptions())) {
+    GameView::Nodes& nodes = table->nodes;
+    // A replay has neither a running clock nor the move strip of a game being played.
+    nodes.movesStrip->active = false;
+    nodes.upperTimeDisplayImage->active = false;
+    nodes.lowerTimeDisplayImage->active = false;
+    table->gameUI->movesViewer = nullptr;
+    table->board->movesViewer = nullptr;
+    // The evaluation bar along the board's left edge, as long as the board.
+    const float boardLength = 8.0f * GameView::SQUARE_SIZE;
+    evalDisplay = std::make_unique<EvalDisplay>(app, root, boardLength);
+    evalDisplay->root->position = {24.0f, GameView::BOARD_CENTER_Y};
+    evalDisplay->bestMoveText->position = {516.0f, boardLength / 2 + 28.0f};
+    evalDisplay->bestMoveText->anchor = platform::TextAnchor::MiddleLeft;
+    evalDisplay->bestMoveText->pivot = {0.0f, 0.5f};
+    evalDisplay->bestMoveText->size = {520.0f, 40.0f};
+    BuildControls();
+}
+
+GameReviewUI::~GameReviewUI() { app.routines.StopAll(this); }
+
+void GameReviewUI::BuildControls() {
+    GameView::Nodes& nodes = table->nodes;
+    // The log a little shorter, the step buttons under it, and the copy buttons at their end.
+    nodes.moveLog->size.y = 170.0f;
+    nodes.moveLog->position = {0.0f, -78.0f};
+    stepRow = nodes.gameDisplay->Add<platform::Node>("stepRow");
+    stepRow->position = {0.0f, 82.0f};
+    btnFirst = StepButton(*stepRow, "btnFirst", "|<", -448.0f);
+    btnPrev = StepButton(*stepRow, "btnPrev", "<", -320.0f);
+    btnNext = StepButton(*stepRow, "btnNext", ">", -192.0f);
+    btnLast = StepButton(*stepRow, "btnLast", ">|", -64.0f);
+    toggleAuto = stepRow->Add<platform::Toggle>("toggleAuto", Vec2{230.0f, 64.0f}, "Auto");
+    toggleAuto->position = {128.0f, 0.0f};
+    platform::Node* row = nodes.btnCopyFen->Parent();
+    row->position = stepRow->position;
+    nodes.btnCopyFen->position = {320.0f, 0.0f};
+    nodes.btnCopyPgn->position = {448.0f, 0.0f};
+    nodes.btnCopyFen->size.y = nodes.btnCopyPgn->size.y = 88.0f;
+
+    movePointerText =
+        nodes.gameTitle->Parent()->Add<platform::Text>("movePointerText", "", 28.0f,
+                                                       palette::TEXT_SECONDARY);
+    movePointerText->position = {0.0f, 38.0f};
+    nodes.gameTitle->position = {0.0f, -16.0f};
+}
+
+void GameReviewUI::Start() {
+    table->Start();
+    ChessGameData& data = table->data.chessGameData;
+    table->gameUI->SetGameTitle(data.gameTitle.empty() ? std::string("Game review")
+                                                       : data.gameTitle);
+    toggleAuto->onValueChanged = [this](bool isOn) { OnAuto(isOn); };
+    toggleAuto->SetIsOn(false, false);
+    btnNext->onClick = [this] { OnNext(); };
+    btnPrev->onClick = [this] { OnPrevious(); };
+    btnFirst->onClick = [this] { OnFirst(); };
+    btnLast->onClick = [this] { OnLast(); };
+    table->nodes.btnCopyFen->onClick = [this] { OnCopyFen(); };
+    table->nodes.btnCopyPgn->onClick = [this] { OnCopyPgn(); };
+    table->nodes.btnGame->onClick = [this] { GameBtn(); };
+    table->nodes.btnEngineDetails->onClick = [this] { EngineDetailsBtn(); };
+    table->nodes.btnBack->onClick = [this] { OnBack(); };
+    BuildLog();
+    playBack = std::make_unique<GamePlayBack>(
+        data.moves, data.timeUsage, data.initialTime, data.timeIncrement, data.AiStrength,
+        *table->board, table->input.get(), table->engineManager.get(), true);
+    evalDisplay->Start(*table->board, *table->engineManager, table->input.get());
+    // The start position is evaluated too, so the bar means something before the first step.
+    table->engineManager->EvaluatePosition(table->input->localPosition.GetFEN());
+    ShowStep();
+}
+
+void GameReviewUI::Update() { table->Update(); }
+
+void GameReviewUI::BuildLog() {
+    const ChessGameData& data = table->data.chessGameData;
+    const std::vector<std::uint16_t> moves = ReadLegalMoves(data.moves);
+    const std::vector<std::int32_t> times =
+        PairTimeUsageWithMoves(ReadTimeUsage(data.timeUsage), moves.size());
+    Position scratch;
+    for (size_t n = 0; n < moves.size(); ++n) {
+        const std::string text = Move::ConvertUshortToPNG(moves[n], scratch);
+        LogMove(static_cast<int>(n / 2 + 1), text, static_cast<float>(times[n]));
+        scratch.MakeMove(moves[n]);
+    }
+    if (!data.gameResult.empty())
+        LogMove(static_cast<int>((moves.size() + 1) / 2), data.gameResult, 0.0f);
+    table->nodes.moveLog->ScrollToStart();
+}
+
+void GameReviewUI::LogMove(int turnNumber, const std::string& move, float time) {
+    table->gameUI->LogMove(turnNumber, move, time);
+}
+
+void GameReviewUI::ShowStep() {
+    const int shown = playBack->movePointer;
+    movePointerText->text =
+        "Move " + std::to_string(shown) + " of " + std::to_string(playBack->moves.size());
+    if (currentMoveText_ != nullptr) {
+        currentMoveText_->color = palette::TEXT;
+        currentMoveText_->style = platform::FontStyle::Regular;
+        currentMoveText_ = nullptr;
+    }
+    if (shown == 0) return;
+    const int row = (shown - 1) / 2 + 1;
+    const std::string name = "LogRow" + std::to_string(row) + (shown % 2 == 1 ? " White" : " Black");
+    platform::ScrollView& log = *table->nodes.moveLog;
+    currentMoveText_ = log.content->FindAs<platform::Text>(name);
+    if (currentMoveText_ == nullptr) return;
+    currentMoveText_->color = palette::ACCENT;
+    currentMoveText_->style = platform::FontStyle::Bold;
+    // The row of the shown move in the middle of the log where the log can scroll that far.
+    const float rowTop = static_cast<float>(row - 1) * TurnReportDisplay::ROW_HEIGHT;
+    log.SetOffset(std::clamp(rowTop - (log.size.y - TurnReportDisplay::ROW_HEIGHT) / 2, 0.0f,
+                             log.MaxOffset()));
+}
+
+void GameReviewUI::OnNext() {
+    playBack->Next();
+    ShowStep();
+    OnStopAuto();
+}
+
+void GameReviewUI::OnPrevious() {
+    playBack->Previous();
+    ShowStep();
+    OnStopAuto();
+}
+
+void GameReviewUI::OnFirst() {
+    playBack->First();
+    ShowStep();
+    OnStopAuto();
+}
+
+void GameReviewUI::OnLast() {
+    playBack->Last();
+    ShowStep();
+    OnStopAuto();
+}
+
+void GameReviewUI::OnAuto(bool isOn) {
+    if (isOn)
+        OnPlayAuto();
+    else
+        app.routines.StopAll(this);
+}
+
+bool GameReviewUI::AutoStep() {
+    if (playBack->moveLeft() <= 0) return false;
+    playBack->Next();
+    ShowStep();
+    return true;
+}
+
+void GameReviewUI::OnPlayAuto() {
+    app.routines.StopAll(this);
+    if (!AutoStep()) return;
+    app.routines.Every(this, AUTO_STEP_SECONDS, platform::TimeKind::Real,
+                       [this] { return AutoStep(); });
+}
+
+void GameReviewUI::OnStopAuto() {
+    app.routines.StopAll(this);
+    toggleAuto->SetIsOn(false, false);
+}
+
+void GameReviewUI::OnCopyFen() {
+    OnStopAuto();
+    app.device.CopyToClipboard(playBack->playBackPosition.GetFEN());
+    app.popups().ShowToast("Copied FEN to clipboard");
+}
+
+void GameReviewUI::OnCopyPgn() {
+    OnStopAuto();
+    // The replay's own position keeps the moves up to the one shown; the engine's is set up
+    // from a FEN for each evaluation and has none.
+    app.device.CopyToClipboard(playBack->playBackPosition.GetPGN());
+    app.popups().ShowToast("Copied PGN to clipboard");
+}
+
+void GameReviewUI::GameBtn() { table->gameUI->GameBtn(); }
+
+void GameReviewUI::EngineDetailsBtn() { table->gameUI->EngineDetailsBtn(); }
+
+void GameReviewUI::GoHomeBtn() {
+    OnStopAuto();
+    table->data.ClearData();
+    GoToScreen(app, SceneNames::HOME_SCENE);
+}
+
+void GameReviewUI::OnBack() {
+    OnStopAuto();
+    GoToScreen(app, SceneNames::REVIEW_GAME_SCENE, FADE_SPEED);
+}
+
+}  // namespace chess
