@@ -2,6 +2,7 @@
 
 #include "menus/ExtendedMenu.h"
 #include "menus/ProfileScreenLayout.h"
+#include "menus/Profiles.h"
 #include "menus/SceneLoader.h"
 #include "persistence/StoredKeys.h"
 #include "persistence/StoredSettings.h"
@@ -28,7 +29,10 @@ void HomeUI::Start(App& app) {
 
 void HomeUI::OnStartNewGame() { loader_->LoadScene(SceneNames::GAME_CREATION_SCENE); }
 void HomeUI::OnLoadGame() { loader_->LoadScene(SceneNames::LOAD_GAME_SCENE); }
-void HomeUI::OnReviewGame() { loader_->LoadScene(SceneNames::REVIEW_GAME_SCENE); }
+void HomeUI::OnReviewGame() {
+    ArchiveListOrigin::Instance().fromHome = true;
+    loader_->LoadScene(SceneNames::REVIEW_GAME_SCENE);
+}
 void HomeUI::OnGameManager() { loader_->LoadScene(SceneNames::GAME_MANAGER_SCENE); }
 
 void HomeUI::OnLogOut() {

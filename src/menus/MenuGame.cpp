@@ -5,6 +5,7 @@
 #include "menus/ExitPopup.h"
 #include "menus/PlayAFriendPopup.h"
 #include "menus/PlayComputerPopup.h"
+#include "menus/Profiles.h"
 #include "menus/ResumePopup.h"
 #include "menus/SettingsPanel.h"
 #include "menus/ThemePreview.h"
@@ -341,6 +342,7 @@ void MenuGame::OnClickResume() {
 
 void MenuGame::OnLoadReviewGames() {
     app_->analytics.LogEvent("level_start", {{"screen_name", "Game History"}});
+    ArchiveListOrigin::Instance().fromHome = false;
     GoToScreen(*app_, SceneNames::REVIEW_GAME_SCENE);
 }
 

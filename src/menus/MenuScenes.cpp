@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "menus/GameReviewMenu.h"
 #include "menus/HomeUI.h"
 #include "menus/MenuGame.h"
 #include "menus/StartUI.h"
@@ -16,6 +17,7 @@ void RegisterMenuScenes(platform::App& app) {
     app.RegisterScene(SceneNames::MENU, [] { return std::make_unique<MenuGame>(); });
     app.RegisterScene(SceneNames::START_SCENE, [] { return std::make_unique<StartUI>(); });
     app.RegisterScene(SceneNames::HOME_SCENE, [] { return std::make_unique<HomeUI>(); });
+    RegisterReviewScenes(app);
     MoreGemsPopup::Register(app);
     // The stored switches rule the sound and vibration from the first screen on.
     app.sound.SetEffectsOn(SoundSettingsManager::Instance().IsSoundEffectsOn());

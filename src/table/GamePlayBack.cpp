@@ -10,8 +10,8 @@ namespace chess {
 
 GamePlayBack::GamePlayBack(const std::string& storedMoves, const std::string& timeUsage,
                            std::int32_t initial, std::int32_t timeIncrement,
-                           const std::string& strength, Board& boardView,
-                           BoardInputManager* input, ChessEngineManager* engine, bool evaluate)
+                           const std::string& strength, Board& boardView, BoardInputManager* input,
+                           ChessEngineManager* engine, bool evaluate)
     : moves(ConvertHistory(storedMoves, timeUsage, initial, timeIncrement)),
       board(boardView),
       inputManager(input),

@@ -88,9 +88,8 @@ void GameReviewUI::BuildControls() {
     nodes.btnCopyPgn->position = {448.0f, 0.0f};
     nodes.btnCopyFen->size.y = nodes.btnCopyPgn->size.y = 88.0f;
 
-    movePointerText =
-        nodes.gameTitle->Parent()->Add<platform::Text>("movePointerText", "", 28.0f,
-                                                       palette::TEXT_SECONDARY);
+    movePointerText = nodes.gameTitle->Parent()->Add<platform::Text>("movePointerText", "", 28.0f,
+                                                                     palette::TEXT_SECONDARY);
     movePointerText->position = {0.0f, 38.0f};
     nodes.gameTitle->position = {0.0f, -16.0f};
 }
@@ -112,9 +111,9 @@ void GameReviewUI::Start() {
     table->nodes.btnEngineDetails->onClick = [this] { EngineDetailsBtn(); };
     table->nodes.btnBack->onClick = [this] { OnBack(); };
     BuildLog();
-    playBack = std::make_unique<GamePlayBack>(
-        data.moves, data.timeUsage, data.initialTime, data.timeIncrement, data.AiStrength,
-        *table->board, table->input.get(), table->engineManager.get(), true);
+    playBack = std::make_unique<GamePlayBack>(data.moves, data.timeUsage, data.initialTime,
+                                              data.timeIncrement, data.AiStrength, *table->board,
+                                              table->input.get(), table->engineManager.get(), true);
     evalDisplay->Start(*table->board, *table->engineManager, table->input.get());
     // The start position is evaluated too, so the bar means something before the first step.
     table->engineManager->EvaluatePosition(table->input->localPosition.GetFEN());
@@ -154,7 +153,8 @@ void GameReviewUI::ShowStep() {
     }
     if (shown == 0) return;
     const int row = (shown - 1) / 2 + 1;
-    const std::string name = "LogRow" + std::to_string(row) + (shown % 2 == 1 ? " White" : " Black");
+    const std::string name =
+        "LogRow" + std::to_string(row) + (shown % 2 == 1 ? " White" : " Black");
     platform::ScrollView& log = *table->nodes.moveLog;
     currentMoveText_ = log.content->FindAs<platform::Text>(name);
     if (currentMoveText_ == nullptr) return;

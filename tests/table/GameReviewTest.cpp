@@ -115,9 +115,8 @@ TEST_F(GameReviewTest, StepButtonsWalkTheGameAndStopAtBothEnds) {
 }
 
 TEST_F(GameReviewTest, CastlingSteppedBackAndForthIsDrawnOnTheSameSide) {
-    const std::vector<std::string> moves = {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5",
-                                            "e1g1", "d7d6", "d2d3", "c8e6", "b1c3", "d8d7",
-                                            "c1e3", "e8c8"};
+    const std::vector<std::string> moves = {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5", "e1g1",
+                                            "d7d6", "d2d3", "c8e6", "b1c3", "d8d7", "c1e3", "e8c8"};
     OpenReview(moves);
     Tap("btnLast");
     bot->Advance(0.5f);
@@ -167,11 +166,16 @@ TEST_F(GameReviewTest, AutoPlayStepsOncePerSecondAndStopsAfterTheLastMove) {
 TEST_F(GameReviewTest, TheEvaluationBarFollowsTheShownPosition) {
     // After 2...Qg5 White simply takes the queen.
     OpenReview({"e2e4", "e7e5", "d1h5", "d8g5"});
-    ASSERT_TRUE(RunUntil([&] { return std::abs(ShownScore()) < 1.5 && Read("bestMoveText") != "Recommender Move: "; }, 20.0));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return std::abs(ShownScore()) < 1.5 && Read("bestMoveText") != "Recommender Move: ";
+        },
+        20.0));
     const float whiteLengthAtStart = bot->Find("lowerBar")->size.y;
     Tap("btnLast");
     ASSERT_TRUE(RunUntil([&] { return ShownScore() > 5.0; }, 20.0)) << ShownScore();
-    ASSERT_TRUE(RunUntil([&] { return bot->Find("lowerBar")->size.y > whiteLengthAtStart + 200.0f; }, 20.0));
+    ASSERT_TRUE(RunUntil(
+        [&] { return bot->Find("lowerBar")->size.y > whiteLengthAtStart + 200.0f; }, 20.0));
     EXPECT_EQ(Read("bestMoveText"), "Recommender Move: Qh5xg5");
     Tap("btnPrev");
     ASSERT_TRUE(RunUntil([&] { return ShownScore() < 3.0; }, 20.0)) << ShownScore();

@@ -1,0 +1,70 @@
+#include "menus/GameListItems.h"
+
+#include "opponent/StrengthTable.h"
+#include "persistence/GameRecordEncoding.h"
+
+namespace chess {
+
+using namespace platform;
+
+std::string ResultListText(const std::string& storedResult) {
+    const std::string result = storedResult.substr(0, storedResult.find(':'));
+    if (result.find("0-1") != std::string::npos) return "Black Won";
+    if (result.find("1-0") != std::string::npos) return "White Won";
+    if (result.find("1/2-1/2") != std::string::npos) return "Draw";
+    return {};
+}
+
+std::string DatePart(const std::string& dateTime) {
+    return dateTime.substr(0, dateTime.find(' '));
+}
+
+OnGoingGameItem::OnGoingGameItem(App& app, std::string nodeName, float width,
+                                 const PlayerDb::SavedGameRecord& row)
+    : ListItem(app, std::move(nodeName), width) {
+    gameNameText = AddLabel(name + " Name", row.gameTitle, 28.0f, 380.0f, 34.0f);
+    gameNameText->style = FontStyle::Bold;
+    aiNameText = AddLabel(name + " AI", StrengthNameForLists(row.AIStrength), 420.0f, 200.0f,
+                          30.0f, palette::TEXT_SECONDARY);
+    timeControllText = AddLabel(name + " Time",
+                                TimeControlListText(ReadTimeControl(row.timeControll)), 630.0f,
+                                120.0f, 30.0f);
+    startDateText = AddLabel(name + " Date", DatePart(row.startDate), 770.0f, 220.0f, 28.0f,
+                             palette::TEXT_SECONDARY);
+}
+
+FinishedGameItem::FinishedGameItem(App& app, std::string nodeName, float width)
+    : ListItem(app, std::move(nodeName), width) {
+    gameNameText = AddLabel(name + " Name", "", 28.0f, 220.0f, 34.0f);
+    gameNameText->style = FontStyle::Bold;
+    resultChip = Add<Quad>(name + " Chip", Vec2{160.0f, 52.0f}, palette::BORDER);
+    resultChip->cornerRadius = 26.0f;
+    resultChip->position = {255.0f + 80.0f - width / 2, 0.0f};
+    gameResultText = resultChip->Add<Text>(name + " Result", "", 26.0f, palette::TEXT);
+    gameResultText->style = FontStyle::Bold;
+    aiNameText = AddLabel(name + " AI", "", 435.0f, 165.0f, 30.0f, palette::TEXT_SECONDARY);
+    timeControllText = AddLabel(name + " Time", "", 605.0f, 100.0f, 30.0f);
+    endDateText = AddLabel(name + " Date", "", 715.0f, 275.0f, 24.0f, palette::TEXT_SECONDARY);
+}
+
+void FinishedGameItem::Fill(const PlayerDb::GameRecord& row) {
+    gameID = row.gameID;
+    gameNameText->text = row.gameTitle;
+    timeControllText->text = TimeControlListText(ReadTimeControl(row.timeControll));
+    endDateText->text = row.endDate;
+    aiNameText->text = StrengthNameForLists(row.AIStrength);
+    SetResult(row.gameResult.substr(0, row.gameResult.find(':')), ReadFlag(row.isHumanWhite));
+    // The game manager names the winner rather than the score.
+    const std::string shown = ResultListText(row.gameResult);
+    if (!shown.empty()) gameResultText->text = shown;
+}
+
+void FinishedGameItem::SetResult(const std::string& result, bool humanWhite) {
+    if (result.empty()) return;
+    gameResultText->text = result;
+    const bool won = (result == "1-0" && humanWhite) || (result == "0-1" && !humanWhite);
+    const bool lost = (result == "0-1" && humanWhite) || (result == "1-0" && !humanWhite);
+    resultChip->color = won ? palette::ACCENT : (lost ? palette::WARNING : palette::BORDER);
+}
+
+}  // namespace chess

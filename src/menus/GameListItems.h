@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "menus/ListWithPreview.h"
+#include "persistence/PlayerDb.h"
+
+namespace chess {
+
+// One saved (unfinished) game in a list: title, time control, start date and strength.
+class OnGoingGameItem : public ListItem {
+public:
+    OnGoingGameItem(platform::App& app, std::string nodeName, float width,
+                    const PlayerDb::SavedGameRecord& row);
+
+    platform::Text* gameNameText;
+    platform::Text* timeControllText;
+    platform::Text* startDateText;
+    platform::Text* aiNameText;
+};
+
+// One finished game in a list: title, time control, date, strength and the result as a chip
+// (green won, red lost, grey drawn, from the side of the player at the bottom).
+class FinishedGameItem : public ListItem {
+public:
+    FinishedGameItem(platform::App& app, std::string nodeName, float width);
+
+    // The texts of the game manager's list.
+    void Fill(const PlayerDb::GameRecord& row);
+    // The result label from the stored result (piece before ":"); unknown text leaves it.
+    void SetResult(const std::string& result, bool humanWhite);
+
+    platform::Text* gameNameText;
+    platform::Text* timeControllText;
+    platform::Text* endDateText;
+    platform::Text* aiNameText;
+    platform::Text* gameResultText;
+    platform::Quad* resultChip;
+};
+
+// "Black Won", "White Won" or "Draw" for a stored result; empty for anything else.
+std::string ResultListText(const std::string& storedResult);
+// The date part of a stored date and time ("2026-01-05 10:00:00" gives "2026-01-05").
+std::string DatePart(const std::string& dateTime);
+
+}  // namespace chess

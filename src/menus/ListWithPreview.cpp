@@ -1,0 +1,158 @@
+#include "menus/ListWithPreview.h"
+
+#include <algorithm>
+
+#include "table/Board.h"
+
+namespace chess {
+
+using namespace platform;
+
+namespace {
+
+constexpr float PREVIEW_SQUARE = 60.0f;
+constexpr float TOP_BAR = 140.0f;
+constexpr float PREVIEW_TOP = 170.0f;
+constexpr float PREVIEW_SIZE = 8.0f * PREVIEW_SQUARE;
+constexpr float ACTION_Y = 1820.0f;
+
+}  // namespace
+
+void SetUsable(Button& button, bool usable) {
+    button.SetInteractable(usable);
+    button.opacity = usable ? 1.0f : 0.8f;
+}
+
+ListItem::ListItem(App& app, std::string nodeName, float width)
+    : ClickArea(std::move(nodeName), Vec2{width, HEIGHT}, palette::PANEL), app_(app) {
+    cornerRadius = 14.0f;
+}
+
+void ListItem::GreenOn() {
+    highlighted = true;
+    app_.tweens.Colour(*this, Color::Hex("#3b5a1a"), HIGHLIGHT_SECONDS);
+}
+
+void ListItem::GreenOff() {
+    highlighted = false;
+    app_.tweens.Colour(*this, palette::PANEL, HIGHLIGHT_SECONDS);
+}
+
+Text* ListItem::AddLabel(const std::string& labelName, const std::string& content, float x,
+                         float width, float fontSize, Color color) {
+    auto* label = Add<Text>(labelName, content, fontSize, color);
+    label->anchor = TextAnchor::MiddleLeft;
+    label->pivot = {0.0f, 0.5f};
+    label->size = {width, HEIGHT};
+    label->position = {x - size.x / 2, 0.0f};
+    return label;
+}
+
+ListWithPreview::ListWithPreview(App& application, Node& screenRoot, Options options)
+    : app(application), root(screenRoot) {
+    auto* background =
+        root.Add<Quad>("Background", Vec2{CANVAS_WIDTH, CANVAS_HEIGHT}, palette::BACKGROUND);
+    background->pivot = {0.0f, 0.0f};
+    background->drawOrder = -100;
+
+    auto* top = root.Add<Quad>("topBar", Vec2{CANVAS_WIDTH, TOP_BAR}, palette::PANEL);
+    top->position = {CANVAS_WIDTH / 2, TOP_BAR / 2};
+    btnBack = top->Add<Button>("btnBack", Vec2{110.0f, 100.0f}, "", palette::PANEL);
+    btnBack->position = {-470.0f, 0.0f};
+    btnBack->SetIcon(app.Shape("chevron-left"), 56.0f);
+    title = top->Add<Text>("Title", options.title, 52.0f, palette::TEXT);
+    title->style = FontStyle::Bold;
+
+    float listTop = TOP_BAR + 30.0f;
+    if (options.preview) {
+        previewArea = root.Add<Node>("Preview");
+        auto* frame = previewArea->Add<Quad>("PreviewFrame", Vec2{PREVIEW_SIZE + 16.0f,
+                                                                  PREVIEW_SIZE + 16.0f},
+                                             palette::BORDER);
+        frame->cornerRadius = 8.0f;
+        frame->position = {40.0f + PREVIEW_SIZE / 2, PREVIEW_TOP + PREVIEW_SIZE / 2};
+        auto* boardNode = previewArea->Add<Node>("PreviewBoard");
+        boardNode->position = frame->position;
+        boardNode->scale = {PREVIEW_SQUARE, -PREVIEW_SQUARE};
+        Board::Settings settings;
+        settings.useClock = false;
+        settings.playsTurns = false;
+        settings.autoPremutateBoard = false;
+        previewBoard = std::make_unique<Board>(app, *boardNode, settings);
+        previewBoard->SetUp(nullptr, "");
+        previewBoard->InitBoard();
+        for (int i = 0; i < options.infoLines; ++i) {
+            auto* line = previewArea->Add<Text>("Info" + std::to_string(i + 1), "", 30.0f,
+                                                palette::TEXT_SECONDARY);
+            line->anchor = TextAnchor::MiddleLeft;
+            line->pivot = {0.0f, 0.5f};
+            line->size = {480.0f, 60.0f};
+            line->position = {570.0f, PREVIEW_TOP + 40.0f + 72.0f * static_cast<float>(i)};
+            info.push_back(line);
+        }
+        listTop = PREVIEW_TOP + PREVIEW_SIZE + 40.0f;
+    }
+
+    const float listBottom = options.actionCaption.empty() ? CANVAS_HEIGHT - 40.0f : ACTION_Y - 80.0f;
+    list = root.Add<ScrollView>("List", Vec2{1000.0f, listBottom - listTop});
+    list->position = {CANVAS_WIDTH / 2, (listTop + listBottom) / 2};
+    list->color = Color(0, 0, 0, 0);
+    list->content->layout->spacing = 12.0f;
+    emptyMarker = root.Add<Text>("EmptyMarker", options.emptyText, 34.0f, palette::TEXT_SECONDARY);
+    emptyMarker->position = {CANVAS_WIDTH / 2, listTop + 120.0f};
+
+    if (!options.actionCaption.empty()) {
+        btnAction = root.Add<Button>("btnAction", Vec2{760.0f, 120.0f}, options.actionCaption,
+                                     palette::ACCENT);
+        btnAction->position = {CANVAS_WIDTH / 2, ACTION_Y};
+    }
+}
+
+ListWithPreview::~ListWithPreview() = default;
+
+float ListWithPreview::ItemWidth() const { return list->size.x; }
+
+void ListWithPreview::Adopt(ListItem& item) {
+    items.push_back(&item);
+    emptyMarker->active = false;
+    ListItem* raw = &item;
+    item.onClick = [this, raw] { Tapped(*raw); };
+    Node::UpdateLayout(*list->content);
+}
+
+void ListWithPreview::Tapped(ListItem& item) {
+    if (selected == &item) {
+        ClearSelection();
+        return;
+    }
+    if (selected != nullptr) selected->GreenOff();
+    selected = &item;
+    item.GreenOn();
+    if (onSelect) onSelect(item);
+}
+
+void ListWithPreview::ClearSelection() {
+    if (selected == nullptr) return;
+    selected->GreenOff();
+    selected = nullptr;
+    if (onDeselect) onDeselect();
+}
+
+void ListWithPreview::Remove(ListItem& item) {
+    if (selected == &item) ClearSelection();
+    items.erase(std::remove(items.begin(), items.end(), &item), items.end());
+    item.Destroy();
+    emptyMarker->active = items.empty();
+    Node::UpdateLayout(*list->content);
+}
+
+void ListWithPreview::ShowPreview(const std::string& placement, bool whiteBottom,
+                                  bool showPieces) {
+    if (!previewBoard) return;
+    previewBoard->whiteBottom = whiteBottom;
+    previewBoard->whiteHumman = whiteBottom;
+    previewBoard->LoadFEN(placement, true);
+    previewBoard->SetShowPiece(showPieces);
+}
+
+}  // namespace chess
