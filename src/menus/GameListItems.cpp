@@ -15,20 +15,18 @@ std::string ResultListText(const std::string& storedResult) {
     return {};
 }
 
-std::string DatePart(const std::string& dateTime) {
-    return dateTime.substr(0, dateTime.find(' '));
-}
+std::string DatePart(const std::string& dateTime) { return dateTime.substr(0, dateTime.find(' ')); }
 
 OnGoingGameItem::OnGoingGameItem(App& app, std::string nodeName, float width,
                                  const PlayerDb::SavedGameRecord& row)
     : ListItem(app, std::move(nodeName), width) {
     gameNameText = AddLabel(name + " Name", row.gameTitle, 28.0f, 380.0f, 34.0f);
     gameNameText->style = FontStyle::Bold;
-    aiNameText = AddLabel(name + " AI", StrengthNameForLists(row.AIStrength), 420.0f, 200.0f,
-                          30.0f, palette::TEXT_SECONDARY);
-    timeControllText = AddLabel(name + " Time",
-                                TimeControlListText(ReadTimeControl(row.timeControll)), 630.0f,
-                                120.0f, 30.0f);
+    aiNameText = AddLabel(name + " AI", StrengthNameForLists(row.AIStrength), 420.0f, 200.0f, 30.0f,
+                          palette::TEXT_SECONDARY);
+    timeControllText =
+        AddLabel(name + " Time", TimeControlListText(ReadTimeControl(row.timeControll)), 630.0f,
+                 120.0f, 30.0f);
     startDateText = AddLabel(name + " Date", DatePart(row.startDate), 770.0f, 220.0f, 28.0f,
                              palette::TEXT_SECONDARY);
 }

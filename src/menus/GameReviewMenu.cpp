@@ -41,7 +41,8 @@ void GameReviewMenu::LogOutBtn() {
 void RegisterReviewScenes(platform::App& app) {
     app.RegisterScene(SceneNames::GAME_REVIEW_SCENE,
                       [] { return std::make_unique<ProfileGameReviewScene>(); });
-    app.RegisterScene(SceneNames::REVIEW_GAME_SCENE, [] { return std::make_unique<ReviewGameUI>(); });
+    app.RegisterScene(SceneNames::REVIEW_GAME_SCENE,
+                      [] { return std::make_unique<ReviewGameUI>(); });
 }
 
 }  // namespace chess

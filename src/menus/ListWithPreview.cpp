@@ -66,9 +66,8 @@ ListWithPreview::ListWithPreview(App& application, Node& screenRoot, Options opt
     float listTop = TOP_BAR + 30.0f;
     if (options.preview) {
         previewArea = root.Add<Node>("Preview");
-        auto* frame = previewArea->Add<Quad>("PreviewFrame", Vec2{PREVIEW_SIZE + 16.0f,
-                                                                  PREVIEW_SIZE + 16.0f},
-                                             palette::BORDER);
+        auto* frame = previewArea->Add<Quad>(
+            "PreviewFrame", Vec2{PREVIEW_SIZE + 16.0f, PREVIEW_SIZE + 16.0f}, palette::BORDER);
         frame->cornerRadius = 8.0f;
         frame->position = {40.0f + PREVIEW_SIZE / 2, PREVIEW_TOP + PREVIEW_SIZE / 2};
         auto* boardNode = previewArea->Add<Node>("PreviewBoard");
@@ -93,7 +92,8 @@ ListWithPreview::ListWithPreview(App& application, Node& screenRoot, Options opt
         listTop = PREVIEW_TOP + PREVIEW_SIZE + 40.0f;
     }
 
-    const float listBottom = options.actionCaption.empty() ? CANVAS_HEIGHT - 40.0f : ACTION_Y - 80.0f;
+    const float listBottom =
+        options.actionCaption.empty() ? CANVAS_HEIGHT - 40.0f : ACTION_Y - 80.0f;
     list = root.Add<ScrollView>("List", Vec2{1000.0f, listBottom - listTop});
     list->position = {CANVAS_WIDTH / 2, (listTop + listBottom) / 2};
     list->color = Color(0, 0, 0, 0);
@@ -146,8 +146,7 @@ void ListWithPreview::Remove(ListItem& item) {
     Node::UpdateLayout(*list->content);
 }
 
-void ListWithPreview::ShowPreview(const std::string& placement, bool whiteBottom,
-                                  bool showPieces) {
+void ListWithPreview::ShowPreview(const std::string& placement, bool whiteBottom, bool showPieces) {
     if (!previewBoard) return;
     previewBoard->whiteBottom = whiteBottom;
     previewBoard->whiteHumman = whiteBottom;

@@ -68,9 +68,8 @@ void ReviewGameUI::Start(App& app) {
     btnReviewGame = layout->btnAction;
     shownX_ = btnReviewGame->position.x;
     if (fromHome_) {
-        btnChangeProfile =
-            layout->title->Parent()->Add<Button>("btnChangeProfile", Vec2{110.0f, 100.0f}, "",
-                                                 palette::PANEL);
+        btnChangeProfile = layout->title->Parent()->Add<Button>(
+            "btnChangeProfile", Vec2{110.0f, 100.0f}, "", palette::PANEL);
         btnChangeProfile->position = {470.0f, 0.0f};
         btnChangeProfile->SetIcon(app.Shape("circle"), 48.0f);
         btnChangeProfile->onClick = [this] { ChangeProfileBtn(); };
@@ -116,8 +115,8 @@ void ReviewGameUI::PopulateScrollView() {
     layout->emptyMarker->active = true;
     for (const PlayerDb::GameRecord& row : rows) {
         ++stt;
-        auto* item = layout->Add<FinishedGameItem>(*app_, "Game" + std::to_string(stt),
-                                                   layout->ItemWidth());
+        auto* item =
+            layout->Add<FinishedGameItem>(*app_, "Game" + std::to_string(stt), layout->ItemWidth());
         item->gameID = row.gameID;
         item->gameNameText->text = std::to_string(stt);
         item->timeControllText->text = TimeControlListText(ReadTimeControl(row.timeControll));
@@ -150,7 +149,9 @@ void ReviewGameUI::ScrollViewItemBtn(FinishedGameItem& item) {
     gameResult->text = "Game Result: " + result;
     timeControll->text = "Time Control: " + TimeControlListText(ReadTimeControl(row.timeControll));
     const size_t pieces =
-        row.moves.empty() ? 0 : static_cast<size_t>(std::count(row.moves.begin(), row.moves.end(), ':')) + 1;
+        row.moves.empty()
+            ? 0
+            : static_cast<size_t>(std::count(row.moves.begin(), row.moves.end(), ':')) + 1;
     movesPlayed->text = "Moves Played: " + std::to_string(pieces);
 }
 

@@ -85,14 +85,14 @@ protected:
     }
 };
 
-const std::vector<std::string> kEmptyInfo = {"Game Name:",    "AI Strength:",  "Creation Date:",
-                                             "Game Result:",  "Time Control:", "Moves Played:"};
+const std::vector<std::string> kEmptyInfo = {"Game Name:",   "AI Strength:",  "Creation Date:",
+                                             "Game Result:", "Time Control:", "Moves Played:"};
 
 TEST_F(ArchiveListTest, TheMenuListsTheFirstProfilesGamesNumberedInOrder) {
     AddArchived(Archived(1, "Ann-1", Moves({"e2e4", "e7e5", "g1f3"}), "1-0:Checkmate"));
     AddArchived(Archived(2, "Bob-1", Moves({"d2d4"}), "0-1:Surrender"));
-    AddArchived(Archived(1, "Ann-2", Moves({"d2d4", "d7d5"}), "1/2-1/2:Stalemate", "600+5", "9",
-                         false));
+    AddArchived(
+        Archived(1, "Ann-2", Moves({"d2d4", "d7d5"}), "1/2-1/2:Stalemate", "600+5", "9", false));
     OpenFromMenu();
     EXPECT_FALSE(automation->IsVisible("EmptyMarker"));
     EXPECT_EQ(Read("Game1 Name"), "1");
@@ -204,14 +204,14 @@ TEST_F(ArchiveListTest, ADamagedGamePreviewsUpToItsFirstIllegalMove) {
 TEST_F(ArchiveListTest, AFinishedGameIsOpenedFromTheHistoryAndSteppedThrough) {
     const auto moves = Moves({"e2e4", "e7e5", "d1h5", "d8g5"});
     AddArchived(Archived(1, "Ann-1", moves, "1-0:Surrender", "600+0", "4"));
-    AddArchived(Archived(1, "Ann-2", Moves({"c2c4", "e7e5", "b1c3"}), "0-1:OutOfTime", "300+5",
-                         "0", false));
+    AddArchived(Archived(1, "Ann-2", Moves({"c2c4", "e7e5", "b1c3"}), "0-1:OutOfTime", "300+5", "0",
+                         false));
     AddArchived(Archived(1, "Ann-3", Moves({"g1f3"}), "1/2-1/2:Repetition", "900+0", "2"));
     OpenFromMenu();
     Tap("Game1");
     automation->Advance(0.5f);
-    ASSERT_TRUE(automation->Screenshot(std::filesystem::path(CHESS_ARTIFACTS_DIR) /
-                                       "archive-list.png"));
+    ASSERT_TRUE(
+        automation->Screenshot(std::filesystem::path(CHESS_ARTIFACTS_DIR) / "archive-list.png"));
     Tap("btnAction");
     automation->Advance(1.2f);
     ASSERT_EQ(app->CurrentSceneName(), SceneNames::GAME_REVIEW_SCENE);
@@ -219,6 +219,48 @@ TEST_F(ArchiveListTest, AFinishedGameIsOpenedFromTheHistoryAndSteppedThrough) {
     automation->Advance(0.5f);
     EXPECT_EQ(Read("movePointerText"), "Move 4 of 4");
     EXPECT_EQ(Read("LogRow3 White"), "1-0");
+}
+
+}  // namespace
+}  // namespace chess
+
+namespace chess {
+namespace {
+
+class HomeAutoPlayTest : public ArchiveListTest {};
+
+TEST_F(HomeAutoPlayTest, HomePlaysOneOfTheProfilesGamesOneMoveASecond) {
+    // Ten half-moves: the playback counts moves, not characters of the stored text.
+    const auto moves =
+        Moves({"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5", "c2c3", "g8f6", "d2d4", "e5d4"});
+    AddArchived(Archived(2, "Bob-1", moves, "0-1:OutOfTime", "300+0", "3"));
+    AddArchived(Archived(1, "Ann-1", Moves({"d2d4"}), "1-0:Checkmate"));
+    GetSettingsStore().SetString(StoredKeys::USERNAME, "Bob");
+    app->LoadScene(SceneNames::HOME_SCENE);
+    automation->Frames(2);
+    EXPECT_EQ(Read("AutoPlayNames"), "Bob  vs  Hard");
+    automation->Advance(1.4f);
+    EXPECT_EQ(automation->ReadText(Piece("e4")).value_or(""), "Pawn W");
+    automation->Advance(4.0f);
+    ASSERT_TRUE(
+        automation->Screenshot(std::filesystem::path(CHESS_ARTIFACTS_DIR) / "home-auto-play.png"));
+    automation->Advance(5.0f);
+    EXPECT_EQ(automation->ReadText(Piece("d4")).value_or(""), "Pawn B");
+    EXPECT_EQ(Read("AutoPlayResult"), "") << "a loss on time waits one more second";
+    automation->Advance(0.7f);
+    EXPECT_EQ(Read("AutoPlayResult"), "Black Won  OutOfTime");
+    // The buttons in front still work.
+    Tap("btnLoadGame");
+}
+
+TEST_F(HomeAutoPlayTest, WithoutAGameNothingPlays) {
+    AddArchived(Archived(1, "Ann-1", Moves({"d2d4"}), "1-0:Checkmate"));
+    GetSettingsStore().SetString(StoredKeys::USERNAME, "Bob");
+    app->LoadScene(SceneNames::HOME_SCENE);
+    automation->Frames(2);
+    EXPECT_FALSE(automation->IsVisible("AutoPlayBoard"));
+    automation->Advance(3.0f);
+    EXPECT_EQ(Read("AutoPlayResult"), "");
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+#include "table/GameAutoPlayBack.h"
+
+#include <exception>
+
+#include "opponent/StrengthTable.h"
+#include "persistence/GameRecordEncoding.h"
+#include "persistence/PlayerDbReader.h"
+#include "persistence/StoredKeys.h"
+#include "persistence/StoredSettings.h"
+#include "rules/DevLog.h"
+#include "table/Board.h"
+#include "table/GamePlayBack.h"
+
+namespace chess {
+
+using namespace platform;
+
+GameAutoPlayBack::GameAutoPlayBack(App& app, Node& parent, float square, bool constrained)
+    : useUserIDConstraint(constrained), app_(app) {
+    ReadGame();
+    auto* boardNode = parent.Add<Node>("AutoPlayBoard");
+    boardNode->scale = {square, -square};
+    Board::Settings settings;
+    settings.useClock = false;
+    settings.playsTurns = false;
+    settings.autoPremutateBoard = false;
+    board = std::make_unique<Board>(app, *boardNode, settings);
+    board->coordinatesOn = false;
+    const bool humanWhite = !gameRecord.isValid || ReadFlag(gameRecord.isHumanWhite);
+    board->whiteBottom = humanWhite;
+    board->whiteHumman = humanWhite;
+    namesText = parent.Add<Text>("AutoPlayNames", "", 34.0f, palette::TEXT_SECONDARY);
+    namesText->position = {0.0f, -4.0f * square - 40.0f};
+    resultText = parent.Add<Text>("AutoPlayResult", "", 40.0f, palette::TEXT);
+    resultText->style = FontStyle::Bold;
+    resultText->position = {0.0f, 4.0f * square + 44.0f};
+    parent.active = gameRecord.isValid;
+}
+
+GameAutoPlayBack::~GameAutoPlayBack() { app_.routines.StopAll(this); }
+
+void GameAutoPlayBack::ReadGame() {
+    try {
+        PlayerDbReader reader;
+        reader.OpenDB();
+        if (useUserIDConstraint) {
+            const PlayerDb::PlayerRecord player = reader.TryGetPlayersRecord(
+                GetSettingsStore().GetString(StoredKeys::USERNAME));
+            if (player.isValid) {
+                playersName = player.userName;
+                gameRecord = reader.ReadRandomGameRecord(player.playerID);
+            }
+        } else {
+            gameRecord = reader.ReadRandomGameRecord();
+            if (gameRecord.isValid)
+                playersName = reader.TryGetPlayersRecord(gameRecord.playerID).userName;
+        }
+        reader.CloseDB();
+    } catch (const std::exception& error) {
+        DevLog(std::string("Auto play: no game read: ") + error.what());
+        gameRecord = {};
+    }
+}
+
+void GameAutoPlayBack::Start() {
+    board->SetUp(nullptr, "");
+    board->InitBoard();
+    if (!gameRecord.isValid) return;
+    const TimeControl control = ReadTimeControl(gameRecord.timeControll);
+    playBack = std::make_unique<GamePlayBack>(gameRecord.moves, gameRecord.timeUsage,
+                                              control.initialTime, control.timeIncrement,
+                                              gameRecord.AIStrength, *board, nullptr, nullptr,
+                                              false);
+    const GameResultText stored = ReadGameResult(gameRecord.gameResult);
+    result_ = stored.gameResult;
+    stateName_ = stored.gameResultCode;
+    const std::string opponent = ReadFlag(gameRecord.isHumanVsHuman)
+                                     ? std::string("Opponent")
+                                     : StrengthNameForGame(gameRecord.AIStrength);
+    namesText->text = playersName + "  vs  " + opponent;
+    app_.routines.Every(this, STEP_SECONDS, TimeKind::Real, [this] { return Step(); });
+}
+
+bool GameAutoPlayBack::Step() {
+    if (playBack->moveLeft() > 0) {
+        playBack->Next();
+        if (playBack->moveLeft() > 0) return true;
+    }
+    // A game lost on time gets one more second before its result, as the flag falls.
+    if (stateName_ == "OutOfTime") {
+        app_.routines.After(this, STEP_SECONDS, TimeKind::Real, [this] { ShowResult(); });
+    } else {
+        ShowResult();
+    }
+    return false;
+}
+
+void GameAutoPlayBack::ShowResult() {
+    const std::string winner =
+        result_ == "0-1" ? "Black Won" : (result_ == "1-0" ? "White Won" : "Draw");
+    resultText->text = stateName_.empty() ? winner : winner + "  " + stateName_;
+}
+
+}  // namespace chess
