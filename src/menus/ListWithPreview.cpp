@@ -48,22 +48,29 @@ Text* ListItem::AddLabel(const std::string& labelName, const std::string& conten
     return label;
 }
 
-ListWithPreview::ListWithPreview(App& application, Node& screenRoot, Options options)
-    : app(application), root(screenRoot) {
+TitleBar AddTitleBar(App& app, Node& root, const std::string& title) {
     auto* background =
         root.Add<Quad>("Background", Vec2{CANVAS_WIDTH, CANVAS_HEIGHT}, palette::BACKGROUND);
     background->pivot = {0.0f, 0.0f};
     background->drawOrder = -100;
-
     auto* top = root.Add<Quad>("topBar", Vec2{CANVAS_WIDTH, TOP_BAR}, palette::PANEL);
     top->position = {CANVAS_WIDTH / 2, TOP_BAR / 2};
-    btnBack = top->Add<Button>("btnBack", Vec2{110.0f, 100.0f}, "", palette::PANEL);
-    btnBack->position = {-470.0f, 0.0f};
-    btnBack->SetIcon(app.Shape("chevron-left"), 56.0f);
-    title = top->Add<Text>("Title", options.title, 52.0f, palette::TEXT);
-    title->style = FontStyle::Bold;
+    TitleBar bar;
+    bar.btnBack = top->Add<Button>("btnBack", Vec2{110.0f, 100.0f}, "", palette::PANEL);
+    bar.btnBack->position = {-470.0f, 0.0f};
+    bar.btnBack->SetIcon(app.Shape("chevron-left"), 56.0f);
+    bar.title = top->Add<Text>("Title", title, 52.0f, palette::TEXT);
+    bar.title->style = FontStyle::Bold;
+    return bar;
+}
 
-    float listTop = TOP_BAR + 30.0f;
+ListWithPreview::ListWithPreview(App& application, Node& screenRoot, Options options)
+    : app(application), root(screenRoot) {
+    const TitleBar bar = AddTitleBar(app, root, options.title);
+    btnBack = bar.btnBack;
+    title = bar.title;
+
+    float listTop = TOP_BAR + 30.0f + options.listOffset;
     if (options.preview) {
         previewArea = root.Add<Node>("Preview");
         auto* frame = previewArea->Add<Quad>(

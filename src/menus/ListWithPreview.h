@@ -47,6 +47,10 @@ public:
         // Number of info lines beside the preview board.
         int infoLines = 0;
         std::string actionCaption;
+        // Room left above the list (without a preview) for a screen's own controls.
+        float listOffset = 0.0f;
+        // Room left below the list, above the action, for a screen's own controls.
+        float listBottomRoom = 0.0f;
     };
 
     ListWithPreview(platform::App& app, platform::Node& root, Options options);
@@ -91,5 +95,12 @@ private:
 
 // Enables or disables a button with the refused look.
 void SetUsable(platform::Button& button, bool usable);
+
+// The background and the title bar (back on the left) of the list and form screens.
+struct TitleBar {
+    platform::Button* btnBack;
+    platform::Text* title;
+};
+TitleBar AddTitleBar(platform::App& app, platform::Node& root, const std::string& title);
 
 }  // namespace chess

@@ -5,6 +5,7 @@
 #include "menus/GameReviewMenu.h"
 #include "menus/HomeUI.h"
 #include "menus/MenuGame.h"
+#include "menus/ProfileScreens.h"
 #include "menus/StartUI.h"
 #include "persistence/SoundSettingsManager.h"
 #include "persistence/VibrationManager.h"
@@ -18,6 +19,7 @@ void RegisterMenuScenes(platform::App& app) {
     app.RegisterScene(SceneNames::START_SCENE, [] { return std::make_unique<StartUI>(); });
     app.RegisterScene(SceneNames::HOME_SCENE, [] { return std::make_unique<HomeUI>(); });
     RegisterReviewScenes(app);
+    RegisterProfileScreens(app);
     MoreGemsPopup::Register(app);
     // The stored switches rule the sound and vibration from the first screen on.
     app.sound.SetEffectsOn(SoundSettingsManager::Instance().IsSoundEffectsOn());

@@ -44,8 +44,8 @@ void GameAutoPlayBack::ReadGame() {
         PlayerDbReader reader;
         reader.OpenDB();
         if (useUserIDConstraint) {
-            const PlayerDb::PlayerRecord player = reader.TryGetPlayersRecord(
-                GetSettingsStore().GetString(StoredKeys::USERNAME));
+            const PlayerDb::PlayerRecord player =
+                reader.TryGetPlayersRecord(GetSettingsStore().GetString(StoredKeys::USERNAME));
             if (player.isValid) {
                 playersName = player.userName;
                 gameRecord = reader.ReadRandomGameRecord(player.playerID);
@@ -67,10 +67,9 @@ void GameAutoPlayBack::Start() {
     board->InitBoard();
     if (!gameRecord.isValid) return;
     const TimeControl control = ReadTimeControl(gameRecord.timeControll);
-    playBack = std::make_unique<GamePlayBack>(gameRecord.moves, gameRecord.timeUsage,
-                                              control.initialTime, control.timeIncrement,
-                                              gameRecord.AIStrength, *board, nullptr, nullptr,
-                                              false);
+    playBack = std::make_unique<GamePlayBack>(
+        gameRecord.moves, gameRecord.timeUsage, control.initialTime, control.timeIncrement,
+        gameRecord.AIStrength, *board, nullptr, nullptr, false);
     const GameResultText stored = ReadGameResult(gameRecord.gameResult);
     result_ = stored.gameResult;
     stateName_ = stored.gameResultCode;

@@ -90,13 +90,21 @@ TEST_F(ProfileScreensTest, TheSlideInMenuOpensClosesAndLogsOut) {
     EXPECT_TRUE(app->QuitRequested());
 }
 
-TEST_F(ProfileScreensTest, ScreensThatAreNotThereYetSayIt) {
-    app->LoadScene(SceneNames::START_SCENE);
-    automation->Frames(2);
-    Tap("btnCreateProfile");
-    automation->Advance(1.2f);
-    EXPECT_EQ(app->CurrentSceneName(), SceneNames::START_SCENE);
-    EXPECT_EQ(app->popups().ToastText(), "This screen is not available yet.");
+TEST_F(ProfileScreensTest, TheStartScreenLeadsToTheThreeProfileScreens) {
+    for (const auto& [button, scene] :
+         {std::pair{"btnSelectProfile", SceneNames::PROFILE_SELECTION_SCENE},
+          std::pair{"btnCreateProfile", SceneNames::PROFILE_CREATION_SCENE},
+          std::pair{"btnProfileManager", SceneNames::PROFILE_MANAGER_SCENE}}) {
+        SCOPED_TRACE(button);
+        app->LoadScene(SceneNames::START_SCENE);
+        automation->Frames(2);
+        Tap(button);
+        automation->Advance(1.2f);
+        EXPECT_EQ(app->CurrentSceneName(), scene);
+        Tap("btnBack");
+        automation->Advance(1.2f);
+        EXPECT_EQ(app->CurrentSceneName(), SceneNames::START_SCENE);
+    }
 }
 
 }  // namespace

@@ -205,6 +205,14 @@ TEST_F(GameReviewTest, BackGoesToTheArchiveList) {
     EXPECT_EQ(app->CurrentSceneName(), "ReviewGameScene");
 }
 
+TEST_F(GameReviewTest, BackToAMissingScreenSaysSoAndStays) {
+    OpenReview(std::vector<std::string>{"e2e4"});
+    Tap("btnBack");
+    bot->Advance(1.5f);
+    EXPECT_EQ(app->CurrentSceneName(), "GameReviewScene");
+    EXPECT_EQ(app->popups().ToastText(), "This screen is not available yet.");
+}
+
 TEST_F(GameReviewTest, TheReviewButtonOfAFinishedGameOpensIt) {
     ResumeGame("", true, {"f2f3", "e7e5", "g2g4"}, /*friendGame=*/true);
     PlayMove("d8h4");

@@ -1,0 +1,246 @@
+#include "menus/ProfileScreens.h"
+
+#include <algorithm>
+
+#include "menus/DialogTexts.h"
+#include "menus/Profiles.h"
+#include "menus/SceneLoader.h"
+#include "persistence/PlayerDbReader.h"
+#include "persistence/PlayerDbWriter.h"
+#include "persistence/StoredKeys.h"
+#include "persistence/StoredSettings.h"
+#include "table/SceneNames.h"
+
+namespace chess {
+
+using namespace platform;
+
+namespace {
+
+// A profile's row in the lists: its name.
+class ProfileItem : public ListItem {
+public:
+    ProfileItem(App& app, std::string nodeName, float width, const std::string& userName)
+        : ListItem(app, std::move(nodeName), width) {
+        nameText = AddLabel(name + " Name", userName, 40.0f, width - 80.0f, 38.0f);
+    }
+    Text* nameText;
+};
+
+void ShowMessage(PopUpMessage& dialog, const std::string& text) {
+    dialog.SetMessage(text);
+    dialog.SetAction({});
+    dialog.Show();
+}
+
+PlayerDb::PlayerRecord FindProfile(const std::string& name) {
+    PlayerDb::PlayerRecord record;
+    TryDatabase("reading a profile", [&] {
+        PlayerDbReader reader;
+        reader.OpenDB();
+        record = reader.TryGetPlayersRecord(name);
+        reader.CloseDB();
+    });
+    return record;
+}
+
+void FillProfileList(App& app, ListWithPreview& layout) {
+    std::vector<PlayerDb::PlayerRecord> players;
+    TryDatabase("reading the profiles", [&] {
+        PlayerDbReader reader;
+        reader.OpenDB();
+        players = reader.ReadAllPlayers();
+        reader.CloseDB();
+    });
+    int number = 0;
+    for (const PlayerDb::PlayerRecord& player : players) {
+        auto* item = layout.Add<ProfileItem>(app, "Profile" + std::to_string(++number),
+                                             layout.ItemWidth(), player.userName);
+        item->gameID = player.playerID;
+    }
+}
+
+std::string SelectedName(const ListWithPreview& layout) {
+    auto* item = static_cast<ProfileItem*>(layout.selected);
+    return item != nullptr ? item->nameText->text : std::string();
+}
+
+}  // namespace
+
+bool IsBlankName(const std::string& name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return c == ' '; });
+}
+
+std::string UsernameTakenMessage(const std::string& name) {
+    return "Username '" + name + "' is already taken, please chose a different username.";
+}
+
+void ProfileCreationUI::Start(App& app) {
+    app_ = &app;
+    const TitleBar bar = AddTitleBar(app, Root(), "Create profile");
+    bar.btnBack->onClick = [this] { loader_->LoadScene(SceneNames::START_SCENE); };
+    FormLayout form(Root(), 260.0f);
+    txtUsername = form.AddField("txtUsername", "Username", "Your name");
+    drpDifficulty =
+        form.AddDropdown("drpDifficulty", "Default strength", StrengthDropdownOptions());
+    auto* create = Root().Add<Button>("btnCreate", Vec2{760.0f, 120.0f}, "Create");
+    create->position = {CANVAS_WIDTH / 2, 1820.0f};
+    create->onClick = [this] { CreateBtn(); };
+    message = Root().Add<PopUpMessage>(app);
+    loader_ = Root().Add<SceneLoader>(app);
+}
+
+void ProfileCreationUI::CreateBtn() {
+    const std::string name = txtUsername->value;
+    if (drpDifficulty->value == 0) return ShowMessage(*message, DialogTexts::invalidDifficulty);
+    if (IsBlankName(name)) return ShowMessage(*message, DialogTexts::usernameIsRequired);
+    if (FindProfile(name).isValid) return ShowMessage(*message, UsernameTakenMessage(name));
+    const bool written = TryDatabase("creating a profile", [&] {
+        PlayerDbWriter writer;
+        writer.OpenDB();
+        writer.WriteToPlayers(
+            PlayerDb::PlayerRecord(0, name, std::to_string(drpDifficulty->value), false));
+        writer.CloseDB();
+    });
+    if (!written) return ShowMessage(*message, DialogTexts::databaseError);
+    GetSettingsStore().SetString(StoredKeys::USERNAME, name);
+    loader_->LoadScene(SceneNames::HOME_SCENE);
+}
+
+void ProfileSelectionUI::Start(App& app) {
+    ListWithPreview::Options options;
+    options.title = "Select profile";
+    options.emptyText = "No profiles yet.";
+    options.preview = false;
+    options.actionCaption = "Select";
+    layout = std::make_unique<ListWithPreview>(app, Root(), options);
+    layout->btnBack->onClick = [this] { loader_->LoadScene(SceneNames::START_SCENE); };
+    layout->btnAction->onClick = [this] { SelectBtn(); };
+    SetUsable(*layout->btnAction, false);
+    layout->onSelect = [this](ListItem&) { SetUsable(*layout->btnAction, true); };
+    layout->onDeselect = [this] { SetUsable(*layout->btnAction, false); };
+    FillProfileList(app, *layout);
+    loader_ = Root().Add<SceneLoader>(app);
+}
+
+void ProfileSelectionUI::SelectBtn() {
+    if (layout->selected == nullptr) return;
+    GetSettingsStore().SetString(StoredKeys::USERNAME, SelectedName(*layout));
+    loader_->LoadScene(SceneNames::HOME_SCENE);
+}
+
+void ProfileManagerUI::Start(App& app) {
+    app_ = &app;
+    ListWithPreview::Options options;
+    options.title = "Manage profiles";
+    options.emptyText = "No profiles yet.";
+    options.preview = false;
+    options.actionCaption = "Delete";
+    options.listBottomRoom = 760.0f;
+    layout = std::make_unique<ListWithPreview>(app, Root(), options);
+    layout->btnBack->onClick = [this] { loader_->LoadScene(SceneNames::START_SCENE); };
+    btnDelete = layout->btnAction;
+    btnDelete->normalColor = palette::WARNING;
+    btnDelete->onClick = [this] { DeleteBtn(); };
+
+    updatePanel = Root().Add<Node>("UpdatePanel");
+    FormLayout form(*updatePanel, 1000.0f);
+    txtOldName = form.AddField("txtOldName", "Profile", "Choose a profile above");
+    txtOldName->interactable = false;
+    txtNewName = form.AddField("txtNewName", "New name", "Keep the name");
+    drpDifficulty =
+        form.AddDropdown("drpDifficulty", "Default strength", StrengthDropdownOptions());
+    btnUpdate = updatePanel->Add<Button>("btnUpdate", Vec2{440.0f, 110.0f}, "Update",
+                                         palette::ACCENT);
+    btnUpdate->position = {CANVAS_WIDTH / 2, form.NextY() + 20.0f};
+    btnUpdate->onClick = [this] { UpdateBtn(); };
+
+    message = Root().Add<PopUpMessage>(app);
+    confirmation = Root().Add<PopUpYesNo>(app);
+    confirmation->SetAction([this](PopUpYesNo::Anwser answer) { Delete(answer); });
+    layout->onSelect = [this](ListItem& item) { Selected(item); };
+    layout->onDeselect = [this] { Cleared(); };
+    FillProfileList(app, *layout);
+    Cleared();
+    loader_ = Root().Add<SceneLoader>(app);
+}
+
+void ProfileManagerUI::SetPanelUsable(bool usable) {
+    updatePanel->interactable = usable;
+    updatePanel->opacity = usable ? 1.0f : 0.8f;
+    SetUsable(*btnDelete, usable);
+}
+
+void ProfileManagerUI::Selected(ListItem& item) {
+    const PlayerDb::PlayerRecord record =
+        FindProfile(static_cast<ProfileItem&>(item).nameText->text);
+    txtOldName->SetValue(record.userName, false);
+    txtNewName->SetValue("", false);
+    int strength = 0;
+    try {
+        strength = std::stoi(record.defaultDifficulty);
+    } catch (const std::exception&) {
+        strength = 0;
+    }
+    if (strength < 0 || strength >= static_cast<int>(drpDifficulty->options.size())) strength = 0;
+    drpDifficulty->SetValue(strength, false);
+    SetPanelUsable(true);
+}
+
+void ProfileManagerUI::Cleared() {
+    txtOldName->SetValue("", false);
+    txtNewName->SetValue("", false);
+    drpDifficulty->SetValue(0, false);
+    SetPanelUsable(false);
+}
+
+void ProfileManagerUI::UpdateBtn() {
+    if (layout->selected == nullptr) return;
+    const std::string oldName = txtOldName->value;
+    const std::string newName = txtNewName->value;
+    if (drpDifficulty->value == 0) return ShowMessage(*message, DialogTexts::invalidDifficulty);
+    if (IsBlankName(newName)) return ShowMessage(*message, DialogTexts::usernameIsRequired);
+    if (newName != oldName && FindProfile(newName).isValid)
+        return ShowMessage(*message, UsernameTakenMessage(newName));
+    const bool written = TryDatabase("updating a profile", [&] {
+        PlayerDbWriter writer;
+        writer.OpenDB();
+        writer.UpdatePlayers(oldName, newName, std::to_string(drpDifficulty->value));
+        writer.CloseDB();
+    });
+    if (!written) return ShowMessage(*message, DialogTexts::databaseError);
+    static_cast<ProfileItem*>(layout->selected)->nameText->text = newName;
+    txtOldName->SetValue(newName, false);
+    txtNewName->SetValue("", false);
+}
+
+void ProfileManagerUI::DeleteBtn() {
+    if (layout->selected == nullptr) return;
+    confirmation->SetMessage("Are you sure you want to delete '" + SelectedName(*layout) +
+                             "' profile, this action can not be undone.");
+    confirmation->Show();
+}
+
+void ProfileManagerUI::Delete(PopUpYesNo::Anwser anwser) {
+    if (anwser != PopUpYesNo::Anwser::Yes || layout->selected == nullptr) return;
+    const std::string name = SelectedName(*layout);
+    const bool written = TryDatabase("deleting a profile", [&] {
+        PlayerDbWriter writer;
+        writer.OpenDB();
+        writer.DeleteFromPlayers(name);
+        writer.CloseDB();
+    });
+    if (!written) return ShowMessage(*message, DialogTexts::databaseError);
+    layout->Remove(*layout->selected);
+}
+
+void RegisterProfileScreens(App& app) {
+    app.RegisterScene(SceneNames::PROFILE_CREATION_SCENE,
+                      [] { return std::make_unique<ProfileCreationUI>(); });
+    app.RegisterScene(SceneNames::PROFILE_SELECTION_SCENE,
+                      [] { return std::make_unique<ProfileSelectionUI>(); });
+    app.RegisterScene(SceneNames::PROFILE_MANAGER_SCENE,
+                      [] { return std::make_unique<ProfileManagerUI>(); });
+}
+
+}  // namespace chess
