@@ -13,10 +13,9 @@ class FormLayout {
 public:
     FormLayout(platform::Node& parent, float top);
 
-    platform::InputField* AddField(const std::string& fieldName, const std::string& caption,
-                                   const std::string& placeholder,
-                                   platform::InputField::ContentType type =
-                                       platform::InputField::ContentType::Standard);
+    platform::InputField* AddField(
+        const std::string& fieldName, const std::string& caption, const std::string& placeholder,
+        platform::InputField::ContentType type = platform::InputField::ContentType::Standard);
     platform::Dropdown* AddDropdown(const std::string& dropdownName, const std::string& caption,
                                     std::vector<std::string> choices);
     float NextY() const { return nextY_; }

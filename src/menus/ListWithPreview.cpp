@@ -97,6 +97,22 @@ ListWithPreview::ListWithPreview(App& application, Node& screenRoot, Options opt
             info.push_back(line);
         }
         listTop = PREVIEW_TOP + PREVIEW_SIZE + 40.0f;
+        if (options.previewClocks) {
+            const float y = listTop + 10.0f;
+            auto label = [&](const std::string& labelName, float x) {
+                auto* text = previewArea->Add<Text>(labelName, "", 32.0f, palette::TEXT);
+                text->anchor = TextAnchor::MiddleLeft;
+                text->pivot = {0.0f, 0.5f};
+                text->size = {320.0f, 50.0f};
+                text->position = {x, y};
+                return text;
+            };
+            previewAiName = label("PreviewAiName", 50.0f);
+            previewAiName->style = FontStyle::Bold;
+            previewWhiteClock = label("PreviewWhiteClock", 400.0f);
+            previewBlackClock = label("PreviewBlackClock", 730.0f);
+            listTop += 70.0f;
+        }
     }
 
     const float listBottom =
@@ -150,6 +166,14 @@ void ListWithPreview::Remove(ListItem& item) {
     items.erase(std::remove(items.begin(), items.end(), &item), items.end());
     item.Destroy();
     emptyMarker->active = items.empty();
+    Node::UpdateLayout(*list->content);
+}
+
+void ListWithPreview::Clear() {
+    ClearSelection();
+    for (ListItem* item : items) item->Destroy();
+    items.clear();
+    emptyMarker->active = true;
     Node::UpdateLayout(*list->content);
 }
 

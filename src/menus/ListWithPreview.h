@@ -51,6 +51,8 @@ public:
         float listOffset = 0.0f;
         // Room left below the list, above the action, for a screen's own controls.
         float listBottomRoom = 0.0f;
+        // The strength and the two clocks of the previewed game under the preview board.
+        bool previewClocks = false;
     };
 
     ListWithPreview(platform::App& app, platform::Node& root, Options options);
@@ -65,6 +67,8 @@ public:
     }
     // Removes an item; when it was selected the selection is cleared first.
     void Remove(ListItem& item);
+    // Removes every item (the selection first).
+    void Clear();
     // As if the selected item were tapped again.
     void ClearSelection();
     float ItemWidth() const;
@@ -82,6 +86,9 @@ public:
     platform::Node* previewArea = nullptr;
     std::unique_ptr<Board> previewBoard;
     std::vector<platform::Text*> info;
+    platform::Text* previewAiName = nullptr;
+    platform::Text* previewWhiteClock = nullptr;
+    platform::Text* previewBlackClock = nullptr;
     platform::Button* btnAction = nullptr;
     std::vector<ListItem*> items;
     ListItem* selected = nullptr;

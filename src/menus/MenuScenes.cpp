@@ -6,6 +6,7 @@
 #include "menus/HomeUI.h"
 #include "menus/MenuGame.h"
 #include "menus/ProfileScreens.h"
+#include "menus/SavedGameScreens.h"
 #include "menus/StartUI.h"
 #include "persistence/SoundSettingsManager.h"
 #include "persistence/VibrationManager.h"
@@ -20,6 +21,7 @@ void RegisterMenuScenes(platform::App& app) {
     app.RegisterScene(SceneNames::HOME_SCENE, [] { return std::make_unique<HomeUI>(); });
     RegisterReviewScenes(app);
     RegisterProfileScreens(app);
+    RegisterSavedGameScreens(app);
     MoreGemsPopup::Register(app);
     // The stored switches rule the sound and vibration from the first screen on.
     app.sound.SetEffectsOn(SoundSettingsManager::Instance().IsSoundEffectsOn());

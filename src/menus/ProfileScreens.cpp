@@ -150,8 +150,8 @@ void ProfileManagerUI::Start(App& app) {
     txtNewName = form.AddField("txtNewName", "New name", "Keep the name");
     drpDifficulty =
         form.AddDropdown("drpDifficulty", "Default strength", StrengthDropdownOptions());
-    btnUpdate = updatePanel->Add<Button>("btnUpdate", Vec2{440.0f, 110.0f}, "Update",
-                                         palette::ACCENT);
+    btnUpdate =
+        updatePanel->Add<Button>("btnUpdate", Vec2{440.0f, 110.0f}, "Update", palette::ACCENT);
     btnUpdate->position = {CANVAS_WIDTH / 2, form.NextY() + 20.0f};
     btnUpdate->onClick = [this] { UpdateBtn(); };
 

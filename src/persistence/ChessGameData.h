@@ -12,6 +12,8 @@ struct ChessGameData {
     bool newGame = false;   // start from the initial position; else replay moves and timeUsage
     bool saved = false;     // the current state of the game is stored
     std::int32_t gameID = 0;
+    // The profile the game belongs to; 0: the first profile (the tabbed menu's games).
+    std::int32_t playerID = 0;
     std::string AiStrength;
     std::string moves;
     bool isHumanWhite = false;

@@ -83,11 +83,11 @@ ChessGameData PuzzleGameSetup() {
                    PUZZLE_GAME_TITLE);
 }
 
-ChessGameData CreatedGameSetup(std::int32_t strengthIndex, bool isHumanWhite, std::int32_t minutes,
+ChessGameData CreatedGameSetup(std::string_view aiStrength, bool isHumanWhite, std::int32_t minutes,
                                std::int32_t timeIncrement, std::int32_t unmakesLimit,
                                std::string_view gameTitle) {
-    return NewGame(std::to_string(strengthIndex), isHumanWhite, false, minutes * 60, timeIncrement,
-                   unmakesLimit, gameTitle);
+    return NewGame(aiStrength, isHumanWhite, false, minutes * 60, timeIncrement, unmakesLimit,
+                   gameTitle);
 }
 
 ChessGameData SavedGameSetup(const PlayerDb::SavedGameRecord& row) {

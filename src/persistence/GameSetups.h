@@ -33,9 +33,9 @@ ChessGameData FriendGameSetup(bool isHumanWhite, std::int32_t initialTime,
                               std::int32_t timeIncrement, std::string_view firstProfileName);
 // The next puzzle.
 ChessGameData PuzzleGameSetup();
-// A game of the game-creation screen: `strengthIndex` is its drop-down index, `minutes`,
-// `timeIncrement` and `unmakesLimit` the typed values (0 when left empty).
-ChessGameData CreatedGameSetup(std::int32_t strengthIndex, bool isHumanWhite, std::int32_t minutes,
+// A game of the game-creation screen: `aiStrength` is "0".."4", `minutes`, `timeIncrement` and
+// `unmakesLimit` the typed values (0 when left empty).
+ChessGameData CreatedGameSetup(std::string_view aiStrength, bool isHumanWhite, std::int32_t minutes,
                                std::int32_t timeIncrement, std::int32_t unmakesLimit,
                                std::string_view gameTitle);
 // Resuming a saved game (tabbed menu) or loading one (profile screens).

@@ -40,13 +40,12 @@ protected:
         return text;
     }
 
-    void Leave() {
-        automation->Advance(1.2f);
-    }
+    void Leave() { automation->Advance(1.2f); }
 
     static std::vector<std::string> Names() {
         std::vector<std::string> names;
-        for (const auto& player : Players()) names.push_back(player.userName + "/" + player.defaultDifficulty);
+        for (const auto& player : Players())
+            names.push_back(player.userName + "/" + player.defaultDifficulty);
         return names;
     }
 };
@@ -112,8 +111,8 @@ TEST_F(ProfileFlowTest, TheManagerRenamesChangesTheStrengthAndDeletes) {
     EXPECT_EQ(Read("txtOldName"), "Ann");
     EXPECT_EQ(Read("drpDifficulty"), "Easy");
     EXPECT_TRUE(automation->IsInteractable("btnUpdate"));
-    ASSERT_TRUE(automation->Screenshot(std::filesystem::path(CHESS_ARTIFACTS_DIR) /
-                                       "profile-manager.png"));
+    ASSERT_TRUE(
+        automation->Screenshot(std::filesystem::path(CHESS_ARTIFACTS_DIR) / "profile-manager.png"));
 
     EXPECT_EQ(MessageAfter("btnUpdate"), "Please enter a username.");
     // Only the strength: the name is its own.
@@ -165,8 +164,8 @@ TEST_F(ProfileFlowTest, TheDialogPulsesOnABackgroundTapAndStays) {
     Open(SceneNames::PROFILE_CREATION_SCENE);
     Tap("btnCreate");
     automation->Advance(0.3f);
-    ASSERT_TRUE(automation->Screenshot(std::filesystem::path(CHESS_ARTIFACTS_DIR) /
-                                       "profile-dialog.png"));
+    ASSERT_TRUE(
+        automation->Screenshot(std::filesystem::path(CHESS_ARTIFACTS_DIR) / "profile-dialog.png"));
     automation->Tap({540.0f, 150.0f});
     automation->Advance(0.3f);
     EXPECT_TRUE(automation->IsVisible("PopUpMessage"));

@@ -53,7 +53,7 @@ TEST(GameSetups, NewGamesFillTheirRowOfTheTable) {
     EXPECT_EQ(puzzle.timeLeft, 300.0f);
     EXPECT_EQ(puzzle.gameTitle, "Puzzles");
 
-    const ChessGameData created = CreatedGameSetup(2, true, 15, 0, 0, "Anna-3");
+    const ChessGameData created = CreatedGameSetup("2", true, 15, 0, 0, "Anna-3");
     EXPECT_EQ(created.AiStrength, "2");
     EXPECT_EQ(created.initialTime, 900);
     EXPECT_EQ(created.timeLeft, 900.0f);
