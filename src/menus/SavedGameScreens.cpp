@@ -99,8 +99,8 @@ void GameCreationUI::Start(App& app) {
                                    InputField::ContentType::Integer);
     txtIncrement = form.AddField("txtIncrement", "Seconds added per move", "0",
                                  InputField::ContentType::Integer);
-    txtTakebacks = form.AddField("txtTakebacks", "Take-backs allowed", "0",
-                                 InputField::ContentType::Integer);
+    txtTakebacks =
+        form.AddField("txtTakebacks", "Take-backs allowed", "0", InputField::ContentType::Integer);
     int strength = std::atoi(currentPlayerRecord.defaultDifficulty.c_str());
     if (strength < 0 || strength >= static_cast<int>(drpDifficulty->options.size())) strength = 0;
     drpDifficulty->SetValue(strength, false);
@@ -137,8 +137,7 @@ void GameCreationUI::PlayBtn() {
     }
     bool white = drpColor->value == 1;
     if (drpColor->value != 1 && drpColor->value != 2) white = app_->random.Value() > 0.5f;
-    ChessGameData data =
-        CreatedGameSetup(strength, white, minutes, increment, takebacks, title);
+    ChessGameData data = CreatedGameSetup(strength, white, minutes, increment, takebacks, title);
     data.playerID = playerID;
     ChessGameDataManager::Instance().chessGameData = data;
     if (ScreenAvailable(*app_, SceneNames::GAME_SCENE)) loader_->LoadScene(SceneNames::GAME_SCENE);
@@ -191,7 +190,8 @@ void LoadGameUI::Start(App& app) {
         info[0]->text = "Game Name: " + row.gameTitle;
         info[1]->text = "AI Strength: " + ListNameWithoutAi(row.AIStrength);
         info[2]->text = "Creation Date: " + DatePart(row.startDate);
-        info[3]->text = "Remaining Takebacks: " + std::to_string(row.unmakesLimit - row.unmakesMade);
+        info[3]->text =
+            "Remaining Takebacks: " + std::to_string(row.unmakesLimit - row.unmakesMade);
         info[4]->text = "Time Control: " + TimeControlText(row.timeControll);
         info[5]->text = "Moves Played: " + Count(row.moves);
     };
@@ -236,7 +236,8 @@ void LoadGameUI::LoadBtn() {
     ChessGameDataManager::Instance().chessGameData = data;
     SetUsable(*layout->btnAction, false);
     if (WaitForBook()) return;
-    app_->routines.Every(this, BOOK_POLL_SECONDS, TimeKind::Real, [this] { return !WaitForBook(); });
+    app_->routines.Every(this, BOOK_POLL_SECONDS, TimeKind::Real,
+                         [this] { return !WaitForBook(); });
 }
 
 // True once the book is loaded or has failed, and the game screen is being loaded.
@@ -323,8 +324,8 @@ void GameManagerUI::Fill() {
         }
     } else {
         for (const auto& row : finished_) {
-            auto* item = layout->Add<FinishedGameItem>(
-                *app_, "Game" + std::to_string(++number), layout->ItemWidth());
+            auto* item = layout->Add<FinishedGameItem>(*app_, "Game" + std::to_string(++number),
+                                                       layout->ItemWidth());
             item->Fill(row);
         }
     }

@@ -56,12 +56,16 @@ void GameUI::Start() {
     if (gameDataDisplay != nullptr && chessGameDataManager != nullptr) {
         gameDataDisplay->SetAiName(chessGameDataManager->chessGameData.AiStrength);
     }
-    WithDatabase("reading the profile", [this] {
+    // The game's own profile when it carries one (the profile screens' games), else the first.
+    const std::int32_t owner =
+        chessGameDataManager != nullptr ? chessGameDataManager->chessGameData.playerID : 0;
+    WithDatabase("reading the profile", [this, owner] {
         PlayerDbReader reader;
         reader.OpenDB();
-        const PlayerDb::PlayerRecord first = reader.ReadFirstPlayer();
+        const PlayerDb::PlayerRecord record =
+            owner != 0 ? reader.TryGetPlayersRecord(owner) : reader.ReadFirstPlayer();
         reader.CloseDB();
-        if (first.isValid) currentPlayerRecord = first;
+        if (record.isValid) currentPlayerRecord = record;
     });
     if (currentPlayerRecord.playerID == 0) currentPlayerRecord.playerID = 1;
     SetUndoInteractable();
@@ -287,6 +291,9 @@ std::string GameUI::ResumeSlotName() const {
 
 void GameUI::DeleteResumeSlot() {
     const std::string slot = ResumeSlotName();
+    // Only the game's own slot: a game of another title leaves the profile's slot alone.
+    if (chessGameDataManager == nullptr || chessGameDataManager->chessGameData.gameTitle != slot)
+        return;
     const std::int32_t id = currentPlayerRecord.playerID;
     WithDatabase("deleting the resume slot", [&] {
         PlayerDbWriter writer;

@@ -170,10 +170,10 @@ TEST_F(SavedGameScreensTest, NumberFieldsRefuseNegativeLimitsAndTimesTooLong) {
         bool refused;
         int initialTime;
     };
-    for (const Case& c : {Case{"-5", "", "", false, 300}, Case{"5", "-2", "", true, 0},
-                          Case{"5", "", "-1", true, 0}, Case{"35791395", "", "", true, 0},
-                          Case{"35791394", "", "", false, 35791394 * 60},
-                          Case{"5", "99999999999", "", true, 0}}) {
+    for (const Case& c :
+         {Case{"-5", "", "", false, 300}, Case{"5", "-2", "", true, 0},
+          Case{"5", "", "-1", true, 0}, Case{"35791395", "", "", true, 0},
+          Case{"35791394", "", "", false, 35791394 * 60}, Case{"5", "99999999999", "", true, 0}}) {
         SCOPED_TRACE(std::string(c.minutes) + " " + c.increment + " " + c.takebacks);
         StandInScene::seen = {};
         Open(SceneNames::GAME_CREATION_SCENE);
@@ -182,8 +182,9 @@ TEST_F(SavedGameScreensTest, NumberFieldsRefuseNegativeLimitsAndTimesTooLong) {
         if (*c.takebacks) TypeInto("txtTakebacks", c.takebacks);
         const std::string shown = MessageAfter("btnPlay");
         if (c.refused) {
-            EXPECT_EQ(shown, "The increment and the take-back limit must be 0 or more, and the "
-                             "times must not be that long.");
+            EXPECT_EQ(shown,
+                      "The increment and the take-back limit must be 0 or more, and the "
+                      "times must not be that long.");
         } else {
             EXPECT_EQ(shown, "<no dialog>");
             automation->Advance(1.2f);
@@ -194,8 +195,9 @@ TEST_F(SavedGameScreensTest, NumberFieldsRefuseNegativeLimitsAndTimesTooLong) {
 
 TEST_F(SavedGameScreensTest, TheLoadListShowsDetailsAndPreviewAndLoadsTheGame) {
     AddSavedGame(Saved(1, "Ann-1", ""));
-    AddSavedGame(Saved(2, "Bob-1", StoredMoves({"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6",
-                                                "b5a4", "g8f6", "e1g1", "f8e7"}),
+    AddSavedGame(Saved(2, "Bob-1",
+                       StoredMoves({"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6", "b5a4", "g8f6",
+                                    "e1g1", "f8e7"}),
                        "3000:4000:5000:1000"));
     AddSavedGame(Saved(2, "Bob-2", ""));
     Open(SceneNames::LOAD_GAME_SCENE);
@@ -220,8 +222,8 @@ TEST_F(SavedGameScreensTest, TheLoadListShowsDetailsAndPreviewAndLoadsTheGame) {
     EXPECT_EQ(Read("PreviewWhiteClock"), "White 4:56");
     EXPECT_EQ(Read("PreviewBlackClock"), "Black 4:59");
     EXPECT_TRUE(automation->IsInteractable("btnAction"));
-    ASSERT_TRUE(automation->Screenshot(std::filesystem::path(CHESS_ARTIFACTS_DIR) /
-                                       "load-game.png"));
+    ASSERT_TRUE(
+        automation->Screenshot(std::filesystem::path(CHESS_ARTIFACTS_DIR) / "load-game.png"));
 
     Tap("Game2");
     EXPECT_EQ(Read("Info6"), "Moves Played: 0");
