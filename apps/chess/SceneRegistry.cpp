@@ -2,15 +2,14 @@
 
 #include "Gallery.h"
 #include "menus/MenuScenes.h"
-#include "table/GameScene.h"
 #include "table/SceneNames.h"
 
 namespace chess {
 
 void RegisterScenes(platform::App& app) {
     RegisterGallery(app);
+    // The menus register the game and review screens too (with their slide-in menus).
     RegisterMenuScenes(app);
-    RegisterGameScene(app);
 }
 
 std::string LaunchSceneName() { return SceneNames::MENU; }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "menus/GameMenu.h"
 #include "menus/GameReviewMenu.h"
 #include "menus/HomeUI.h"
 #include "menus/MenuGame.h"
@@ -22,6 +23,7 @@ void RegisterMenuScenes(platform::App& app) {
     RegisterReviewScenes(app);
     RegisterProfileScreens(app);
     RegisterSavedGameScreens(app);
+    RegisterProfileGameScene(app);
     MoreGemsPopup::Register(app);
     // The stored switches rule the sound and vibration from the first screen on.
     app.sound.SetEffectsOn(SoundSettingsManager::Instance().IsSoundEffectsOn());

@@ -14,6 +14,8 @@ struct ChessGameData {
     std::int32_t gameID = 0;
     // The profile the game belongs to; 0: the first profile (the tabbed menu's games).
     std::int32_t playerID = 0;
+    // The finished-games row of this game once it has been archived (0 before).
+    std::int32_t archivedGameID = 0;
     std::string AiStrength;
     std::string moves;
     bool isHumanWhite = false;

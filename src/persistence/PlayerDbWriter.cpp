@@ -68,13 +68,26 @@ void PlayerDbWriter::DeleteFromSavedGames(std::string_view gameName, std::int32_
     transaction.Commit();
 }
 
-void PlayerDbWriter::WriteToGamesRecords(const GameRecord& r) {
+std::int32_t PlayerDbWriter::WriteToGamesRecords(const GameRecord& r) {
     Run(Connection(),
         "INSERT INTO GameRecords (playerID, moves, timeUsage, AIStrength, isHumanWhite, "
         "startDate, endDate, gameTitle, unmakesLimit, unmakesMade, timeControll, gameResult, "
         "isHumanVsHuman) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13);",
         r.playerID, r.moves, r.timeUsage, r.AIStrength, r.isHumanWhite, r.startDate, r.endDate,
         r.gameTitle, r.unmakesLimit, r.unmakesMade, r.timeControll, r.gameResult, r.isHumanVsHuman);
+    SqlStatement id = Connection().Prepare("SELECT last_insert_rowid() AS id;");
+    return id.Step() ? id.Int32("id") : 0;
+}
+
+void PlayerDbWriter::UpdateGameRecord(std::int32_t gameID, const GameRecord& r) {
+    Run(Connection(),
+        "UPDATE GameRecords SET playerID = ?1, moves = ?2, timeUsage = ?3, AIStrength = ?4, "
+        "isHumanWhite = ?5, startDate = ?6, endDate = ?7, gameTitle = ?8, unmakesLimit = ?9, "
+        "unmakesMade = ?10, timeControll = ?11, gameResult = ?12, isHumanVsHuman = ?13 "
+        "WHERE gameID = ?14;",
+        r.playerID, r.moves, r.timeUsage, r.AIStrength, r.isHumanWhite, r.startDate, r.endDate,
+        r.gameTitle, r.unmakesLimit, r.unmakesMade, r.timeControll, r.gameResult, r.isHumanVsHuman,
+        gameID);
 }
 
 void PlayerDbWriter::UpdateGameRecord(const GameRecord& r, std::string_view gameName,

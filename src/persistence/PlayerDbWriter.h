@@ -30,7 +30,10 @@ public:
     // Also clears the id counter, so the next saved game gets the largest id left plus one.
     void DeleteFromSavedGames(std::string_view gameName, std::int32_t userID);
 
-    void WriteToGamesRecords(const GameRecord& gameRecord);
+    // Gives the new row's id.
+    std::int32_t WriteToGamesRecords(const GameRecord& gameRecord);
+    // Overwrites the columns of the one row with that id.
+    void UpdateGameRecord(std::int32_t gameID, const GameRecord& gameRecord);
     void UpdateGameRecord(const GameRecord& gameRecord, std::string_view gameName,
                           std::int32_t userID);
     void UpdateGameRecord(std::int32_t gameID, std::string_view newGameName);

@@ -1,31 +1,22 @@
 #include "table/GameScene.h"
 
-#include <memory>
-
 #include "table/GameTable.h"
 
 namespace chess {
 
-namespace {
+GameScene::GameScene() = default;
+GameScene::~GameScene() = default;
 
-// The game against the computer or a friend: the game table with every button and the clock
-// of the carried time control.
-class GameScene : public platform::Scene {
-public:
-    void Start(platform::App& app) override {
-        table_ = std::make_unique<GameTable>(app, Root(), GameTable::Options{});
-        table_->Start();
-    }
-    void Update(platform::App&, float, float) override { table_->Update(); }
-    void OnApplicationPause(platform::App&, bool paused) override {
-        table_->OnApplicationPause(paused);
-    }
+void GameScene::Start(platform::App& app) {
+    table_ = std::make_unique<GameTable>(app, Root(), GameTable::Options{});
+    table_->Start();
+}
 
-private:
-    std::unique_ptr<GameTable> table_;
-};
+void GameScene::Update(platform::App&, float, float) { table_->Update(); }
 
-}  // namespace
+void GameScene::OnApplicationPause(platform::App&, bool paused) {
+    table_->OnApplicationPause(paused);
+}
 
 void RegisterGameScene(platform::App& app) {
     app.RegisterScene(SceneNames::GAME_SCENE, [] { return std::make_unique<GameScene>(); });

@@ -332,13 +332,24 @@ void GameUI::OnSaveGame(bool isSavedGames) {
         Toast("You can only use the save action is your own turn.");
         return;
     }
+    // The flag is kept for callers; a save always goes to the saved games (a finished game of
+    // the same title is not a saved row to update).
+    static_cast<void>(isSavedGames);
+    if (!WriteSavedGame()) {
+        // Nothing was stored: stay in the game so nothing is lost.
+        Toast("The game could not be saved.");
+        return;
+    }
+    Leave(SceneNames::MENU, FADE_SPEED);
+}
+
+bool GameUI::WriteSavedGame() {
     ChessGameData& data = chessGameDataManager->chessGameData;
     const PlayerDb::SavedGameRecord record =
         BuildSavedGameRecord(data, engineManager->chessEngine->centralPosition,
                              currentPlayerRecord.playerID, board->whiteHumman);
     const bool ok = WithDatabase("saving the game", [&] {
-        const bool taken = isSavedGames ? IsSavedGameNameTaken(data.gameTitle)
-                                        : IsGameRecordNameTaken(data.gameTitle);
+        const bool taken = IsSavedGameNameTaken(data.gameTitle);
         PlayerDbWriter writer;
         writer.OpenDB();
         if (taken)
@@ -347,13 +358,8 @@ void GameUI::OnSaveGame(bool isSavedGames) {
             writer.WriteToSavedGames(record);
         writer.CloseDB();
     });
-    if (!ok) {
-        // Nothing was stored: stay in the game so nothing is lost.
-        Toast("The game could not be saved.");
-        return;
-    }
-    data.saved = true;
-    Leave(SceneNames::MENU, FADE_SPEED);
+    if (ok) data.saved = true;
+    return ok;
 }
 
 void GameUI::ArchiveGame() {
@@ -364,7 +370,11 @@ void GameUI::ArchiveGame() {
     const bool ok = WithDatabase("archiving the game", [&] {
         PlayerDbWriter writer;
         writer.OpenDB();
-        writer.WriteToGamesRecords(record);
+        // A game is archived once; saving it again rewrites that row only.
+        if (data.archivedGameID != 0)
+            writer.UpdateGameRecord(data.archivedGameID, record);
+        else
+            data.archivedGameID = writer.WriteToGamesRecords(record);
         writer.DeleteFromSavedGames(data.gameTitle, record.playerID);
         writer.CloseDB();
     });

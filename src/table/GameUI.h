@@ -59,6 +59,9 @@ public:
     void SetNextPuzzleInteractable(bool interactable);
     void DeleteSaveGame();
     void ArchiveGame();
+    // Writes the game as the profile's saved game of its title (a new row or that row
+    // rewritten); true once it is stored.
+    bool WriteSavedGame();
     bool IsGameNameTaken(const std::string& gameName);
     bool IsSavedGameNameTaken(const std::string& gameName);
     bool IsGameRecordNameTaken(const std::string& gameName);
