@@ -1,5 +1,7 @@
 #include "menus/GameListItems.h"
 
+#include <algorithm>
+
 #include "opponent/StrengthTable.h"
 #include "persistence/GameRecordEncoding.h"
 
@@ -13,6 +15,16 @@ std::string ResultListText(const std::string& storedResult) {
     if (result.find("1-0") != std::string::npos) return "White Won";
     if (result.find("1/2-1/2") != std::string::npos) return "Draw";
     return {};
+}
+
+std::string WithoutAi(std::string text) {
+    for (size_t at = text.find("AI"); at != std::string::npos; at = text.find("AI"))
+        text.erase(at, 2);
+    return text;
+}
+
+int StoredMoveCount(const std::string& moves) {
+    return moves.empty() ? 0 : static_cast<int>(std::count(moves.begin(), moves.end(), ':')) + 1;
 }
 
 std::string DatePart(const std::string& dateTime) { return dateTime.substr(0, dateTime.find(' ')); }

@@ -40,6 +40,10 @@ public:
 
 // "Black Won", "White Won" or "Draw" for a stored result; empty for anything else.
 std::string ResultListText(const std::string& storedResult);
+// The text with every "AI" taken out ("Normal AI" gives "Normal ").
+std::string WithoutAi(std::string text);
+// How many ":"-separated pieces a stored move list has (0 for an empty one).
+int StoredMoveCount(const std::string& moves);
 // The date part of a stored date and time ("2026-01-05 10:00:00" gives "2026-01-05").
 std::string DatePart(const std::string& dateTime);
 

@@ -1,8 +1,8 @@
 #include "menus/GameMenu.h"
 
 #include "menus/DialogTexts.h"
-#include "menus/Profiles.h"
 #include "menus/ProfileScreens.h"
+#include "menus/Profiles.h"
 #include "menus/SavedGameScreens.h"
 #include "persistence/ChessGameDataManager.h"
 #include "table/Board.h"
@@ -20,12 +20,6 @@ using namespace platform;
 namespace {
 
 ChessGameData& Carried() { return ChessGameDataManager::Instance().chessGameData; }
-
-void ShowMessage(PopUpMessage& dialog, const std::string& text) {
-    dialog.SetMessage(text);
-    dialog.SetAction({});
-    dialog.Show();
-}
 
 // The game screen; on a game of the profile screens (one that carries its profile) with the
 // game menu on top.
@@ -84,9 +78,9 @@ void SaveAs::Hide() {
 
 void SaveAs::Save() {
     const std::string name = txtGameName->value;
-    if (IsBlankName(name)) return ShowMessage(message_, DialogTexts::gameNameIsRequired);
+    if (IsBlankName(name)) return message_.ShowText(DialogTexts::gameNameIsRequired);
     if (IsGameNameTaken(name, currentPlayerRecord.playerID))
-        return ShowMessage(message_, GameNameTakenMessage(name));
+        return message_.ShowText(GameNameTakenMessage(name));
     Carried().gameTitle = name;
     Hide();
     menu_.SaveBtn();
@@ -147,7 +141,7 @@ void GameMenu::ReturnBtn() {
 bool GameMenu::MaySave() {
     const Board& board = *table_.board;
     if (board.whiteToMove == board.whiteHumman || board.hvh || GameEnded()) return true;
-    ShowMessage(*message, DialogTexts::invalidSaveTime);
+    message->ShowText(DialogTexts::invalidSaveTime);
     return false;
 }
 
@@ -161,7 +155,7 @@ void GameMenu::SaveBtn() {
     } else {
         written = ui.WriteSavedGame();
     }
-    ShowMessage(*message, written ? DialogTexts::gameSaveSuccessfully : DialogTexts::databaseError);
+    message->ShowText(written ? DialogTexts::gameSaveSuccessfully : DialogTexts::databaseError);
 }
 
 void GameMenu::SaveAsBtn() {

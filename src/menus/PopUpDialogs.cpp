@@ -88,6 +88,12 @@ void PopUpMessage::SetAction(std::function<void()> action) { action_ = std::move
 
 void PopUpMessage::OkBtn() { Hide(action_); }
 
+void PopUpMessage::ShowText(const std::string& message) {
+    SetMessage(message);
+    SetAction({});
+    Show();
+}
+
 PopUpYesNo::PopUpYesNo(App& app, std::string nodeName) : PopUpDialog(app, std::move(nodeName)) {
     btnYes = AddCardButton("btnYes", "Yes", -200.0f, true);
     btnNo = AddCardButton("btnNo", "No", 200.0f, false);

@@ -43,6 +43,8 @@ public:
 
     void OkBtn();
     void SetAction(std::function<void()> action);
+    // A message without an action, shown at once.
+    void ShowText(const std::string& message);
 
     platform::Button* btnOk;
 

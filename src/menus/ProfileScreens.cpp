@@ -27,31 +27,17 @@ public:
     Text* nameText;
 };
 
-void ShowMessage(PopUpMessage& dialog, const std::string& text) {
-    dialog.SetMessage(text);
-    dialog.SetAction({});
-    dialog.Show();
-}
-
 PlayerDb::PlayerRecord FindProfile(const std::string& name) {
     PlayerDb::PlayerRecord record;
-    TryDatabase("reading a profile", [&] {
-        PlayerDbReader reader;
-        reader.OpenDB();
-        record = reader.TryGetPlayersRecord(name);
-        reader.CloseDB();
-    });
+    TryReading("reading a profile",
+               [&](PlayerDbReader& reader) { record = reader.TryGetPlayersRecord(name); });
     return record;
 }
 
 void FillProfileList(App& app, ListWithPreview& layout) {
     std::vector<PlayerDb::PlayerRecord> players;
-    TryDatabase("reading the profiles", [&] {
-        PlayerDbReader reader;
-        reader.OpenDB();
-        players = reader.ReadAllPlayers();
-        reader.CloseDB();
-    });
+    TryReading("reading the profiles",
+               [&](PlayerDbReader& reader) { players = reader.ReadAllPlayers(); });
     int number = 0;
     for (const PlayerDb::PlayerRecord& player : players) {
         auto* item = layout.Add<ProfileItem>(app, "Profile" + std::to_string(++number),
@@ -92,17 +78,14 @@ void ProfileCreationUI::Start(App& app) {
 
 void ProfileCreationUI::CreateBtn() {
     const std::string name = txtUsername->value;
-    if (drpDifficulty->value == 0) return ShowMessage(*message, DialogTexts::invalidDifficulty);
-    if (IsBlankName(name)) return ShowMessage(*message, DialogTexts::usernameIsRequired);
-    if (FindProfile(name).isValid) return ShowMessage(*message, UsernameTakenMessage(name));
-    const bool written = TryDatabase("creating a profile", [&] {
-        PlayerDbWriter writer;
-        writer.OpenDB();
+    if (drpDifficulty->value == 0) return message->ShowText(DialogTexts::invalidDifficulty);
+    if (IsBlankName(name)) return message->ShowText(DialogTexts::usernameIsRequired);
+    if (FindProfile(name).isValid) return message->ShowText(UsernameTakenMessage(name));
+    const bool written = TryWriting("creating a profile", [&](PlayerDbWriter& writer) {
         writer.WriteToPlayers(
             PlayerDb::PlayerRecord(0, name, std::to_string(drpDifficulty->value), false));
-        writer.CloseDB();
     });
-    if (!written) return ShowMessage(*message, DialogTexts::databaseError);
+    if (!written) return message->ShowText(DialogTexts::databaseError);
     GetSettingsStore().SetString(StoredKeys::USERNAME, name);
     loader_->LoadScene(SceneNames::HOME_SCENE);
 }
@@ -198,17 +181,14 @@ void ProfileManagerUI::UpdateBtn() {
     if (layout->selected == nullptr) return;
     const std::string oldName = txtOldName->value;
     const std::string newName = txtNewName->value;
-    if (drpDifficulty->value == 0) return ShowMessage(*message, DialogTexts::invalidDifficulty);
-    if (IsBlankName(newName)) return ShowMessage(*message, DialogTexts::usernameIsRequired);
+    if (drpDifficulty->value == 0) return message->ShowText(DialogTexts::invalidDifficulty);
+    if (IsBlankName(newName)) return message->ShowText(DialogTexts::usernameIsRequired);
     if (newName != oldName && FindProfile(newName).isValid)
-        return ShowMessage(*message, UsernameTakenMessage(newName));
-    const bool written = TryDatabase("updating a profile", [&] {
-        PlayerDbWriter writer;
-        writer.OpenDB();
+        return message->ShowText(UsernameTakenMessage(newName));
+    const bool written = TryWriting("updating a profile", [&](PlayerDbWriter& writer) {
         writer.UpdatePlayers(oldName, newName, std::to_string(drpDifficulty->value));
-        writer.CloseDB();
     });
-    if (!written) return ShowMessage(*message, DialogTexts::databaseError);
+    if (!written) return message->ShowText(DialogTexts::databaseError);
     static_cast<ProfileItem*>(layout->selected)->nameText->text = newName;
     txtOldName->SetValue(newName, false);
     txtNewName->SetValue("", false);
@@ -224,13 +204,9 @@ void ProfileManagerUI::DeleteBtn() {
 void ProfileManagerUI::Delete(PopUpYesNo::Anwser anwser) {
     if (anwser != PopUpYesNo::Anwser::Yes || layout->selected == nullptr) return;
     const std::string name = SelectedName(*layout);
-    const bool written = TryDatabase("deleting a profile", [&] {
-        PlayerDbWriter writer;
-        writer.OpenDB();
-        writer.DeleteFromPlayers(name);
-        writer.CloseDB();
-    });
-    if (!written) return ShowMessage(*message, DialogTexts::databaseError);
+    const bool written = TryWriting(
+        "deleting a profile", [&](PlayerDbWriter& writer) { writer.DeleteFromPlayers(name); });
+    if (!written) return message->ShowText(DialogTexts::databaseError);
     layout->Remove(*layout->selected);
 }
 

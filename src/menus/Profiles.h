@@ -5,6 +5,8 @@
 #include <string>
 
 #include "persistence/PlayerDb.h"
+#include "persistence/PlayerDbReader.h"
+#include "persistence/PlayerDbWriter.h"
 #include "rules/DevLog.h"
 
 namespace chess {
@@ -22,10 +24,34 @@ bool TryDatabase(const char* what, F&& work) {
     }
 }
 
+// The same around an open reader or writer.
+template <typename F>
+bool TryReading(const char* what, F&& read) {
+    return TryDatabase(what, [&] {
+        PlayerDbReader reader;
+        reader.OpenDB();
+        read(reader);
+        reader.CloseDB();
+    });
+}
+template <typename F>
+bool TryWriting(const char* what, F&& write) {
+    return TryDatabase(what, [&] {
+        PlayerDbWriter writer;
+        writer.OpenDB();
+        write(writer);
+        writer.CloseDB();
+    });
+}
+
 // The profile named by the stored "username" (id 0, not valid, when there is none).
 PlayerDb::PlayerRecord CurrentProfile();
 // The oldest profile, the one the tabbed menu acts for.
 PlayerDb::PlayerRecord FirstProfile();
+
+// One row by its id (not valid when it cannot be read).
+PlayerDb::SavedGameRecord ReadSavedGameRow(std::int32_t gameID);
+PlayerDb::GameRecord ReadGameRecordRow(std::int32_t gameID);
 
 // Where the archive list was opened from: the profile screens (their profile, back to
 // "HomeScene") or the tabbed menu (its first profile, back to "Menu"). Kept by the app, so it

@@ -25,23 +25,6 @@ namespace {
 
 constexpr const char* START_PLACEMENT = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
 
-PlayerDb::GameRecord ReadArchived(std::int32_t gameID) {
-    PlayerDb::GameRecord row;
-    TryDatabase("reading an archived game", [&] {
-        PlayerDbReader reader;
-        reader.OpenDB();
-        row = reader.ReadGameRecord(gameID);
-        reader.CloseDB();
-    });
-    return row;
-}
-
-std::string WithoutAi(std::string text) {
-    for (size_t at = text.find("AI"); at != std::string::npos; at = text.find("AI"))
-        text.erase(at, 2);
-    return text;
-}
-
 }  // namespace
 
 std::string ReviewGameUI::FormateAiName(const std::string& code) {
@@ -106,11 +89,8 @@ void ReviewGameUI::Start(App& app) {
 
 void ReviewGameUI::PopulateScrollView() {
     std::vector<PlayerDb::GameRecord> rows;
-    TryDatabase("reading the archived games", [&] {
-        PlayerDbReader reader;
-        reader.OpenDB();
+    TryReading("reading the archived games", [&](PlayerDbReader& reader) {
         rows = reader.ReadGameRecords(playerRecord.playerID);
-        reader.CloseDB();
     });
     layout->emptyMarker->active = true;
     for (const PlayerDb::GameRecord& row : rows) {
@@ -140,7 +120,7 @@ void ReviewGameUI::ScrollViewItemBtn(FinishedGameItem& item) {
     SetUsable(*btnReviewGame, true);
     LoadPositionPreview(item.gameID);
     OnShowReview(true, SHOW_SECONDS);
-    const PlayerDb::GameRecord row = ReadArchived(item.gameID);
+    const PlayerDb::GameRecord row = ReadGameRecordRow(item.gameID);
     gameName->text = "Game Name: " + row.gameTitle;
     aiStrenght->text = "AI Strength: " + WithoutAi(FormateAiName(row.AIStrength));
     creationDate->text = "Creation Date: " + DatePart(row.startDate);
@@ -156,7 +136,7 @@ void ReviewGameUI::ScrollViewItemBtn(FinishedGameItem& item) {
 }
 
 void ReviewGameUI::LoadPositionPreview(std::int32_t gameID) {
-    const PlayerDb::GameRecord row = ReadArchived(gameID);
+    const PlayerDb::GameRecord row = ReadGameRecordRow(gameID);
     Position position;
     for (std::uint16_t move : ReadLegalMoves(row.moves)) position.MakeMove(move);
     layout->ShowPreview(FEN(position.GetFEN()).piecePlacment, ReadFlag(row.isHumanWhite), true);
@@ -176,7 +156,7 @@ void ReviewGameUI::OnShowReview(bool isShow, float timer) {
 
 bool ReviewGameUI::CarrySelectedGame() {
     if (layout->selected == nullptr) return false;
-    const PlayerDb::GameRecord row = ReadArchived(layout->selected->gameID);
+    const PlayerDb::GameRecord row = ReadGameRecordRow(layout->selected->gameID);
     if (!row.isValid) {
         app_->popups().ShowToast("This game could not be read.");
         return false;

@@ -26,12 +26,6 @@ using namespace platform;
 
 namespace {
 
-void ShowMessage(PopUpMessage& dialog, const std::string& text) {
-    dialog.SetMessage(text);
-    dialog.SetAction({});
-    dialog.Show();
-}
-
 std::string WithoutMinus(std::string text) {
     std::erase(text, '-');
     return text;
@@ -47,19 +41,8 @@ std::optional<std::int32_t> ReadNumber(const std::string& text, bool& ok) {
     return value;
 }
 
-std::string Count(const std::string& moves) {
-    return std::to_string(moves.empty() ? 0 : std::count(moves.begin(), moves.end(), ':') + 1);
-}
-
 std::string TimeControlText(const std::string& timeControll) {
     return TimeControlListText(ReadTimeControl(timeControll));
-}
-
-std::string ListNameWithoutAi(const std::string& code) {
-    std::string name = StrengthNameForLists(code);
-    for (size_t at = name.find("AI"); at != std::string::npos; at = name.find("AI"))
-        name.erase(at, 2);
-    return name;
 }
 
 template <typename Row>
@@ -75,12 +58,8 @@ std::string GameNameTakenMessage(const std::string& name) {
 
 bool IsGameNameTaken(const std::string& title, std::int32_t playerID) {
     bool taken = false;
-    TryDatabase("reading game titles", [&] {
-        PlayerDbReader reader;
-        reader.OpenDB();
-        taken = reader.IsGameNameTaken(title, playerID);
-        reader.CloseDB();
-    });
+    TryReading("reading game titles",
+               [&](PlayerDbReader& reader) { taken = reader.IsGameNameTaken(title, playerID); });
     return taken;
 }
 
@@ -113,9 +92,9 @@ void GameCreationUI::Start(App& app) {
 
 void GameCreationUI::PlayBtn() {
     const std::string strength = StrengthCodeOfDropdown(drpDifficulty->value);
-    if (strength.empty()) return ShowMessage(*message, DialogTexts::invalidDifficulty);
+    if (strength.empty()) return message->ShowText(DialogTexts::invalidDifficulty);
     if (WithoutMinus(txtInitialTime->value).empty())
-        return ShowMessage(*message, DialogTexts::initialTimeIsRequired);
+        return message->ShowText(DialogTexts::initialTimeIsRequired);
     bool ok = true;
     const std::int32_t minutes = std::abs(ReadNumber(txtInitialTime->value, ok).value_or(0));
     const std::int32_t increment = ReadNumber(txtIncrement->value, ok).value_or(0);
@@ -123,11 +102,11 @@ void GameCreationUI::PlayBtn() {
     // A negative increment or limit, or a time whose seconds do not fit, cannot make a game.
     if (!ok || increment < 0 || takebacks < 0 ||
         minutes > std::numeric_limits<std::int32_t>::max() / 60) {
-        return ShowMessage(*message, DialogTexts::invalidNumber);
+        return message->ShowText(DialogTexts::invalidNumber);
     }
     const std::string typed = txtGameName->value;
     const std::int32_t playerID = currentPlayerRecord.playerID;
-    if (IsGameNameTaken(typed, playerID)) return ShowMessage(*message, GameNameTakenMessage(typed));
+    if (IsGameNameTaken(typed, playerID)) return message->ShowText(GameNameTakenMessage(typed));
     std::string title = typed;
     if (IsBlankName(typed)) {
         for (int n = 1;; ++n) {
@@ -164,11 +143,8 @@ void LoadGameUI::Start(App& app) {
     layout->btnAction->onClick = [this] { LoadBtn(); };
 
     std::vector<PlayerDb::SavedGameRecord> rows;
-    TryDatabase("reading the saved games", [&] {
-        PlayerDbReader reader;
-        reader.OpenDB();
+    TryReading("reading the saved games", [&](PlayerDbReader& reader) {
         rows = reader.ReadSavedGames(currentPlayerRecord.playerID);
-        reader.CloseDB();
     });
     int number = 0;
     for (const PlayerDb::SavedGameRecord& row : rows) {
@@ -177,23 +153,17 @@ void LoadGameUI::Start(App& app) {
         item->gameID = row.gameID;
     }
     layout->onSelect = [this](ListItem& item) {
-        PlayerDb::SavedGameRecord row;
-        TryDatabase("reading a saved game", [&] {
-            PlayerDbReader reader;
-            reader.OpenDB();
-            row = reader.ReadSavedGame(item.gameID);
-            reader.CloseDB();
-        });
+        const PlayerDb::SavedGameRecord row = ReadSavedGameRow(item.gameID);
         SetUsable(*layout->btnAction, true);
         PreviewStoredGame(*layout, Stored(row));
         auto& info = layout->info;
         info[0]->text = "Game Name: " + row.gameTitle;
-        info[1]->text = "AI Strength: " + ListNameWithoutAi(row.AIStrength);
+        info[1]->text = "AI Strength: " + WithoutAi(StrengthNameForLists(row.AIStrength));
         info[2]->text = "Creation Date: " + DatePart(row.startDate);
         info[3]->text =
             "Remaining Takebacks: " + std::to_string(row.unmakesLimit - row.unmakesMade);
         info[4]->text = "Time Control: " + TimeControlText(row.timeControll);
-        info[5]->text = "Moves Played: " + Count(row.moves);
+        info[5]->text = "Moves Played: " + std::to_string(StoredMoveCount(row.moves));
     };
     layout->onDeselect = [this] { ResetDetails(); };
     ResetDetails();
@@ -219,13 +189,7 @@ void LoadGameUI::ResetDetails() {
 
 void LoadGameUI::LoadBtn() {
     if (layout->selected == nullptr) return;
-    PlayerDb::SavedGameRecord row;
-    TryDatabase("reading a saved game", [&] {
-        PlayerDbReader reader;
-        reader.OpenDB();
-        row = reader.ReadSavedGame(layout->selected->gameID);
-        reader.CloseDB();
-    });
+    const PlayerDb::SavedGameRecord row = ReadSavedGameRow(layout->selected->gameID);
     if (!row.isValid) {
         app_->popups().ShowToast("This game could not be read.");
         return;
@@ -301,12 +265,9 @@ void GameManagerUI::Start(App& app) {
     layout->onSelect = [this](ListItem& item) { Selected(item); };
     layout->onDeselect = [this] { Cleared(); };
 
-    TryDatabase("reading the games", [&] {
-        PlayerDbReader reader;
-        reader.OpenDB();
+    TryReading("reading the games", [&](PlayerDbReader& reader) {
         saved_ = reader.ReadSavedGames(currentPlayerRecord.playerID);
         finished_ = reader.ReadGameRecords(currentPlayerRecord.playerID);
-        reader.CloseDB();
     });
     Fill();
     Cleared();
@@ -373,22 +334,19 @@ void GameManagerUI::Cleared() {
 void GameManagerUI::UpdateGameNameBtn() {
     if (layout->selected == nullptr) return;
     const std::string newName = txtNewName->value;
-    if (IsBlankName(newName)) return ShowMessage(*message, DialogTexts::gameNameIsRequired);
+    if (IsBlankName(newName)) return message->ShowText(DialogTexts::gameNameIsRequired);
     if (IsGameNameTaken(newName, currentPlayerRecord.playerID)) {
-        return ShowMessage(*message, "Game name " + newName +
-                                         " is already taken, please chose a different game name.");
+        return message->ShowText("Game name " + newName +
+                                 " is already taken, please chose a different game name.");
     }
     const std::int32_t id = layout->selected->gameID;
-    const bool written = TryDatabase("renaming a game", [&] {
-        PlayerDbWriter writer;
-        writer.OpenDB();
+    const bool written = TryWriting("renaming a game", [&](PlayerDbWriter& writer) {
         if (savedGames)
             writer.UpdateSavedGames(id, newName);
         else
             writer.UpdateGameRecord(id, newName);
-        writer.CloseDB();
     });
-    if (!written) return ShowMessage(*message, DialogTexts::databaseError);
+    if (!written) return message->ShowText(DialogTexts::databaseError);
     if (savedGames) {
         for (auto& row : saved_)
             if (row.gameID == id) row.gameTitle = newName;
@@ -409,16 +367,13 @@ void GameManagerUI::DeleteBtn() {
 void GameManagerUI::Delete(PopUpYesNo::Anwser anwser) {
     if (anwser != PopUpYesNo::Anwser::Yes || layout->selected == nullptr) return;
     const std::int32_t id = layout->selected->gameID;
-    const bool written = TryDatabase("deleting a game", [&] {
-        PlayerDbWriter writer;
-        writer.OpenDB();
+    const bool written = TryWriting("deleting a game", [&](PlayerDbWriter& writer) {
         if (savedGames)
             writer.DeleteFromSavedGames(id);
         else
             writer.DeleteFromGameRecord(id);
-        writer.CloseDB();
     });
-    if (!written) return ShowMessage(*message, DialogTexts::databaseError);
+    if (!written) return message->ShowText(DialogTexts::databaseError);
     if (savedGames)
         std::erase_if(saved_, [id](const auto& row) { return row.gameID == id; });
     else

@@ -59,13 +59,6 @@ protected:
         AddPlayer("Bob");
     }
 
-    static void AddArchived(const PlayerDb::GameRecord& row) {
-        PlayerDbWriter writer;
-        writer.OpenDB();
-        writer.WriteToGamesRecords(row);
-        writer.CloseDB();
-    }
-
     void OpenFromMenu() {
         OpenMenu();
         Tap("btnGameHistory");
@@ -89,9 +82,9 @@ const std::vector<std::string> kEmptyInfo = {"Game Name:",   "AI Strength:",  "C
                                              "Game Result:", "Time Control:", "Moves Played:"};
 
 TEST_F(ArchiveListTest, TheMenuListsTheFirstProfilesGamesNumberedInOrder) {
-    AddArchived(Archived(1, "Ann-1", Moves({"e2e4", "e7e5", "g1f3"}), "1-0:Checkmate"));
-    AddArchived(Archived(2, "Bob-1", Moves({"d2d4"}), "0-1:Surrender"));
-    AddArchived(
+    AddFinishedGame(Archived(1, "Ann-1", Moves({"e2e4", "e7e5", "g1f3"}), "1-0:Checkmate"));
+    AddFinishedGame(Archived(2, "Bob-1", Moves({"d2d4"}), "0-1:Surrender"));
+    AddFinishedGame(
         Archived(1, "Ann-2", Moves({"d2d4", "d7d5"}), "1/2-1/2:Stalemate", "600+5", "9", false));
     OpenFromMenu();
     EXPECT_FALSE(automation->IsVisible("EmptyMarker"));
@@ -111,8 +104,8 @@ TEST_F(ArchiveListTest, TheMenuListsTheFirstProfilesGamesNumberedInOrder) {
 }
 
 TEST_F(ArchiveListTest, SelectingShowsTheGameAndTappingItAgainResetsEverything) {
-    AddArchived(Archived(1, "Ann-1", Moves({"e2e4", "e7e5", "g1f3"}), "1-0:Checkmate"));
-    AddArchived(Archived(1, "Ann-2", Moves({"d2d4"}), "0-1:OutOfTime", "600+5", "3", false));
+    AddFinishedGame(Archived(1, "Ann-1", Moves({"e2e4", "e7e5", "g1f3"}), "1-0:Checkmate"));
+    AddFinishedGame(Archived(1, "Ann-2", Moves({"d2d4"}), "0-1:OutOfTime", "600+5", "3", false));
     OpenFromMenu();
     Tap("Game1");
     automation->Advance(0.5f);
@@ -145,7 +138,7 @@ TEST_F(ArchiveListTest, ReviewCarriesTheGameToTheReviewScreen) {
     app->RegisterScene(SceneNames::GAME_REVIEW_SCENE,
                        [] { return std::make_unique<StandInScene>(); });
     const auto moves = Moves({"f2f3", "e7e5", "g2g4", "d8h4"});
-    AddArchived(Archived(1, "Ann-1", moves, "0-1:Checkmate", "300+2"));
+    AddFinishedGame(Archived(1, "Ann-1", moves, "0-1:Checkmate", "300+2"));
     GetSettingsStore().SetString(StoredKeys::GAME_PUZZLE, "x");
     OpenFromMenu();
     Tap("Game1");
@@ -165,8 +158,8 @@ TEST_F(ArchiveListTest, ReviewCarriesTheGameToTheReviewScreen) {
 }
 
 TEST_F(ArchiveListTest, FromHomeItListsTheCurrentProfilesGamesAndGoesBackHome) {
-    AddArchived(Archived(1, "Ann-1", Moves({"e2e4"}), "1-0:Checkmate"));
-    AddArchived(Archived(2, "Bob-1", Moves({"d2d4"}), "0-1:Checkmate"));
+    AddFinishedGame(Archived(1, "Ann-1", Moves({"e2e4"}), "1-0:Checkmate"));
+    AddFinishedGame(Archived(2, "Bob-1", Moves({"d2d4"}), "0-1:Checkmate"));
     GetSettingsStore().SetString(StoredKeys::USERNAME, "Bob");
     app->LoadScene(SceneNames::HOME_SCENE);
     automation->Frames(2);
@@ -192,7 +185,7 @@ TEST_F(ArchiveListTest, AnEmptyArchiveSaysSo) {
 TEST_F(ArchiveListTest, ADamagedGamePreviewsUpToItsFirstIllegalMove) {
     std::vector<std::uint16_t> moves = Moves({"e2e4", "e7e5"});
     moves.push_back(moves[1]);  // Black's move again, on White's turn
-    AddArchived(Archived(1, "Ann-1", moves, "1-0:Checkmate"));
+    AddFinishedGame(Archived(1, "Ann-1", moves, "1-0:Checkmate"));
     OpenFromMenu();
     Tap("Game1");
     automation->Advance(0.5f);
@@ -203,10 +196,10 @@ TEST_F(ArchiveListTest, ADamagedGamePreviewsUpToItsFirstIllegalMove) {
 
 TEST_F(ArchiveListTest, AFinishedGameIsOpenedFromTheHistoryAndSteppedThrough) {
     const auto moves = Moves({"e2e4", "e7e5", "d1h5", "d8g5"});
-    AddArchived(Archived(1, "Ann-1", moves, "1-0:Surrender", "600+0", "4"));
-    AddArchived(Archived(1, "Ann-2", Moves({"c2c4", "e7e5", "b1c3"}), "0-1:OutOfTime", "300+5", "0",
-                         false));
-    AddArchived(Archived(1, "Ann-3", Moves({"g1f3"}), "1/2-1/2:Repetition", "900+0", "2"));
+    AddFinishedGame(Archived(1, "Ann-1", moves, "1-0:Surrender", "600+0", "4"));
+    AddFinishedGame(Archived(1, "Ann-2", Moves({"c2c4", "e7e5", "b1c3"}), "0-1:OutOfTime", "300+5",
+                             "0", false));
+    AddFinishedGame(Archived(1, "Ann-3", Moves({"g1f3"}), "1/2-1/2:Repetition", "900+0", "2"));
     OpenFromMenu();
     Tap("Game1");
     automation->Advance(0.5f);
@@ -233,8 +226,8 @@ TEST_F(HomeAutoPlayTest, HomePlaysOneOfTheProfilesGamesOneMoveASecond) {
     // Ten half-moves: the playback counts moves, not characters of the stored text.
     const auto moves =
         Moves({"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5", "c2c3", "g8f6", "d2d4", "e5d4"});
-    AddArchived(Archived(2, "Bob-1", moves, "0-1:OutOfTime", "300+0", "3"));
-    AddArchived(Archived(1, "Ann-1", Moves({"d2d4"}), "1-0:Checkmate"));
+    AddFinishedGame(Archived(2, "Bob-1", moves, "0-1:OutOfTime", "300+0", "3"));
+    AddFinishedGame(Archived(1, "Ann-1", Moves({"d2d4"}), "1-0:Checkmate"));
     GetSettingsStore().SetString(StoredKeys::USERNAME, "Bob");
     app->LoadScene(SceneNames::HOME_SCENE);
     automation->Frames(2);
@@ -254,7 +247,7 @@ TEST_F(HomeAutoPlayTest, HomePlaysOneOfTheProfilesGamesOneMoveASecond) {
 }
 
 TEST_F(HomeAutoPlayTest, WithoutAGameNothingPlays) {
-    AddArchived(Archived(1, "Ann-1", Moves({"d2d4"}), "1-0:Checkmate"));
+    AddFinishedGame(Archived(1, "Ann-1", Moves({"d2d4"}), "1-0:Checkmate"));
     GetSettingsStore().SetString(StoredKeys::USERNAME, "Bob");
     app->LoadScene(SceneNames::HOME_SCENE);
     automation->Frames(2);

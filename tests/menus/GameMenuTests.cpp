@@ -38,30 +38,6 @@ protected:
         automation->Advance(0.3f);
     }
 
-    std::string MessageAfter(const std::string& button) {
-        Tap(button);
-        automation->Advance(0.3f);
-        if (!automation->IsVisible("PopUpMessage")) return "<no dialog>";
-        const std::string text = Read("PopUpMessage Message");
-        Tap("btnOk");
-        automation->Advance(0.3f);
-        return text;
-    }
-
-    static std::vector<PlayerDb::SavedGameRecord> Saved(std::int32_t playerID) {
-        PlayerDbReader reader;
-        reader.OpenDB();
-        auto rows = reader.ReadSavedGames(playerID);
-        reader.CloseDB();
-        return rows;
-    }
-    static std::vector<PlayerDb::GameRecord> Finished(std::int32_t playerID) {
-        PlayerDbReader reader;
-        reader.OpenDB();
-        auto rows = reader.ReadGameRecords(playerID);
-        reader.CloseDB();
-        return rows;
-    }
     static void AddFinished(const std::string& title, const std::string& moves) {
         PlayerDb::GameRecord row;
         row.playerID = 2;
@@ -69,10 +45,7 @@ protected:
         row.moves = moves;
         row.timeControll = "600+0";
         row.gameResult = "1-0:Checkmate";
-        PlayerDbWriter writer;
-        writer.OpenDB();
-        writer.WriteToGamesRecords(row);
-        writer.CloseDB();
+        AddFinishedGame(row);
     }
 };
 
@@ -81,20 +54,20 @@ TEST_F(GameMenuTest, SavingATitleKnownOnlyAmongFinishedGamesWritesTheSavedGame) 
     StartGame();
     OpenMenu();
     EXPECT_EQ(MessageAfter("btnMenuSave"), "The game was saved.");
-    ASSERT_EQ(Saved(2).size(), 1u);
-    EXPECT_EQ(Saved(2)[0].gameTitle, "Bob-1");
-    EXPECT_TRUE(Saved(1).empty());
+    ASSERT_EQ(SavedRows(2).size(), 1u);
+    EXPECT_EQ(SavedRows(2)[0].gameTitle, "Bob-1");
+    EXPECT_TRUE(SavedRows(1).empty());
     // Saving again rewrites the same row.
     EXPECT_EQ(MessageAfter("btnMenuSave"), "The game was saved.");
-    EXPECT_EQ(Saved(2).size(), 1u);
-    EXPECT_EQ(Finished(2).size(), 1u);
+    EXPECT_EQ(SavedRows(2).size(), 1u);
+    EXPECT_EQ(FinishedRows(2).size(), 1u);
 }
 
 TEST_F(GameMenuTest, SavingIsRefusedWhileTheComputerIsToMove) {
     StartGame(/*white=*/false);
     OpenMenu();
     EXPECT_EQ(MessageAfter("btnMenuSave"), "You can save the game on your own turn.");
-    EXPECT_TRUE(Saved(2).empty());
+    EXPECT_TRUE(SavedRows(2).empty());
     EXPECT_EQ(MessageAfter("btnMenuSaveAs"), "You can save the game on your own turn.");
     EXPECT_FALSE(automation->IsVisible("SaveAs"));
 }
@@ -118,8 +91,8 @@ TEST_F(GameMenuTest, SaveAsChecksTheNameAndSavesUnderIt) {
     automation->Type(" 2");
     EXPECT_EQ(MessageAfter("btnSaveAsSave"), "The game was saved.");
     EXPECT_FALSE(automation->IsVisible("SaveAs"));
-    ASSERT_EQ(Saved(2).size(), 1u);
-    EXPECT_EQ(Saved(2)[0].gameTitle, "Taken 2");
+    ASSERT_EQ(SavedRows(2).size(), 1u);
+    EXPECT_EQ(SavedRows(2)[0].gameTitle, "Taken 2");
 }
 
 TEST_F(GameMenuTest, AfterTheEndSavingUpdatesOnlyTheGamesOwnFinishedRow) {
@@ -133,11 +106,11 @@ TEST_F(GameMenuTest, AfterTheEndSavingUpdatesOnlyTheGamesOwnFinishedRow) {
     automation->Advance(3.0f);
     app->popups().HideAll(false);
     automation->Frames(2);
-    EXPECT_TRUE(Saved(2).empty()) << "the ended game's saved row goes";
-    ASSERT_EQ(Finished(2).size(), 2u);
+    EXPECT_TRUE(SavedRows(2).empty()) << "the ended game's saved row goes";
+    ASSERT_EQ(FinishedRows(2).size(), 2u);
     OpenMenu();
     EXPECT_EQ(MessageAfter("btnMenuSave"), "The game was saved.");
-    const auto rows = Finished(2);
+    const auto rows = FinishedRows(2);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].moves, "1234") << "the older game of that title is left as it was";
     EXPECT_EQ(rows[1].gameResult, "0-1:Surrender");
@@ -145,8 +118,8 @@ TEST_F(GameMenuTest, AfterTheEndSavingUpdatesOnlyTheGamesOwnFinishedRow) {
 
 TEST_F(GameMenuTest, LeavingAnUnsavedGameAsksFirst) {
     StartGame();
-    ASSERT_TRUE(automation->Screenshot(std::filesystem::path(CHESS_ARTIFACTS_DIR) /
-                                       "profile-game.png"));
+    ASSERT_TRUE(
+        automation->Screenshot(std::filesystem::path(CHESS_ARTIFACTS_DIR) / "profile-game.png"));
     OpenMenu();
     Tap("GameMenu/btnGoHome");
     automation->Advance(0.3f);

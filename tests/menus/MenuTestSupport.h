@@ -53,6 +53,57 @@ protected:
     // Lets popups finish their show or hide animation.
     void Settle() { automation->Advance(0.3f); }
 
+    // Loads a screen at once (no fade).
+    void Open(const char* scene) {
+        app->LoadScene(scene);
+        automation->Frames(2);
+        ASSERT_EQ(app->CurrentSceneName(), scene);
+    }
+
+    // Form input: typing into a field (a tap elsewhere ends the edit), a drop-down's entry.
+    void TypeInto(const std::string& field, const std::string& text) {
+        Tap(field);
+        automation->Type(text);
+        automation->Tap({540.0f, 100.0f});
+    }
+    void Choose(const std::string& dropdown, int index) {
+        Tap(dropdown);
+        Tap(dropdown + " Option " + std::to_string(index));
+    }
+
+    // The message the screen's dialog shows after a tap on `button` (closing it again), or
+    // "<no dialog>".
+    std::string MessageAfter(const std::string& button) {
+        Tap(button);
+        Settle();
+        if (!automation->IsVisible("PopUpMessage")) return "<no dialog>";
+        const std::string text = Read("PopUpMessage Message");
+        Tap("btnOk");
+        Settle();
+        return text;
+    }
+
+    static std::vector<PlayerDb::SavedGameRecord> SavedRows(std::int32_t playerID) {
+        PlayerDbReader reader;
+        reader.OpenDB();
+        auto rows = reader.ReadSavedGames(playerID);
+        reader.CloseDB();
+        return rows;
+    }
+    static std::vector<PlayerDb::GameRecord> FinishedRows(std::int32_t playerID) {
+        PlayerDbReader reader;
+        reader.OpenDB();
+        auto rows = reader.ReadGameRecords(playerID);
+        reader.CloseDB();
+        return rows;
+    }
+    static void AddFinishedGame(const PlayerDb::GameRecord& row) {
+        PlayerDbWriter writer;
+        writer.OpenDB();
+        writer.WriteToGamesRecords(row);
+        writer.CloseDB();
+    }
+
     static std::vector<PlayerDb::PlayerRecord> Players() {
         PlayerDbReader reader;
         reader.OpenDB();

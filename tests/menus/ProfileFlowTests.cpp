@@ -12,34 +12,6 @@ using testing::MenuTest;
 
 class ProfileFlowTest : public MenuTest {
 protected:
-    void Open(const char* scene) {
-        app->LoadScene(scene);
-        automation->Frames(2);
-        ASSERT_EQ(app->CurrentSceneName(), scene);
-    }
-
-    void TypeInto(const std::string& field, const std::string& text) {
-        Tap(field);
-        automation->Type(text);
-        automation->Tap({540.0f, 100.0f});  // a tap elsewhere ends the edit
-    }
-
-    void Choose(const std::string& dropdown, int index) {
-        Tap(dropdown);
-        Tap(dropdown + " Option " + std::to_string(index));
-    }
-
-    // The message the dialog shows after `button`, then closes it.
-    std::string MessageAfter(const std::string& button) {
-        Tap(button);
-        automation->Advance(0.3f);
-        if (!automation->IsVisible("PopUpMessage")) return "<no dialog>";
-        const std::string text = Read("PopUpMessage Message");
-        Tap("btnOk");
-        automation->Advance(0.3f);
-        return text;
-    }
-
     void Leave() { automation->Advance(1.2f); }
 
     static std::vector<std::string> Names() {

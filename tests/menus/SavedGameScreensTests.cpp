@@ -81,56 +81,21 @@ protected:
         MenuTest::TearDown();
     }
 
-    void Open(const char* scene) {
-        app->LoadScene(scene);
-        automation->Frames(2);
-        ASSERT_EQ(app->CurrentSceneName(), scene);
-    }
-    void TypeInto(const std::string& field, const std::string& text) {
-        Tap(field);
-        automation->Type(text);
-        automation->Tap({540.0f, 100.0f});
-    }
-    void Choose(const std::string& dropdown, int index) {
-        Tap(dropdown);
-        Tap(dropdown + " Option " + std::to_string(index));
-    }
-    std::string MessageAfter(const std::string& button) {
-        Tap(button);
-        automation->Advance(0.3f);
-        if (!automation->IsVisible("PopUpMessage")) return "<no dialog>";
-        const std::string text = Read("PopUpMessage Message");
-        Tap("btnOk");
-        automation->Advance(0.3f);
-        return text;
-    }
-    static void AddFinished(const PlayerDb::GameRecord& row) {
-        PlayerDbWriter writer;
-        writer.OpenDB();
-        writer.WriteToGamesRecords(row);
-        writer.CloseDB();
-    }
-    static std::vector<std::string> SavedTitles(std::int32_t playerID) {
-        PlayerDbReader reader;
-        reader.OpenDB();
+    template <typename Row>
+    static std::vector<std::string> Titles(const std::vector<Row>& rows) {
         std::vector<std::string> titles;
-        for (const auto& row : reader.ReadSavedGames(playerID)) titles.push_back(row.gameTitle);
-        reader.CloseDB();
+        for (const Row& row : rows) titles.push_back(row.gameTitle);
         return titles;
     }
-    static std::vector<std::string> FinishedTitles(std::int32_t playerID) {
-        PlayerDbReader reader;
-        reader.OpenDB();
-        std::vector<std::string> titles;
-        for (const auto& row : reader.ReadGameRecords(playerID)) titles.push_back(row.gameTitle);
-        reader.CloseDB();
-        return titles;
+    static std::vector<std::string> SavedTitles(std::int32_t id) { return Titles(SavedRows(id)); }
+    static std::vector<std::string> FinishedTitles(std::int32_t id) {
+        return Titles(FinishedRows(id));
     }
 };
 
 TEST_F(SavedGameScreensTest, TheCreationFormChecksInOrderAndFillsTheGame) {
     AddSavedGame(Saved(2, "Bob-1", ""));
-    AddFinished(Finished(2, "Bob-2"));
+    AddFinishedGame(Finished(2, "Bob-2"));
     AddSavedGame(Saved(2, "Duel", ""));
     Open(SceneNames::GAME_CREATION_SCENE);
     EXPECT_EQ(Read("drpDifficulty"), "Hard") << "the profile's default strength (index 4)";
@@ -273,7 +238,7 @@ TEST_F(SavedGameScreensTest, LoadingWaitsForTheBookAndGoesOnWhenItFails) {
 TEST_F(SavedGameScreensTest, TheManagerRenamesAndDeletesInBothLists) {
     AddSavedGame(Saved(2, "Bob-1", StoredMoves({"d2d4"})));
     AddSavedGame(Saved(2, "Bob-2", ""));
-    AddFinished(Finished(2, "Won"));
+    AddFinishedGame(Finished(2, "Won"));
     Open(SceneNames::GAME_MANAGER_SCENE);
     EXPECT_FALSE(automation->IsInteractable("btnRename"));
     EXPECT_FALSE(automation->IsInteractable("btnAction"));
