@@ -70,7 +70,7 @@ ListWithPreview::ListWithPreview(App& application, Node& screenRoot, Options opt
     btnBack = bar.btnBack;
     title = bar.title;
 
-    float listTop = TOP_BAR + 30.0f + options.listOffset;
+    float listTop = TOP_BAR + 30.0f;
     if (options.preview) {
         previewArea = root.Add<Node>("Preview");
         auto* frame = previewArea->Add<Quad>(
@@ -115,8 +115,8 @@ ListWithPreview::ListWithPreview(App& application, Node& screenRoot, Options opt
         }
     }
 
-    const float listBottom =
-        options.actionCaption.empty() ? CANVAS_HEIGHT - 40.0f : ACTION_Y - 80.0f;
+    listBottom = (options.actionCaption.empty() ? CANVAS_HEIGHT - 40.0f : ACTION_Y - 80.0f) -
+                 options.listBottomRoom;
     list = root.Add<ScrollView>("List", Vec2{1000.0f, listBottom - listTop});
     list->position = {CANVAS_WIDTH / 2, (listTop + listBottom) / 2};
     list->color = Color(0, 0, 0, 0);

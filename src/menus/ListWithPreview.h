@@ -47,8 +47,6 @@ public:
         // Number of info lines beside the preview board.
         int infoLines = 0;
         std::string actionCaption;
-        // Room left above the list (without a preview) for a screen's own controls.
-        float listOffset = 0.0f;
         // Room left below the list, above the action, for a screen's own controls.
         float listBottomRoom = 0.0f;
         // The strength and the two clocks of the previewed game under the preview board.
@@ -82,6 +80,8 @@ public:
     platform::Button* btnBack = nullptr;
     platform::Text* title = nullptr;
     platform::ScrollView* list = nullptr;
+    // The canvas y of the list's lower edge.
+    float listBottom = 0.0f;
     platform::Text* emptyMarker = nullptr;
     platform::Node* previewArea = nullptr;
     std::unique_ptr<Board> previewBoard;

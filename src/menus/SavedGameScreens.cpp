@@ -248,7 +248,7 @@ void GameManagerUI::Start(App& app) {
     drpTableView->onValueChanged = [this](int value) { TableViewDrp(value); };
 
     renamePanel = Root().Add<Node>("RenamePanel");
-    const float y = layout->list->position.y + layout->list->size.y / 2 + 90.0f;
+    const float y = layout->listBottom + 75.0f;
     txtOldName = renamePanel->Add<InputField>("txtOldName", Vec2{460.0f, 90.0f}, "Game");
     txtOldName->position = {290.0f, y};
     txtOldName->interactable = false;

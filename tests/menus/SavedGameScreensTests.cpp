@@ -244,6 +244,8 @@ TEST_F(SavedGameScreensTest, TheManagerRenamesAndDeletesInBothLists) {
     EXPECT_FALSE(automation->IsInteractable("btnAction"));
     Tap("Game1");
     EXPECT_EQ(Read("txtOldName"), "Bob-1");
+    ASSERT_TRUE(
+        automation->Screenshot(std::filesystem::path(CHESS_ARTIFACTS_DIR) / "game-manager.png"));
     EXPECT_EQ(MessageAfter("btnRename"), "Please enter a game name.");
     TypeInto("txtNewName", "Won");
     EXPECT_EQ(MessageAfter("btnRename"),
