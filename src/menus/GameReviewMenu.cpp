@@ -24,6 +24,8 @@ public:
 
 GameReviewMenu::GameReviewMenu(platform::App& app, SceneLoader& loader)
     : ExtendedMenu(app, loader, "GameReviewMenu") {
+    // Beside the back button: the gems counter has the right corner of the table.
+    btnSettings->position = {190.0f, 70.0f};
     btnGoHome->onClick = [this] { GoHomeBtn(); };
     btnLogOut->onClick = [this] { LogOutBtn(); };
 }

@@ -258,3 +258,41 @@ TEST_F(HomeAutoPlayTest, WithoutAGameNothingPlays) {
 
 }  // namespace
 }  // namespace chess
+
+namespace chess {
+namespace {
+
+TEST_F(ArchiveListTest, AReviewFromHomeHasTheSlideInMenuThatGoesHomeWithoutTheGame) {
+    AddFinishedGame(Archived(2, "Bob-1", Moves({"e2e4"}), "1-0:Checkmate"));
+    GetSettingsStore().SetString(StoredKeys::USERNAME, "Bob");
+    app->LoadScene(SceneNames::HOME_SCENE);
+    automation->Frames(2);
+    Tap("btnReviewGame");
+    automation->Advance(1.2f);
+    Tap("Game1");
+    automation->Advance(0.5f);  // the review button slides in
+    Tap("btnAction");
+    automation->Advance(1.2f);
+    ASSERT_EQ(app->CurrentSceneName(), SceneNames::GAME_REVIEW_SCENE);
+    EXPECT_EQ(ChessGameDataManager::Instance().chessGameData.gameTitle, "Bob-1");
+    Tap("GameReviewMenu/btnSettings");
+    automation->Advance(0.3f);
+    Tap("GameReviewMenu/btnGoHome");
+    automation->Advance(1.2f);
+    EXPECT_EQ(app->CurrentSceneName(), SceneNames::HOME_SCENE);
+    EXPECT_EQ(ChessGameDataManager::Instance().chessGameData.gameTitle, "");
+}
+
+TEST_F(ArchiveListTest, AReviewFromTheTabbedMenuHasNoSlideInMenu) {
+    AddFinishedGame(Archived(1, "Ann-1", Moves({"e2e4"}), "1-0:Checkmate"));
+    OpenFromMenu();
+    Tap("Game1");
+    automation->Advance(0.5f);  // the review button slides in
+    Tap("btnAction");
+    automation->Advance(1.2f);
+    ASSERT_EQ(app->CurrentSceneName(), SceneNames::GAME_REVIEW_SCENE);
+    EXPECT_EQ(automation->Find("GameReviewMenu"), nullptr);
+}
+
+}  // namespace
+}  // namespace chess
