@@ -29,8 +29,12 @@ public:
         GameScene::Start(app);
         if (Carried().playerID == 0) return;
         auto* loader = Root().Add<SceneLoader>(app);
+        auto* menu = Root().Add<GameMenu>(app, *loader, Table());
         // The dialogs after the menu, so that they are over it and take the taps first.
-        Root().Add<GameMenu>(app, *loader, Table())->AddDialogs(Root());
+        menu->AddDialogs(Root());
+        // A profile game has its own title, and back leaves it as home in the menu does.
+        Table().gameUI->SetGameTitle(Carried().gameTitle);
+        Table().nodes.btnBack->onClick = [menu] { menu->GoHomeBtn(); };
     }
 };
 

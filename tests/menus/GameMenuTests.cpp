@@ -135,6 +135,23 @@ TEST_F(GameMenuTest, LeavingAnUnsavedGameAsksFirst) {
     EXPECT_EQ(ChessGameDataManager::Instance().chessGameData.gameTitle, "");
 }
 
+TEST_F(GameMenuTest, TheGameShowsItsTitleAndBackAsksLikeHome) {
+    StartGame();
+    EXPECT_EQ(Read("gameTitle"), "Bob-1");
+    Tap("btnBack");
+    Settle();
+    EXPECT_EQ(Read("PopUpYesNo Message"), "The game is not saved. Leave it anyway?");
+    Tap("btnNo");
+    Settle();
+    OpenMenu();
+    EXPECT_EQ(MessageAfter("btnMenuSave"), "The game was saved.");
+    Tap("GameMenu/btnReturn");
+    Settle();
+    Tap("btnBack");
+    automation->Advance(1.5f);
+    EXPECT_EQ(app->CurrentSceneName(), SceneNames::HOME_SCENE);
+}
+
 TEST_F(GameMenuTest, TheTabbedMenusGamesHaveNoGameMenu) {
     ChessGameDataManager::Instance().chessGameData = ComputerGameSetup("0", true, 600, 0, "Ann");
     app->LoadScene(SceneNames::GAME_SCENE);
