@@ -269,7 +269,12 @@ void ChessAiPlugin::HostOutCallback(const char* str) {
     std::optional<std::string> raise;
     {
         std::lock_guard<std::mutex> lock(gResultsMutex);
-        if (text.find("moveOptions") != std::string::npos) {
+        if (text.rfind("info depth ", 0) == 0) {
+            // With several lines of play only the best one's report is kept.
+            if (text.find(" multipv ") == std::string::npos ||
+                text.find(" multipv 1 ") != std::string::npos)
+                gResults.aiLastInfoStr = text;
+        } else if (text.find("moveOptions") != std::string::npos) {
             gResults.aiSearchResultMovesStr = text;
         } else if (text.find("moveScores") != std::string::npos) {
             gResults.aiSearchResultScoresStr = text;
