@@ -79,9 +79,10 @@ void GameDataDisplay::SetComputerThinking(bool isThinking) {
 void GameDataDisplay::ShowThinking() {
     if (thinking == nullptr) return;
     thinking->active = hintThinking_ || computerThinking_;
+    if (board == nullptr) return;
     // On the row of the side that thinks (the mark's parent spans the canvas).
     const platform::Text* name = computerThinking_ ? OpponentName() : PlayerName();
-    if (board != nullptr && name != nullptr) thinking->position.y = name->CanvasPosition().y;
+    if (name != nullptr) thinking->position.y = name->CanvasPosition().y;
 }
 
 bool GameDataDisplay::ThinkingShown() const { return thinking != nullptr && thinking->active; }

@@ -72,8 +72,8 @@ void PlayerPanel(Node& root, const std::string& side, float y, GameView::Nodes& 
         auto* thinking = root.Add<Node>("thinking");
         thinking->position = {630.0f, y};
         auto* dots = thinking->Add<platform::BusyDots>("thinking Icon", 16.0f, GEMS_COLOR);
-        dots->position = {-70.0f, 0.0f};
-        Label(*thinking, "thinking Text", "Thinking...", 30.0f, {40.0f, 0.0f},
+        dots->position = {-130.0f, 0.0f};
+        Label(*thinking, "thinking Text", "Thinking...", 30.0f, {20.0f, 0.0f},
               TextAnchor::MiddleCenter, palette::TEXT_SECONDARY);
         thinking->active = false;
         nodes.thinking = thinking;
@@ -185,6 +185,8 @@ GameView::Nodes GameView::Build(platform::App& app, platform::Node& root) {
     auto* progress = root.Add<Quad>("progressIndicator", Vec2{220.0f, 96.0f}, palette::PANEL);
     progress->position = {BOARD_CENTER_X, BOARD_CENTER_Y};
     progress->drawOrder = 50;
+    // Its own sort group: the dots draw with the panel, not among the board's squares.
+    progress->sortGroup = true;
     progress->cornerRadius = 18.0f;
     progress->borderColor = palette::BORDER;
     progress->borderWidth = 2.0f;

@@ -1,6 +1,8 @@
 // What a player notices on the game screen: the pause before the result, the highlight after a
 // take-back, the clock under an advertisement and under a script's time scale, the move log's
 // rows, drag and drop, the resign confirmation, the computer's thinking mark and its figures.
+#include <SDL.h>
+
 #include <map>
 #include <sstream>
 
@@ -25,6 +27,21 @@ protected:
         if (colon == std::string::npos) return -1;
         return std::stoi(text.substr(0, colon)) * 60 + std::stoi(text.substr(colon + 1));
     }
+    // The drawn colour at a canvas point (the picture is the canvas, one pixel a unit).
+    platform::Color PixelAt(platform::Vec2 point) {
+        SDL_Surface* picture = app->CaptureScreen();
+        EXPECT_NE(picture, nullptr);
+        if (picture == nullptr) return {};
+        const int x = static_cast<int>(point.x * picture->w / platform::CANVAS_WIDTH);
+        const int y = static_cast<int>(point.y * picture->h / platform::CANVAS_HEIGHT);
+        const auto* row = static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch;
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(
+            *reinterpret_cast<const Uint32*>(row + x * picture->format->BytesPerPixel) & 0xFFFFFF,
+            picture->format, &r, &g, &b);
+        SDL_FreeSurface(picture);
+        return platform::Color::Rgba8(r, g, b);
+    }
     platform::Quad* Box(const std::string& name) {
         return static_cast<platform::Quad*>(bot->Find(name));
     }
@@ -45,6 +62,9 @@ TEST_F(GameScreenFeelTest, TheResultPauseShowsMovingDotsOnAPanelJustAroundThem) 
         const platform::Rect shown = bot->Find(dot)->CanvasRect();
         EXPECT_TRUE(panel.Intersect(shown).w == shown.w && panel.Intersect(shown).h == shown.h);
     }
+    // The dots are drawn on the panel, not hidden under it.
+    const platform::Vec2 middle = bot->Find("progressIndicator Dots Dot2")->CanvasRect().Center();
+    EXPECT_NE(PixelAt(middle), platform::palette::PANEL);
     // The panel is the dots' size plus a margin, not a box over the board.
     EXPECT_LT(panel.w, 3.0f * bot->Find("progressIndicator Dots")->CanvasRect().w);
     const float before = bot->Opacity("progressIndicator Dots Dot1");
@@ -64,10 +84,16 @@ TEST_F(GameScreenFeelTest, AfterATakeBackTheHighlightShowsTheMoveNowLast) {
         std::vector<std::string> plain;
     };
     const Case cases[] = {
-        {"friend game, one move back", true, {"b1c3", "e7e5", "d2d4"}, {"e7", "e5"},
+        {"friend game, one move back",
+         true,
+         {"b1c3", "e7e5", "d2d4"},
+         {"e7", "e5"},
          {"d2", "d4", "b1", "c3"}},
-        {"against the computer, two moves back", false, {"b1c3", "e7e5", "d2d4", "d7d5"},
-         {"e7", "e5"}, {"d2", "d4", "d7", "d5"}},
+        {"against the computer, two moves back",
+         false,
+         {"b1c3", "e7e5", "d2d4", "d7d5"},
+         {"e7", "e5"},
+         {"d2", "d4", "d7", "d5"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,6 +108,8 @@ TEST_F(GameScreenFeelTest, AfterATakeBackTheHighlightShowsTheMoveNowLast) {
         }
         Tap("btnUndo");
         bot->Advance(0.1f);
+        ASSERT_TRUE(bot->Screenshot(ArtifactPath(std::string("game-undo-highlight-") +
+                                                 (c.friendGame ? "friend" : "computer") + ".png")));
         for (const std::string& square : c.highlighted)
             EXPECT_NE(SquareColor(square), normal[square]) << square << " is the last move";
         for (const std::string& square : c.plain)
@@ -124,9 +152,8 @@ TEST_F(GameScreenFeelTest, AScriptsTimeScaleRunsTheChessClockFaster) {
 
 TEST_F(GameScreenFeelTest, TheMoveLogShowsFiveWholeRows) {
     StartGame("", true, /*friendGame=*/true);
-    const std::vector<std::string> moves = {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6",
-                                            "d2d3", "f8c5", "c2c3", "d7d6", "b1d2", "c8e6",
-                                            "d1e2", "d8e7"};
+    const std::vector<std::string> moves = {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6", "d2d3",
+                                            "f8c5", "c2c3", "d7d6", "b1d2", "c8e6", "d1e2", "d8e7"};
     for (size_t played = 0; played < moves.size(); ++played) {
         PlayMove(moves[played]);
         const platform::Rect log = bot->Find("moveLog")->CanvasRect();
