@@ -192,6 +192,11 @@ void ChessAiPlugin::NewGame(const std::string& multiPV) {
     // The engine ends a running search when a new game or position arrives and still answers
     // it; that answer belongs to the old request.
     DiscardPendingSearches();
+    {
+        // The last search report belongs to the game before.
+        std::lock_guard<std::mutex> lock(gResultsMutex);
+        gResults.aiLastInfoStr.reset();
+    }
     Send("ucinewgame");
     SetContempt(ChessAiConfig::SF_CONTEMPT);
     SetPonder(ChessAiConfig::SF_PONDER);

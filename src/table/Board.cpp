@@ -166,6 +166,8 @@ void Board::LoadPosition(ChessGameDataManager& manager) {
         inputManager->localPosition = Position();
         for (std::uint16_t m : central.moves) inputManager->localPosition.MakeMove(m);
     }
+    // A resumed game shows its last move as a played one would.
+    ShowLastMoveOfCentral();
 }
 
 void Board::MakeMove(std::uint16_t move, bool animate) {

@@ -47,10 +47,10 @@ TEST(UciInfoLine, MateScoresBoundsAndUnknownFields) {
 }
 
 TEST(UciInfoLine, RefusesOtherLinesAndUnreadableNumbers) {
-    for (const char* line : {"bestmove e2e4 ponder e7e5", "info string fen startpos",
-                             "info nodes 100", "info depth", "info depth x score cp 1",
-                             "info depth 3 score cp", "info depth 3 score wdl 1 2 3",
-                             "info depth 3 nodes 12abc", "moveOptions e2e4 d2d4", ""}) {
+    for (const char* line :
+         {"bestmove e2e4 ponder e7e5", "info string fen startpos", "info nodes 100", "info depth",
+          "info depth x score cp 1", "info depth 3 score cp", "info depth 3 score wdl 1 2 3",
+          "info depth 3 nodes 12abc", "moveOptions e2e4 d2d4", ""}) {
         SCOPED_TRACE(line);
         EXPECT_FALSE(ReadUciInfoLine(line));
     }

@@ -105,6 +105,9 @@ TEST_F(GameScreenFeelTest, AfterATakeBackTheHighlightShowsTheMoveNowLast) {
             for (const std::string& move : c.moves) PlayMove(move);
         } else {
             ResumeGame("0", true, c.moves);
+            // A resumed game shows its last move too.
+            EXPECT_NE(SquareColor("d5"), normal["d5"]);
+            EXPECT_NE(SquareColor("d7"), normal["d7"]);
         }
         Tap("btnUndo");
         bot->Advance(0.1f);
