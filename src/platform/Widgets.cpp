@@ -445,6 +445,12 @@ void ScrollView::OnDrag(Vec2 canvasDelta) {
     SetOffset(offset_ - delta);
 }
 
-void ScrollView::OnWheel(float steps) { SetOffset(offset_ - steps * wheelStep); }
+void ScrollView::OnDragEnd() { SetOffset(Snapped(offset_)); }
+
+void ScrollView::OnWheel(float steps) { SetOffset(Snapped(offset_ - steps * wheelStep)); }
+
+float ScrollView::Snapped(float offset) const {
+    return snapStep > 0.0f ? std::round(offset / snapStep) * snapStep : offset;
+}
 
 }  // namespace chess::platform

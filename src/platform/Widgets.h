@@ -155,6 +155,8 @@ public:
     Node* content;
     Axis axis;
     float wheelStep = 90.0f;
+    // When set, a drag or a wheel turn comes to rest on a multiple of it (whole rows).
+    float snapStep = 0.0f;
 
     float Offset() const { return offset_; }
     float MaxOffset();
@@ -170,10 +172,12 @@ public:
     std::string_view TypeName() const override { return "ScrollView"; }
     bool HandlesDrag() const override { return true; }
     void OnDrag(Vec2 canvasDelta) override;
+    void OnDragEnd() override;
     void OnWheel(float steps) override;
 
 private:
     void Place();
+    float Snapped(float offset) const;
     float offset_ = 0.0f;
 };
 

@@ -134,6 +134,8 @@ GameView::Nodes GameView::Build(platform::App& app, platform::Node& root) {
     nodes.moveLog = nodes.gameDisplay->Add<platform::ScrollView>(
         "moveLog", Vec2{1040.0f, TurnReportDisplay::ROW_HEIGHT * TurnReportDisplay::VISIBLE_ROWS});
     nodes.moveLog->position = {0.0f, -65.0f};
+    nodes.moveLog->snapStep = TurnReportDisplay::ROW_HEIGHT;
+    nodes.moveLog->wheelStep = TurnReportDisplay::ROW_HEIGHT;
     nodes.moveLog->color = palette::PANEL;
     auto* row = nodes.gameDisplay->Add<Node>("buttonRow");
     row->position = {0.0f, 100.0f};

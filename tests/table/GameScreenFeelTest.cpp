@@ -172,6 +172,15 @@ TEST_F(GameScreenFeelTest, TheMoveLogShowsFiveWholeRows) {
         }
         EXPECT_EQ(whole, std::min<int>(5, static_cast<int>((played + 2) / 2)));
     }
+    // Scrolled back by hand half a row's worth and more, it still comes to rest on whole rows.
+    const platform::Rect log = bot->Find("moveLog")->CanvasRect();
+    bot->Drag(log.Center(), log.Center() + platform::Vec2{0.0f, 57.0f});
+    for (int row = 1; row <= 7; ++row) {
+        const platform::Rect rect = bot->Find("LogRow" + std::to_string(row))->CanvasRect();
+        const float shown = log.Intersect(rect).h;
+        EXPECT_TRUE(shown >= rect.h - 0.01f || shown <= 0.01f) << "LogRow" << row << " is cut";
+    }
+    EXPECT_TRUE(bot->IsVisible("LogRow1") || bot->IsVisible("LogRow2")) << "it did scroll back";
     ASSERT_TRUE(bot->Screenshot(ArtifactPath("game-move-log.png")));
 }
 
