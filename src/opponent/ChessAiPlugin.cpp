@@ -192,6 +192,11 @@ void ChessAiPlugin::NewGame(const std::string& multiPV) {
     // The engine ends a running search when a new game or position arrives and still answers
     // it; that answer belongs to the old request.
     DiscardPendingSearches();
+    {
+        // The last search report belongs to the game before.
+        std::lock_guard<std::mutex> lock(gResultsMutex);
+        gResults.aiLastInfoStr.reset();
+    }
     Send("ucinewgame");
     SetContempt(ChessAiConfig::SF_CONTEMPT);
     SetPonder(ChessAiConfig::SF_PONDER);
@@ -269,7 +274,12 @@ void ChessAiPlugin::HostOutCallback(const char* str) {
     std::optional<std::string> raise;
     {
         std::lock_guard<std::mutex> lock(gResultsMutex);
-        if (text.find("moveOptions") != std::string::npos) {
+        if (text.rfind("info depth ", 0) == 0) {
+            // With several lines of play only the best one's report is kept.
+            if (text.find(" multipv ") == std::string::npos ||
+                text.find(" multipv 1 ") != std::string::npos)
+                gResults.aiLastInfoStr = text;
+        } else if (text.find("moveOptions") != std::string::npos) {
             gResults.aiSearchResultMovesStr = text;
         } else if (text.find("moveScores") != std::string::npos) {
             gResults.aiSearchResultScoresStr = text;

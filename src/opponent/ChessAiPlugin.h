@@ -23,6 +23,8 @@ struct AiResults {
     std::optional<std::string> aiSearchResultMovesStr;
     std::optional<std::string> aiSearchResultScoresStr;
     std::optional<std::string> aiBestMoveStr;
+    // The last search report of the first line of play ("info depth ... pv ...").
+    std::optional<std::string> aiLastInfoStr;
 };
 
 using ResultDelegate = std::function<void(const std::string& strResult)>;

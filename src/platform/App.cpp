@@ -20,8 +20,6 @@ App*& CurrentSlot() {
     return current;
 }
 
-constexpr float DRAG_THRESHOLD = 14.0f;  // canvas units a press moves before it becomes a drag
-
 std::unique_ptr<Node> MakeLayer(const std::string& name) {
     auto layer = std::make_unique<Node>(name);
     layer->sortGroup = true;
@@ -346,7 +344,7 @@ void App::Dispatch(const PendingEvent& event) {
             const Vec2 delta = event.position - lastPointer_;
             lastPointer_ = event.position;
             if (!input.Down() || dragTarget_ == nullptr || dragToken_.expired()) break;
-            if (!dragging_ && (event.position - pressPoint_).Length() >= DRAG_THRESHOLD) {
+            if (!dragging_ && (event.position - pressPoint_).Length() >= Input::DRAG_THRESHOLD) {
                 dragging_ = true;
                 // A drag is not a click: the pressed control lets go.
                 if (pressTarget_ != nullptr && !pressToken_.expired())

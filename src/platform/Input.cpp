@@ -13,7 +13,14 @@ void Input::SetPress(Vec2 canvas, bool overUi) {
     pressed_ = true;
     down_ = true;
     position_ = canvas;
+    pressPosition_ = canvas;
     pressOverUi_ = overUi;
+    dragged_ = false;
+}
+
+void Input::SetMove(Vec2 canvas) {
+    position_ = canvas;
+    if (down_ && (canvas - pressPosition_).Length() >= DRAG_THRESHOLD) dragged_ = true;
 }
 
 void Input::SetRelease(Vec2 canvas) {

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Graphics.h"
@@ -59,6 +60,8 @@ Button::Button(std::string nodeName, Vec2 buttonSize, std::string caption, Color
 void Button::SetInteractable(bool usable) {
     interactable = usable;
     opacity = usable ? 1.0f : 0.8f;
+    const float content = usable ? 1.0f : DISABLED_CONTENT_OPACITY;
+    for (size_t i = 0; i < ChildCount(); ++i) Child(i)->opacity = content;
 }
 
 void Button::SetStyle(Style style) {
@@ -90,6 +93,30 @@ void Button::Draw(Graphics& graphics, const DrawState& state) {
 
 void Button::OnClick() {
     if (onClick) onClick();
+}
+
+BusyDots::BusyDots(std::string nodeName, float dotSize, Color dotColor)
+    : Node(std::move(nodeName)) {
+    const float gap = dotSize * 0.6f;
+    size = {3.0f * dotSize + 2.0f * gap, dotSize};
+    for (int i = 0; i < 3; ++i) {
+        auto* dot =
+            Add<Quad>(name + " Dot" + std::to_string(i + 1), Vec2{dotSize, dotSize}, dotColor);
+        dot->cornerRadius = dotSize * 0.5f;
+        dot->position = {(static_cast<float>(i) - 1.0f) * (dotSize + gap), 0.0f};
+        dots_[i] = dot;
+    }
+    Update(0.0f, 0.0f);
+}
+
+void BusyDots::Update(float, float realDelta) {
+    // One wave a second; each dot lags the one before it by a third of it.
+    constexpr float PI = 3.14159265f;
+    phase_ = std::fmod(phase_ + realDelta, 1.0f);
+    for (int i = 0; i < 3; ++i) {
+        const float wave = std::sin(2.0f * PI * (phase_ - static_cast<float>(i) / 3.0f));
+        dots_[i]->opacity = 0.3f + 0.7f * std::max(0.0f, wave);
+    }
 }
 
 Toggle::Toggle(std::string nodeName, Vec2 toggleSize, std::string caption)
@@ -418,6 +445,12 @@ void ScrollView::OnDrag(Vec2 canvasDelta) {
     SetOffset(offset_ - delta);
 }
 
-void ScrollView::OnWheel(float steps) { SetOffset(offset_ - steps * wheelStep); }
+void ScrollView::OnDragEnd() { SetOffset(Snapped(offset_)); }
+
+void ScrollView::OnWheel(float steps) { SetOffset(Snapped(offset_ - steps * wheelStep)); }
+
+float ScrollView::Snapped(float offset) const {
+    return snapStep > 0.0f ? std::round(offset / snapStep) * snapStep : offset;
+}
 
 }  // namespace chess::platform

@@ -26,10 +26,12 @@ public:
 
 // A push button: a rounded panel with a caption (and an optional icon). A click is a press and
 // a release over it. Refused buttons are made unusable with SetInteractable(false), which draws
-// them at opacity 0.8 with a greyer fill (1 when usable).
+// them at opacity 0.8 with a greyer fill and dims what is on them (caption, icon and any other
+// child) to DISABLED_CONTENT_OPACITY, so refused reads as refused at a glance.
 class Button : public Quad {
 public:
     enum class Style { Filled, Outline };
+    static constexpr float DISABLED_CONTENT_OPACITY = 0.45f;
     Button(std::string nodeName, Vec2 buttonSize, std::string caption = {},
            Color fill = palette::ACCENT);
 
@@ -153,6 +155,8 @@ public:
     Node* content;
     Axis axis;
     float wheelStep = 90.0f;
+    // When set, a drag or a wheel turn comes to rest on a multiple of it (whole rows).
+    float snapStep = 0.0f;
 
     float Offset() const { return offset_; }
     float MaxOffset();
@@ -168,11 +172,29 @@ public:
     std::string_view TypeName() const override { return "ScrollView"; }
     bool HandlesDrag() const override { return true; }
     void OnDrag(Vec2 canvasDelta) override;
+    void OnDragEnd() override;
     void OnWheel(float steps) override;
 
 private:
     void Place();
+    float Snapped(float offset) const;
     float offset_ = 0.0f;
+};
+
+// A busy mark: three dots that pulse one after the other (on real time, so they move while game
+// time is paused). Sized to its dots; give it a panel behind it where it stands on a picture.
+class BusyDots : public Node {
+public:
+    BusyDots(std::string nodeName, float dotSize, Color dotColor = palette::TEXT);
+
+    Node* Dot(int index) const { return dots_[index]; }
+
+    void Update(float, float realDelta) override;
+    std::string_view TypeName() const override { return "BusyDots"; }
+
+private:
+    Node* dots_[3] = {nullptr, nullptr, nullptr};
+    float phase_ = 0.0f;
 };
 
 // Where open dropdown lists go: a layer above the scene and the popups (set by the app).

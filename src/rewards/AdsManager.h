@@ -31,7 +31,7 @@ public:
     bool IsInterstitialAvailable() const;
 
     static constexpr std::int32_t REWARD_VIDEO_GEMS = 30;
-    static constexpr const char* REWARD_VIDEO_TOAST = "Congratulations! You rewarded 30 gems";
+    static constexpr const char* REWARD_VIDEO_TOAST = "Congratulations! You earned 30 gems";
 
     std::int32_t counter = 1;
 

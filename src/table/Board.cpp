@@ -166,6 +166,8 @@ void Board::LoadPosition(ChessGameDataManager& manager) {
         inputManager->localPosition = Position();
         for (std::uint16_t m : central.moves) inputManager->localPosition.MakeMove(m);
     }
+    // A resumed game shows its last move as a played one would.
+    ShowLastMoveOfCentral();
 }
 
 void Board::MakeMove(std::uint16_t move, bool animate) {
@@ -231,7 +233,19 @@ void Board::TakeBack(bool isTwoStep) {
         for (std::uint16_t m : central.moves) inputManager->localPosition.MakeMove(m);
     }
     whiteToMove = restored.sideToMove == 1;
+    ShowLastMoveOfCentral();
     if (engineManager->updateLables) engineManager->RefreshPositionLabels();
+}
+
+void Board::ShowLastMoveOfCentral() {
+    if (inputManager == nullptr) return;
+    const Position& central = engineManager->chessEngine->centralPosition;
+    if (central.moves.empty()) {
+        inputManager->HighlightLastMove(-1, -1);
+        return;
+    }
+    const std::uint16_t last = central.moves.back();
+    inputManager->HighlightLastMove(Move::GetFrom(last), Move::GetTo(last));
 }
 
 void Board::TakeBackPuzzle() {
@@ -242,6 +256,7 @@ void Board::TakeBackPuzzle() {
     LoadFEN(restored.piecePlacment, false);
     if (inputManager != nullptr) inputManager->localPosition.LoadFEN(restored);
     whiteToMove = !whiteToMove;
+    ShowLastMoveOfCentral();
 }
 
 std::uint16_t Board::GetMove() {

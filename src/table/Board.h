@@ -71,6 +71,9 @@ public:
     bool ArrowShown() const;
     // Stops every piece animation (LoadFEN does it before redrawing).
     void StopAnimations();
+    // After a take-back: the last-move highlight shows the central position's last move, or
+    // nothing at the start.
+    void ShowLastMoveOfCentral();
 
     platform::App& app;
     std::string fenDefault = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";

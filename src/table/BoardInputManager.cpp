@@ -37,23 +37,63 @@ bool BoardInputManager::PlayersPiece(const Piece& piece) const {
 }
 
 void BoardInputManager::Update() {
-    // The F key (full screen) is the app's own; the board reads only presses.
-    if (!interactable || !takeHumanInpuit || parrentBoard == nullptr) return;
-    if (!app.input.Pressed() || app.input.PressOverUi()) return;
+    // The F key (full screen) is the app's own; the board reads presses and drags.
+    if (!interactable || !takeHumanInpuit || parrentBoard == nullptr) {
+        dragFrom_ = -1;
+        return;
+    }
+    if (app.input.Pressed() && !app.input.PressOverUi()) ReadPress();
+    if (dragFrom_ >= 0) FollowDrag();
+}
+
+void BoardInputManager::ReadPress() {
+    dragFrom_ = -1;
     const int square = GetIndexUnderMouse();
     if (movementState == MousePieceMovementState::None) {
         if (square >= 0 && parrentBoard->pieces[static_cast<size_t>(square)]) Select(square);
+    } else if (selectedPiece != nullptr) {
+        const int from = selectedPiece->file + 8 * selectedPiece->rank;
+        if (square >= 0 && square != from) {
+            if (IsLegal(from, square)) {
+                TryToMakeMove(from, square, true);
+            } else if (parrentBoard->pieces[static_cast<size_t>(square)]) {
+                Deselect();
+                Select(square);
+            }
+        }
+    }
+    // A press on the player's selected piece may become a drag of it.
+    if (selectedPiece != nullptr && PlayersPiece(*selectedPiece) &&
+        square == selectedPiece->file + 8 * selectedPiece->rank) {
+        dragFrom_ = square;
+    }
+}
+
+void BoardInputManager::FollowDrag() {
+    if (selectedPiece == nullptr || selectedPiece->file + 8 * selectedPiece->rank != dragFrom_) {
+        dragFrom_ = -1;
         return;
     }
-    if (movementState != MousePieceMovementState::Selected || selectedPiece == nullptr) return;
-    const int from = selectedPiece->file + 8 * selectedPiece->rank;
-    if (square < 0 || square == from) return;
-    if (IsLegal(from, square)) {
-        TryToMakeMove(from, square, true);
-    } else if (parrentBoard->pieces[static_cast<size_t>(square)]) {
-        Deselect();
-        Select(square);
+    if (app.input.Dragging()) {
+        movementState = MousePieceMovementState::Dragging;
+        platform::Node* sprite = selectedPiece->piece;
+        sprite->position = sprite->Parent()->ToLocal(app.input.Position());
+        return;
     }
+    if (app.input.DragReleased()) {
+        const int from = dragFrom_;
+        const int to = GetIndexUnderMouse();
+        dragFrom_ = -1;
+        movementState = MousePieceMovementState::Selected;
+        // The piece is already over its target: no slide. Anywhere else it goes back.
+        if (to >= 0 && to != from && IsLegal(from, to))
+            TryToMakeMove(from, to, false);
+        else
+            selectedPiece->ResetPosition();
+        return;
+    }
+    // Released without moving: it was a tap.
+    if (!app.input.Down()) dragFrom_ = -1;
 }
 
 void BoardInputManager::Select(int squareIndex) {
@@ -208,16 +248,7 @@ void BoardInputManager::MakeMove(int from, int to, bool animate) {
     PlayMoveSound(move);
     parrentBoard->MakeMove(move, animate);
     Deselect();
-    for (Square*& square : lastMoveSquares) {
-        if (square != nullptr) square->Highlighted(false);
-        square = nullptr;
-    }
-    if (HighlightLastMoveManager::Instance().IsHighlightLastMoveOn()) {
-        lastMoveSquares[0] = parrentBoard->squares[static_cast<size_t>(from)].get();
-        lastMoveSquares[1] = parrentBoard->squares[static_cast<size_t>(to)].get();
-        lastMoveSquares[0]->Highlighted(true);
-        lastMoveSquares[1]->Highlighted(true);
-    }
+    HighlightLastMove(from, to);
     Position& central = engineManager->chessEngine->centralPosition;
     if (central.useClock && central.clock) {
         central.clock->NextPlayersTurn();
@@ -234,6 +265,18 @@ void BoardInputManager::MakeMove(int from, int to, bool animate) {
     if (gameUI != nullptr) gameUI->SetHintInteractable(true);
     if (central.gameState != Position::GameState::OnGoing) EndGame();
     if (chessGameDataManager != nullptr) chessGameDataManager->chessGameData.saved = false;
+}
+
+void BoardInputManager::HighlightLastMove(int from, int to) {
+    for (Square*& square : lastMoveSquares) {
+        if (square != nullptr) square->Highlighted(false);
+        square = nullptr;
+    }
+    if (from < 0 || to < 0 || !HighlightLastMoveManager::Instance().IsHighlightLastMoveOn()) return;
+    lastMoveSquares[0] = parrentBoard->squares[static_cast<size_t>(from)].get();
+    lastMoveSquares[1] = parrentBoard->squares[static_cast<size_t>(to)].get();
+    lastMoveSquares[0]->Highlighted(true);
+    lastMoveSquares[1]->Highlighted(true);
 }
 
 void BoardInputManager::EndGame() {

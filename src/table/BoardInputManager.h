@@ -41,6 +41,9 @@ public:
     void MakeHumanMove(int from, int to, bool animate);
     void MakeMove(int from, int to, bool animate);
     void EndGame();
+    // Marks the from and to squares of the last move shown (when that setting is on), after
+    // clearing the previous pair; a negative square clears only.
+    void HighlightLastMove(int from, int to);
     void UnMakeMove();
     bool IsLegal(int from, int to);
     std::uint16_t ConvertToMove(int from, int to);
@@ -71,8 +74,15 @@ public:
     int flagPromotion = -1;
 
 private:
+    // The tap state machine for a press of this frame.
+    void ReadPress();
+    // A press held on the selected piece: the piece follows the pointer and is dropped where
+    // the press ends (a legal target plays the move, anywhere else puts it back).
+    void FollowDrag();
     bool PlayersPiece(const Piece& piece) const;
     MoveList LocalLegalMoves();
+
+    int dragFrom_ = -1;  // the square of a press that may become a drag, or -1
 };
 
 }  // namespace chess

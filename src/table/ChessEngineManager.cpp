@@ -9,6 +9,7 @@
 #include "opponent/OpeningBook.h"
 #include "opponent/OwnEngineTurn.h"
 #include "opponent/StrengthTable.h"
+#include "opponent/UciInfoLine.h"
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/GameRecordEncoding.h"
 #include "rules/DevLog.h"
@@ -19,6 +20,7 @@
 #include "table/GameDataDisplay.h"
 #include "table/GameResultInfoDisplayManager.h"
 #include "table/GameUI.h"
+#include "table/NativeSearchLabels.h"
 
 namespace chess {
 
@@ -482,6 +484,17 @@ void ChessEngineManager::EvaluatePosition(const std::string& fen) {
 }
 
 void ChessEngineManager::RefreshDebugPanel() {
+    // A native strength shows the native engine's own report once it has sent one.
+    const StrengthLevel* level = FindStrength(Strength());
+    if (level != nullptr && level->engine == StrengthLevel::Engine::Native) {
+        const AiResults results = ChessAiPlugin::GetResults();
+        if (results.aiLastInfoStr) {
+            if (const auto info = ReadUciInfoLine(*results.aiLastInfoStr)) {
+                WriteNativeSearchLabels(*this, *info);
+                return;
+            }
+        }
+    }
     const ChessEngine& engine = *chessEngine;
     const std::int32_t eval = engine.eval.load(std::memory_order_relaxed);
     if (evlaText != nullptr) {

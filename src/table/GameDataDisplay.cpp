@@ -66,7 +66,23 @@ void GameDataDisplay::SetAiName(const std::string& code) {
 void GameDataDisplay::SetHumanName(const std::string& name) { PlayerName()->text = name; }
 
 void GameDataDisplay::SetThingking(bool isThinking) {
-    if (thinking != nullptr) thinking->active = isThinking;
+    hintThinking_ = isThinking;
+    ShowThinking();
+}
+
+void GameDataDisplay::SetComputerThinking(bool isThinking) {
+    if (computerThinking_ == isThinking) return;
+    computerThinking_ = isThinking;
+    ShowThinking();
+}
+
+void GameDataDisplay::ShowThinking() {
+    if (thinking == nullptr) return;
+    thinking->active = hintThinking_ || computerThinking_;
+    if (board == nullptr) return;
+    // On the row of the side that thinks (the mark's parent spans the canvas).
+    const platform::Text* name = computerThinking_ ? OpponentName() : PlayerName();
+    if (name != nullptr) thinking->position.y = name->CanvasPosition().y;
 }
 
 bool GameDataDisplay::ThinkingShown() const { return thinking != nullptr && thinking->active; }
@@ -80,7 +96,7 @@ void GameDataDisplay::SetTime(bool white, float time) {
     platform::Text* text = TimeText(white);
     text->text = FormatTime(time);
     const platform::Color normal = white ? whiteTimeDisplayFontColor : blackTimeDisplayFontColor;
-    text->color = time < 10000.0f ? lowTimeColor : normal;
+    text->color = time < LOW_TIME_MS ? lowTimeColor : normal;
 }
 
 std::string GameDataDisplay::FormatTime(float time) {
@@ -99,10 +115,17 @@ std::string GameDataDisplay::FormatTime(float time) {
 }
 
 void GameDataDisplay::Brighten() {
-    // The running clock is drawn at full strength, the waiting one dimmed.
-    for (bool white : {true, false}) {
-        const bool running = clock->stopwatch.IsRunning() && clock->whitesTurn == white;
-        Box(white)->opacity = running ? 1.0f : 0.55f;
+    // The running clock is drawn at full strength with an accent frame (a dimmed dark box alone
+    // hardly differs from a lit one); the waiting one is dimmed, except when its time is low or
+    // gone, so a lost-on-time "0:00" stays readable.
+    const auto [white, black] = clock->GetCurrentTimes();
+    for (bool side : {true, false}) {
+        const bool running = clock->stopwatch.IsRunning() && clock->whitesTurn == side;
+        const bool low = (side ? white : black) < LOW_TIME_MS;
+        platform::Quad* box = Box(side);
+        box->opacity = running || low ? 1.0f : 0.55f;
+        box->borderColor = running ? platform::palette::ACCENT : platform::Color(0, 0, 0, 0);
+        box->borderWidth = running ? 6.0f : 0.0f;
     }
 }
 

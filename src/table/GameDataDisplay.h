@@ -15,6 +15,9 @@ class Clock;
 // the near side of the board; the clocks go by colour.
 class GameDataDisplay {
 public:
+    // Below this a clock reads in the danger colour.
+    static constexpr float LOW_TIME_MS = 10000.0f;
+
     explicit GameDataDisplay(platform::App& app) : app(app) {}
 
     // After the board has set itself up. The clock is the central position's (null without one),
@@ -22,7 +25,10 @@ public:
     void Start(Board& board, std::function<Clock*()> clockSource);
     void SetTime(float whitesTime, float blackTime);
     void SetTime(bool white, float time);
+    // The hint being worked out: the mark in the player's panel.
     void SetThingking(bool isThinking);
+    // The computer working out its move: the same mark in the opponent's panel.
+    void SetComputerThinking(bool isThinking);
     void SetAiName(const std::string& code);
     void SetHumanName(const std::string& name);
     static std::string FormatTime(float time);
@@ -56,6 +62,10 @@ private:
     platform::Quad* Box(bool white) const;
     platform::Text* TimeText(bool white) const;
     void Brighten();
+    void ShowThinking();
+
+    bool hintThinking_ = false;
+    bool computerThinking_ = false;
 };
 
 }  // namespace chess

@@ -16,6 +16,7 @@
 #include "table/GameUI.h"
 #include "table/MovesViewer.h"
 #include "table/PromotionPopup.h"
+#include "table/ResignPopup.h"
 #include "table/ResultPopup.h"
 #include "table/SaveExitPopup.h"
 
@@ -35,12 +36,13 @@ void ConfigureNativeSkill(const std::string& strength) {
 
 GameTable::GameTable(platform::App& application, platform::Node& root, Options tableOptions)
     : app(application), data(ChessGameDataManager::Instance()), options(std::move(tableOptions)) {
-    // A headless run has a virtual clock: the chess clock counts on it too.
+    // A headless run has a virtual clock: the chess clock counts its game time, so a script's
+    // time-scale runs the clock faster (or stops it at 0) along with everything else.
     if (app.IsHeadless()) {
         headlessClock_ = true;
         platform::App* appPtr = &app;
         Stopwatch::SetTimeSource(
-            [appPtr] { return static_cast<std::int64_t>(appPtr->RealTime() * 1000.0); });
+            [appPtr] { return static_cast<std::int64_t>(appPtr->GameTime() * 1000.0); });
     }
     MoreGemsPopup::Register(app);
     DefineGameSounds(app.sound);
@@ -93,16 +95,34 @@ void GameTable::Start() {
 void GameTable::Update() {
     if (input && options.takesInput) input->Update();
     if (board) board->Update();
+    // An advertisement over the screen takes none of the player's time.
+    if (app.ads().OverlayShown() != adShown_) {
+        adShown_ = !adShown_;
+        ApplyClockPause();
+    }
+    if (display && options.playsTurns) display->SetComputerThinking(ComputerToMove());
 }
 
 void GameTable::OnApplicationPause(bool paused) {
+    appPaused_ = paused;
+    ApplyClockPause();
+}
+
+void GameTable::ApplyClockPause() {
     if (!engineManager) return;
     auto& clock = engineManager->chessEngine->centralPosition.clock;
     if (!clock) return;
-    if (paused)
+    if (appPaused_ || adShown_)
         clock->Pause();
     else
         clock->Resume();
+}
+
+bool GameTable::ComputerToMove() const {
+    if (!board || board->hvh || board->gamePuzzle || !input || !input->interactable) return false;
+    const Position& central = engineManager->chessEngine->centralPosition;
+    return central.gameState == Position::GameState::OnGoing &&
+           board->whiteToMove != board->whiteHumman;
 }
 
 void GameTable::Wire() {
@@ -168,7 +188,8 @@ void GameTable::Wire() {
 
     nodes.btnUndo->onClick = [&ui] { ui.OnUndo(); };
     nodes.btnHint->onClick = [&ui] { ui.OnHint(); };
-    nodes.btnSurrender->onClick = [&ui] { ui.OnSurrender(); };
+    platform::App* shownApp = &app;
+    nodes.btnSurrender->onClick = [shownApp] { shownApp->popups().Show(ResignPopup::ID); };
     nodes.btnSave->onClick = [&ui] { ui.OnSaveGame(true); };
     nodes.btnCopyFen->onClick = [&ui] { ui.OnCopyFen(); };
     nodes.btnCopyPgn->onClick = [&ui] { ui.OnCopyPgn(); };
@@ -179,7 +200,13 @@ void GameTable::Wire() {
     nodes.btnEngineDetails->onClick = [&ui] { ui.EngineDetailsBtn(); };
     if (options.asksToSaveOnBack) {
         platform::App* appPtr = &app;
-        nodes.btnBack->onClick = [appPtr] { appPtr->popups().Show(SaveExitPopup::ID); };
+        // A finished game is already in the history: nothing left to save.
+        nodes.btnBack->onClick = [appPtr, &ui] {
+            if (ui.IsGameOver())
+                ui.OnExit();
+            else
+                appPtr->popups().Show(SaveExitPopup::ID);
+        };
     }
 }
 
@@ -213,6 +240,11 @@ void GameTable::RegisterPopups() {
         popup->gameState = [engine] { return engine->chessEngine->centralPosition.gameState; };
         popup->onSaveAndExit = [ui] { ui->OnSaveGame(true); };
         popup->onExit = [ui] { ui->OnExit(); };
+        return popup;
+    });
+    app.popups().Register(ResignPopup::ID, [ui] {
+        auto popup = std::make_unique<ResignPopup>();
+        popup->onResign = [ui] { ui->OnSurrender(); };
         return popup;
     });
     ToastPopup::Register(app);

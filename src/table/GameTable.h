@@ -82,8 +82,14 @@ private:
     void Wire();
     void ShowButtons();
     void RegisterPopups();
+    // The clock stands still while the app is paused or an advertisement covers the screen.
+    void ApplyClockPause();
+    // The computer is working out its move (a game against it, its turn, the game going on).
+    bool ComputerToMove() const;
 
     bool headlessClock_ = false;
+    bool appPaused_ = false;
+    bool adShown_ = false;
 };
 
 }  // namespace chess

@@ -38,7 +38,6 @@ bool WithDatabase(const char* what, F&& operation) {
 void SetUsable(platform::Button* button, bool usable) {
     if (button == nullptr) return;
     button->SetInteractable(usable);
-    button->opacity = usable ? 1.0f : 0.8f;
 }
 
 }  // namespace
@@ -209,7 +208,7 @@ void GameUI::OnUndo() {
     const size_t moves = engineManager->chessEngine->centralPosition.moves.size();
     if (!board->hvh) {
         if (board->whiteHumman != board->whiteToMove) {
-            Toast("You can only use the undo action is your own turn.");
+            Toast("You can only use the undo action on your own turn.");
             return;
         }
         if (moves > 1) {
@@ -232,7 +231,7 @@ void GameUI::OnUndo() {
 void GameUI::OnHint() {
     if (!HasGems(HINT_PRICE)) return;
     if (!board->hvh && board->whiteHumman != board->whiteToMove) {
-        Toast("You can only use the hint action is your own turn.");
+        Toast("You can only use the hint action on your own turn.");
         return;
     }
     GemsManager::Instance().GiveGems(-HINT_PRICE);
@@ -268,7 +267,7 @@ bool GameUI::WatchGameState() {
     return false;
 }
 
-bool GameUI::GameOver() const {
+bool GameUI::IsGameOver() const {
     if (chessGameDataManager != nullptr &&
         !chessGameDataManager->chessGameData.gameResultCode.empty()) {
         return true;
@@ -324,12 +323,12 @@ void GameUI::OnReviewGame() {
 
 void GameUI::OnSaveGame(bool isSavedGames) {
     // A finished game is already in the history; saving it would make it resumable again.
-    if (GameOver()) {
+    if (IsGameOver()) {
         Toast("The game is over. It is kept in the game history.");
         return;
     }
     if (board->whiteHumman != board->whiteToMove) {
-        Toast("You can only use the save action is your own turn.");
+        Toast("You can only use the save action on your own turn.");
         return;
     }
     // The flag is kept for callers; a save always goes to the saved games (a finished game of

@@ -69,6 +69,8 @@ public:
     // The resume slot of the mode being played: the profile's name with "-1" or "-2".
     std::string ResumeSlotName() const;
     bool EngineDetailsShown() const { return !gameDisplayActive; }
+    // The game has a result (on the board, on time or by surrender).
+    bool IsGameOver() const;
 
     platform::App& app;
     platform::Node* canvasDataDisplay = nullptr;
@@ -107,7 +109,6 @@ private:
     // The game panel and its tab (true) or the engine details and theirs.
     void ShowGameTab(bool game);
     bool WatchGameState();
-    bool GameOver() const;
     void Toast(const std::string& text);
     void RefreshLog();
     void Leave(const std::string& scene, float speed);

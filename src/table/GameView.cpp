@@ -4,6 +4,7 @@
 #include "rewards/RewardArt.h"
 #include "table/Board.h"
 #include "table/BoardInputManager.h"
+#include "table/TurnReportDisplay.h"
 
 namespace chess {
 
@@ -67,12 +68,11 @@ void PlayerPanel(Node& root, const std::string& side, float y, GameView::Nodes& 
         nodes.lowerUsername = name;
         nodes.lowerTimeDisplayImage = box;
         nodes.lowerTimeDisplay = time;
-        auto* thinking = panel->Add<Node>("thinking");
-        thinking->position = {90.0f, 0.0f};
-        auto* dot = thinking->Add<platform::Sprite>(
-            "thinking Icon", platform::App::Current()->Shape("dot"), Vec2{30.0f, 30.0f});
-        dot->color = GEMS_COLOR;
-        dot->position = {-70.0f, 0.0f};
+        // On the canvas, not the panel: it moves to the row of the side that thinks.
+        auto* thinking = root.Add<Node>("thinking");
+        thinking->position = {630.0f, y};
+        auto* dots = thinking->Add<platform::BusyDots>("thinking Icon", 16.0f, GEMS_COLOR);
+        dots->position = {-130.0f, 0.0f};
         Label(*thinking, "thinking Text", "Thinking...", 30.0f, {20.0f, 0.0f},
               TextAnchor::MiddleCenter, palette::TEXT_SECONDARY);
         thinking->active = false;
@@ -130,8 +130,12 @@ GameView::Nodes GameView::Build(platform::App& app, platform::Node& root) {
     // The game panel: the move log and the button row.
     nodes.gameDisplay = root.Add<Node>("gameDisplay");
     nodes.gameDisplay->position = {540.0f, 1615.0f};
-    nodes.moveLog = nodes.gameDisplay->Add<platform::ScrollView>("moveLog", Vec2{1040.0f, 196.0f});
+    // Exactly a whole number of rows high: scrolled to its end, no row is cut.
+    nodes.moveLog = nodes.gameDisplay->Add<platform::ScrollView>(
+        "moveLog", Vec2{1040.0f, TurnReportDisplay::ROW_HEIGHT * TurnReportDisplay::VISIBLE_ROWS});
     nodes.moveLog->position = {0.0f, -65.0f};
+    nodes.moveLog->snapStep = TurnReportDisplay::ROW_HEIGHT;
+    nodes.moveLog->wheelStep = TurnReportDisplay::ROW_HEIGHT;
     nodes.moveLog->color = palette::PANEL;
     auto* row = nodes.gameDisplay->Add<Node>("buttonRow");
     row->position = {0.0f, 100.0f};
@@ -179,13 +183,18 @@ GameView::Nodes GameView::Build(platform::App& app, platform::Node& root) {
     }
     nodes.engineDetailsDisplay->clipChildren = true;
 
-    nodes.progressIndicator =
-        root.Add<Quad>("progressIndicator", Vec2{360.0f, 120.0f}, palette::PANEL);
-    nodes.progressIndicator->position = {BOARD_CENTER_X, BOARD_CENTER_Y};
-    nodes.progressIndicator->drawOrder = 50;
-    static_cast<Quad*>(nodes.progressIndicator)->cornerRadius = 18.0f;
-    Label(*nodes.progressIndicator, "progressIndicator Text", "...", 56.0f, {0.0f, -8.0f});
-    nodes.progressIndicator->active = false;
+    // The pause before the result popup: a small panel just around its moving dots.
+    auto* progress = root.Add<Quad>("progressIndicator", Vec2{220.0f, 96.0f}, palette::PANEL);
+    progress->position = {BOARD_CENTER_X, BOARD_CENTER_Y};
+    progress->drawOrder = 50;
+    // Its own sort group: the dots draw with the panel, not among the board's squares.
+    progress->sortGroup = true;
+    progress->cornerRadius = 18.0f;
+    progress->borderColor = palette::BORDER;
+    progress->borderWidth = 2.0f;
+    progress->Add<platform::BusyDots>("progressIndicator Dots", 28.0f);
+    progress->active = false;
+    nodes.progressIndicator = progress;
     return nodes;
 }
 

@@ -13,11 +13,11 @@ using platform::Text;
 using platform::TextAnchor;
 using platform::Vec2;
 
-constexpr float ROW_TEXT_HEIGHT = 48.0f;
+constexpr float ROW_TEXT_HEIGHT = TurnReportDisplay::ROW_HEIGHT;
 
 Text* Column(platform::Node& row, const std::string& name, float x, float width, TextAnchor anchor,
              Color color) {
-    auto* text = row.Add<Text>(name, "", 28.0f, color);
+    auto* text = row.Add<Text>(name, "", 26.0f, color);
     text->position = {x, 0.0f};
     text->size = {width, ROW_TEXT_HEIGHT};
     text->anchor = anchor;
@@ -38,13 +38,13 @@ TurnReportDisplay::TurnReportDisplay(platform::Node& parent, const std::string& 
                             TextAnchor::MiddleLeft, platform::palette::TEXT_SECONDARY);
     turnNumberText->pivot = {0.0f, 0.5f};
     whiteTimeImageRectTransform = imageBackground->Add<platform::Quad>(
-        name + " WhiteBar", Vec2{0.0f, 10.0f}, Color::Hex("#629924").WithAlpha(0.7f));
+        name + " WhiteBar", Vec2{0.0f, 6.0f}, Color::Hex("#629924").WithAlpha(0.7f));
     whiteTimeImageRectTransform->pivot = {0.0f, 0.5f};
-    whiteTimeImageRectTransform->position = {left + 80.0f, 18.0f};
+    whiteTimeImageRectTransform->position = {left + 80.0f, 15.0f};
     blackTimeImageRectTransform = imageBackground->Add<platform::Quad>(
-        name + " BlackBar", Vec2{0.0f, 10.0f}, Color::Hex("#629924").WithAlpha(0.7f));
+        name + " BlackBar", Vec2{0.0f, 6.0f}, Color::Hex("#629924").WithAlpha(0.7f));
     blackTimeImageRectTransform->pivot = {0.0f, 0.5f};
-    blackTimeImageRectTransform->position = {half + 40.0f, 18.0f};
+    blackTimeImageRectTransform->position = {half + 40.0f, 15.0f};
     moveWhiteText = Column(*imageBackground, name + " White", left + 80.0f, 220.0f,
                            TextAnchor::MiddleLeft, platform::palette::TEXT);
     moveWhiteText->pivot = {0.0f, 0.5f};

@@ -12,7 +12,9 @@ namespace chess {
 class TurnReportDisplay {
 public:
     static constexpr float MaxImageSize = 312.0f;
-    static constexpr float ROW_HEIGHT = 56.0f;
+    // Low enough that the log shows five whole rows above the button row.
+    static constexpr float ROW_HEIGHT = 38.0f;
+    static constexpr int VISIBLE_ROWS = 5;
 
     // Makes the row's nodes under parent; totalTime is the game's initial time in seconds.
     TurnReportDisplay(platform::Node& parent, const std::string& name, float width,

@@ -1,6 +1,8 @@
 // The node tree without drawing: transforms, drawing order, hits, layout, markup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestApp.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
@@ -197,6 +199,76 @@ TEST_F(HitTestTest, ADestroyedButtonIsGoneNextFrameAndMayDestroyItself) {
     bot_->Tap({540, 1500});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(bot_->Find("once"), nullptr);
+}
+
+TEST_F(HitTestTest, ARefusedButtonDimsItsCaptionAndIconAndGetsThemBackWhenUsable) {
+    ASSERT_TRUE(app_->LoadScene(GALLERY_NEXT_SCENE));
+    app_->Step();
+    auto* button = app_->LayerRoot(Layer::Scene).Add<Button>("refused", Vec2{200, 100}, "Hint");
+    button->position = {540, 1500};
+    button->SetIcon(app_->Shape("gem"), 30.0f);
+    button->SetInteractable(false);
+    app_->Step();
+    EXPECT_FLOAT_EQ(bot_->Opacity("refused"), 0.8f);
+    // Caption and icon fade further than the panel, so refused reads at a glance.
+    EXPECT_LT(bot_->Opacity("refused Label"), 0.5f);
+    EXPECT_LT(bot_->Opacity("refused Icon"), 0.5f);
+    button->SetInteractable(true);
+    app_->Step();
+    EXPECT_FLOAT_EQ(bot_->Opacity("refused Label"), 1.0f);
+    EXPECT_FLOAT_EQ(bot_->Opacity("refused Icon"), 1.0f);
+}
+
+TEST_F(HitTestTest, ABoardLikeScreenSeesADragAsPressMovesAndARelease) {
+    ASSERT_TRUE(app_->LoadScene(GALLERY_NEXT_SCENE));
+    app_->Step();
+    // A tap is no drag.
+    bot_->Tap({900, 1100});
+    EXPECT_FALSE(app_->input.Dragging());
+    EXPECT_FALSE(app_->input.DragReleased());
+    app_->InjectMove({900, 1100});
+    app_->InjectPress({900, 1100});
+    app_->Step();
+    app_->InjectMove({905, 1100});  // under the threshold
+    app_->Step();
+    EXPECT_FALSE(app_->input.Dragging());
+    app_->InjectMove({900, 1200});
+    app_->Step();
+    EXPECT_TRUE(app_->input.Dragging());
+    EXPECT_EQ(app_->input.PressPosition(), (Vec2{900, 1100}));
+    EXPECT_EQ(app_->input.Position(), (Vec2{900, 1200}));
+    app_->InjectRelease({900, 1250});
+    app_->Step();
+    EXPECT_TRUE(app_->input.DragReleased());
+    EXPECT_FALSE(app_->input.Dragging());
+    EXPECT_EQ(app_->input.Position(), (Vec2{900, 1250}));
+    app_->Step();
+    EXPECT_FALSE(app_->input.DragReleased());
+}
+
+TEST_F(HitTestTest, BusyDotsPulseOnRealTimeAlsoWhenGameTimeIsPaused) {
+    ASSERT_TRUE(app_->LoadScene(GALLERY_NEXT_SCENE));
+    app_->Step();
+    auto* dots = app_->LayerRoot(Layer::Scene).Add<BusyDots>("busy", 20.0f);
+    dots->position = {540, 1500};
+    app_->SetTimeScale(0.0f);
+    // Over one second each dot rises and falls, one after the other.
+    float low[3] = {1, 1, 1};
+    float high[3] = {0, 0, 0};
+    bool apart = false;
+    for (int frame = 0; frame < 60; ++frame) {
+        app_->Step();
+        float shown[3];
+        for (int i = 0; i < 3; ++i) {
+            shown[i] = bot_->Opacity("busy Dot" + std::to_string(i + 1));
+            low[i] = std::min(low[i], shown[i]);
+            high[i] = std::max(high[i], shown[i]);
+        }
+        apart = apart || shown[0] != shown[1] || shown[1] != shown[2];
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_GT(high[i] - low[i], 0.5f) << "dot " << i + 1;
+    EXPECT_TRUE(apart);
+    app_->SetTimeScale(1.0f);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(GemsTest, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
     Tap("Ad Close");
     automation->Advance(0.1f);
     EXPECT_EQ(gems.Gems, 130);
-    EXPECT_EQ(app->popups().ToastText(), "Congratulations! You rewarded 30 gems");
+    EXPECT_EQ(app->popups().ToastText(), "Congratulations! You earned 30 gems");
 
     // None available: nothing happens.
     app->ads().SetRewardedAvailable(false);

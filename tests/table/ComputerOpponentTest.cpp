@@ -87,7 +87,8 @@ TEST_P(ComputerOpponentTest, AnswersWithLegalMovesAfterItsPause) {
         EXPECT_NE(nodes, "Nodes: 0") << "the own engine did not search";
         EXPECT_EQ(watch.Count(), 0u) << "the native engine was asked";
     } else {
-        EXPECT_EQ(nodes, "Nodes: 0") << "the own engine searched";
+        // The panel shows the native engine's own report (nodes and nodes per second).
+        EXPECT_NE(nodes.find("/s)"), std::string::npos) << nodes;
         EXPECT_GE(watch.Count(), 2u) << "the native engine gave no result";
     }
 }

@@ -11,8 +11,9 @@ protected:
         PlayerDb::SavedGameRecord record;
         record.playerID = 1;
         record.gameTitle = title;
-        record.moves = "";
-        record.AIStrength = "2";
+        record.moves.clear();
+        // Built as a string: assigning the literal trips a false -Wrestrict of GCC 12 here.
+        record.AIStrength = std::string("2");
         record.isHumanWhite = "True";
         record.isHumanVsHuman = "False";
         record.timeControll = "600+0";
@@ -77,7 +78,7 @@ TEST_F(GameFlowTest, UndoIsRefusedWithoutGemsAndOffTurn) {
     PlayMove("d2d4");  // the computer is to move now
     Tap("btnUndo");
     EXPECT_TRUE(app->popups().IsShown("toast_popup"));
-    EXPECT_EQ(ToastText(), "You can only use the undo action is your own turn.");
+    EXPECT_EQ(ToastText(), "You can only use the undo action on your own turn.");
     EXPECT_EQ(Gems(), 100);
     Tap("toast_popup OK");
     ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == 4; })) << Log();
@@ -125,7 +126,7 @@ TEST_F(GameFlowTest, HintDrawsTheNativeEnginesMoveAsAnArrow) {
     EXPECT_FALSE(bot->IsVisible("Arrow"));
     // The hint is refused while the computer is to move.
     Tap("btnHint");
-    EXPECT_EQ(ToastText(), "You can only use the hint action is your own turn.");
+    EXPECT_EQ(ToastText(), "You can only use the hint action on your own turn.");
     EXPECT_EQ(Gems(), 80);
 }
 
@@ -155,7 +156,7 @@ TEST_F(GameFlowTest, SurrenderArchivesTheGameAndDeletesItsResumeSlot) {
         }
         ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() >= 1; })) << Log();
         const size_t plies = CentralMoves().size();
-        Tap("btnSurrender");
+        Resign();
         ASSERT_TRUE(WaitForResult());
         EXPECT_EQ(Read("mainText"), "Surrender");
         EXPECT_EQ(Read("subText"), c.winner);
@@ -370,7 +371,7 @@ TEST_F(GameFlowTest, SavingIsRefusedOnTheComputersTurn) {
     StartGame("4", true);
     PlayMove("e2e4");
     Tap("btnSave");
-    EXPECT_EQ(ToastText(), "You can only use the save action is your own turn.");
+    EXPECT_EQ(ToastText(), "You can only use the save action on your own turn.");
     EXPECT_EQ(app->CurrentSceneName(), "GameScene");
     EXPECT_TRUE(SavedGames().empty());
 }
@@ -380,7 +381,7 @@ TEST_F(GameFlowTest, PlayAgainKeepsOpponentColoursAndTimeControl) {
     AddSavedGame("Guest-2");
     StartGame("3", /*humanWhite=*/false, false, 10, 0);
     ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == 1; })) << Log();
-    Tap("btnSurrender");
+    Resign();
     ASSERT_TRUE(WaitForResult());
     Tap("btnPlayAgain");
     ASSERT_TRUE(
@@ -415,7 +416,7 @@ TEST_F(GameFlowTest, PlayAgainInAFriendGameKeepsTheComputerGamesSlot) {
     AddSavedGame("Guest-2");
     StartGame("", true, /*friendGame=*/true, 5);
     PlayMove("e2e4");
-    Tap("btnSurrender");
+    Resign();
     ASSERT_TRUE(WaitForResult());
     Tap("btnPlayAgain");
     ASSERT_TRUE(RunUntil(
@@ -473,7 +474,7 @@ TEST_F(GameFlowTest, ExitWithoutSavingLeavesTheSlotAsItWas) {
     EXPECT_TRUE(Archive().empty());
 }
 
-TEST_F(GameFlowTest, SaveAndExitIsRefusedOnceTheGameHasEnded) {
+TEST_F(GameFlowTest, OnceTheGameHasEndedSaveIsRefusedAndBackLeavesAtOnce) {
     StartGame("", true, /*friendGame=*/true);
     PlayMove("f2f3");
     PlayMove("e7e5");
@@ -487,17 +488,10 @@ TEST_F(GameFlowTest, SaveAndExitIsRefusedOnceTheGameHasEnded) {
     bot->Tap(bot->Find("btnSave")->CanvasRect().Center());
     bot->Advance(0.3f);
     EXPECT_TRUE(SavedGames().empty());
+    // The game is in the history already: back leaves at once, without offering to save.
     Tap("btnBack");
-    bot->Advance(0.3f);
-    ASSERT_TRUE(bot->IsVisible("save_exit_popup/btnSaveAndExit"));
-    EXPECT_FALSE(bot->IsInteractable("save_exit_popup/btnSaveAndExit"));
-    EXPECT_FLOAT_EQ(bot->Opacity("save_exit_popup/btnSaveAndExit"), 0.8f);
-    // A tap on it does nothing; exit still leaves.
-    bot->Tap(bot->Find("save_exit_popup/btnSaveAndExit")->CanvasRect().Center());
-    bot->Advance(1.2f);
-    EXPECT_EQ(app->CurrentSceneName(), "GameScene");
-    EXPECT_TRUE(SavedGames().empty());
-    Tap("save_exit_popup/btnExit");
+    bot->Frames(2);
+    EXPECT_FALSE(app->popups().IsShown("save_exit_popup"));
     ASSERT_TRUE(RunUntil([&] { return app->CurrentSceneName() == "Menu"; }, 10.0));
     EXPECT_TRUE(SavedGames().empty());
     ASSERT_EQ(Archive().size(), 1u) << "archived once, when the game ended";

@@ -6,13 +6,15 @@ namespace {
 
 class ResultPresenterTest : public TableTest {
 protected:
-    // Frames of 1/60 s from the surrender until the result popup shows, the tap's own frame
-    // included (0 when it never does in 3 s).
+    // Frames of 1/60 s from the confirmed surrender until the result popup shows, the tap's own
+    // frame included (0 when it never does in 3 s).
     int FramesUntilResult() {
         StartGame("", true, /*friendGame=*/true);
         PlayMove("e2e4");
         PlayMove("e7e5");
         Tap("btnSurrender");
+        bot->Advance(0.3f);
+        Tap("resign_popup/btnResign");
         if (app->popups().IsShown("result_popup")) return 1;
         for (int frame = 2; frame <= 180; ++frame) {
             bot->Frames(1);

@@ -154,6 +154,13 @@ protected:
         ASSERT_TRUE(bot->TapNode(node, &error)) << error << "\n" << bot->DescribeAround(node);
     }
 
+    // Resign, confirmed in its popup.
+    void Resign() {
+        Tap("btnSurrender");
+        bot->Advance(0.3f);
+        Tap("resign_popup/btnResign");
+    }
+
     // A move by taps, then the slide of the piece.
     void PlayMove(const std::string& coordinates) {
         TapSquare(coordinates.substr(0, 2));
