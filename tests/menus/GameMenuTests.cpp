@@ -103,6 +103,8 @@ TEST_F(GameMenuTest, AfterTheEndSavingUpdatesOnlyTheGamesOwnFinishedRow) {
     Tap("GameMenu/btnReturn");
     automation->Advance(0.3f);
     Tap("btnSurrender");
+    automation->Advance(0.3f);
+    Tap("resign_popup/btnResign");
     automation->Advance(3.0f);
     app->popups().HideAll(false);
     automation->Frames(2);
