@@ -25,10 +25,11 @@ class FEN;
 // is cancelled, on a worker thread; meanwhile its progress is published in the atomic fields
 // below for the screen thread, which may see values one iteration old.
 //
-// Every search works on a copy of the position taken when it is asked for, so the game's
-// position stays readable on the screen thread while a search runs (it must not be moved on
-// meanwhile: the answer would belong to the old position). A search started while a cancelled
-// one is still unwinding waits for it to return (a cancelled search unwinds within a few nodes).
+// Every search works on a copy of the position, taken on the thread that asks for the search,
+// so the game's position stays readable while a search runs. It must not be moved on meanwhile
+// (the answer would belong to the old position), nor changed by another thread while a search
+// call copies it. A search started while a cancelled one is still unwinding waits for it to
+// return (a cancelled search unwinds within a few nodes).
 class ChessEngine {
 public:
     ChessEngine();
@@ -46,8 +47,8 @@ public:
     // Iterative deepening for timeLimit seconds on centralPosition; returns the result of the
     // last completed iteration (bestMove as it was when none completed).
     std::uint16_t CalculateBestMove(float timeLimit);
-    // The same on a copy of centralPosition the caller took, for a search on another thread:
-    // the copy is taken where the position is used, never beside the thread that changes it.
+    // The same on a copy of centralPosition the caller took: for a search on a worker thread,
+    // taken on the thread that owns the game's position.
     std::uint16_t CalculateBestMove(Position root, float timeLimit);
     // One root iteration at the given depth.
     std::uint16_t CalculateBestMove(std::uint8_t depth);
