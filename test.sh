@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the full suite, the core suites again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a bounded time.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the suites with threads under
+# ThreadSanitizer, and each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/ensure-deps.sh
@@ -23,6 +24,33 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS" -L core --timeout 900
+
+echo "== suites with threads under ThreadSanitizer"
+# The engines' workers, the clock watch, the HTTP workers, the main-thread queue and both engine
+# bridges; of the native engine's own suite only its threaded parts (its search and perft tests
+# are single-threaded and slow under the sanitizer). Each suite runs whole in one process.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DCHESS_TSAN=ON >/dev/null
+cmake --build build-tsan -j "$JOBS" --target opponent_tests table_tests menus_tests platform_tests \
+  android_ai_tests
+export TSAN_OPTIONS="suppressions=$PWD/tests/ThreadSanitizer.supp second_deadlock_stack=1"
+tsan_run() {
+  local suite=$1
+  shift
+  echo "-- $suite"
+  "build-tsan/bin/$suite" --gtest_brief=1 "$@" >"build-tsan/$suite.log" 2>&1 ||
+    { tail -n 80 "build-tsan/$suite.log"; echo "$suite failed under ThreadSanitizer"; return 1; }
+}
+# The table suite takes longest: it runs beside the others.
+tsan_failed=0
+tsan_run table_tests &
+table_job=$!
+tsan_run opponent_tests || tsan_failed=1
+tsan_run menus_tests || tsan_failed=1
+tsan_run platform_tests || tsan_failed=1
+tsan_run android_ai_tests --gtest_filter='Uci.*:LibraryTest.*' || tsan_failed=1
+wait "$table_job" || tsan_failed=1
+unset TSAN_OPTIONS
+[ "$tsan_failed" -eq 0 ] || exit 1
 
 echo "== fuzzing (${FUZZ_SECONDS} s per target)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -25,10 +25,17 @@ Accumulator RefreshAccumulator(const net::Weights& n, const Piece board[64]) {
   return acc;
 }
 
-// The net's loops run twice as wide where the processor allows.
-__attribute__((target_clones("avx2", "default"))) void ApplyDelta(const net::Weights& n, const Accumulator& src,
-                                                                  const NetDelta& d, const int view[2], int sides,
-                                                                  Accumulator& dst) {
+// The net's loops run twice as wide where the processor allows. Not under ThreadSanitizer: it
+// instruments the clones' resolver, which runs while the program is relocated, before the
+// sanitizer's runtime is up, and crashes there.
+#if defined(__SANITIZE_THREAD__)
+#define AAI_WIDE_WHERE_ALLOWED
+#else
+#define AAI_WIDE_WHERE_ALLOWED __attribute__((target_clones("avx2", "default")))
+#endif
+
+AAI_WIDE_WHERE_ALLOWED void ApplyDelta(const net::Weights& n, const Accumulator& src, const NetDelta& d,
+                                       const int view[2], int sides, Accumulator& dst) {
   int added = -1, removed = -1;
   for (int k = 0; k < d.count; ++k) {
     if (d.add[k] && added < 0) added = k;
@@ -55,15 +62,14 @@ __attribute__((target_clones("avx2", "default"))) void ApplyDelta(const net::Wei
   }
 }
 
-__attribute__((target_clones("avx2", "default"))) void UpdateFeatures(const net::Weights& n, int16_t* v,
-                                                                      const int* added, int addedCount,
-                                                                      const int* removed, int removedCount) {
+AAI_WIDE_WHERE_ALLOWED void UpdateFeatures(const net::Weights& n, int16_t* v, const int* added, int addedCount,
+                                           const int* removed, int removedCount) {
   for (int k = 0; k < removedCount; ++k) AddRow<-1>(v, &n.feature[removed[k] * NET_HIDDEN]);
   for (int k = 0; k < addedCount; ++k) AddRow<1>(v, &n.feature[added[k] * NET_HIDDEN]);
 }
 
-__attribute__((target_clones("avx2", "default"))) int NetCorrection(const net::Weights& n, const Accumulator& acc,
-                                                                    Color sideToMove, int pieceCount) {
+AAI_WIDE_WHERE_ALLOWED int NetCorrection(const net::Weights& n, const Accumulator& acc, Color sideToMove,
+                                         int pieceCount) {
   const int bucket = OutputBucket(pieceCount);
   const int16_t* out = &n.output[bucket * 2 * NET_HIDDEN];
   const int16_t* us = acc.v[sideToMove];

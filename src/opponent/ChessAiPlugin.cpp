@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -121,52 +122,53 @@ ResultEventSource ChessAiPlugin::ResultEvent;
 
 ResultEventSource::Token ResultEventSource::Subscribe(ResultDelegate handler) {
     auto entry = std::make_shared<Entry>();
-    entry->token = nextToken.fetch_add(1);
     entry->handler = std::move(handler);
-    std::shared_ptr<const List> old = subscribers.load();
-    for (;;) {
-        auto next = std::make_shared<List>(*old);
-        next->push_back(entry);
-        if (subscribers.compare_exchange_weak(old, std::shared_ptr<const List>(std::move(next))))
-            break;
-    }
+    std::lock_guard lock(mutex_);
+    entry->token = nextToken_++;
+    subscribers_.push_back(entry);
     return entry->token;
 }
 
 void ResultEventSource::Unsubscribe(Token token) {
-    std::shared_ptr<const List> old = subscribers.load();
     std::shared_ptr<Entry> removed;
-    for (;;) {
-        auto next = std::make_shared<List>();
-        removed.reset();
-        for (const auto& e : *old) {
-            if (e->token == token)
-                removed = e;
-            else
-                next->push_back(e);
-        }
-        if (!removed) return;
-        if (subscribers.compare_exchange_weak(old, std::shared_ptr<const List>(std::move(next))))
-            break;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = std::find_if(subscribers_.begin(), subscribers_.end(),
+                                     [token](const auto& e) { return e->token == token; });
+        if (it == subscribers_.end()) return;
+        removed = *it;
+        subscribers_.erase(it);
     }
     // Wait for a call in flight on another thread; on the handler's own thread this re-enters.
     std::lock_guard<std::recursive_mutex> lock(removed->running);
     removed->removed = true;
 }
 
-bool ResultEventSource::HasSubscribers() const { return !subscribers.load()->empty(); }
+bool ResultEventSource::HasSubscribers() const {
+    std::lock_guard lock(mutex_);
+    return !subscribers_.empty();
+}
+
+ResultEventSource::List ResultEventSource::Subscribers() const {
+    std::lock_guard lock(mutex_);
+    return subscribers_;
+}
 
 void ResultEventSource::Raise(const std::string& strResult) const {
-    const std::shared_ptr<const List> snapshot = subscribers.load();
-    for (const auto& e : *snapshot) {
+    // Handlers run outside the list's lock, so they may subscribe and leave.
+    for (const auto& e : Subscribers()) {
         std::lock_guard<std::recursive_mutex> lock(e->running);
         if (!e->removed) e->handler(strResult);
     }
 }
 
 void ResultEventSource::Clear() {
-    const std::shared_ptr<const List> old = subscribers.exchange(std::make_shared<const List>());
-    for (const auto& e : *old) {
+    List old;
+    {
+        std::lock_guard lock(mutex_);
+        old.swap(subscribers_);
+    }
+    for (const auto& e : old) {
         std::lock_guard<std::recursive_mutex> lock(e->running);
         e->removed = true;
     }

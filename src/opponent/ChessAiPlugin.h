@@ -29,10 +29,10 @@ struct AiResults {
 
 using ResultDelegate = std::function<void(const std::string& strResult)>;
 
-// A multicast event whose subscriber list is replaced by compare-and-swap, so subscribing and
-// unsubscribing are safe while the engine's thread raises it. Once Unsubscribe returns on
-// another thread the handler is not running and will not run again; a handler may unsubscribe
-// itself.
+// A multicast event that may be subscribed to and left while the engine's thread raises it (the
+// list is locked; a raise calls the handlers of a copy, outside that lock). Once Unsubscribe
+// returns on another thread the handler is not running and will not run again; a handler may
+// unsubscribe itself.
 class ResultEventSource {
 public:
     using Token = std::uint64_t;
@@ -50,8 +50,11 @@ private:
         bool removed = false;                  // guarded by running
     };
     using List = std::vector<std::shared_ptr<Entry>>;
-    std::atomic<std::shared_ptr<const List>> subscribers{std::make_shared<const List>()};
-    std::atomic<Token> nextToken{1};
+    List Subscribers() const;
+
+    mutable std::mutex mutex_;
+    List subscribers_;     // guarded by mutex_
+    Token nextToken_ = 1;  // guarded by mutex_
 };
 
 // The bridge to the native UCI engine "android-ai": loads it by name, sends the command texts,

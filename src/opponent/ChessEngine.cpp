@@ -43,30 +43,36 @@ void ChessEngine::ResetProgress() {
 }
 
 std::uint16_t ChessEngine::CalculateBestMove(float timeLimit) {
+    return CalculateBestMove(centralPosition, timeLimit);
+}
+
+std::uint16_t ChessEngine::CalculateBestMove(Position root, float timeLimit) {
     std::lock_guard lock(searchMutex_);
     ResetProgress();
     CancelSearch(timeLimit);
-    return IterativeDeepening(MAX_SEARCH_DEPTH);
+    return IterativeDeepening(root, MAX_SEARCH_DEPTH);
 }
 
 std::uint16_t ChessEngine::Evaluate() {
     std::uint16_t result;
     {
+        Position root = centralPosition;
         std::lock_guard lock(searchMutex_);
         ResetProgress();
-        result = IterativeDeepening(MAX_SEARCH_DEPTH);
+        result = IterativeDeepening(root, MAX_SEARCH_DEPTH);
     }
     DevLog("bestmove");
     return result;
 }
 
 std::uint16_t ChessEngine::SearchToDepth(std::uint8_t depth) {
+    Position root = centralPosition;
     std::lock_guard lock(searchMutex_);
     ResetProgress();
-    return IterativeDeepening(depth < MAX_SEARCH_DEPTH ? depth : MAX_SEARCH_DEPTH);
+    return IterativeDeepening(root, depth < MAX_SEARCH_DEPTH ? depth : MAX_SEARCH_DEPTH);
 }
 
-std::uint16_t ChessEngine::IterativeDeepening(std::uint8_t lastDepth) {
+std::uint16_t ChessEngine::IterativeDeepening(Position& root, std::uint8_t lastDepth) {
     stopwatch.Restart();
     eval.store(0, std::memory_order_relaxed);
     nodes.store(0, std::memory_order_relaxed);
@@ -75,7 +81,7 @@ std::uint16_t ChessEngine::IterativeDeepening(std::uint8_t lastDepth) {
     while (true) {
         if (cancelSearch.load()) break;
         const std::uint8_t depth = currentBaseDepht.load(std::memory_order_relaxed);
-        std::uint16_t result = RootIteration(depth);
+        std::uint16_t result = RootIteration(root, depth);
         if (cancelSearch.load()) break;  // an iteration cut short never counts
         previousBestMove.store(bestMove.load(std::memory_order_relaxed), std::memory_order_relaxed);
         bestMove.store(result, std::memory_order_relaxed);
@@ -91,28 +97,29 @@ std::uint16_t ChessEngine::IterativeDeepening(std::uint8_t lastDepth) {
 }
 
 std::uint16_t ChessEngine::CalculateBestMove(std::uint8_t depth) {
+    Position root = centralPosition;
     std::lock_guard lock(searchMutex_);
-    return RootIteration(depth);
+    return RootIteration(root, depth);
 }
 
-std::uint16_t ChessEngine::RootIteration(std::uint8_t depth) {
+std::uint16_t ChessEngine::RootIteration(Position& root, std::uint8_t depth) {
     // The root keeps the generator's order; the children are ordered by the search.
-    const MoveList moves = moveGenerator.GenerateLegalMoves(
-        centralPosition, centralPosition.sideToMove ^ 1, true, true, true);
+    const MoveList moves =
+        moveGenerator.GenerateLegalMoves(root, root.sideToMove ^ 1, true, true, true);
     rootHadMoves_ = !moves.empty();
     std::uint16_t result = moves.empty() ? 0 : moves[0];
     std::int32_t beta = Constants::positiveInfinity;
     const int childDepth = depth > 0 ? depth - 1 : 0;
     for (std::uint16_t move : moves) {
         if (cancelSearch.load()) return 0;
-        centralPosition.MakeMove(move);
-        std::int32_t score = dynamicEvolution.Evaluate(centralPosition, childDepth, *this,
-                                                       Constants::negativeInfinity, beta);
+        root.MakeMove(move);
+        std::int32_t score =
+            dynamicEvolution.Evaluate(root, childDepth, *this, Constants::negativeInfinity, beta);
         if (score < beta) {  // strictly: among equals the first in generator order stays
             result = move;
             beta = score;
         }
-        centralPosition.UnmakeMove(move);
+        root.UnmakeMove(move);
     }
     eval.store(beta, std::memory_order_relaxed);
     moveString.Set(SquareName(Move::GetFrom(result)) + SquareName(Move::GetTo(result)));

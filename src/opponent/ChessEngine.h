@@ -25,8 +25,11 @@ class FEN;
 // is cancelled, on a worker thread; meanwhile its progress is published in the atomic fields
 // below for the screen thread, which may see values one iteration old.
 //
-// While a search runs, the position belongs to it. A search started while a cancelled one is
-// still unwinding waits for it to return (a cancelled search unwinds within a few nodes).
+// Every search works on a copy of the position, taken on the thread that asks for the search,
+// so the game's position stays readable while a search runs. It must not be moved on meanwhile
+// (the answer would belong to the old position), nor changed by another thread while a search
+// call copies it. A search started while a cancelled one is still unwinding waits for it to
+// return (a cancelled search unwinds within a few nodes).
 class ChessEngine {
 public:
     ChessEngine();
@@ -35,15 +38,18 @@ public:
     ChessEngine(const ChessEngine&) = delete;
     ChessEngine& operator=(const ChessEngine&) = delete;
 
-    // Neither of these two while a search runs: the position and the generator are its.
     void LoadFEN(const FEN& fen);
-    // Pass the colour index of the side to move and true, true for all legal moves.
+    // Pass the colour index of the side to move and true, true for all legal moves. Not while a
+    // search runs: the generator is the search's.
     MoveList GenerateLegalMoves(std::uint8_t genForColorIndex, bool includeQuiet,
                                 bool includeChecks);
 
-    // Iterative deepening for timeLimit seconds; returns the result of the last completed
-    // iteration (bestMove as it was when none completed).
+    // Iterative deepening for timeLimit seconds on centralPosition; returns the result of the
+    // last completed iteration (bestMove as it was when none completed).
     std::uint16_t CalculateBestMove(float timeLimit);
+    // The same on a copy of centralPosition the caller took: for a search on a worker thread,
+    // taken on the thread that owns the game's position.
+    std::uint16_t CalculateBestMove(Position root, float timeLimit);
     // One root iteration at the given depth.
     std::uint16_t CalculateBestMove(std::uint8_t depth);
     // Say which one is meant: a whole number is a depth only as std::uint8_t.
@@ -93,8 +99,8 @@ public:
     static constexpr std::uint8_t MAX_SEARCH_DEPTH = 64;
 
 private:
-    std::uint16_t RootIteration(std::uint8_t depth);
-    std::uint16_t IterativeDeepening(std::uint8_t lastDepth);
+    std::uint16_t RootIteration(Position& root, std::uint8_t depth);
+    std::uint16_t IterativeDeepening(Position& root, std::uint8_t lastDepth);
     void ResetProgress();
 
     std::mutex searchMutex_;

@@ -30,8 +30,9 @@ int Progress(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 HttpClient::HttpClient(MainThreadQueue& queue) : queue_(queue) { GlobalInit(); }
 
 HttpClient::~HttpClient() {
-    cancel_.store(true, std::memory_order_release);
     std::lock_guard lock(mutex_);
+    for (auto& transfer : transfers_)
+        transfer->state->cancel.store(true, std::memory_order_release);
     for (auto& transfer : transfers_) {
         if (transfer->thread.joinable()) transfer->thread.join();
     }
@@ -106,38 +107,54 @@ HttpResponse HttpClient::GetNow(const HttpRequest& request, const std::atomic<bo
     return response;
 }
 
-void HttpClient::Get(HttpRequest request, std::function<void(const HttpResponse&)> onDone) {
+void HttpClient::Get(const void* owner, HttpRequest request,
+                     std::function<void(const HttpResponse&)> onDone) {
     Reap();
     auto transfer = std::make_unique<Transfer>();
+    transfer->owner = owner;
+    std::shared_ptr<TransferState> state = transfer->state;
     Transfer* raw = transfer.get();
-    {
-        std::lock_guard lock(mutex_);
-        transfers_.push_back(std::move(transfer));
-    }
+    std::lock_guard lock(mutex_);
+    transfers_.push_back(std::move(transfer));
     raw->thread = std::thread(
-        [this, raw, request = std::move(request), onDone = std::move(onDone)]() mutable {
-            HttpResponse response = GetNow(request, &cancel_);
-            if (!cancel_.load(std::memory_order_acquire) && onDone) {
-                queue_.Post([onDone = std::move(onDone), response = std::move(response)] {
-                    onDone(response);
+        [this, state, request = std::move(request), onDone = std::move(onDone)]() mutable {
+            HttpResponse response = GetNow(request, &state->cancel);
+            if (!state->cancel.load(std::memory_order_acquire) && onDone) {
+                // Checked again where it runs: the owner may stop between this post and the next
+                // frame, both on the main thread.
+                queue_.Post([state, onDone = std::move(onDone), response = std::move(response)] {
+                    if (!state->cancel.load(std::memory_order_acquire)) onDone(response);
+                    state->settled.store(true, std::memory_order_release);
                 });
+            } else {
+                state->settled.store(true, std::memory_order_release);
             }
-            raw->finished.store(true, std::memory_order_release);
+            state->finished.store(true, std::memory_order_release);
         });
+}
+
+void HttpClient::StopAll(const void* owner) {
+    std::lock_guard lock(mutex_);
+    for (auto& transfer : transfers_) {
+        if (transfer->owner == owner)
+            transfer->state->cancel.store(true, std::memory_order_release);
+    }
 }
 
 size_t HttpClient::Running() {
     std::lock_guard lock(mutex_);
     size_t count = 0;
     for (auto& transfer : transfers_)
-        count += transfer->finished.load(std::memory_order_acquire) ? 0 : 1;
+        count += transfer->state->finished.load(std::memory_order_acquire) ? 0 : 1;
     return count;
 }
 
 void HttpClient::Reap() {
     std::lock_guard lock(mutex_);
     for (auto it = transfers_.begin(); it != transfers_.end();) {
-        if ((*it)->finished.load(std::memory_order_acquire)) {
+        const TransferState& state = *(*it)->state;
+        if (state.finished.load(std::memory_order_acquire) &&
+            state.settled.load(std::memory_order_acquire)) {
             if ((*it)->thread.joinable()) (*it)->thread.join();
             it = transfers_.erase(it);
         } else {

@@ -30,8 +30,10 @@ struct HttpResponse {
     std::string body;
 };
 
-// HTTP GET on worker threads (libcurl, TLS verification on). The completion runs on the main
-// thread, posted to its queue. Destruction cancels the transfers still running and waits.
+// HTTP GET on worker threads (libcurl, TLS verification on). Every request has an owner, as
+// timed routines do: its completion runs on the main thread (posted to the main-thread queue)
+// unless the owner was stopped before, which also cancels the transfer. Destruction cancels the
+// transfers still running and waits.
 class HttpClient {
 public:
     explicit HttpClient(MainThreadQueue& queue);
@@ -39,23 +41,34 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    void Get(HttpRequest request, std::function<void(const HttpResponse&)> onDone);
+    void Get(const void* owner, HttpRequest request,
+             std::function<void(const HttpResponse&)> onDone);
+    // On the main thread: the owner's transfers are cancelled and none of their completions runs
+    // from now on, not even one already posted. An owner that goes away calls this first.
+    void StopAll(const void* owner);
     size_t Running();
     // The transfer itself, on the calling thread; cancel (when given) aborts it.
     static HttpResponse GetNow(const HttpRequest& request,
                                const std::atomic<bool>* cancel = nullptr);
 
 private:
+    // Shared by the record, its worker and its posted completion.
+    struct TransferState {
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> finished{false};  // the worker is through
+        std::atomic<bool> settled{false};   // the completion ran, was dropped or never posted
+    };
+    // Kept until settled, so that stopping its owner still reaches a posted completion.
     struct Transfer {
+        const void* owner = nullptr;
         std::thread thread;
-        std::atomic<bool> finished{false};
+        std::shared_ptr<TransferState> state = std::make_shared<TransferState>();
     };
     void Reap();
 
     MainThreadQueue& queue_;
     std::mutex mutex_;
     std::list<std::unique_ptr<Transfer>> transfers_;
-    std::atomic<bool> cancel_{false};
 };
 
 }  // namespace chess::platform

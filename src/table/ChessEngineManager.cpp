@@ -160,14 +160,16 @@ void ChessEngineManager::MakeAIMove(MoveGenerationProfile profile, bool random) 
     }
     JoinSearch();
     searchDone_.store(false);
-    searchThread_ = std::thread([this, profile] {
-        MakeCalculatedAIMove(profile);
+    // The search gets its own copy, taken here on the screen thread: the game's position stays
+    // the screen's to read (clock watch, copy texts, records) while the engine thinks.
+    searchThread_ = std::thread([this, profile, root = central]() mutable {
+        MakeCalculatedAIMove(profile, std::move(root));
         searchDone_.store(true);
     });
 }
 
-void ChessEngineManager::MakeCalculatedAIMove(MoveGenerationProfile profile) {
-    moveToPlay = chessEngine->CalculateBestMove(profile.timeLimit);
+void ChessEngineManager::MakeCalculatedAIMove(MoveGenerationProfile profile, Position root) {
+    moveToPlay = chessEngine->CalculateBestMove(std::move(root), profile.timeLimit);
     calculated.store(true, std::memory_order_release);
 }
 

@@ -29,9 +29,10 @@ class GameUI;
 // watches the clock for a flag fall, handles surrender, runs the review's open-ended evaluation
 // and feeds the engine-details panel.
 //
-// Everything runs on the screen thread except the own engine's search (a worker thread that owns
-// the central position until it publishes `calculated`). Native engine output is posted to the
-// main-thread queue before the handlers see it.
+// Everything runs on the screen thread except the own engine's searches, on worker threads that
+// work on copies of the position; the central position is moved on only on the screen thread,
+// and not while a search for it runs (until `calculated` is seen). Native engine output is
+// posted to the main-thread queue before the handlers see it.
 class ChessEngineManager {
 public:
     struct MoveGenerationProfile {
@@ -107,7 +108,7 @@ public:
     platform::Text* PGNText = nullptr;
 
 private:
-    void MakeCalculatedAIMove(MoveGenerationProfile profile);
+    void MakeCalculatedAIMove(MoveGenerationProfile profile, Position root);
     void PollCalculatedMove();
     void StartDelayedPlay();
     // The game goes on and the board takes moves: a computer answer may still be played.

@@ -213,6 +213,24 @@ TEST_F(SearchTest, CancellingRestoresThePosition) {
     EXPECT_EQ(position.gameState, Position::GameState::OnGoing);
 }
 
+// The search works on a copy: the game's position reads the same all the while it runs.
+TEST_F(SearchTest, ARunningSearchLeavesTheGamesPositionUntouched) {
+    Load(kMiddleGame);
+    const Position& position = engine.centralPosition;
+    const std::string fen = position.GetFEN();
+    auto search = std::async(std::launch::async, [this] { return engine.CalculateBestMove(0.5f); });
+    while (!engine.searching) std::this_thread::yield();
+    int reads = 0;
+    while (search.wait_for(5ms) != std::future_status::ready) {
+        ASSERT_EQ(position.GetFEN(), fen);
+        ASSERT_TRUE(position.moves.empty());
+        ASSERT_EQ(position.gameState, Position::GameState::OnGoing);
+        ++reads;
+    }
+    EXPECT_NE(search.get(), 0xFFFF);
+    EXPECT_GT(reads, 10);
+}
+
 TEST_F(SearchTest, ANewSearchWaitsForACancelledOneToUnwind) {
     Load(kMiddleGame);
     const std::string fen = engine.centralPosition.GetFEN();

@@ -9,7 +9,9 @@
 #include <atomic>
 #include <chrono>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Http.h"
 #include "platform/MainThreadQueue.h"
@@ -64,7 +66,7 @@ protected:
         HttpClient client(queue_);
         std::optional<HttpResponse> result;
         std::thread::id handledOn;
-        client.Get(std::move(request), [&](const HttpResponse& response) {
+        client.Get(this, std::move(request), [&](const HttpResponse& response) {
             result = response;
             handledOn = std::this_thread::get_id();
         });
@@ -150,13 +152,46 @@ TEST_F(HttpTest, DestroyingTheClientCancelsRunningTransfersWithoutCallingBack) {
     const auto start = std::chrono::steady_clock::now();
     {
         HttpClient client(queue_);
-        client.Get({Url("/slow"), {}}, [&](const HttpResponse&) { called = true; });
+        client.Get(this, {Url("/slow"), {}}, [&](const HttpResponse&) { called = true; });
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_EQ(client.Running(), 1u);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
     queue_.RunPending();
     EXPECT_FALSE(called);
+}
+
+// A screen that asked and went away: its answer never arrives, whether the transfer was still
+// running or its completion was already waiting for the next frame; other owners get theirs.
+TEST_F(HttpTest, StoppingAnOwnerCancelsItsTransfersAndDropsTheirCompletions) {
+    HttpClient client(queue_);
+    int screen = 0;
+    int other = 0;
+    std::vector<std::string> delivered;
+    auto record = [&](const char* who) {
+        return [&delivered, who](const HttpResponse& r) { delivered.push_back(who + r.body); };
+    };
+    const auto start = std::chrono::steady_clock::now();
+    client.Get(&screen, {Url("/slow"), {}}, record("slow:"));
+    client.Get(&screen, {Url("/missing"), {}}, record("missing:"));
+    client.Get(&other, {Url("/missing"), {}}, record("other:"));
+    // Both short answers are in: their completions wait in the queue.
+    while (client.Running() > 1) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    client.StopAll(&screen);
+    while (client.Running() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000))
+        << "the slow transfer was not cancelled";
+    queue_.RunPending();
+    EXPECT_EQ(delivered, std::vector<std::string>{"other:not here"});
+
+    // The owner may ask again after stopping.
+    client.Get(&screen, {Url("/missing"), {}}, record("again:"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (delivered.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        queue_.RunPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(delivered, (std::vector<std::string>{"other:not here", "again:not here"}));
 }
 
 }  // namespace
