@@ -82,6 +82,63 @@ std::string Move::ConvertUshortToPNG(std::uint16_t move, Position& position) {
     return text;
 }
 
+std::string Move::ConvertUshortToSAN(std::uint16_t move, Position& position) {
+    const std::uint8_t flag = GetFlag(move);
+    const int from = GetFrom(move);
+    const int to = GetTo(move);
+    const int kind = position.squareCentric.pieces[from] % 6;
+    const int color = position.sideToMove ^ 1;
+    std::string text;
+    if (flag == kingCastle || flag == queenCastle) {
+        text = flag == kingCastle ? "O-O" : "O-O-O";
+    } else {
+        const bool isCapture = (flag & 4) != 0;
+        if (kind == Bitboard::Pawn) {
+            if (isCapture) text += static_cast<char>('a' + (from & 7));
+        } else {
+            text = PIECE_LETTERS[kind];
+            // Disambiguation looks at legal moves only: a pinned twin needs no mention.
+            MoveGenerator generator;
+            bool twin = false;
+            bool twinOnFile = false;
+            bool twinOnRank = false;
+            for (const std::uint16_t other : generator.GenerateLegalMoves(position, color)) {
+                const int otherFrom = GetFrom(other);
+                if (GetTo(other) != to || otherFrom == from) continue;
+                if (position.squareCentric.pieces[otherFrom] % 6 != kind) continue;
+                twin = true;
+                twinOnFile = twinOnFile || (otherFrom & 7) == (from & 7);
+                twinOnRank = twinOnRank || (otherFrom >> 3) == (from >> 3);
+            }
+            if (twin) {
+                if (!twinOnFile) {
+                    text += static_cast<char>('a' + (from & 7));
+                } else if (!twinOnRank) {
+                    text += static_cast<char>('1' + (from >> 3));
+                } else {
+                    text += SquareName(from);
+                }
+            }
+        }
+        if (isCapture) text += 'x';
+        text += SquareName(to);
+        if (flag & 8) {
+            text += '=';
+            text += "NBRQ"[flag & 3];
+        }
+    }
+
+    const Position::GameState state = position.gameState;
+    position.MakeMove(move);
+    if (position.PlayerInCheck()) {
+        MoveGenerator generator;
+        text += generator.GenerateLegalMoves(position, position.sideToMove ^ 1).empty() ? '#' : '+';
+    }
+    position.UnmakeMove(move);
+    position.gameState = state;
+    return text;
+}
+
 std::uint16_t Move::ConvertPGNToUshort(std::string_view text, const Position& position) {
     if (text.empty()) throw NotationError("empty move text");
     const std::uint8_t side = position.sideToMove;  // 1 White

@@ -47,6 +47,12 @@ struct Move {
     // find check, so the position's gameState reads OnGoing afterwards.
     static std::string ConvertUshortToPNG(std::uint16_t move, Position& position);
 
+    // Standard algebraic notation of a move legal in the position (the position before the move):
+    // e4, Nbd7, R1e2, Qh4xe1 only where needed, exd6 (en passant too), e8=Q+, O-O#. The origin
+    // is named only as far as another legal move of the same kind to the same square needs it.
+    // The position is left exactly as it was, game state included.
+    static std::string ConvertUshortToSAN(std::uint16_t move, Position& position);
+
     // Reads one move in standard algebraic notation (e4, Nbd7, exd5, e8=Q+, O-O) for the side to
     // move. Throws NotationError when the destination (or a two-character origin hint) is not a
     // square name; returns 0 when no piece of the side to move can make the named move.
