@@ -1,0 +1,363 @@
+#include "rules/Pgn.h"
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "rules/Move.h"
+#include "rules/MoveGenerator.h"
+#include "rules/Position.h"
+
+namespace chess {
+namespace {
+
+constexpr std::array<std::string_view, 7> SEVEN_TAG_ROSTER = {"Event", "Site",  "Date",  "Round",
+                                                              "White", "Black", "Result"};
+constexpr std::size_t LINE_LIMIT = 79;
+
+std::string DefaultTagValue(std::string_view name) {
+    return name == "Date" ? "????.??.??" : "?";
+}
+
+std::string Escaped(std::string_view value) {
+    std::string text;
+    for (const char c : value) {
+        if (c == '\n' || c == '\r') {
+            text += ' ';
+            continue;
+        }
+        if (c == '\\' || c == '"') text += '\\';
+        text += c;
+    }
+    return text;
+}
+
+// Appended piece by piece: GCC 12 warns falsely about overlap in a chain of "+".
+void AppendTag(std::string& text, std::string_view name, std::string_view value) {
+    text.append("[").append(name).append(" \"").append(Escaped(value)).append("\"]\n");
+}
+
+bool IsResult(std::string_view token) {
+    return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*";
+}
+
+bool IsDelimiter(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '{' || c == '}' || c == '(' ||
+           c == ')' || c == ';' || c == '[' || c == ']';
+}
+
+// The move text as our reader takes it: suffix marks and the en-passant note dropped, castling
+// with zeros and promotions without "=" written the usual way. Empty when it holds characters
+// no move has.
+std::string NormalisedMove(std::string_view token) {
+    std::string text(token);
+    while (!text.empty() && (text.back() == '!' || text.back() == '?')) text.pop_back();
+    if (text.size() > 4 && text.ends_with("e.p.")) text.resize(text.size() - 4);
+    if (text == "0-0" || text == "0-0+" || text == "0-0#" || text.starts_with("0-0-0")) {
+        for (char& c : text) c = c == '0' ? 'O' : c;
+    }
+    for (const char c : text) {
+        if (std::string_view("abcdefghKQRBNPx12345678=+#O-").find(c) == std::string_view::npos)
+            return {};
+    }
+    // e8Q -> e8=Q
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == '+' || text[end - 1] == '#')) --end;
+    if (end >= 3 && text.find('=') == std::string::npos &&
+        std::string_view("QRBN").find(text[end - 1]) != std::string_view::npos &&
+        (text[end - 2] == '8' || text[end - 2] == '1') && text[0] >= 'a' && text[0] <= 'h')
+        text = text.substr(0, end - 1) + '=' + text.substr(end - 1);
+    return text;
+}
+
+// Walks the text as a sequence of PGN tokens.
+class PgnReader {
+public:
+    explicit PgnReader(std::string_view text) : text_(text) {}
+
+    PgnReadResult Read() {
+        PgnReadResult out;
+        PgnGame game;
+        bool resultSeen = false;
+        while (!resultSeen) {
+            SkipSpace();
+            if (at_ >= text_.size()) break;
+            const char c = text_[at_];
+            if (c == '%' && (at_ == 0 || text_[at_ - 1] == '\n')) {
+                SkipLine();
+            } else if (c == '[') {
+                if (!game.moves.empty()) break;  // the next game's tags
+                if (!ReadTag(game, out.error)) return out;
+            } else if (c == '{') {
+                if (!SkipComment(out.error)) return out;
+            } else if (c == ';') {
+                SkipLine();
+            } else if (c == '(') {
+                if (!SkipVariation(out.error)) return out;
+            } else if (c == ')' || c == '}' || c == ']') {
+                out.error = Bad(std::string(1, c), "closes nothing");
+                return out;
+            } else if (c == '$') {
+                ++at_;
+                while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])))
+                    ++at_;
+            } else {
+                const std::string_view token = ReadToken();
+                if (IsResult(token)) {
+                    game.result = std::string(token);
+                    resultSeen = true;
+                } else if (!ReadMoveToken(token, game, out.error)) {
+                    return out;
+                }
+            }
+        }
+        if (!resultSeen) {
+            if (const auto tag = game.Tag("Result"); tag && IsResult(*tag)) game.result = *tag;
+        }
+        if (game.moves.empty()) {
+            out.error = game.tags.empty() ? "No PGN game was found in the text."
+                                          : "The PGN game has no moves.";
+            return out;
+        }
+        if (!IsStandardStart(game, out.error)) return out;
+        game.comments.resize(game.moves.size());
+        out.game = std::move(game);
+        return out;
+    }
+
+private:
+    // Games are replayed from the initial position, in standard chess.
+    static bool IsStandardStart(const PgnGame& game, std::string& error) {
+        if (const auto fen = game.Tag("FEN"); fen && !IsInitialPosition(*fen)) {
+            error = "The game starts from a set-up position ([FEN \"" + *fen +
+                    "\"]); only games from the initial position can be imported.";
+            return false;
+        }
+        if (const auto variant = game.Tag("Variant");
+            variant && *variant != "Standard" && *variant != "standard" && *variant != "chess") {
+            error = "Only standard chess can be imported, not [Variant \"" + *variant + "\"].";
+            return false;
+        }
+        return true;
+    }
+
+    static bool IsInitialPosition(std::string_view fen) {
+        // Placement, side, castling and en passant; the counters do not matter.
+        std::size_t end = 0;
+        for (int field = 0; field < 4 && end != std::string_view::npos; ++field)
+            end = fen.find(' ', end == 0 ? 0 : end + 1);
+        const std::string_view start = Position::START_FEN;
+        return fen.substr(0, end) == start.substr(0, start.rfind(" 0 1"));
+    }
+
+    std::string Bad(const std::string& token, std::string_view why) const {
+        return "Cannot import the PGN: \"" + token + "\" " + std::string(why) + ".";
+    }
+
+    void SkipSpace() {
+        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' ||
+                                      text_[at_] == '\n' || text_[at_] == '\r'))
+            ++at_;
+    }
+    void SkipLine() {
+        while (at_ < text_.size() && text_[at_] != '\n') ++at_;
+    }
+    std::string_view ReadToken() {
+        const std::size_t begin = at_;
+        while (at_ < text_.size() && !IsDelimiter(text_[at_])) ++at_;
+        return text_.substr(begin, at_ - begin);
+    }
+    bool SkipComment(std::string& error) {
+        const std::size_t close = text_.find('}', at_);
+        if (close == std::string_view::npos) {
+            error = Bad(std::string(text_.substr(at_, 20)), "opens a comment that is never closed");
+            return false;
+        }
+        at_ = close + 1;
+        return true;
+    }
+    bool SkipVariation(std::string& error) {
+        const std::size_t open = at_;
+        int depth = 0;
+        while (at_ < text_.size()) {
+            const char c = text_[at_];
+            if (c == '{') {
+                if (!SkipComment(error)) return false;
+                continue;
+            }
+            if (c == ';') {
+                SkipLine();
+                continue;
+            }
+            ++at_;
+            if (c == '(') ++depth;
+            if (c == ')' && --depth == 0) return true;
+        }
+        error = Bad(std::string(text_.substr(open, 20)), "opens a variation that is never closed");
+        return false;
+    }
+    bool ReadTag(PgnGame& game, std::string& error) {
+        const std::size_t open = at_;
+        ++at_;
+        SkipSpace();
+        const std::string_view name = ReadToken();
+        SkipSpace();
+        std::string value;
+        bool closed = false;
+        if (!name.empty() && at_ < text_.size() && text_[at_] == '"') {
+            ++at_;
+            while (at_ < text_.size() && text_[at_] != '"' && text_[at_] != '\n') {
+                if (text_[at_] == '\\' && at_ + 1 < text_.size()) ++at_;
+                value += text_[at_++];
+            }
+            if (at_ < text_.size() && text_[at_] == '"') {
+                ++at_;
+                SkipSpace();
+                closed = at_ < text_.size() && text_[at_] == ']';
+            }
+        }
+        if (!closed) {
+            const std::size_t lineEnd = text_.find('\n', open);
+            error = Bad(std::string(text_.substr(open, lineEnd == std::string_view::npos
+                                                           ? std::string_view::npos
+                                                           : lineEnd - open)),
+                        "is not a tag pair");
+            return false;
+        }
+        ++at_;
+        game.tags.emplace_back(std::string(name), std::move(value));
+        return true;
+    }
+    bool ReadMoveToken(std::string_view token, PgnGame& game, std::string& error) {
+        // Move numbers: "12.", "12...", or glued to the move as in "12.Nf3".
+        std::size_t digits = 0;
+        while (digits < token.size() && std::isdigit(static_cast<unsigned char>(token[digits])))
+            ++digits;
+        std::size_t dots = digits;
+        while (dots < token.size() && token[dots] == '.') ++dots;
+        if (digits > 0 && (dots > digits || dots == token.size())) token.remove_prefix(dots);
+        if (token.empty() || token.find_first_not_of('.') == std::string_view::npos) return true;
+
+        if (game.moves.empty() && !IsStandardStart(game, error)) return false;
+        const int moveNumber = static_cast<int>(game.moves.size() / 2 + 1);
+        const std::string who = position_.sideToMove == 1 ? "White" : "Black";
+        const std::string where = "(move " + std::to_string(moveNumber) + ", " + who + ")";
+        const std::string normal = NormalisedMove(token);
+        const std::optional<std::uint16_t> move =
+            normal.empty() ? std::nullopt : Move::TryConvertPGNToUshort(normal, position_);
+        if (!move || *move == 0 ||
+            !generator_.GenerateLegalMoves(position_, position_.sideToMove ^ 1).Contains(*move)) {
+            error = Bad(std::string(token), where + " is not a legal move");
+            return false;
+        }
+        position_.MakeMove(*move);
+        game.moves.push_back(*move);
+        return true;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    Position position_;
+    MoveGenerator generator_;
+};
+
+// Appends words to lines of at most LINE_LIMIT characters.
+class LineWriter {
+public:
+    void Word(std::string_view word) {
+        if (!line_.empty() && line_.size() + 1 + word.size() > LINE_LIMIT) {
+            text_ += line_ + "\n";
+            line_.clear();
+        }
+        if (!line_.empty()) line_ += ' ';
+        line_ += word;
+    }
+    std::string Finish() { return text_ + line_ + "\n"; }
+
+private:
+    std::string text_;
+    std::string line_;
+};
+
+}  // namespace
+
+std::optional<std::string> PgnGame::Tag(std::string_view name) const {
+    for (const auto& [tag, value] : tags) {
+        if (tag == name) return value;
+    }
+    return std::nullopt;
+}
+
+std::string WritePgn(const PgnGame& game) {
+    std::string text;
+    for (const std::string_view name : SEVEN_TAG_ROSTER) {
+        const std::optional<std::string> value =
+            name == "Result" ? std::optional<std::string>(game.result) : game.Tag(name);
+        AppendTag(text, name, value && !value->empty() ? *value : DefaultTagValue(name));
+    }
+    for (const auto& [name, value] : game.tags) {
+        bool roster = false;
+        for (const std::string_view r : SEVEN_TAG_ROSTER) roster = roster || name == r;
+        if (!roster) AppendTag(text, name, value);
+    }
+    text += "\n";
+
+    LineWriter lines;
+    Position position;
+    bool afterComment = false;
+    for (std::size_t i = 0; i < game.moves.size(); ++i) {
+        // The number stays on the line of its move.
+        const std::string number = std::to_string(i / 2 + 1);
+        const std::string san = Move::ConvertUshortToSAN(game.moves[i], position);
+        if (i % 2 == 0)
+            lines.Word(number + ". " + san);
+        else if (afterComment)
+            lines.Word(number + "... " + san);
+        else
+            lines.Word(san);
+        position.MakeMove(game.moves[i]);
+        const std::string_view comment =
+            i < game.comments.size() ? std::string_view(game.comments[i]) : std::string_view();
+        afterComment = !comment.empty();
+        if (afterComment) {
+            lines.Word("{");
+            std::size_t begin = 0;
+            while (begin < comment.size()) {
+                std::size_t end = comment.find(' ', begin);
+                if (end == std::string_view::npos) end = comment.size();
+                // A brace would end the comment early.
+                std::string word(comment.substr(begin, end - begin));
+                for (char& c : word) c = c == '}' ? ')' : c;
+                if (!word.empty()) lines.Word(word);
+                begin = end + 1;
+            }
+            lines.Word("}");
+        }
+    }
+    lines.Word(game.result);
+    return text + lines.Finish();
+}
+
+PgnReadResult ReadPgn(std::string_view text) { return PgnReader(text).Read(); }
+
+std::string PgnClockComment(std::int64_t remainingMs) {
+    const std::int64_t seconds = remainingMs > 0 ? remainingMs / 1000 : 0;
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "[%%clk %lld:%02lld:%02lld]",
+                  static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
+                  static_cast<long long>(seconds % 60));
+    return buffer;
+}
+
+std::string PgnEvalComment(std::int32_t centipawns) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "[%%eval %.2f]", centipawns / 100.0);
+    return buffer;
+}
+
+std::string PgnMateComment(std::int32_t mateInMoves) {
+    return "[%eval #" + std::to_string(mateInMoves) + "]";
+}
+
+}  // namespace chess

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "TestSupport.h"
+#include "rules/Move.h"
+#include "rules/Pgn.h"
+
+namespace chess {
+namespace {
+
+std::vector<std::uint16_t> Coordinates(const std::vector<const char*>& moves) {
+    Position position;
+    std::vector<std::uint16_t> out;
+    for (const char* text : moves) {
+        out.push_back(test::FindMove(position, text));
+        position.MakeMove(out.back());
+    }
+    return out;
+}
+
+TEST(Pgn, ExportHasTheRosterNumbersMarksCommentsAndResult) {
+    PgnGame game;
+    game.tags = {{"White", "Ann \"the rook\""}, {"Black", "Master"}, {"Event", "Casual game"},
+                 {"TimeControl", "300+0"}};
+    game.moves = Coordinates({"f2f3", "e7e5", "g2g4", "d8h4"});
+    game.comments = {"[%clk 0:04:58]", "", "[%clk 0:04:51] [%eval -0.50]", ""};
+    game.result = "0-1";
+    EXPECT_EQ(WritePgn(game),
+              "[Event \"Casual game\"]\n"
+              "[Site \"?\"]\n"
+              "[Date \"????.??.??\"]\n"
+              "[Round \"?\"]\n"
+              "[White \"Ann \\\"the rook\\\"\"]\n"
+              "[Black \"Master\"]\n"
+              "[Result \"0-1\"]\n"
+              "[TimeControl \"300+0\"]\n"
+              "\n"
+              "1. f3 { [%clk 0:04:58] } 1... e5 2. g4 { [%clk 0:04:51] [%eval -0.50] }\n"
+              "2... Qh4# 0-1\n");
+}
+
+TEST(Pgn, LongGamesWrapAt79Characters) {
+    std::mt19937 random(7);
+    MoveGenerator generator;
+    Position position;
+    PgnGame game;
+    for (int ply = 0; ply < 120; ++ply) {
+        const MoveList moves = generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+        if (moves.empty() || position.gameState != Position::GameState::OnGoing) break;
+        game.moves.push_back(moves[static_cast<int>(random() % moves.size())]);
+        game.comments.push_back(ply % 3 == 0 ? "[%clk 1:02:03] [%eval 0.10]" : "");
+        position.MakeMove(game.moves.back());
+    }
+    std::istringstream lines(WritePgn(game));
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) EXPECT_LE(line.size(), 79u) << line;
+    EXPECT_GT(count, 12);
+}
+
+// Written and read back, every random game keeps its moves, result and tags.
+TEST(Pgn, RandomGamesRoundTrip) {
+    std::mt19937 random(20250103);
+    MoveGenerator generator;
+    for (int round = 0; round < 60; ++round) {
+        Position position;
+        PgnGame game;
+        game.tags = {{"White", "A"}, {"Black", "B"}, {"Annotator", "x\\y"}};
+        for (int ply = 0; ply < 200; ++ply) {
+            const MoveList moves = generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+            if (moves.empty() || position.gameState != Position::GameState::OnGoing) break;
+            game.moves.push_back(moves[static_cast<int>(random() % moves.size())]);
+            game.comments.push_back(ply % 2 ? "[%clk 0:00:07]" : "");
+            position.MakeMove(game.moves.back());
+        }
+        game.result = round % 2 ? "1/2-1/2" : "*";
+        const PgnReadResult read = ReadPgn(WritePgn(game));
+        ASSERT_TRUE(read.game) << read.error;
+        EXPECT_EQ(read.game->moves, game.moves);
+        EXPECT_EQ(read.game->result, game.result);
+        EXPECT_EQ(read.game->Tag("Annotator"), "x\\y");
+        EXPECT_EQ(read.game->Tag("Result"), game.result);
+    }
+}
+
+TEST(Pgn, ImportKeepsTheMainLineOnly) {
+    const char* text =
+        "% a line for programs\n"
+        "[Event \"Club\"]\n[White \"Mo\"] [Black \"Lu\"]\n[Result \"1-0\"]\n\n"
+        "1.e4 {best by test} e5 $1 2. Nf3 (2. f4 exf4 (2... d5) 3. Nf3) 2... Nc6!? 3. Bb5 a6?!\n"
+        "; a rest-of-line comment (with a parenthesis\n"
+        "4. Ba4 Nf6 5. O-O Be7 6. 0-0-0?? 1-0\n";
+    // "0-0-0" for White is not legal here (the queen's side is blocked): the first bad token.
+    const PgnReadResult bad = ReadPgn(text);
+    EXPECT_FALSE(bad.game);
+    EXPECT_EQ(bad.error,
+              "Cannot import the PGN: \"0-0-0??\" (move 6, White) is not a legal move.");
+
+    const std::string good = std::string(text).replace(std::string(text).find("6. 0-0-0??"),
+                                                       std::string("6. 0-0-0??").size(), "6. Re1");
+    const PgnReadResult read = ReadPgn(good);
+    ASSERT_TRUE(read.game) << read.error;
+    EXPECT_EQ(read.game->moves,
+              Coordinates({"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6", "b5a4", "g8f6", "e1g1",
+                           "f8e7", "f1e1"}));
+    EXPECT_EQ(read.game->result, "1-0");
+    EXPECT_EQ(read.game->Tag("White"), "Mo");
+    EXPECT_EQ(read.game->Tag("Black"), "Lu");
+}
+
+TEST(Pgn, ReadsCommonSpellings) {
+    const PgnReadResult read =
+        ReadPgn("1. e4 d5 2. e5 f5 3. exf6e.p. Nc6 4. fxg7 Nf6 5. gxh8Q Bd7 6. Qxh7 e6 *");
+    ASSERT_TRUE(read.game) << read.error;
+    EXPECT_EQ(read.game->moves.size(), 12u);
+    EXPECT_EQ(Move::GetFlag(read.game->moves[4]), Move::epCapture);
+    EXPECT_EQ(Move::GetFlag(read.game->moves[8]), Move::queenPromotionCapture);
+    EXPECT_EQ(read.game->result, "*");
+    // Without a termination marker the Result tag gives the result; the next game is not read.
+    const PgnReadResult first = ReadPgn("[Result \"0-1\"]\n1. d4 d5\n\n[Event \"2\"]\n1. Nf9 *");
+    ASSERT_TRUE(first.game) << first.error;
+    EXPECT_EQ(first.game->moves.size(), 2u);
+    EXPECT_EQ(first.game->result, "0-1");
+}
+
+struct BadPgn {
+    const char* text;
+    const char* error;
+};
+
+TEST(Pgn, BadInputNamesTheFirstBadToken) {
+    for (const BadPgn c : {
+             BadPgn{"", "No PGN game was found in the text."},
+             BadPgn{"[Event \"x\"]\n*", "The PGN game has no moves."},
+             BadPgn{"1. e4 e5 2. Nf9 Nc6", "Cannot import the PGN: \"Nf9\" (move 2, White) is not "
+                                           "a legal move."},
+             BadPgn{"1. e4 e5 2. Ke2 Ke7 3. Kd3 Qd5",
+                    "Cannot import the PGN: \"Qd5\" (move 3, Black) is not a legal move."},
+             BadPgn{"1. e4 hello", "Cannot import the PGN: \"hello\" (move 1, Black) is not a "
+                                   "legal move."},
+             BadPgn{"1. e4 {never closed", "Cannot import the PGN: \"{never closed\" opens a "
+                                           "comment that is never closed."},
+             BadPgn{"1. e4 (1. d4 d5", "Cannot import the PGN: \"(1. d4 d5\" opens a variation "
+                                       "that is never closed."},
+             BadPgn{"1. e4 ) e5", "Cannot import the PGN: \")\" closes nothing."},
+             BadPgn{"[White Ann]\n1. e4", "Cannot import the PGN: \"[White Ann]\" is not a tag "
+                                          "pair."},
+             BadPgn{"[FEN \"8/8/8/8/8/8/8/K6k w - - 0 1\"]\n1. Kb1",
+                    "The game starts from a set-up position ([FEN \"8/8/8/8/8/8/8/K6k w - - 0 "
+                    "1\"]); only games from the initial position can be imported."},
+         }) {
+        const PgnReadResult read = ReadPgn(c.text);
+        EXPECT_FALSE(read.game) << c.text;
+        EXPECT_EQ(read.error, c.error) << c.text;
+    }
+    const PgnReadResult start =
+        ReadPgn("[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]\n1. e4 *");
+    EXPECT_TRUE(start.game) << start.error;
+}
+
+TEST(Pgn, ClockAndEvalComments) {
+    EXPECT_EQ(PgnClockComment(0), "[%clk 0:00:00]");
+    EXPECT_EQ(PgnClockComment(599999), "[%clk 0:09:59]");
+    EXPECT_EQ(PgnClockComment(3723000), "[%clk 1:02:03]");
+    EXPECT_EQ(PgnClockComment(-5), "[%clk 0:00:00]");
+    EXPECT_EQ(PgnEvalComment(35), "[%eval 0.35]");
+    EXPECT_EQ(PgnEvalComment(-250), "[%eval -2.50]");
+    EXPECT_EQ(PgnMateComment(-3), "[%eval #-3]");
+}
+
+}  // namespace
+}  // namespace chess
