@@ -16,9 +16,7 @@ constexpr std::array<std::string_view, 7> SEVEN_TAG_ROSTER = {"Event", "Site",  
                                                               "White", "Black", "Result"};
 constexpr std::size_t LINE_LIMIT = 79;
 
-std::string DefaultTagValue(std::string_view name) {
-    return name == "Date" ? "????.??.??" : "?";
-}
+std::string DefaultTagValue(std::string_view name) { return name == "Date" ? "????.??.??" : "?"; }
 
 std::string Escaped(std::string_view value) {
     std::string text;

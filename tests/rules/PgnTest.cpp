@@ -22,7 +22,9 @@ std::vector<std::uint16_t> Coordinates(const std::vector<const char*>& moves) {
 
 TEST(Pgn, ExportHasTheRosterNumbersMarksCommentsAndResult) {
     PgnGame game;
-    game.tags = {{"White", "Ann \"the rook\""}, {"Black", "Master"}, {"Event", "Casual game"},
+    game.tags = {{"White", "Ann \"the rook\""},
+                 {"Black", "Master"},
+                 {"Event", "Casual game"},
                  {"TimeControl", "300+0"}};
     game.moves = Coordinates({"f2f3", "e7e5", "g2g4", "d8h4"});
     game.comments = {"[%clk 0:04:58]", "", "[%clk 0:04:51] [%eval -0.50]", ""};
@@ -94,16 +96,14 @@ TEST(Pgn, ImportKeepsTheMainLineOnly) {
     // "0-0-0" for White is not legal here (the queen's side is blocked): the first bad token.
     const PgnReadResult bad = ReadPgn(text);
     EXPECT_FALSE(bad.game);
-    EXPECT_EQ(bad.error,
-              "Cannot import the PGN: \"0-0-0??\" (move 6, White) is not a legal move.");
+    EXPECT_EQ(bad.error, "Cannot import the PGN: \"0-0-0??\" (move 6, White) is not a legal move.");
 
     const std::string good = std::string(text).replace(std::string(text).find("6. 0-0-0??"),
                                                        std::string("6. 0-0-0??").size(), "6. Re1");
     const PgnReadResult read = ReadPgn(good);
     ASSERT_TRUE(read.game) << read.error;
-    EXPECT_EQ(read.game->moves,
-              Coordinates({"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6", "b5a4", "g8f6", "e1g1",
-                           "f8e7", "f1e1"}));
+    EXPECT_EQ(read.game->moves, Coordinates({"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6", "b5a4",
+                                             "g8f6", "e1g1", "f8e7", "f1e1"}));
     EXPECT_EQ(read.game->result, "1-0");
     EXPECT_EQ(read.game->Tag("White"), "Mo");
     EXPECT_EQ(read.game->Tag("Black"), "Lu");
@@ -133,19 +133,24 @@ TEST(Pgn, BadInputNamesTheFirstBadToken) {
     for (const BadPgn c : {
              BadPgn{"", "No PGN game was found in the text."},
              BadPgn{"[Event \"x\"]\n*", "The PGN game has no moves."},
-             BadPgn{"1. e4 e5 2. Nf9 Nc6", "Cannot import the PGN: \"Nf9\" (move 2, White) is not "
-                                           "a legal move."},
+             BadPgn{"1. e4 e5 2. Nf9 Nc6",
+                    "Cannot import the PGN: \"Nf9\" (move 2, White) is not "
+                    "a legal move."},
              BadPgn{"1. e4 e5 2. Ke2 Ke7 3. Kd3 Qd5",
                     "Cannot import the PGN: \"Qd5\" (move 3, Black) is not a legal move."},
-             BadPgn{"1. e4 hello", "Cannot import the PGN: \"hello\" (move 1, Black) is not a "
-                                   "legal move."},
-             BadPgn{"1. e4 {never closed", "Cannot import the PGN: \"{never closed\" opens a "
-                                           "comment that is never closed."},
-             BadPgn{"1. e4 (1. d4 d5", "Cannot import the PGN: \"(1. d4 d5\" opens a variation "
-                                       "that is never closed."},
+             BadPgn{"1. e4 hello",
+                    "Cannot import the PGN: \"hello\" (move 1, Black) is not a "
+                    "legal move."},
+             BadPgn{"1. e4 {never closed",
+                    "Cannot import the PGN: \"{never closed\" opens a "
+                    "comment that is never closed."},
+             BadPgn{"1. e4 (1. d4 d5",
+                    "Cannot import the PGN: \"(1. d4 d5\" opens a variation "
+                    "that is never closed."},
              BadPgn{"1. e4 ) e5", "Cannot import the PGN: \")\" closes nothing."},
-             BadPgn{"[White Ann]\n1. e4", "Cannot import the PGN: \"[White Ann]\" is not a tag "
-                                          "pair."},
+             BadPgn{"[White Ann]\n1. e4",
+                    "Cannot import the PGN: \"[White Ann]\" is not a tag "
+                    "pair."},
              BadPgn{"[FEN \"8/8/8/8/8/8/8/K6k w - - 0 1\"]\n1. Kb1",
                     "The game starts from a set-up position ([FEN \"8/8/8/8/8/8/8/K6k w - - 0 "
                     "1\"]); only games from the initial position can be imported."},
