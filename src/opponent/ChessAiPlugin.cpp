@@ -227,14 +227,18 @@ void ChessAiPlugin::SetPosition(const std::string& FEN) {
     Send("position fen " + FEN);
 }
 
-void ChessAiPlugin::GoDepth(const std::string& depth) {
+void ChessAiPlugin::GoDepth(const std::string& depth) { Go("depth " + depth); }
+
+void ChessAiPlugin::GoNodes(const std::string& nodes) { Go("nodes " + nodes); }
+
+void ChessAiPlugin::Go(const std::string& limit) {
     RequireLibrary();
     {
         std::lock_guard<std::mutex> lock(gResultsMutex);
         gResults = AiResults{};
         ++gPendingSearches;
     }
-    Send("go depth " + depth);
+    Send("go " + limit);
 }
 
 void ChessAiPlugin::Stop() {

@@ -74,6 +74,8 @@ public:
     void SetSkillLevel(const std::string& skill);
     void SetPosition(const std::string& FEN);
     void GoDepth(const std::string& depth);
+    // The same with a node budget ("go nodes N"), for searches that must take a steady time.
+    void GoNodes(const std::string& nodes);
     void Stop();
     void SetContempt(const std::string& contempt);
     void SetPonder(const std::string& ponder);
@@ -98,6 +100,8 @@ public:
 
 private:
     static void Send(const std::string& command);
+    // Clears the collected texts and starts a search with the given limit.
+    static void Go(const std::string& limit);
     // Marks every search still waiting for its answer as unwanted.
     static void DiscardPendingSearches();
 };

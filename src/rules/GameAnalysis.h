@@ -16,7 +16,9 @@ struct PositionEvaluation {
     std::int32_t score = 0;
     std::uint16_t bestMove = 0;
 
-    bool IsMate() const { return score >= MATE_SCORE - MATE_RANGE || score <= -MATE_SCORE + MATE_RANGE; }
+    bool IsMate() const {
+        return score >= MATE_SCORE - MATE_RANGE || score <= -MATE_SCORE + MATE_RANGE;
+    }
     // Moves to mate, positive when White mates (0 when the side to move is already mated).
     std::int32_t MateInMoves() const;
 
@@ -28,8 +30,8 @@ enum class MoveClass : std::uint8_t { Best, Good, Inaccuracy, Mistake, Blunder }
 
 struct MoveAssessment {
     MoveClass moveClass = MoveClass::Good;
-    double loss = 0.0;            // winning-chance points lost, 0..100
-    std::uint16_t betterMove = 0; // the engine's move where it differs from the move played
+    double loss = 0.0;             // winning-chance points lost, 0..100
+    std::uint16_t betterMove = 0;  // the engine's move where it differs from the move played
 };
 
 // Winning chance of the side with `centipawns` (its own view), in points 0..100:

@@ -42,11 +42,11 @@ TEST(GameAnalysis, MovesAreClassedByTheWinningChanceTheyLose) {
         }
         return static_cast<std::int32_t>(lo);  // one centipawn further down: loss >= threshold
     };
-    for (const Row row : {Row{0, MoveClass::Good}, Row{scoreFor(9.9) + 2, MoveClass::Good},
-                          Row{scoreFor(10), MoveClass::Inaccuracy},
-                          Row{scoreFor(20), MoveClass::Mistake},
-                          Row{scoreFor(30), MoveClass::Blunder}, Row{-MATE + 5, MoveClass::Blunder},
-                          Row{400, MoveClass::Good}}) {
+    for (const Row row :
+         {Row{0, MoveClass::Good}, Row{scoreFor(9.9) + 2, MoveClass::Good},
+          Row{scoreFor(10), MoveClass::Inaccuracy}, Row{scoreFor(20), MoveClass::Mistake},
+          Row{scoreFor(30), MoveClass::Blunder}, Row{-MATE + 5, MoveClass::Blunder},
+          Row{400, MoveClass::Good}}) {
         const std::vector<std::uint16_t> moves = {e4};
         const std::vector<PositionEvaluation> evals = {{0, d4}, {row.after, 0}};
         const auto a = AssessMoves(moves, evals);
