@@ -19,7 +19,8 @@ std::string SecondWord(const std::string& text) {
     const std::size_t first = text.find(' ');
     if (first == std::string::npos) return {};
     const std::size_t second = text.find(' ', first + 1);
-    return text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    return text.substr(first + 1,
+                       second == std::string::npos ? std::string::npos : second - first - 1);
 }
 
 std::uint16_t LegalMoveOf(const MoveList& legal, const std::string& coordinates) {
@@ -116,7 +117,8 @@ void GameAnalysisRunner::Run(std::vector<std::uint16_t> moves) {
             PositionEvaluation evaluation;
             const bool whiteToMove = position.sideToMove == 1;
             if (legal.empty()) {
-                const std::int32_t mated = position.PlayerInCheck() ? PositionEvaluation::MATE_SCORE : 0;
+                const std::int32_t mated =
+                    position.PlayerInCheck() ? PositionEvaluation::MATE_SCORE : 0;
                 evaluation.score = whiteToMove ? -mated : mated;
             } else {
                 const auto answer = Search(positionText);
@@ -127,7 +129,8 @@ void GameAnalysisRunner::Run(std::vector<std::uint16_t> moves) {
                 }
                 std::int32_t score = 0;
                 const std::string first = SecondWord(answer->first);
-                if (std::from_chars(first.data(), first.data() + first.size(), score).ec != std::errc())
+                if (std::from_chars(first.data(), first.data() + first.size(), score).ec !=
+                    std::errc())
                     DevLog("analysis: no score in \"" + answer->first + "\"");
                 evaluation.score = whiteToMove ? score : -score;
                 evaluation.bestMove = LegalMoveOf(legal, SecondWord(answer->second));

@@ -22,9 +22,9 @@ namespace chess {
 // Positions without legal moves are scored by the rules (mate or stalemate), not by the engine.
 class GameAnalysisRunner {
 public:
-    // About 0.1 s per position on one core of the development machine: a 40-move game in well
-    // under 20 s (bench/opponent/AnalysisBench.cpp).
-    static constexpr std::uint64_t NODES_PER_POSITION = 100000;
+    // A 40-move game (81 positions) in well under 20 s on one core of the development machine,
+    // even while it is shared (bench/opponent/AnalysisBench.cpp).
+    static constexpr std::uint64_t NODES_PER_POSITION = 400000;
     // An engine that does not answer within this time ends the run with an error.
     static constexpr int ANSWER_TIMEOUT_SECONDS = 60;
 

@@ -20,7 +20,8 @@ std::vector<std::uint16_t> Moves(const std::vector<const char*>& coordinates) {
     MoveGenerator generator;
     std::vector<std::uint16_t> out;
     for (const char* text : coordinates) {
-        for (const std::uint16_t m : generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
+        for (const std::uint16_t m :
+             generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
             if (Move::ToCoordinateText(m) == text) out.push_back(m);
         }
         position.MakeMove(out.back());
@@ -46,8 +47,7 @@ protected:
 TEST_F(GameAnalysisRunnerTest, FindsTheBlunderThatAllowsMate) {
     ChessAiPlugin::SetLibraryPath(testing::BinFolderFile("libandroid-ai.so"));
     // 1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6?? 4. Qxf7#
-    const auto moves =
-        Moves({"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g8f6", "h5f7"});
+    const auto moves = Moves({"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g8f6", "h5f7"});
     GameAnalysisRunner runner(4000);
     runner.Start(moves);
     const auto progress = WaitUntilFinished(runner);
