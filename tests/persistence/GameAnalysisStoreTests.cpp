@@ -65,7 +65,8 @@ TEST_F(PersistenceTest, StoredAnalysisThatDoesNotFitIsIgnored) {
     GameAnalysisStore::Write(db, 3, f.movesText, f.evaluations);
 
     // An id handed to another game.
-    EXPECT_FALSE(GameAnalysisStore::Read(db, 3, WriteMoves(std::vector(f.moves.begin(), f.moves.end() - 1))));
+    EXPECT_FALSE(GameAnalysisStore::Read(
+        db, 3, WriteMoves(std::vector(f.moves.begin(), f.moves.end() - 1))));
     // Damaged text, or a text that no longer matches its checksum.
     for (const char* damage : {"UPDATE GameAnalysis SET evaluations = '25,796;x';",
                                "UPDATE GameAnalysis SET evaluations = '1,2';",

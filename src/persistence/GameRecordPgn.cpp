@@ -1,0 +1,134 @@
+#include "persistence/GameRecordPgn.h"
+
+#include <charconv>
+
+#include "persistence/GameRecordEncoding.h"
+#include "persistence/LocalDateTime.h"
+#include "rules/MoveGenerator.h"
+#include "rules/Pgn.h"
+#include "rules/Position.h"
+
+namespace chess {
+namespace {
+
+// "2026-12-30 10:00:00" -> "2026.12.30".
+std::string PgnDate(std::string_view startDate) {
+    if (!ParseLocalDateTime(startDate)) return "????.??.??";
+    std::string date(DatePart(startDate));
+    for (char& c : date) c = c == '-' ? '.' : c;
+    return date;
+}
+
+std::string Comment(const std::string& clock, const std::string& eval) {
+    return clock.empty() ? eval : (eval.empty() ? clock : clock + " " + eval);
+}
+
+std::optional<std::int32_t> Number(std::string_view text) {
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::string GameDataToPgn(const ChessGameData& game, std::string_view whiteName,
+                          std::string_view blackName,
+                          std::span<const PositionEvaluation> evaluations) {
+    PgnGame pgn;
+    const bool hasClock = game.initialTime > 0 && !game.timeUsage.empty();
+    pgn.tags = {{"Event", "Casual game"},
+                {"Site", "?"},
+                {"Date", PgnDate(game.startDate)},
+                {"Round", "-"},
+                {"White", std::string(whiteName)},
+                {"Black", std::string(blackName)},
+                {"TimeControl",
+                 hasClock ? WriteTimeControl(game.initialTime, game.timeIncrement) : "-"}};
+    if (!game.gameResultCode.empty())
+        pgn.tags.emplace_back("Termination",
+                              game.gameResultCode == "OutOfTime" ? "time forfeit" : "normal");
+    pgn.moves = ReadMoves(game.moves);
+    pgn.result = game.gameResult.empty() ? "*" : game.gameResult;
+
+    const std::vector<std::int32_t> used =
+        PairTimeUsageWithMoves(ReadTimeUsage(game.timeUsage), pgn.moves.size());
+    std::int64_t left[2] = {game.initialTime * 1000ll, game.initialTime * 1000ll};
+    for (std::size_t i = 0; i < pgn.moves.size(); ++i) {
+        std::string clock;
+        if (hasClock) {
+            left[i % 2] += game.timeIncrement * 1000ll - used[i];
+            clock = PgnClockComment(left[i % 2]);
+        }
+        std::string eval;
+        if (i + 1 < evaluations.size()) {
+            const PositionEvaluation& after = evaluations[i + 1];
+            // No figure once the game is over by mate: the move says it.
+            if (!after.IsMate())
+                eval = PgnEvalComment(after.score);
+            else if (after.MateInMoves() != 0)
+                eval = PgnMateComment(after.MateInMoves());
+        }
+        pgn.comments.push_back(Comment(clock, eval));
+    }
+    return WritePgn(pgn);
+}
+
+PgnImport GameRecordFromPgn(std::string_view text, std::int32_t playerID) {
+    PgnImport out;
+    PgnReadResult read = ReadPgn(text);
+    if (!read.game) {
+        out.error = read.error;
+        return out;
+    }
+    const PgnGame& game = *read.game;
+    PlayerDb::GameRecord r;
+    r.playerID = playerID;
+    r.moves = WriteMoves(game.moves);
+    r.AIStrength = std::string(FRIEND_GAME_STRENGTH);
+    r.isHumanWhite = WriteFlag(true);
+    r.isHumanVsHuman = WriteFlag(true);
+    const std::string white = game.Tag("White").value_or("?");
+    const std::string black = game.Tag("Black").value_or("?");
+    r.gameTitle = white + " - " + black;
+    r.endDate = LocalDateTimeNow();
+    r.startDate = r.endDate;
+    if (const auto date = game.Tag("Date")) {
+        std::string stored = *date + " 00:00:00";
+        for (std::size_t i = 0; i < 10 && i < stored.size(); ++i)
+            stored[i] = stored[i] == '.' ? '-' : stored[i];
+        if (ParseLocalDateTime(stored)) r.startDate = stored;
+    }
+    TimeControl timeControl;
+    if (const auto tag = game.Tag("TimeControl")) {
+        const std::size_t plus = tag->find('+');
+        const auto initial = Number(std::string_view(*tag).substr(0, plus));
+        const auto increment =
+            plus == std::string::npos ? std::optional<std::int32_t>(0)
+                                      : Number(std::string_view(*tag).substr(plus + 1));
+        if (initial && increment) timeControl = {*initial, *increment};
+    }
+    r.timeControll = WriteTimeControl(timeControl.initialTime, timeControl.timeIncrement);
+
+    // The ending: what the final position shows, else what the Termination tag says.
+    Position position;
+    for (const std::uint16_t move : game.moves) position.MakeMove(move);
+    MoveGenerator generator;
+    const bool noMoves = generator.GenerateLegalMoves(position, position.sideToMove ^ 1).empty();
+    Position::GameState state = position.gameState;
+    if (noMoves) state = position.PlayerInCheck() ? Position::GameState::Checkmate
+                                                  : Position::GameState::Stalemate;
+    std::string code;
+    if (state != Position::GameState::OnGoing) {
+        code = std::string(GameResultCodeName(state));
+    } else if (game.result == "1-0" || game.result == "0-1") {
+        const std::string termination = game.Tag("Termination").value_or("");
+        code = termination.find("time") != std::string::npos ? "OutOfTime" : "Surrender";
+    }
+    r.gameResult = WriteGameResult(game.result, code);
+    r.isValid = true;
+    out.record = std::move(r);
+    return out;
+}
+
+}  // namespace chess

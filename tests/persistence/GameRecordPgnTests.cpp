@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "persistence/GameRecordEncoding.h"
+#include "persistence/GameRecordPgn.h"
+#include "rules/Move.h"
+#include "rules/MoveGenerator.h"
+#include "rules/Pgn.h"
+#include "rules/Position.h"
+
+namespace chess {
+namespace {
+
+std::vector<std::uint16_t> Moves(std::initializer_list<const char*> coordinates) {
+    Position position;
+    MoveGenerator generator;
+    std::vector<std::uint16_t> out;
+    for (const char* text : coordinates) {
+        for (const std::uint16_t m : generator.GenerateLegalMoves(position, position.sideToMove ^ 1))
+            if (Move::ToCoordinateText(m) == text) out.push_back(m);
+        position.MakeMove(out.back());
+    }
+    return out;
+}
+
+TEST(GameRecordPgn, ExportCarriesNamesClocksEvaluationsAndResult) {
+    ChessGameData game;
+    const auto moves = Moves({"f2f3", "e7e5", "g2g4", "d8h4"});
+    game.moves = WriteMoves(moves);
+    game.timeUsage = "2000:1000:9000:500";  // ms per move, oldest first
+    game.initialTime = 300;
+    game.timeIncrement = 2;
+    game.startDate = "2026-12-30 10:00:00";
+    game.gameResult = "0-1";
+    game.gameResultCode = "Checkmate";
+    const std::vector<PositionEvaluation> evaluations = {
+        {20, 0}, {-110, 0}, {-90, 0}, {-PositionEvaluation::MATE_SCORE + 1, 0},
+        {-PositionEvaluation::MATE_SCORE, 0}};
+    const std::string pgn = GameDataToPgn(game, "Ann", "Master", evaluations);
+    EXPECT_EQ(pgn,
+              "[Event \"Casual game\"]\n[Site \"?\"]\n[Date \"2026.12.30\"]\n[Round \"-\"]\n"
+              "[White \"Ann\"]\n[Black \"Master\"]\n[Result \"0-1\"]\n"
+              "[TimeControl \"300+2\"]\n[Termination \"normal\"]\n\n"
+              "1. f3 { [%clk 0:05:00] [%eval -1.10] } 1... e5 { [%clk 0:05:01] [%eval -0.90] }\n"
+              "2. g4 { [%clk 0:04:53] [%eval #-1] } 2... Qh4# { [%clk 0:05:02] } 0-1\n");
+    const PgnReadResult back = ReadPgn(pgn);
+    ASSERT_TRUE(back.game) << back.error;
+    EXPECT_EQ(back.game->moves, moves);
+
+    // Without a clock and an analysis there are no comments at all.
+    game.timeUsage = "";
+    game.initialTime = 0;
+    const std::string plain = GameDataToPgn(game, "Ann", "Master", {});
+    EXPECT_EQ(plain.find('{'), std::string::npos);
+    EXPECT_NE(plain.find("[TimeControl \"-\"]"), std::string::npos);
+}
+
+TEST(GameRecordPgn, ImportMakesAHistoryRowOfTheMainLine) {
+    const PgnImport imported = GameRecordFromPgn(
+        "[Event \"Club\"]\n[Date \"2024.03.09\"]\n[White \"Mo\"]\n[Black \"Lu\"]\n"
+        "[TimeControl \"600+5\"]\n[Result \"1-0\"]\n\n"
+        "1. e4 {[%clk 0:09:58]} e5 2. Qh5 $2 (2. Nf3 Nc6) Nc6 3. Bc4 Nf6?? 4. Qxf7# 1-0\n",
+        4);
+    ASSERT_TRUE(imported.record) << imported.error;
+    const PlayerDb::GameRecord& r = *imported.record;
+    EXPECT_EQ(r.playerID, 4);
+    EXPECT_EQ(ReadMoves(r.moves),
+              Moves({"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g8f6", "h5f7"}));
+    EXPECT_EQ(r.gameTitle, "Mo - Lu");
+    EXPECT_EQ(r.startDate, "2024-03-09 00:00:00");
+    EXPECT_EQ(r.timeControll, "600+5");
+    EXPECT_EQ(r.gameResult, "1-0:Checkmate");
+    EXPECT_EQ(r.AIStrength, "Opponent");
+    EXPECT_EQ(r.isHumanVsHuman, "True");
+
+    const PgnImport resigned =
+        GameRecordFromPgn("[Date \"2024.??.??\"]\n[Termination \"time forfeit\"]\n1. d4 d5 0-1", 1);
+    ASSERT_TRUE(resigned.record) << resigned.error;
+    EXPECT_EQ(resigned.record->gameResult, "0-1:OutOfTime");
+    EXPECT_EQ(resigned.record->timeControll, "0+0");
+    EXPECT_FALSE(resigned.record->startDate.starts_with("2024"));  // not a date: now
+    EXPECT_EQ(GameRecordFromPgn("1. d4 d5 1-0", 1).record->gameResult, "1-0:Surrender");
+    EXPECT_EQ(GameRecordFromPgn("1. d4 d5 1/2-1/2", 1).record->gameResult, "1/2-1/2:");
+
+    const PgnImport bad = GameRecordFromPgn("1. e4 e5 2. Ke3", 1);
+    EXPECT_FALSE(bad.record);
+    EXPECT_EQ(bad.error, "Cannot import the PGN: \"Ke3\" (move 2, White) is not a legal move.");
+}
+
+}  // namespace
+}  // namespace chess
