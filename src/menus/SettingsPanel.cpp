@@ -31,6 +31,7 @@ SettingsPanel::SettingsPanel(App& app, Vec2 panelSize) : Node("SettingsPanel"), 
         {"switchLegalMoves", "Legal moves", SwitchHandler::SETTINGS_TYPE::LEGAL_MOVES},
         {"switchCoordinates", "Coordinates", SwitchHandler::SETTINGS_TYPE::COORDINATES},
         {"switchLastMove", "Last move", SwitchHandler::SETTINGS_TYPE::LAST_MOVE},
+        {"switchShortNotation", "Short notation", SwitchHandler::SETTINGS_TYPE::SHORT_NOTATION},
     };
     float y = 80.0f;
     for (const SwitchRow& row : rows) {

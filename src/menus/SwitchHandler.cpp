@@ -3,6 +3,7 @@
 #include "persistence/CoordinatesManager.h"
 #include "persistence/HighlightLastMoveManager.h"
 #include "persistence/LegalMovesManager.h"
+#include "persistence/NotationManager.h"
 #include "persistence/SoundSettingsManager.h"
 #include "persistence/VibrationManager.h"
 
@@ -35,6 +36,8 @@ bool SwitchHandler::CurrentFlag(SETTINGS_TYPE switchType) {
             return CoordinatesManager::Instance().IsCoordinatesOn();
         case SETTINGS_TYPE::LAST_MOVE:
             return HighlightLastMoveManager::Instance().IsHighlightLastMoveOn();
+        case SETTINGS_TYPE::SHORT_NOTATION:
+            return NotationManager::Instance().IsShortNotationOn();
     }
     return true;
 }
@@ -72,6 +75,9 @@ void SwitchHandler::OnSwitch(bool isOn, float timer, SETTINGS_TYPE switchType) {
             break;
         case SETTINGS_TYPE::LAST_MOVE:
             HighlightLastMoveManager::Instance().SetHighlighLastMoveTypeOnOff(isOn);
+            break;
+        case SETTINGS_TYPE::SHORT_NOTATION:
+            NotationManager::Instance().SetShortNotationOnOff(isOn);
             break;
     }
 }

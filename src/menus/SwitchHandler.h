@@ -16,7 +16,8 @@ public:
         VIBRATION = 1,
         LEGAL_MOVES = 2,
         COORDINATES = 3,
-        LAST_MOVE = 4
+        LAST_MOVE = 4,
+        SHORT_NOTATION = 5
     };
 
     SwitchHandler(platform::App& app, std::string nodeName, SETTINGS_TYPE switchType);

@@ -37,14 +37,14 @@ std::string GameDataToPgn(const ChessGameData& game, std::string_view whiteName,
                           std::span<const PositionEvaluation> evaluations) {
     PgnGame pgn;
     const bool hasClock = game.initialTime > 0 && !game.timeUsage.empty();
-    pgn.tags = {{"Event", "Casual game"},
-                {"Site", "?"},
-                {"Date", PgnDate(game.startDate)},
-                {"Round", "-"},
-                {"White", std::string(whiteName)},
-                {"Black", std::string(blackName)},
-                {"TimeControl",
-                 hasClock ? WriteTimeControl(game.initialTime, game.timeIncrement) : "-"}};
+    pgn.tags = {
+        {"Event", "Casual game"},
+        {"Site", "?"},
+        {"Date", PgnDate(game.startDate)},
+        {"Round", "-"},
+        {"White", std::string(whiteName)},
+        {"Black", std::string(blackName)},
+        {"TimeControl", hasClock ? WriteTimeControl(game.initialTime, game.timeIncrement) : "-"}};
     if (!game.gameResultCode.empty())
         pgn.tags.emplace_back("Termination",
                               game.gameResultCode == "OutOfTime" ? "time forfeit" : "normal");
@@ -103,9 +103,9 @@ PgnImport GameRecordFromPgn(std::string_view text, std::int32_t playerID) {
     if (const auto tag = game.Tag("TimeControl")) {
         const std::size_t plus = tag->find('+');
         const auto initial = Number(std::string_view(*tag).substr(0, plus));
-        const auto increment =
-            plus == std::string::npos ? std::optional<std::int32_t>(0)
-                                      : Number(std::string_view(*tag).substr(plus + 1));
+        const auto increment = plus == std::string::npos
+                                   ? std::optional<std::int32_t>(0)
+                                   : Number(std::string_view(*tag).substr(plus + 1));
         if (initial && increment) timeControl = {*initial, *increment};
     }
     r.timeControll = WriteTimeControl(timeControl.initialTime, timeControl.timeIncrement);
@@ -116,8 +116,9 @@ PgnImport GameRecordFromPgn(std::string_view text, std::int32_t playerID) {
     MoveGenerator generator;
     const bool noMoves = generator.GenerateLegalMoves(position, position.sideToMove ^ 1).empty();
     Position::GameState state = position.gameState;
-    if (noMoves) state = position.PlayerInCheck() ? Position::GameState::Checkmate
-                                                  : Position::GameState::Stalemate;
+    if (noMoves)
+        state = position.PlayerInCheck() ? Position::GameState::Checkmate
+                                         : Position::GameState::Stalemate;
     std::string code;
     if (state != Position::GameState::OnGoing) {
         code = std::string(GameResultCodeName(state));

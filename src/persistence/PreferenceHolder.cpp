@@ -8,18 +8,22 @@
 namespace chess {
 
 PreferenceHolder::PreferenceHolder(std::string_view key,
-                                   std::initializer_list<std::string_view> members)
-    : key_(key), members_(members.begin(), members.end()), flags_(members_.size(), true) {
+                                   std::initializer_list<std::string_view> members, bool defaultOn)
+    : key_(key),
+      members_(members.begin(), members.end()),
+      flags_(members_.size(), defaultOn),
+      defaultOn_(defaultOn) {
     Reload();
 }
 
 void PreferenceHolder::Reload() {
-    flags_.assign(members_.size(), true);
+    flags_.assign(members_.size(), defaultOn_);
+    const std::string fallback = defaultOn_ ? "on" : "off";
     const std::string stored = GetSettingsStore().GetString(key_);
     if (stored.empty()) return;
     const nlohmann::json value = nlohmann::json::parse(stored, nullptr, false);
     if (!value.is_object()) {
-        DevLog("preference " + key_ + " is not a JSON object; using on");
+        DevLog("preference " + key_ + " is not a JSON object; using " + fallback);
         return;
     }
     for (std::size_t i = 0; i < members_.size(); ++i) {
@@ -27,7 +31,7 @@ void PreferenceHolder::Reload() {
         if (member != value.end() && member->is_boolean()) {
             flags_[i] = member->get<bool>();
         } else {
-            DevLog("preference " + key_ + " has no boolean " + members_[i] + "; using on");
+            DevLog("preference " + key_ + " has no boolean " + members_[i] + "; using " + fallback);
         }
     }
 }

@@ -9,15 +9,16 @@
 namespace chess {
 
 // On/off switches kept under one key of the settings store as a compact JSON object of booleans
-// ({"is_coordinates_on":true}). Absent, empty or unreadable: every switch is on. A switch is
-// written back only when it changes.
+// ({"is_coordinates_on":true}). Absent, empty or unreadable: every switch has its default (on
+// unless the holder says otherwise). A switch is written back only when it changes.
 class PreferenceHolder {
 public:
     // Reads the key again (at start-up, or after the store was reopened).
     void Reload();
 
 protected:
-    PreferenceHolder(std::string_view key, std::initializer_list<std::string_view> members);
+    PreferenceHolder(std::string_view key, std::initializer_list<std::string_view> members,
+                     bool defaultOn = true);
     ~PreferenceHolder() = default;
 
     bool Flag(std::size_t index) const { return flags_[index]; }
@@ -29,6 +30,7 @@ private:
     std::string key_;
     std::vector<std::string> members_;
     std::vector<bool> flags_;
+    bool defaultOn_;
 };
 
 }  // namespace chess

@@ -16,6 +16,8 @@ struct StoredKeys {
     static constexpr std::string_view LEGAL_MOVES_MANAGER = "_LEGAL_MOVES_MANAGER";
     static constexpr std::string_view VIBRATION_MANAGER = "_VIBRATION_MANAGER";
     static constexpr std::string_view SOUND_MANAGER = "_SOUND_MANAGER";
+    // {"is_short_notation_on":false}; absent: off (the move lists show the display notation).
+    static constexpr std::string_view NOTATION_MANAGER = "_NOTATION_MANAGER";
     static constexpr std::string_view PUZZLE_ARR1 = "game_puzzle_arr1";       // raw JSON batch 1
     static constexpr std::string_view PUZZLE_ARR2 = "game_puzzle_arr2";       // raw JSON batch 2
     static constexpr std::string_view LOAD_NEW_PUZZLES = "load_new_puzzles";  // "true" or absent

@@ -4,6 +4,7 @@
 #include "persistence/CoordinatesManager.h"
 #include "persistence/GameRecordEncoding.h"
 #include "persistence/LegalMovesManager.h"
+#include "persistence/NotationManager.h"
 #include "rules/DevLog.h"
 #include "rules/FenPlacement.h"
 #include "rules/Move.h"
@@ -145,7 +146,7 @@ void Board::LoadPosition(ChessGameDataManager& manager) {
                    " is not legal here; the rest is dropped");
             break;
         }
-        const std::string text = Move::ConvertUshortToPNG(move, central);
+        const std::string text = NotationManager::Instance().MoveText(move, central);
         const int turnNumber = static_cast<int>((n + 2) / 2);
         if (gameUI != nullptr) gameUI->LogMove(turnNumber, text, static_cast<float>(paired[n]));
         engineManager->MakeMove(move);

@@ -4,6 +4,7 @@
 
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/HighlightLastMoveManager.h"
+#include "persistence/NotationManager.h"
 #include "rules/Move.h"
 #include "table/Board.h"
 #include "table/ChessEngineManager.h"
@@ -243,7 +244,7 @@ void BoardInputManager::MakeHumanMove(int from, int to, bool animate) {
 void BoardInputManager::MakeMove(int from, int to, bool animate) {
     if (!interactable) return;
     const std::uint16_t move = ConvertToMove(from, to);
-    const std::string text = Move::ConvertUshortToPNG(move, localPosition);
+    const std::string text = NotationManager::Instance().MoveText(move, localPosition);
     localPosition.MakeMove(move);
     PlayMoveSound(move);
     parrentBoard->MakeMove(move, animate);

@@ -5,6 +5,7 @@
 #include "persistence/CoordinatesManager.h"
 #include "persistence/HighlightLastMoveManager.h"
 #include "persistence/LegalMovesManager.h"
+#include "persistence/NotationManager.h"
 #include "persistence/SoundSettingsManager.h"
 #include "persistence/StoredKeys.h"
 #include "persistence/StoredSettings.h"
@@ -95,6 +96,18 @@ TEST_F(SettingsTest, EverySwitchStartsOnWithoutWritingAndPersistsItsChange) {
     EXPECT_TRUE(CoordinatesManager::Instance().IsCoordinatesOn());
     EXPECT_EQ(GetSettingsStore().GetString(StoredKeys::COORDINATES_MANAGER),
               R"({"is_coordinates_on":true})");
+}
+
+TEST_F(SettingsTest, ShortNotationStartsOffAndIsStoredWhenSwitchedOn) {
+    OpenSettings();
+    EXPECT_EQ(Read("switchShortNotation"), "off");
+    EXPECT_FALSE(GetSettingsStore().HasKey(StoredKeys::NOTATION_MANAGER));
+    Tap("switchShortNotation");
+    automation->Advance(0.3f);
+    EXPECT_EQ(Read("switchShortNotation"), "on");
+    EXPECT_TRUE(NotationManager::Instance().IsShortNotationOn());
+    EXPECT_EQ(GetSettingsStore().GetString(StoredKeys::NOTATION_MANAGER),
+              R"({"is_short_notation_on":true})");
 }
 
 TEST_F(SettingsTest, TheKnobSlidesOverAQuarterSecond) {

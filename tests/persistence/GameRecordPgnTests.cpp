@@ -15,7 +15,8 @@ std::vector<std::uint16_t> Moves(std::initializer_list<const char*> coordinates)
     MoveGenerator generator;
     std::vector<std::uint16_t> out;
     for (const char* text : coordinates) {
-        for (const std::uint16_t m : generator.GenerateLegalMoves(position, position.sideToMove ^ 1))
+        for (const std::uint16_t m :
+             generator.GenerateLegalMoves(position, position.sideToMove ^ 1))
             if (Move::ToCoordinateText(m) == text) out.push_back(m);
         position.MakeMove(out.back());
     }
@@ -32,9 +33,11 @@ TEST(GameRecordPgn, ExportCarriesNamesClocksEvaluationsAndResult) {
     game.startDate = "2026-12-30 10:00:00";
     game.gameResult = "0-1";
     game.gameResultCode = "Checkmate";
-    const std::vector<PositionEvaluation> evaluations = {
-        {20, 0}, {-110, 0}, {-90, 0}, {-PositionEvaluation::MATE_SCORE + 1, 0},
-        {-PositionEvaluation::MATE_SCORE, 0}};
+    const std::vector<PositionEvaluation> evaluations = {{20, 0},
+                                                         {-110, 0},
+                                                         {-90, 0},
+                                                         {-PositionEvaluation::MATE_SCORE + 1, 0},
+                                                         {-PositionEvaluation::MATE_SCORE, 0}};
     const std::string pgn = GameDataToPgn(game, "Ann", "Master", evaluations);
     EXPECT_EQ(pgn,
               "[Event \"Casual game\"]\n[Site \"?\"]\n[Date \"2026.12.30\"]\n[Round \"-\"]\n"
@@ -63,8 +66,7 @@ TEST(GameRecordPgn, ImportMakesAHistoryRowOfTheMainLine) {
     ASSERT_TRUE(imported.record) << imported.error;
     const PlayerDb::GameRecord& r = *imported.record;
     EXPECT_EQ(r.playerID, 4);
-    EXPECT_EQ(ReadMoves(r.moves),
-              Moves({"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g8f6", "h5f7"}));
+    EXPECT_EQ(ReadMoves(r.moves), Moves({"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g8f6", "h5f7"}));
     EXPECT_EQ(r.gameTitle, "Mo - Lu");
     EXPECT_EQ(r.startDate, "2024-03-09 00:00:00");
     EXPECT_EQ(r.timeControll, "600+5");

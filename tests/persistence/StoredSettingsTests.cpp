@@ -4,6 +4,7 @@
 #include "persistence/CoordinatesManager.h"
 #include "persistence/HighlightLastMoveManager.h"
 #include "persistence/LegalMovesManager.h"
+#include "persistence/NotationManager.h"
 #include "persistence/SaveManager.h"
 #include "persistence/SoundSettingsManager.h"
 #include "persistence/StoredKeys.h"
@@ -24,6 +25,7 @@ protected:
         LegalMovesManager::Instance().Reload();
         VibrationManager::Instance().Reload();
         SoundSettingsManager::Instance().Reload();
+        NotationManager::Instance().Reload();
     }
     void SetUp() override {
         PersistenceTest::SetUp();
@@ -47,6 +49,7 @@ TEST_F(StoredSettingsTest, FreshInstallationReadsTheDefaults) {
     EXPECT_TRUE(VibrationManager::Instance().IsVibrationOn());
     EXPECT_TRUE(SoundSettingsManager::Instance().IsMusicOn());
     EXPECT_TRUE(SoundSettingsManager::Instance().IsSoundEffectsOn());
+    EXPECT_FALSE(NotationManager::Instance().IsShortNotationOn());  // the only one off
     EXPECT_EQ(GetSettingsStore().GetInt(StoredKeys::NEXT_REWARD_INDEX), 0);
     EXPECT_EQ(GetSettingsStore().GetString(StoredKeys::USERNAME), "");
     EXPECT_TRUE(std::filesystem::exists(Folder() / "settings.db"));
@@ -61,7 +64,9 @@ TEST_F(StoredSettingsTest, CountersAndSwitchesSurviveARestart) {
     LegalMovesManager::Instance().SetLegalMovesTypeOnOff(false);
     SoundSettingsManager::Instance().SetSoundTypeOnOff(SoundSettingsManager::SoundType::Music,
                                                        false);
+    NotationManager::Instance().SetShortNotationOnOff(true);
     Restart();
+    EXPECT_TRUE(NotationManager::Instance().IsShortNotationOn());
     EXPECT_EQ(SaveManager::GEMS(), 42);
     EXPECT_EQ(SaveManager::THEME_TYPE(), 3);
     EXPECT_EQ(SaveManager::COUNTER_PUZZLE(), 17);
@@ -100,13 +105,15 @@ TEST_F(StoredSettingsTest, EmptyOrDamagedPreferenceValuesReadAsOn) {
     GetSettingsStore().SetString(StoredKeys::LEGAL_MOVES_MANAGER, "{not json");
     GetSettingsStore().SetString(StoredKeys::SOUND_MANAGER, R"({"is_music_on":false})");
     GetSettingsStore().SetString(StoredKeys::VIBRATION_MANAGER, R"({"is_vibration_on":"no"})");
+    GetSettingsStore().SetString(StoredKeys::NOTATION_MANAGER, "[true]");
     ReloadHolders();
+    EXPECT_FALSE(NotationManager::Instance().IsShortNotationOn());  // its default is off
     EXPECT_TRUE(CoordinatesManager::Instance().IsCoordinatesOn());
     EXPECT_TRUE(LegalMovesManager::Instance().IsLegalMovesOn());
     EXPECT_FALSE(SoundSettingsManager::Instance().IsMusicOn());
     EXPECT_TRUE(SoundSettingsManager::Instance().IsSoundEffectsOn());
     EXPECT_TRUE(VibrationManager::Instance().IsVibrationOn());
-    EXPECT_EQ(log.Lines().size(), 3u);  // the empty value is not a fault
+    EXPECT_EQ(log.Lines().size(), 4u);  // the empty value is not a fault
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "opponent/ChessAiPlugin.h"
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/GameRecordEncoding.h"
+#include "persistence/NotationManager.h"
 #include "persistence/PlayerDbReader.h"
 #include "persistence/PlayerDbWriter.h"
 #include "platform/App.h"
