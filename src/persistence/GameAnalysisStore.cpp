@@ -80,23 +80,22 @@ bool FitsTheGame(const std::vector<PositionEvaluation>& evaluations,
 
 }  // namespace
 
-std::optional<std::vector<PositionEvaluation>> GameAnalysisStore::Read(SqlConnection& connection,
-                                                                       std::int32_t gameID,
-                                                                       std::string_view moves) {
+GameAnalysisStore::Stored GameAnalysisStore::Read(SqlConnection& connection, std::int32_t gameID,
+                                                  std::string_view moves) {
     connection.Execute(kSchema);
     SqlStatement row = connection.Prepare(
         "SELECT moves, evaluations, checksum FROM GameAnalysis WHERE gameID = ?1;");
     row.BindAll(gameID);
-    if (!row.Step()) return std::nullopt;
-    if (row.Text("moves") != moves) return std::nullopt;  // another game under a reused id
+    if (!row.Step()) return {};
+    if (row.Text("moves") != moves) return {};  // another game under a reused id
     const std::string text = row.Text("evaluations");
     std::optional<std::vector<PositionEvaluation>> evaluations;
     if (row.Text("checksum") == Checksum(text)) evaluations = Decode(text);
     if (!evaluations || !FitsTheGame(*evaluations, ReadMoves(moves))) {
         DevLog("stored analysis of game " + std::to_string(gameID) + " is damaged; ignored");
-        return std::nullopt;
+        return {std::nullopt, true};
     }
-    return evaluations;
+    return {std::move(evaluations), false};
 }
 
 void GameAnalysisStore::Write(SqlConnection& connection, std::int32_t gameID,

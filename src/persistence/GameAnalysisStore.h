@@ -19,10 +19,14 @@ class SqlConnection;
 // never returned, so the caller computes it again. SQLite errors reach the caller as SqlError.
 class GameAnalysisStore {
 public:
-    // One evaluation per position of the game whose stored moves text is `moves`, or nothing.
-    static std::optional<std::vector<PositionEvaluation>> Read(SqlConnection& connection,
-                                                               std::int32_t gameID,
-                                                               std::string_view moves);
+    struct Stored {
+        // One evaluation per position of the game, or nothing.
+        std::optional<std::vector<PositionEvaluation>> evaluations;
+        // A row for this game was there but could not be trusted (to be computed again).
+        bool damaged = false;
+    };
+    // The analysis of the game whose stored moves text is `moves`.
+    static Stored Read(SqlConnection& connection, std::int32_t gameID, std::string_view moves);
     // Stores (or replaces) the analysis of the game.
     static void Write(SqlConnection& connection, std::int32_t gameID, std::string_view moves,
                       std::span<const PositionEvaluation> evaluations);

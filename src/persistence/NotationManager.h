@@ -16,7 +16,8 @@ class Position;
 // run; off until switched on.
 class NotationManager : public PreferenceHolder {
 public:
-    NotationManager() : PreferenceHolder(StoredKeys::NOTATION_MANAGER, {"is_short_notation_on"}, false) {}
+    NotationManager()
+        : PreferenceHolder(StoredKeys::NOTATION_MANAGER, {"is_short_notation_on"}, false) {}
 
     // The app's holder, read from the store on first use.
     static NotationManager& Instance() { return platform::Kept<NotationManager>(); }

@@ -48,15 +48,17 @@ TEST_F(PersistenceTest, AnalysisIsStoredByGameAndReadBack) {
     SqlConnection& db = SqlHelper::Instance().Manager();
     const Fixture f = Game();
     // A database from before the table: reading finds nothing and creates the table.
-    EXPECT_FALSE(GameAnalysisStore::Read(db, 7, f.movesText));
+    EXPECT_FALSE(GameAnalysisStore::Read(db, 7, f.movesText).evaluations);
     GameAnalysisStore::Write(db, 7, f.movesText, f.evaluations);
-    EXPECT_EQ(GameAnalysisStore::Read(db, 7, f.movesText), f.evaluations);
-    EXPECT_FALSE(GameAnalysisStore::Read(db, 8, f.movesText));
+    EXPECT_EQ(GameAnalysisStore::Read(db, 7, f.movesText).evaluations, f.evaluations);
+    const auto none = GameAnalysisStore::Read(db, 8, f.movesText);
+    EXPECT_FALSE(none.evaluations);
+    EXPECT_FALSE(none.damaged);
     // Written again, the row is replaced.
     std::vector<PositionEvaluation> second = f.evaluations;
     second[2].score = PositionEvaluation::MATE_SCORE - 3;
     GameAnalysisStore::Write(db, 7, f.movesText, second);
-    EXPECT_EQ(GameAnalysisStore::Read(db, 7, f.movesText), second);
+    EXPECT_EQ(GameAnalysisStore::Read(db, 7, f.movesText).evaluations, second);
 }
 
 TEST_F(PersistenceTest, StoredAnalysisThatDoesNotFitIsIgnored) {
@@ -65,24 +67,28 @@ TEST_F(PersistenceTest, StoredAnalysisThatDoesNotFitIsIgnored) {
     GameAnalysisStore::Write(db, 3, f.movesText, f.evaluations);
 
     // An id handed to another game.
-    EXPECT_FALSE(GameAnalysisStore::Read(
-        db, 3, WriteMoves(std::vector(f.moves.begin(), f.moves.end() - 1))));
+    const auto other = GameAnalysisStore::Read(
+        db, 3, WriteMoves(std::vector(f.moves.begin(), f.moves.end() - 1)));
+    EXPECT_FALSE(other.evaluations);
+    EXPECT_FALSE(other.damaged);
     // Damaged text, or a text that no longer matches its checksum.
     for (const char* damage : {"UPDATE GameAnalysis SET evaluations = '25,796;x';",
                                "UPDATE GameAnalysis SET evaluations = '1,2';",
                                "UPDATE GameAnalysis SET checksum = '0';"}) {
         GameAnalysisStore::Write(db, 3, f.movesText, f.evaluations);
         db.Execute(damage);
-        EXPECT_FALSE(GameAnalysisStore::Read(db, 3, f.movesText)) << damage;
+        const auto read = GameAnalysisStore::Read(db, 3, f.movesText);
+        EXPECT_FALSE(read.evaluations) << damage;
+        EXPECT_TRUE(read.damaged) << damage;
     }
     // Well-formed but wrong: one evaluation short, or an engine move that is not legal there.
     GameAnalysisStore::Write(db, 3, f.movesText,
                              std::vector(f.evaluations.begin(), f.evaluations.end() - 1));
-    EXPECT_FALSE(GameAnalysisStore::Read(db, 3, f.movesText));
+    EXPECT_TRUE(GameAnalysisStore::Read(db, 3, f.movesText).damaged);
     std::vector<PositionEvaluation> illegal = f.evaluations;
     illegal[1].bestMove = f.moves[0];  // a White move where Black is to move
     GameAnalysisStore::Write(db, 3, f.movesText, illegal);
-    EXPECT_FALSE(GameAnalysisStore::Read(db, 3, f.movesText));
+    EXPECT_TRUE(GameAnalysisStore::Read(db, 3, f.movesText).damaged);
 }
 
 TEST_F(PersistenceTest, TheArchivedGameIsFoundByItsTexts) {

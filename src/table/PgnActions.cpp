@@ -1,0 +1,92 @@
+#include "table/PgnActions.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "opponent/StrengthTable.h"
+#include "persistence/GameRecordEncoding.h"
+#include "persistence/GameRecordPgn.h"
+#include "persistence/PlayerDbReader.h"
+#include "persistence/PlayerDbWriter.h"
+#include "persistence/SqlError.h"
+#include "rules/AppFolders.h"
+#include "rules/DevLog.h"
+
+namespace chess {
+namespace {
+
+// The first profile, for whom the menus act; nothing when there is none or the database fails.
+std::optional<PlayerDb::PlayerRecord> FirstProfile() {
+    PlayerDbReader reader;
+    reader.OpenDB();
+    try {
+        const auto players = reader.ReadAllPlayers();
+        reader.CloseDB();
+        if (!players.empty()) return players.front();
+    } catch (const SqlError& e) {
+        reader.CloseDB();
+        DevLog(std::string("PGN: profiles not read: ") + e.what());
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+PgnNames NamesForPgn(const ChessGameData& game) {
+    const auto profile = FirstProfile();
+    const std::string local = profile ? profile->userName : "Player";
+    const std::string other = game.isHumanVsHuman || game.AiStrength == FRIEND_GAME_STRENGTH
+                                  ? std::string("Opponent")
+                                  : StrengthNameForReview(game.AiStrength);
+    return game.isHumanWhite ? PgnNames{local, other} : PgnNames{other, local};
+}
+
+void ExportPgn(platform::App& app, const ChessGameData& game,
+               std::span<const PositionEvaluation> evaluations) {
+    const PgnNames names = NamesForPgn(game);
+    const std::string text = GameDataToPgn(game, names.white, names.black, evaluations);
+    app.device.CopyToClipboard(text);
+    const std::filesystem::path file = GetAppFolders().cache / "game.pgn";
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        DevLog("Export PGN: " + file.string() + " could not be written");
+        app.popups().ShowToast("PGN copied to the clipboard.");
+        return;
+    }
+    app.device.Share(file, "Chess game", names.white + " - " + names.black,
+                     [](const std::string& result) { DevLog("Share result: " + result); });
+    app.popups().ShowToast("PGN copied to the clipboard.");
+}
+
+bool ImportPgnFromClipboard(platform::App& app) {
+    const std::string text = app.device.ClipboardText();
+    const auto profile = FirstProfile();
+    if (!profile) {
+        app.popups().ShowToast("Create a profile before importing games.", 3.0f);
+        return false;
+    }
+    const PgnImport imported = GameRecordFromPgn(text, profile->playerID);
+    if (!imported.record) {
+        app.popups().ShowToast(text.empty() ? "The clipboard is empty." : imported.error, 4.0f);
+        return false;
+    }
+    PlayerDbWriter writer;
+    writer.OpenDB();
+    try {
+        writer.WriteToGamesRecords(*imported.record);
+        writer.CloseDB();
+    } catch (const SqlError& e) {
+        writer.CloseDB();
+        DevLog(std::string("Import PGN: not stored: ") + e.what());
+        app.popups().ShowToast("The game could not be stored.", 3.0f);
+        return false;
+    }
+    app.popups().ShowToast("Game imported: " + imported.record->gameTitle, 3.0f);
+    return true;
+}
+
+}  // namespace chess
