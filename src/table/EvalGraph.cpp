@@ -30,7 +30,9 @@ EvalGraph::EvalGraph(std::string nodeName, float width)
     SetShown(0);
 }
 
-float EvalGraph::ColumnWidth() const { return size.x / static_cast<float>(std::max(1, positions_)); }
+float EvalGraph::ColumnWidth() const {
+    return size.x / static_cast<float>(std::max(1, positions_));
+}
 
 int EvalGraph::PositionAt(float localX) const {
     const int index = static_cast<int>(localX / ColumnWidth());

@@ -67,8 +67,8 @@ TEST_F(PersistenceTest, StoredAnalysisThatDoesNotFitIsIgnored) {
     GameAnalysisStore::Write(db, 3, f.movesText, f.evaluations);
 
     // An id handed to another game.
-    const auto other = GameAnalysisStore::Read(
-        db, 3, WriteMoves(std::vector(f.moves.begin(), f.moves.end() - 1)));
+    const auto other =
+        GameAnalysisStore::Read(db, 3, WriteMoves(std::vector(f.moves.begin(), f.moves.end() - 1)));
     EXPECT_FALSE(other.evaluations);
     EXPECT_FALSE(other.damaged);
     // Damaged text, or a text that no longer matches its checksum.

@@ -1,0 +1,222 @@
+#include "table/GameAnalysisPanel.h"
+
+#include <cstdio>
+
+#include "persistence/GameAnalysisStore.h"
+#include "persistence/GameRecordEncoding.h"
+#include "persistence/SqlError.h"
+#include "persistence/SqlHelper.h"
+#include "rules/DevLog.h"
+#include "rules/Move.h"
+#include "table/Board.h"
+#include "table/Square.h"
+
+namespace chess {
+
+using namespace platform;
+
+namespace {
+
+const char* ClassSign(MoveClass moveClass) {
+    switch (moveClass) {
+        case MoveClass::Inaccuracy:
+            return "?!";
+        case MoveClass::Mistake:
+            return "?";
+        case MoveClass::Blunder:
+            return "??";
+        default:
+            return "";
+    }
+}
+
+std::string OneDecimal(double value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%.1f", value);
+    return buffer;
+}
+
+}  // namespace
+
+GameAnalysisPanel::GameAnalysisPanel(App& app, Node& parent, Vec2 topLeft, float width,
+                                     const ChessGameData& game, Hooks hooks,
+                                     std::uint64_t nodesPerPosition)
+    : app_(app),
+      hooks_(std::move(hooks)),
+      movesText_(game.moves),
+      startDate_(game.startDate),
+      gameTitle_(game.gameTitle),
+      moves_(ReadMoves(game.moves)),
+      runner_(nodesPerPosition) {
+    root = parent.Add<Node>("AnalysisPanel");
+    root->pivot = {0.0f, 0.0f};
+    root->size = {width, HEIGHT};
+    root->position = topLeft;
+
+    graph = root->Add<EvalGraph>("EvalGraph", width);
+    graph->onPositionTapped = [this](int index) {
+        shown_ = index;
+        if (hooks_.showPosition) hooks_.showPosition(index);
+        ShowArrow();
+    };
+
+    btnAnalyse = root->Add<Button>("btnAnalyse", Vec2{300.0f, 84.0f}, "Analyse");
+    btnAnalyse->position = {width * 0.5f, EvalGraph::HEIGHT * 0.5f};
+    btnAnalyse->drawOrder = 5;
+    btnAnalyse->onClick = [this] { OnAnalyse(); };
+
+    progress = root->Add<Node>("AnalysisProgress");
+    progress->pivot = {0.0f, 0.0f};
+    progress->position = {0.0f, EvalGraph::HEIGHT + 6.0f};
+    progress->size = {width, 32.0f};
+    progress->active = false;
+    const float barWidth = width - 200.0f;
+    auto* bar = progress->Add<Quad>("AnalysisProgress Bar", Vec2{barWidth, 14.0f},
+                                    Color::Hex("#3a3733"));
+    bar->pivot = {0.0f, 0.5f};
+    bar->position = {0.0f, 16.0f};
+    bar->cornerRadius = 7.0f;
+    progressFill = bar->Add<Quad>("AnalysisProgress Fill", Vec2{0.0f, 14.0f}, palette::ACCENT);
+    progressFill->pivot = {0.0f, 0.5f};
+    progressFill->cornerRadius = 7.0f;
+    progressText = progress->Add<Text>("AnalysisProgress Text", "", 26.0f, palette::TEXT_SECONDARY);
+    progressText->anchor = TextAnchor::MiddleLeft;
+    progressText->pivot = {0.0f, 0.5f};
+    progressText->size = {barWidth, 32.0f};
+    progressText->position = {12.0f, -10.0f};
+    btnCancel = progress->Add<Button>("btnCancelAnalysis", Vec2{170.0f, 40.0f}, "Cancel",
+                                      palette::PANEL);
+    btnCancel->SetStyle(Button::Style::Outline);
+    btnCancel->label->fontSize = 26.0f;
+    btnCancel->position = {width - 85.0f, 16.0f};
+    btnCancel->onClick = [this] { OnCancel(); };
+
+    accuracyText = root->Add<Text>("AnalysisAccuracy", "", 28.0f, palette::TEXT);
+    accuracyText->anchor = TextAnchor::MiddleCenter;
+    accuracyText->pivot = {0.0f, 0.0f};
+    accuracyText->size = {width, 40.0f};
+    accuracyText->position = {0.0f, EvalGraph::HEIGHT + 2.0f};
+}
+
+GameAnalysisPanel::~GameAnalysisPanel() { app_.routines.StopAll(this); }
+
+void GameAnalysisPanel::Start() {
+    bool damaged = false;
+    try {
+        SqlConnection& db = SqlHelper::Instance().Manager();
+        gameID_ = GameAnalysisStore::FindGameID(db, movesText_, startDate_, gameTitle_);
+        if (gameID_) {
+            GameAnalysisStore::Stored stored = GameAnalysisStore::Read(db, *gameID_, movesText_);
+            if (stored.evaluations) {
+                btnAnalyse->active = false;
+                Show(std::move(*stored.evaluations));
+                return;
+            }
+            damaged = stored.damaged;
+        }
+    } catch (const SqlError& e) {
+        DevLog(std::string("analysis: database not read: ") + e.what());
+    }
+    // Never shown wrong: a stored analysis that cannot be trusted is made again.
+    if (damaged) OnAnalyse();
+}
+
+void GameAnalysisPanel::OnAnalyse() {
+    btnAnalyse->active = false;
+    progress->active = true;
+    accuracyText->active = false;
+    progressFill->size.x = 0.0f;
+    progressText->text = "Analysing 0 / " + std::to_string(moves_.size() + 1);
+    runner_.Start(moves_);
+    app_.routines.StopAll(this);
+    app_.routines.Every(this, 0.1f, TimeKind::Real, [this] {
+        Poll();
+        return !runner_.GetProgress().finished;
+    });
+}
+
+void GameAnalysisPanel::OnCancel() {
+    runner_.Cancel();
+    Poll();
+}
+
+void GameAnalysisPanel::Poll() {
+    const GameAnalysisRunner::Progress p = runner_.GetProgress();
+    const float share = p.total > 0 ? static_cast<float>(p.done) / static_cast<float>(p.total) : 0.0f;
+    progressFill->size.x = progressFill->Parent()->size.x * share;
+    progressText->text = "Analysing " + std::to_string(p.done) + " / " + std::to_string(p.total);
+    Show(runner_.Evaluations());
+    if (!p.finished) return;
+    progress->active = false;
+    if (!p.error.empty()) app_.popups().ShowToast(p.error, 3.0f);
+    if (Complete()) {
+        StoreIfComplete();
+        btnAnalyse->active = false;
+    } else {
+        btnAnalyse->active = true;  // cancelled or failed: it can be started again
+    }
+}
+
+void GameAnalysisPanel::Show(std::vector<PositionEvaluation> evaluations) {
+    evaluations_ = std::move(evaluations);
+    assessments_ = AssessMoves(moves_, evaluations_);
+    graph->SetEvaluations(evaluations_, assessments_, static_cast<int>(moves_.size()) + 1);
+    graph->SetShown(shown_);
+    MarkMoves();
+    if (Complete()) {
+        const SideAccuracy accuracy = GameAccuracy(assessments_);
+        accuracyText->text = "Accuracy  White " + OneDecimal(accuracy.white) + "  Black " +
+                             OneDecimal(accuracy.black);
+        accuracyText->active = true;
+    }
+    ShowArrow();
+}
+
+void GameAnalysisPanel::MarkMoves() {
+    if (!hooks_.moveText) return;
+    for (; marked_ < static_cast<int>(assessments_.size()); ++marked_) {
+        const MoveAssessment& a = assessments_[static_cast<std::size_t>(marked_)];
+        Text* text = hooks_.moveText(marked_);
+        if (text == nullptr) continue;
+        text->text += ClassSign(a.moveClass);
+        if (*ClassSign(a.moveClass) != '\0') text->color = EvalGraph::ClassColor(a.moveClass);
+    }
+}
+
+void GameAnalysisPanel::OnShownPositionChanged(int positionIndex) {
+    shown_ = positionIndex;
+    graph->SetShown(positionIndex);
+    ShowArrow();
+}
+
+void GameAnalysisPanel::ShowArrow() {
+    Board* board = hooks_.board;
+    if (board == nullptr) return;
+    const int move = shown_ - 1;  // the move that led to the position shown
+    if (move < 0 || move >= static_cast<int>(assessments_.size())) {
+        board->DisableArrow();
+        return;
+    }
+    const MoveAssessment& a = assessments_[static_cast<std::size_t>(move)];
+    if ((a.moveClass != MoveClass::Mistake && a.moveClass != MoveClass::Blunder) ||
+        a.betterMove == 0) {
+        board->DisableArrow();
+        return;
+    }
+    const Square& from = *board->squares[Move::GetFrom(a.betterMove)];
+    const Square& to = *board->squares[Move::GetTo(a.betterMove)];
+    board->EnableArrow(from.GetLocalCenter(from.file, from.rank),
+                       to.GetLocalCenter(to.file, to.rank));
+}
+
+void GameAnalysisPanel::StoreIfComplete() {
+    if (!Complete() || !gameID_) return;
+    try {
+        GameAnalysisStore::Write(SqlHelper::Instance().Manager(), *gameID_, movesText_,
+                                 evaluations_);
+    } catch (const SqlError& e) {
+        DevLog(std::string("analysis: not stored: ") + e.what());
+    }
+}
+
+}  // namespace chess

@@ -1,0 +1,184 @@
+// The analysis part of the review screen on a watched table: the native engine at a tiny budget
+// over a short game with a known blunder, the store, a damaged store, and cancelling.
+#include "TableTestSupport.h"
+#include "persistence/GameAnalysisStore.h"
+#include "persistence/SqlConnection.h"
+#include "persistence/SqlHelper.h"
+#include "table/Board.h"
+#include "table/GameAnalysisPanel.h"
+#include "table/GameTable.h"
+#include "table/GameUI.h"
+
+namespace chess::testing {
+namespace {
+
+// The budget of the next scene opened.
+std::uint64_t gNodesPerPosition = 4000;
+
+// The table as a replay shows it, with the analysis panel over the move log.
+class AnalysedTableScene : public platform::Scene {
+public:
+    void Start(platform::App& app) override {
+        GameTable::Options options;
+        options.sceneName = SceneNames::GAME_REVIEW_SCENE;
+        options.useClock = false;
+        options.takesInput = false;
+        options.playsTurns = false;
+        options.asksToSaveOnBack = false;
+        options.buttons = {false, false, false, false, true, true, false, false};
+        table = std::make_unique<GameTable>(app, Root(), options);
+        table->Start();
+        // The move log as the review screen writes it.
+        Position position;
+        const auto moves = ReadMoves(table->data.chessGameData.moves);
+        for (std::size_t n = 0; n < moves.size(); ++n) {
+            const std::string text = Move::ConvertUshortToPNG(moves[n], position);
+            table->gameUI->LogMove(static_cast<int>(n / 2 + 1), text, 0.0f);
+            position.MakeMove(moves[n]);
+        }
+        GameAnalysisPanel::Hooks hooks;
+        hooks.showPosition = [this](int index) { requested.push_back(index); };
+        hooks.moveText = [this](int move) -> platform::Text* {
+            const auto& rows = table->gameUI->items;
+            const std::size_t row = static_cast<std::size_t>(move / 2);
+            if (row >= rows.size()) return nullptr;
+            return move % 2 == 0 ? rows[row]->moveWhiteText : rows[row]->moveBalckText;
+        };
+        hooks.board = table->board.get();
+        panel = std::make_unique<GameAnalysisPanel>(app, Root(), platform::Vec2{60.0f, 1276.0f},
+                                                    960.0f, table->data.chessGameData, hooks,
+                                                    gNodesPerPosition);
+        panel->Start();
+    }
+    void Update(platform::App&, float, float) override { table->Update(); }
+
+    std::unique_ptr<GameTable> table;
+    std::unique_ptr<GameAnalysisPanel> panel;
+    std::vector<int> requested;
+};
+
+// 1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6?? 4. Qxf7#
+const std::vector<std::string> BLUNDER_GAME = {"e2e4", "e7e5", "d1h5", "b8c6",
+                                               "f1c4", "g8f6", "h5f7"};
+
+class GameAnalysisPanelTest : public TableTest {
+protected:
+    void SetUp() override {
+        TableTest::SetUp();
+        app->RegisterScene("Analysed", [] { return std::make_unique<AnalysedTableScene>(); });
+        std::vector<std::uint16_t> played;
+        Position position;
+        for (const std::string& text : BLUNDER_GAME) {
+            played.push_back(Find(position, text));
+            position.MakeMove(played.back());
+        }
+        PlayerDb::GameRecord record;
+        record.playerID = 1;
+        record.moves = WriteMoves(played);
+        record.AIStrength = "2";
+        record.isHumanWhite = "True";
+        record.startDate = "2026-01-01 10:00:00";
+        record.gameTitle = "Guest-1";
+        record.timeControll = "0+0";
+        record.gameResult = "1-0:Checkmate";
+        PlayerDbWriter writer;
+        writer.OpenDB();
+        writer.WriteToGamesRecords(record);
+        writer.CloseDB();
+
+        ChessGameData& data = Data();
+        // As the archive list carries a game to the review screen.
+        data.loadGame = false;
+        data.saved = true;
+        data.AiStrength = "2";
+        data.isHumanWhite = true;
+        data.moves = record.moves;
+        data.startDate = record.startDate;
+        data.gameTitle = record.gameTitle;
+        data.gameResult = "1-0";
+        data.gameResultCode = "Checkmate";
+        gNodesPerPosition = 4000;
+    }
+
+    AnalysedTableScene& Open() {
+        EXPECT_TRUE(app->LoadScene("Analysed"));
+        app->Step();
+        return *static_cast<AnalysedTableScene*>(app->CurrentScene());
+    }
+    static bool Finished(const GameAnalysisPanel& panel) {
+        return !panel.progress->ActiveInHierarchy();
+    }
+};
+
+TEST_F(GameAnalysisPanelTest, AnalysisMarksTheBlunderDrawsTheBetterMoveAndIsStored) {
+    AnalysedTableScene& scene = Open();
+    GameAnalysisPanel& panel = *scene.panel;
+    EXPECT_TRUE(bot->IsVisible("btnAnalyse"));
+    EXPECT_EQ(panel.graph->ColumnCount(), 0);
+    Tap("btnAnalyse");
+    EXPECT_TRUE(bot->IsVisible("btnCancelAnalysis"));
+    EXPECT_FALSE(bot->IsVisible("btnAnalyse"));
+    ASSERT_TRUE(RunUntil([&] { return Finished(panel); })) << Log();
+    ASSERT_TRUE(panel.Complete()) << Log();
+
+    EXPECT_EQ(panel.graph->ColumnCount(), 8);  // one per position
+    EXPECT_EQ(Read("LogRow3 Black"), "Ng8f6??");
+    EXPECT_EQ(Read("LogRow4 White"), "Qh5xf7+");  // the engine's own move: no mark
+    EXPECT_NE(bot->Find("EvalGraph Dot6"), nullptr);
+    EXPECT_TRUE(bot->IsVisible("AnalysisAccuracy"));
+    EXPECT_NE(Read("AnalysisAccuracy").find("Accuracy  White "), std::string::npos);
+
+    // On the position after the blunder the better move is drawn; elsewhere nothing.
+    panel.OnShownPositionChanged(6);
+    bot->Frames(1);
+    EXPECT_TRUE(scene.table->board->ArrowShown());
+    panel.OnShownPositionChanged(3);
+    bot->Frames(1);
+    EXPECT_FALSE(scene.table->board->ArrowShown());
+    // A tap on the graph asks for the position under it (the middle of eight is the fifth).
+    Tap("EvalGraph");
+    ASSERT_EQ(scene.requested.size(), 1u);
+    EXPECT_EQ(scene.requested[0], 4);
+    EXPECT_EQ(panel.graph->Shown(), 4);
+
+    panel.OnShownPositionChanged(6);
+    bot->Advance(0.5f);
+    ASSERT_TRUE(bot->Screenshot(ArtifactPath("review-analysis.png")));
+
+    // Opened again, the stored analysis is there at once.
+    AnalysedTableScene& again = Open();
+    EXPECT_TRUE(again.panel->Complete()) << Log();
+    EXPECT_EQ(again.panel->graph->ColumnCount(), 8);
+    EXPECT_FALSE(bot->IsVisible("btnAnalyse"));
+    EXPECT_EQ(Read("LogRow3 Black"), "Ng8f6??");
+}
+
+TEST_F(GameAnalysisPanelTest, ADamagedStoredAnalysisIsComputedAgain) {
+    SqlConnection& db = SqlHelper::Instance().Manager();
+    const std::vector<PositionEvaluation> wrong(8, PositionEvaluation{0, 0});
+    GameAnalysisStore::Write(db, 1, Data().moves, wrong);
+    db.Execute("UPDATE GameAnalysis SET evaluations = '0,0;0';");
+    AnalysedTableScene& scene = Open();
+    EXPECT_EQ(scene.panel->graph->ColumnCount(), 0);  // nothing shown from the damaged row
+    EXPECT_TRUE(bot->IsVisible("btnCancelAnalysis"));
+    ASSERT_TRUE(RunUntil([&] { return Finished(*scene.panel); })) << Log();
+    EXPECT_TRUE(scene.panel->Complete());
+    EXPECT_TRUE(GameAnalysisStore::Read(db, 1, Data().moves).evaluations);
+}
+
+TEST_F(GameAnalysisPanelTest, CancelStopsTheAnalysisAndItCanStartAgain) {
+    gNodesPerPosition = 200000000;  // far more than the test waits for
+    AnalysedTableScene& scene = Open();
+    Tap("btnAnalyse");
+    bot->AdvanceInRealTime(0.3f);
+    Tap("btnCancelAnalysis");
+    ASSERT_TRUE(RunUntil([&] { return Finished(*scene.panel); }, 10.0)) << Log();
+    EXPECT_FALSE(scene.panel->Complete());
+    EXPECT_LT(scene.panel->graph->ColumnCount(), 8);
+    EXPECT_TRUE(bot->IsVisible("btnAnalyse"));
+    EXPECT_FALSE(GameAnalysisStore::Read(SqlHelper::Instance().Manager(), 1, Data().moves)
+                     .evaluations);
+}
+
+}  // namespace
+}  // namespace chess::testing
