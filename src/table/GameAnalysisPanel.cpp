@@ -71,8 +71,8 @@ GameAnalysisPanel::GameAnalysisPanel(App& app, Node& parent, Vec2 topLeft, float
     progress->size = {width, 32.0f};
     progress->active = false;
     const float barWidth = width - 200.0f;
-    auto* bar = progress->Add<Quad>("AnalysisProgress Bar", Vec2{barWidth, 14.0f},
-                                    Color::Hex("#3a3733"));
+    auto* bar =
+        progress->Add<Quad>("AnalysisProgress Bar", Vec2{barWidth, 14.0f}, Color::Hex("#3a3733"));
     bar->pivot = {0.0f, 0.5f};
     bar->position = {0.0f, 16.0f};
     bar->cornerRadius = 7.0f;
@@ -84,8 +84,8 @@ GameAnalysisPanel::GameAnalysisPanel(App& app, Node& parent, Vec2 topLeft, float
     progressText->pivot = {0.0f, 0.5f};
     progressText->size = {barWidth, 32.0f};
     progressText->position = {12.0f, -10.0f};
-    btnCancel = progress->Add<Button>("btnCancelAnalysis", Vec2{170.0f, 40.0f}, "Cancel",
-                                      palette::PANEL);
+    btnCancel =
+        progress->Add<Button>("btnCancelAnalysis", Vec2{170.0f, 40.0f}, "Cancel", palette::PANEL);
     btnCancel->SetStyle(Button::Style::Outline);
     btnCancel->label->fontSize = 26.0f;
     btnCancel->position = {width - 85.0f, 16.0f};
@@ -142,7 +142,8 @@ void GameAnalysisPanel::OnCancel() {
 
 void GameAnalysisPanel::Poll() {
     const GameAnalysisRunner::Progress p = runner_.GetProgress();
-    const float share = p.total > 0 ? static_cast<float>(p.done) / static_cast<float>(p.total) : 0.0f;
+    const float share =
+        p.total > 0 ? static_cast<float>(p.done) / static_cast<float>(p.total) : 0.0f;
     progressFill->size.x = progressFill->Parent()->size.x * share;
     progressText->text = "Analysing " + std::to_string(p.done) + " / " + std::to_string(p.total);
     Show(runner_.Evaluations());

@@ -57,9 +57,10 @@ void ExportPgn(platform::App& app, const ChessGameData& game,
         app.popups().ShowToast("PGN copied to the clipboard.");
         return;
     }
+    // The share sheet comes over the toast (the desktop stand-in says where the file is).
+    app.popups().ShowToast("PGN copied to the clipboard.");
     app.device.Share(file, "Chess game", names.white + " - " + names.black,
                      [](const std::string& result) { DevLog("Share result: " + result); });
-    app.popups().ShowToast("PGN copied to the clipboard.");
 }
 
 bool ImportPgnFromClipboard(platform::App& app) {

@@ -176,8 +176,8 @@ TEST_F(GameAnalysisPanelTest, CancelStopsTheAnalysisAndItCanStartAgain) {
     EXPECT_FALSE(scene.panel->Complete());
     EXPECT_LT(scene.panel->graph->ColumnCount(), 8);
     EXPECT_TRUE(bot->IsVisible("btnAnalyse"));
-    EXPECT_FALSE(GameAnalysisStore::Read(SqlHelper::Instance().Manager(), 1, Data().moves)
-                     .evaluations);
+    EXPECT_FALSE(
+        GameAnalysisStore::Read(SqlHelper::Instance().Manager(), 1, Data().moves).evaluations);
 }
 
 }  // namespace
