@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "menus/ExitPopup.h"
+#include "menus/PgnImport.h"
 #include "menus/PlayAFriendPopup.h"
 #include "menus/PlayComputerPopup.h"
 #include "menus/Profiles.h"
@@ -183,10 +184,16 @@ void MenuGame::BuildPlayPanel(Node& panel) {
     panel.FindAs<Button>("btnPlayAFriend")->onClick = [this] { OnClickPlayAFriend(); };
 
     auto* history =
-        panel.Add<Button>("btnGameHistory", Vec2{960.0f, 130.0f}, "Game history", palette::BORDER);
+        panel.Add<Button>("btnGameHistory", Vec2{620.0f, 130.0f}, "Game history", palette::BORDER);
     history->SetStyle(Button::Style::Outline);
-    history->position = {CANVAS_WIDTH * 0.5f, 1020.0f};
+    history->position = {370.0f, 1020.0f};
     history->onClick = [this] { OnLoadReviewGames(); };
+    // A game played elsewhere, from the clipboard into the history.
+    auto* importButton =
+        panel.Add<Button>("btnImportPgn", Vec2{320.0f, 130.0f}, "Import PGN", palette::BORDER);
+    importButton->SetStyle(Button::Style::Outline);
+    importButton->position = {860.0f, 1020.0f};
+    importButton->onClick = [this] { ImportPgnFromClipboard(*app_); };
 
     if (!crossPromotionNames.empty()) {
         auto* more = panel.Add<Button>("btnMoreGames", Vec2{960.0f, 150.0f}, "", palette::PANEL);

@@ -7,7 +7,6 @@
 #include "persistence/GameRecordEncoding.h"
 #include "persistence/GameRecordPgn.h"
 #include "persistence/PlayerDbReader.h"
-#include "persistence/PlayerDbWriter.h"
 #include "persistence/SqlError.h"
 #include "rules/AppFolders.h"
 #include "rules/DevLog.h"
@@ -20,9 +19,9 @@ std::optional<PlayerDb::PlayerRecord> FirstProfile() {
     PlayerDbReader reader;
     reader.OpenDB();
     try {
-        const auto players = reader.ReadAllPlayers();
+        PlayerDb::PlayerRecord first = reader.ReadFirstPlayer();
         reader.CloseDB();
-        if (!players.empty()) return players.front();
+        if (first.isValid) return first;
     } catch (const SqlError& e) {
         reader.CloseDB();
         DevLog(std::string("PGN: profiles not read: ") + e.what());
@@ -61,33 +60,6 @@ void ExportPgn(platform::App& app, const ChessGameData& game,
     app.popups().ShowToast("PGN copied to the clipboard.");
     app.device.Share(file, "Chess game", names.white + " - " + names.black,
                      [](const std::string& result) { DevLog("Share result: " + result); });
-}
-
-bool ImportPgnFromClipboard(platform::App& app) {
-    const std::string text = app.device.ClipboardText();
-    const auto profile = FirstProfile();
-    if (!profile) {
-        app.popups().ShowToast("Create a profile before importing games.", 3.0f);
-        return false;
-    }
-    const PgnImport imported = GameRecordFromPgn(text, profile->playerID);
-    if (!imported.record) {
-        app.popups().ShowToast(text.empty() ? "The clipboard is empty." : imported.error, 4.0f);
-        return false;
-    }
-    PlayerDbWriter writer;
-    writer.OpenDB();
-    try {
-        writer.WriteToGamesRecords(*imported.record);
-        writer.CloseDB();
-    } catch (const SqlError& e) {
-        writer.CloseDB();
-        DevLog(std::string("Import PGN: not stored: ") + e.what());
-        app.popups().ShowToast("The game could not be stored.", 3.0f);
-        return false;
-    }
-    app.popups().ShowToast("Game imported: " + imported.record->gameTitle, 3.0f);
-    return true;
 }
 
 }  // namespace chess

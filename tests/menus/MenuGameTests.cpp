@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "menus/MenuTestSupport.h"
+#include "persistence/GameRecordEncoding.h"
 #include "platform/Atlas.h"
 #include "rewards/GemsManager.h"
 
@@ -245,6 +246,40 @@ TEST_F(MenuGameTest, GameHistoryAndMoreGamesLeaveTheMenu) {
     automation->Advance(1.2f);
     EXPECT_EQ(app->CurrentSceneName(), SceneNames::REVIEW_GAME_SCENE);
     EXPECT_NE(AnalyticsLines().back().find("Game History"), std::string::npos);
+}
+
+// The guest profile the menu creates owns the imported games.
+TEST_F(MenuGameTest, ImportPgnAddsTheClipboardGameToTheHistoryOrSaysWhatIsWrong) {
+    OpenMenu();
+    const auto archive = [] {
+        PlayerDbReader reader;
+        reader.OpenDB();
+        const auto first = reader.ReadFirstPlayer();
+        auto rows = reader.ReadGameRecords(first.playerID);
+        reader.CloseDB();
+        return rows;
+    };
+    app->device.CopyToClipboard("1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Bxf7 *");
+    Tap("btnImportPgn");
+    EXPECT_EQ(app->popups().ToastText(),
+              "Cannot import the PGN: \"Bxf7\" (move 4, White) is not a legal move.");
+    EXPECT_TRUE(archive().empty());
+
+    app->device.CopyToClipboard(
+        "[White \"Mo\"]\n[Black \"Lu\"]\n1. e4 e5 {a comment} 2. Nf3 (2. f4) Nc6 $1 3. Bb5 "
+        "1/2-1/2");
+    Tap("btnImportPgn");
+    EXPECT_EQ(app->popups().ToastText(), "Game imported: Mo - Lu");
+    const auto rows = archive();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(ReadMoves(rows[0].moves).size(), 5u);
+    EXPECT_EQ(rows[0].gameResult, "1/2-1/2:");
+    EXPECT_EQ(rows[0].gameTitle, "Mo - Lu");
+
+    app->device.CopyToClipboard("");
+    Tap("btnImportPgn");
+    EXPECT_EQ(app->popups().ToastText(), "The clipboard is empty.");
+    EXPECT_EQ(archive().size(), 1u);
 }
 
 TEST_F(MenuGameTest, ExitAsksFirstAndEverySecondAskShowsAnInterstitial) {
