@@ -15,16 +15,16 @@ constexpr float DOT_SIZE = 14.0f;
 
 }  // namespace
 
-EvalGraph::EvalGraph(std::string nodeName, float width)
-    : Quad(std::move(nodeName), Vec2{width, HEIGHT}, Color::Hex("#3a3733")) {
+EvalGraph::EvalGraph(std::string nodeName, Vec2 graphSize)
+    : Quad(std::move(nodeName), graphSize, Color::Hex("#3a3733")) {
     pivot = {0.0f, 0.0f};
     hitTarget = true;
     clipChildren = true;
-    auto* line = Add<Quad>("EvalGraph Middle", Vec2{width, 2.0f}, MIDDLE_LINE);
+    auto* line = Add<Quad>("EvalGraph Middle", Vec2{size.x, 2.0f}, MIDDLE_LINE);
     line->pivot = {0.0f, 0.5f};
-    line->position = {0.0f, HEIGHT * 0.5f};
+    line->position = {0.0f, size.y * 0.5f};
     line->drawOrder = 1;
-    marker_ = Add<Quad>("EvalGraph Marker", Vec2{3.0f, HEIGHT}, palette::ACCENT);
+    marker_ = Add<Quad>("EvalGraph Marker", Vec2{3.0f, size.y}, palette::ACCENT);
     marker_->pivot = {0.5f, 0.0f};
     marker_->drawOrder = 2;
     SetShown(0);
@@ -52,7 +52,7 @@ void EvalGraph::SetEvaluations(std::span<const PositionEvaluation> evaluations,
     dots_.clear();
     positions_ = std::max(1, positions);
     const float width = ColumnWidth();
-    const float middle = HEIGHT * 0.5f;
+    const float middle = size.y * 0.5f;
     // The top of each column: White's chance above 50 rises, below 50 falls.
     std::vector<float> tops;
     for (std::size_t i = 0; i < evaluations.size(); ++i) {
@@ -75,7 +75,7 @@ void EvalGraph::SetEvaluations(std::span<const PositionEvaluation> evaluations,
                               ClassColor(c));
         dot->cornerRadius = DOT_SIZE * 0.5f;
         dot->position = {(static_cast<float>(i + 1) + 0.5f) * width,
-                         std::clamp(tops[i + 1], DOT_SIZE * 0.5f, HEIGHT - DOT_SIZE * 0.5f)};
+                         std::clamp(tops[i + 1], DOT_SIZE * 0.5f, size.y - DOT_SIZE * 0.5f)};
         dot->drawOrder = 3;
         dots_.push_back(dot);
     }

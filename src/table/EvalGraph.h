@@ -15,9 +15,7 @@ namespace chess {
 // position under the finger.
 class EvalGraph : public platform::Quad {
 public:
-    static constexpr float HEIGHT = 120.0f;
-
-    EvalGraph(std::string nodeName, float width);
+    EvalGraph(std::string nodeName, platform::Vec2 graphSize);
 
     // Redraws the columns and dots; `positions` is the number of positions of the whole game, so
     // that a graph still filling in keeps its scale.

@@ -38,7 +38,7 @@ std::string OneDecimal(double value) {
 
 }  // namespace
 
-GameAnalysisPanel::GameAnalysisPanel(App& app, Node& parent, Vec2 topLeft, float width,
+GameAnalysisPanel::GameAnalysisPanel(App& app, Node& parent, Vec2 topLeft, Vec2 stripSize,
                                      const ChessGameData& game, Hooks hooks,
                                      std::uint64_t nodesPerPosition)
     : app_(app),
@@ -48,54 +48,66 @@ GameAnalysisPanel::GameAnalysisPanel(App& app, Node& parent, Vec2 topLeft, float
       gameTitle_(game.gameTitle),
       moves_(ReadMoves(game.moves)),
       runner_(nodesPerPosition) {
+    const float width = stripSize.x;
+    const float height = stripSize.y;
     root = parent.Add<Node>("AnalysisPanel");
     root->pivot = {0.0f, 0.0f};
-    root->size = {width, HEIGHT};
+    root->size = stripSize;
     root->position = topLeft;
+    // Drawing orders below count inside the panel only; each overlay is drawn as one piece.
+    root->sortGroup = true;
 
-    graph = root->Add<EvalGraph>("EvalGraph", width);
+    graph = root->Add<EvalGraph>("EvalGraph", stripSize);
     graph->onPositionTapped = [this](int index) {
         shown_ = index;
         if (hooks_.showPosition) hooks_.showPosition(index);
         ShowArrow();
     };
 
-    btnAnalyse = root->Add<Button>("btnAnalyse", Vec2{300.0f, 84.0f}, "Analyse");
-    btnAnalyse->position = {width * 0.5f, EvalGraph::HEIGHT * 0.5f};
+    btnAnalyse = root->Add<Button>("btnAnalyse", Vec2{280.0f, height - 30.0f}, "Analyse");
+    btnAnalyse->position = {width * 0.5f, height * 0.5f};
     btnAnalyse->drawOrder = 5;
+    btnAnalyse->sortGroup = true;
     btnAnalyse->onClick = [this] { OnAnalyse(); };
 
+    // Over the graph while it fills in: the count at the top left, cancel at the top right, a
+    // slim bar along the bottom.
     progress = root->Add<Node>("AnalysisProgress");
     progress->pivot = {0.0f, 0.0f};
-    progress->position = {0.0f, EvalGraph::HEIGHT + 6.0f};
-    progress->size = {width, 32.0f};
+    progress->size = stripSize;
+    progress->drawOrder = 5;
+    progress->sortGroup = true;
     progress->active = false;
-    const float barWidth = width - 200.0f;
-    auto* bar =
-        progress->Add<Quad>("AnalysisProgress Bar", Vec2{barWidth, 14.0f}, Color::Hex("#3a3733"));
-    bar->pivot = {0.0f, 0.5f};
-    bar->position = {0.0f, 16.0f};
-    bar->cornerRadius = 7.0f;
-    progressFill = bar->Add<Quad>("AnalysisProgress Fill", Vec2{0.0f, 14.0f}, palette::ACCENT);
-    progressFill->pivot = {0.0f, 0.5f};
-    progressFill->cornerRadius = 7.0f;
-    progressText = progress->Add<Text>("AnalysisProgress Text", "", 26.0f, palette::TEXT_SECONDARY);
-    progressText->anchor = TextAnchor::MiddleLeft;
-    progressText->pivot = {0.0f, 0.5f};
-    progressText->size = {barWidth, 32.0f};
-    progressText->position = {12.0f, -10.0f};
+    auto* bar = progress->Add<Quad>("AnalysisProgress Bar", Vec2{width, 8.0f}, palette::PANEL);
+    bar->pivot = {0.0f, 1.0f};
+    bar->position = {0.0f, height};
+    progressFill = bar->Add<Quad>("AnalysisProgress Fill", Vec2{0.0f, 8.0f}, palette::ACCENT);
+    progressFill->pivot = {0.0f, 1.0f};
+    progressText = progress->Add<Text>("AnalysisProgress Text", "", 26.0f, palette::TEXT);
+    progressText->anchor = TextAnchor::UpperLeft;
+    progressText->pivot = {0.0f, 0.0f};
+    progressText->size = {420.0f, 36.0f};
+    progressText->position = {12.0f, 8.0f};
     btnCancel =
-        progress->Add<Button>("btnCancelAnalysis", Vec2{170.0f, 40.0f}, "Cancel", palette::PANEL);
+        progress->Add<Button>("btnCancelAnalysis", Vec2{150.0f, 48.0f}, "Cancel", palette::PANEL);
     btnCancel->SetStyle(Button::Style::Outline);
     btnCancel->label->fontSize = 26.0f;
-    btnCancel->position = {width - 85.0f, 16.0f};
+    btnCancel->position = {width - 85.0f, 32.0f};
     btnCancel->onClick = [this] { OnCancel(); };
 
-    accuracyText = root->Add<Text>("AnalysisAccuracy", "", 28.0f, palette::TEXT);
+    auto* accuracyBacking =
+        root->Add<Quad>("AnalysisAccuracy Backing", Vec2{450.0f, 38.0f}, palette::PANEL);
+    accuracyBacking->pivot = {0.0f, 0.0f};
+    accuracyBacking->position = {6.0f, 6.0f};
+    accuracyBacking->cornerRadius = 8.0f;
+    accuracyBacking->opacity = 0.85f;
+    accuracyBacking->drawOrder = 5;
+    accuracyBacking->sortGroup = true;
+    accuracyText = accuracyBacking->Add<Text>("AnalysisAccuracy", "", 24.0f, palette::TEXT);
     accuracyText->anchor = TextAnchor::MiddleCenter;
     accuracyText->pivot = {0.0f, 0.0f};
-    accuracyText->size = {width, 40.0f};
-    accuracyText->position = {0.0f, EvalGraph::HEIGHT + 2.0f};
+    accuracyText->size = accuracyBacking->size;
+    accuracyBacking->active = false;
 }
 
 GameAnalysisPanel::~GameAnalysisPanel() { app_.routines.StopAll(this); }
@@ -124,7 +136,7 @@ void GameAnalysisPanel::Start() {
 void GameAnalysisPanel::OnAnalyse() {
     btnAnalyse->active = false;
     progress->active = true;
-    accuracyText->active = false;
+    accuracyText->Parent()->active = false;
     progressFill->size.x = 0.0f;
     progressText->text = "Analysing 0 / " + std::to_string(moves_.size() + 1);
     runner_.Start(moves_);
@@ -166,9 +178,9 @@ void GameAnalysisPanel::Show(std::vector<PositionEvaluation> evaluations) {
     MarkMoves();
     if (Complete()) {
         const SideAccuracy accuracy = GameAccuracy(assessments_);
-        accuracyText->text = "Accuracy  White " + OneDecimal(accuracy.white) + "  Black " +
+        accuracyText->text = "Accuracy: White " + OneDecimal(accuracy.white) + ", Black " +
                              OneDecimal(accuracy.black);
-        accuracyText->active = true;
+        accuracyText->Parent()->active = true;
     }
     ShowArrow();
 }

@@ -26,7 +26,8 @@ class Board;
 // its own thread and the panel looks at the runner every 0.1 s.
 class GameAnalysisPanel {
 public:
-    static constexpr float HEIGHT = EvalGraph::HEIGHT + 44.0f;
+    // The strip of the review screen it fills: the graph, with the other parts over it.
+    static constexpr float HEIGHT = 120.0f;
 
     struct Hooks {
         // Steps the review to this position (0 = the initial one).
@@ -36,9 +37,9 @@ public:
         Board* board = nullptr;  // where the better move is drawn
     };
 
-    // The panel's nodes go under parent, their top-left corner at `topLeft`.
+    // The panel's nodes go under parent, in the strip with this top-left corner and size.
     GameAnalysisPanel(platform::App& app, platform::Node& parent, platform::Vec2 topLeft,
-                      float width, const ChessGameData& game, Hooks hooks,
+                      platform::Vec2 stripSize, const ChessGameData& game, Hooks hooks,
                       std::uint64_t nodesPerPosition = GameAnalysisRunner::NODES_PER_POSITION);
     ~GameAnalysisPanel();
     GameAnalysisPanel(const GameAnalysisPanel&) = delete;

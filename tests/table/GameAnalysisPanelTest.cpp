@@ -45,9 +45,9 @@ public:
             return move % 2 == 0 ? rows[row]->moveWhiteText : rows[row]->moveBalckText;
         };
         hooks.board = table->board.get();
-        panel = std::make_unique<GameAnalysisPanel>(app, Root(), platform::Vec2{60.0f, 1276.0f},
-                                                    960.0f, table->data.chessGameData, hooks,
-                                                    gNodesPerPosition);
+        panel = std::make_unique<GameAnalysisPanel>(
+            app, Root(), platform::Vec2{60.0f, 1276.0f}, platform::Vec2{960.0f, 100.0f},
+            table->data.chessGameData, hooks, gNodesPerPosition);
         panel->Start();
     }
     void Update(platform::App&, float, float) override { table->Update(); }
@@ -118,6 +118,8 @@ TEST_F(GameAnalysisPanelTest, AnalysisMarksTheBlunderDrawsTheBetterMoveAndIsStor
     Tap("btnAnalyse");
     EXPECT_TRUE(bot->IsVisible("btnCancelAnalysis"));
     EXPECT_FALSE(bot->IsVisible("btnAnalyse"));
+    ASSERT_TRUE(RunUntil([&] { return panel.graph->ColumnCount() >= 3 || Finished(panel); }));
+    ASSERT_TRUE(bot->Screenshot(ArtifactPath("review-analysis-running.png")));
     ASSERT_TRUE(RunUntil([&] { return Finished(panel); })) << Log();
     ASSERT_TRUE(panel.Complete()) << Log();
 
@@ -126,7 +128,8 @@ TEST_F(GameAnalysisPanelTest, AnalysisMarksTheBlunderDrawsTheBetterMoveAndIsStor
     EXPECT_EQ(Read("LogRow4 White"), "Qh5xf7+");  // the engine's own move: no mark
     EXPECT_NE(bot->Find("EvalGraph Dot6"), nullptr);
     EXPECT_TRUE(bot->IsVisible("AnalysisAccuracy"));
-    EXPECT_NE(Read("AnalysisAccuracy").find("Accuracy  White "), std::string::npos);
+    EXPECT_EQ(Read("AnalysisAccuracy").rfind("Accuracy: White ", 0), 0u)
+        << Read("AnalysisAccuracy");
 
     // On the position after the blunder the better move is drawn; elsewhere nothing.
     panel.OnShownPositionChanged(6);
