@@ -1,5 +1,6 @@
 #include "persistence/GameRecordPgn.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "persistence/GameRecordEncoding.h"
@@ -28,6 +29,23 @@ std::optional<std::int32_t> Number(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
     return value;
+}
+
+// The time each move took, from the clocks after the moves: the time left before the move, plus
+// the increment, minus the time left after it. Empty unless the game had a time control and
+// every move its clock.
+std::string TimeUsageFromClocks(const PgnGame& game, const TimeControl& timeControl) {
+    if (timeControl.initialTime <= 0) return {};
+    std::int64_t left[2] = {timeControl.initialTime * 1000ll, timeControl.initialTime * 1000ll};
+    std::vector<float> used;
+    for (std::size_t i = 0; i < game.moves.size(); ++i) {
+        const auto clock = i < game.comments.size() ? ReadPgnClock(game.comments[i]) : std::nullopt;
+        if (!clock) return {};
+        const std::int64_t spent = left[i % 2] + timeControl.timeIncrement * 1000ll - *clock;
+        used.push_back(static_cast<float>(std::max<std::int64_t>(0, spent)));
+        left[i % 2] = *clock;
+    }
+    return WriteTimeUsage(used);
 }
 
 }  // namespace
@@ -109,6 +127,7 @@ PgnImport GameRecordFromPgn(std::string_view text, std::int32_t playerID) {
         if (initial && increment) timeControl = {*initial, *increment};
     }
     r.timeControll = WriteTimeControl(timeControl.initialTime, timeControl.timeIncrement);
+    r.timeUsage = TimeUsageFromClocks(game, timeControl);
 
     // The ending: what the final position shows, else what the Termination tag says.
     Position position;

@@ -36,6 +36,13 @@ void AppendTag(std::string& text, std::string_view name, std::string_view value)
     text.append("[").append(name).append(" \"").append(Escaped(value)).append("\"]\n");
 }
 
+std::string Trimmed(std::string_view text) {
+    const std::size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string_view::npos) return {};
+    const std::size_t end = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(begin, end - begin + 1));
+}
+
 bool IsResult(std::string_view token) {
     return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*";
 }
@@ -88,7 +95,14 @@ public:
                 if (!game.moves.empty()) break;  // the next game's tags
                 if (!ReadTag(game, out.error)) return out;
             } else if (c == '{') {
+                const std::size_t open = at_;
                 if (!SkipComment(out.error)) return out;
+                // A comment after a move of the main line belongs to that move.
+                if (!game.moves.empty()) {
+                    std::string& comment = game.comments.back();
+                    if (!comment.empty()) comment += ' ';
+                    comment += Trimmed(text_.substr(open + 1, at_ - open - 2));
+                }
             } else if (c == ';') {
                 SkipLine();
             } else if (c == '(') {
@@ -251,6 +265,7 @@ private:
         }
         position_.MakeMove(*move);
         game.moves.push_back(*move);
+        game.comments.emplace_back();
         return true;
     }
 
@@ -338,6 +353,27 @@ std::string WritePgn(const PgnGame& game) {
 }
 
 PgnReadResult ReadPgn(std::string_view text) { return PgnReader(text).Read(); }
+
+std::optional<std::int64_t> ReadPgnClock(std::string_view comment) {
+    const std::size_t tag = comment.find("[%clk ");
+    if (tag == std::string_view::npos) return std::nullopt;
+    std::string_view rest = comment.substr(tag + 6);
+    std::int64_t parts[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        std::size_t digits = 0;
+        while (digits < rest.size() && std::isdigit(static_cast<unsigned char>(rest[digits])))
+            ++digits;
+        if (digits == 0 || digits > 6) return std::nullopt;
+        parts[i] = std::stoll(std::string(rest.substr(0, digits)));
+        rest.remove_prefix(digits);
+        if (i < 2) {
+            if (rest.empty() || rest[0] != ':') return std::nullopt;
+            rest.remove_prefix(1);
+        }
+    }
+    if (parts[1] > 59 || parts[2] > 59) return std::nullopt;
+    return (parts[0] * 3600 + parts[1] * 60 + parts[2]) * 1000;
+}
 
 std::string PgnClockComment(std::int64_t remainingMs) {
     const std::int64_t seconds = remainingMs > 0 ? remainingMs / 1000 : 0;

@@ -26,9 +26,10 @@ struct PgnGame {
 // moves must be legal from the initial position.
 std::string WritePgn(const PgnGame& game);
 
-// Reads the first game of a PGN text. Comments, variations, numeric annotation glyphs and move
-// suffixes (!, ?, !?) are skipped; only the main line is kept. A game that starts from a set-up
-// position is refused, since games are replayed from the initial position.
+// Reads the first game of a PGN text. Variations, numeric annotation glyphs and move suffixes
+// (!, ?, !?) are skipped; only the main line is kept, with the comments after its moves. A game
+// that starts from a set-up position is refused, since games are replayed from the initial
+// position.
 struct PgnReadResult {
     std::optional<PgnGame> game;
     std::string error;  // a sentence for the player naming the first bad token; empty on success
@@ -37,6 +38,9 @@ PgnReadResult ReadPgn(std::string_view text);
 
 // "[%clk 0:09:58]" for a remaining time in milliseconds (whole seconds, rounded down).
 std::string PgnClockComment(std::int64_t remainingMs);
+// The time left in milliseconds of a comment's "[%clk h:mm:ss]" (fractions of a second
+// dropped), or nothing.
+std::optional<std::int64_t> ReadPgnClock(std::string_view comment);
 // "[%eval 0.35]" for centipawns from White's view, "[%eval #-3]" for a mate in moves
 // (negative: Black mates).
 std::string PgnEvalComment(std::int32_t centipawns);

@@ -49,6 +49,12 @@ TEST(GameRecordPgn, ExportCarriesNamesClocksEvaluationsAndResult) {
     ASSERT_TRUE(back.game) << back.error;
     EXPECT_EQ(back.game->moves, moves);
 
+    // Read back, the clocks give the time usage again (to the whole second).
+    const PgnImport imported = GameRecordFromPgn(pgn, 1);
+    ASSERT_TRUE(imported.record) << imported.error;
+    EXPECT_EQ(imported.record->timeUsage, "2000:1000:9000:1000");  // 500 ms showed as a second
+    EXPECT_EQ(imported.record->timeControll, "300+2");
+
     // Without a clock and an analysis there are no comments at all.
     game.timeUsage = "";
     game.initialTime = 0;
@@ -70,6 +76,7 @@ TEST(GameRecordPgn, ImportMakesAHistoryRowOfTheMainLine) {
     EXPECT_EQ(r.gameTitle, "Mo - Lu");
     EXPECT_EQ(r.startDate, "2024-03-09 00:00:00");
     EXPECT_EQ(r.timeControll, "600+5");
+    EXPECT_EQ(r.timeUsage, "");  // only the first move had its clock
     EXPECT_EQ(r.gameResult, "1-0:Checkmate");
     EXPECT_EQ(r.AIStrength, "Opponent");
     EXPECT_EQ(r.isHumanVsHuman, "True");

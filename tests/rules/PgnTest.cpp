@@ -107,6 +107,11 @@ TEST(Pgn, ImportKeepsTheMainLineOnly) {
     EXPECT_EQ(read.game->result, "1-0");
     EXPECT_EQ(read.game->Tag("White"), "Mo");
     EXPECT_EQ(read.game->Tag("Black"), "Lu");
+    // Comments stay with their moves, the variation's and the rest-of-line ones do not.
+    ASSERT_EQ(read.game->comments.size(), read.game->moves.size());
+    EXPECT_EQ(read.game->comments[0], "best by test");
+    EXPECT_EQ(read.game->comments[1], "");
+    EXPECT_EQ(read.game->comments[5], "");
 }
 
 TEST(Pgn, ReadsCommonSpellings) {
@@ -172,6 +177,11 @@ TEST(Pgn, ClockAndEvalComments) {
     EXPECT_EQ(PgnEvalComment(35), "[%eval 0.35]");
     EXPECT_EQ(PgnEvalComment(-250), "[%eval -2.50]");
     EXPECT_EQ(PgnMateComment(-3), "[%eval #-3]");
+    EXPECT_EQ(ReadPgnClock("[%eval 0.2] [%clk 1:02:03]"), 3723000);
+    EXPECT_EQ(ReadPgnClock("[%clk 0:00:09.7]"), 9000);
+    EXPECT_FALSE(ReadPgnClock("[%clk 0:61:00]"));
+    EXPECT_FALSE(ReadPgnClock("[%clk 5]"));
+    EXPECT_FALSE(ReadPgnClock("no clock"));
 }
 
 }  // namespace
