@@ -139,6 +139,16 @@ void GameAnalysisPanel::OnAnalyse() {
     accuracyText->Parent()->active = false;
     progressFill->size.x = 0.0f;
     progressText->text = "Analysing 0 / " + std::to_string(moves_.size() + 1);
+    // A run cancelled before: its marks go, the new run sets them again.
+    for (std::size_t i = 0; i < originals_.size(); ++i) {
+        if (Text* text = hooks_.moveText ? hooks_.moveText(static_cast<int>(i)) : nullptr) {
+            text->text = originals_[i].first;
+            text->color = originals_[i].second;
+        }
+    }
+    originals_.clear();
+    marked_ = 0;
+    Show({});
     runner_.Start(moves_);
     app_.routines.StopAll(this);
     app_.routines.Every(this, 0.1f, TimeKind::Real, [this] {
@@ -158,7 +168,8 @@ void GameAnalysisPanel::Poll() {
         p.total > 0 ? static_cast<float>(p.done) / static_cast<float>(p.total) : 0.0f;
     progressFill->size.x = progressFill->Parent()->size.x * share;
     progressText->text = "Analysing " + std::to_string(p.done) + " / " + std::to_string(p.total);
-    Show(runner_.Evaluations());
+    // The graph is redrawn only when a position was added.
+    if (static_cast<std::size_t>(p.done) != evaluations_.size()) Show(runner_.Evaluations());
     if (!p.finished) return;
     progress->active = false;
     if (!p.error.empty()) app_.popups().ShowToast(p.error, 3.0f);
@@ -190,6 +201,7 @@ void GameAnalysisPanel::MarkMoves() {
     for (; marked_ < static_cast<int>(assessments_.size()); ++marked_) {
         const MoveAssessment& a = assessments_[static_cast<std::size_t>(marked_)];
         Text* text = hooks_.moveText(marked_);
+        originals_.emplace_back(text ? text->text : std::string(), text ? text->color : Color());
         if (text == nullptr) continue;
         text->text += ClassSign(a.moveClass);
         if (*ClassSign(a.moveClass) != '\0') text->color = EvalGraph::ClassColor(a.moveClass);

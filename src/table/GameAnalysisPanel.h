@@ -83,6 +83,8 @@ private:
     std::vector<PositionEvaluation> evaluations_;
     std::vector<MoveAssessment> assessments_;
     int marked_ = 0;  // moves whose log text carries its mark
+    // Their log texts as they were before, to take the marks back.
+    std::vector<std::pair<std::string, platform::Color>> originals_;
     int shown_ = 0;
 };
 
