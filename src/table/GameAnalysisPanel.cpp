@@ -9,6 +9,7 @@
 #include "rules/DevLog.h"
 #include "rules/Move.h"
 #include "table/Board.h"
+#include "table/ReplayMoves.h"
 #include "table/Square.h"
 
 namespace chess {
@@ -43,11 +44,12 @@ GameAnalysisPanel::GameAnalysisPanel(App& app, Node& parent, Vec2 topLeft, Vec2 
                                      std::uint64_t nodesPerPosition)
     : app_(app),
       hooks_(std::move(hooks)),
-      movesText_(game.moves),
+      recordMoves_(game.moves),
       startDate_(game.startDate),
       gameTitle_(game.gameTitle),
-      moves_(ReadMoves(game.moves)),
+      moves_(ReadLegalMoves(game.moves)),
       runner_(nodesPerPosition) {
+    movesText_ = WriteMoves(moves_);
     const float width = stripSize.x;
     const float height = stripSize.y;
     root = parent.Add<Node>("AnalysisPanel");
@@ -116,7 +118,7 @@ void GameAnalysisPanel::Start() {
     bool damaged = false;
     try {
         SqlConnection& db = SqlHelper::Instance().Manager();
-        gameID_ = GameAnalysisStore::FindGameID(db, movesText_, startDate_, gameTitle_);
+        gameID_ = GameAnalysisStore::FindGameID(db, recordMoves_, startDate_, gameTitle_);
         if (gameID_) {
             GameAnalysisStore::Stored stored = GameAnalysisStore::Read(db, *gameID_, movesText_);
             if (stored.evaluations) {

@@ -74,7 +74,8 @@ private:
 
     platform::App& app_;
     Hooks hooks_;
-    std::string movesText_;
+    std::string recordMoves_;  // as the archived row holds them
+    std::string movesText_;    // of the moves analysed, which end before a damaged one
     std::string startDate_;
     std::string gameTitle_;
     std::vector<std::uint16_t> moves_;

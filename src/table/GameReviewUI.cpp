@@ -4,14 +4,17 @@
 
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/GameRecordEncoding.h"
+#include "persistence/NotationManager.h"
 #include "rules/Move.h"
 #include "table/Board.h"
 #include "table/BoardInputManager.h"
 #include "table/ChessEngineManager.h"
 #include "table/EvalDisplay.h"
+#include "table/GameAnalysisPanel.h"
 #include "table/GamePlayBack.h"
 #include "table/GameTable.h"
 #include "table/GameUI.h"
+#include "table/PgnActions.h"
 #include "table/ReplayMoves.h"
 #include "table/TurnReportDisplay.h"
 
@@ -48,7 +51,9 @@ Button* StepButton(platform::Node& row, const std::string& name, const std::stri
 }  // namespace
 
 GameReviewUI::GameReviewUI(platform::App& application, platform::Node& root)
-    : app(application), table(std::make_unique<GameTable>(application, root, ReviewOptions())) {
+    : app(application),
+      table(std::make_unique<GameTable>(application, root, ReviewOptions())),
+      root_(root) {
     GameView::Nodes& nodes = table->nodes;
     // A replay has neither a running clock nor the move strip of a game being played.
     nodes.movesStrip->active = false;
@@ -88,6 +93,15 @@ void GameReviewUI::BuildControls() {
     nodes.btnCopyPgn->position = {448.0f, 0.0f};
     nodes.btnCopyFen->size.y = nodes.btnCopyPgn->size.y = 88.0f;
 
+    // The analysis strip takes the place of the lower player panel (whose clock a replay hides
+    // anyway); "Export PGN" goes into the strip below the step buttons.
+    nodes.lowerUsername->Parent()->active = false;
+    btnExportPgn =
+        root_.Add<Button>("btnExportPgn", Vec2{420.0f, 50.0f}, "Export PGN", palette::PANEL);
+    btnExportPgn->SetStyle(Button::Style::Outline);
+    btnExportPgn->label->fontSize = 30.0f;
+    btnExportPgn->position = {GameView::BOARD_CENTER_X, CONTROLS_BOTTOM + 30.0f};
+
     movePointerText = nodes.gameTitle->Parent()->Add<platform::Text>("movePointerText", "", 28.0f,
                                                                      palette::TEXT_SECONDARY);
     movePointerText->position = {0.0f, 38.0f};
@@ -110,6 +124,7 @@ void GameReviewUI::Start() {
     table->nodes.btnGame->onClick = [this] { GameBtn(); };
     table->nodes.btnEngineDetails->onClick = [this] { EngineDetailsBtn(); };
     table->nodes.btnBack->onClick = [this] { OnBack(); };
+    btnExportPgn->onClick = [this] { OnExportPgn(); };
     BuildLog();
     playBack = std::make_unique<GamePlayBack>(data.moves, data.timeUsage, data.initialTime,
                                               data.timeIncrement, data.AiStrength, *table->board,
@@ -117,6 +132,18 @@ void GameReviewUI::Start() {
     evalDisplay->Start(*table->board, *table->engineManager, table->input.get());
     // The start position is evaluated too, so the bar means something before the first step.
     table->engineManager->EvaluatePosition(table->input->localPosition.GetFEN());
+
+    GameAnalysisPanel::Hooks hooks;
+    hooks.showPosition = [this](int positionIndex) { ShowPosition(positionIndex); };
+    hooks.moveText = [this](int moveIndex) -> platform::Text* {
+        const std::string name = "LogRow" + std::to_string(moveIndex / 2 + 1) +
+                                 (moveIndex % 2 == 0 ? " White" : " Black");
+        return table->nodes.moveLog->content->FindAs<platform::Text>(name);
+    };
+    hooks.board = table->board.get();
+    analysis = std::make_unique<GameAnalysisPanel>(app, root_, Vec2{60.0f, 1280.0f},
+                                                   Vec2{960.0f, 100.0f}, data, std::move(hooks));
+    analysis->Start();
     ShowStep();
 }
 
@@ -129,7 +156,7 @@ void GameReviewUI::BuildLog() {
         PairTimeUsageWithMoves(ReadTimeUsage(data.timeUsage), moves.size());
     Position scratch;
     for (size_t n = 0; n < moves.size(); ++n) {
-        const std::string text = Move::ConvertUshortToPNG(moves[n], scratch);
+        const std::string text = NotationManager::Instance().MoveText(moves[n], scratch);
         LogMove(static_cast<int>(n / 2 + 1), text, static_cast<float>(times[n]));
         scratch.MakeMove(moves[n]);
     }
@@ -146,8 +173,9 @@ void GameReviewUI::ShowStep() {
     const int shown = playBack->movePointer;
     movePointerText->text =
         "Move " + std::to_string(shown) + " of " + std::to_string(playBack->moves.size());
+    if (analysis != nullptr) analysis->OnShownPositionChanged(shown);
     if (currentMoveText_ != nullptr) {
-        currentMoveText_->color = palette::TEXT;
+        currentMoveText_->color = currentMoveColor_;
         currentMoveText_->style = platform::FontStyle::Regular;
         currentMoveText_ = nullptr;
     }
@@ -158,6 +186,7 @@ void GameReviewUI::ShowStep() {
     platform::ScrollView& log = *table->nodes.moveLog;
     currentMoveText_ = log.content->FindAs<platform::Text>(name);
     if (currentMoveText_ == nullptr) return;
+    currentMoveColor_ = currentMoveText_->color;
     currentMoveText_->color = palette::ACCENT;
     currentMoveText_->style = platform::FontStyle::Bold;
     // The row of the shown move in the middle of the log where the log can scroll that far.
@@ -188,6 +217,18 @@ void GameReviewUI::OnLast() {
     playBack->Last();
     ShowStep();
     OnStopAuto();
+}
+
+void GameReviewUI::ShowPosition(int positionIndex) {
+    OnStopAuto();
+    while (playBack->movePointer < positionIndex && playBack->moveLeft() > 0) playBack->Next();
+    while (playBack->movePointer > positionIndex && playBack->movePointer > 0) playBack->Previous();
+    ShowStep();
+}
+
+void GameReviewUI::OnExportPgn() {
+    OnStopAuto();
+    ExportPgn(app, table->data.chessGameData, analysis->Evaluations());
 }
 
 void GameReviewUI::OnAuto(bool isOn) {

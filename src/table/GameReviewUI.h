@@ -9,6 +9,7 @@
 namespace chess {
 
 class EvalDisplay;
+class GameAnalysisPanel;
 class GamePlayBack;
 class GameTable;
 
@@ -46,11 +47,19 @@ public:
     void GoHomeBtn();
     void OnBack();
     void LogMove(int turnNumber, const std::string& move, float time);
+    // "Export PGN": the game, with its analysis where there is one, to the clipboard and the
+    // share sheet.
+    void OnExportPgn();
+    // Steps the replay to a position (0 = the initial one), as a tap on the graph asks.
+    void ShowPosition(int positionIndex);
 
     platform::App& app;
     std::unique_ptr<GameTable> table;
     std::unique_ptr<EvalDisplay> evalDisplay;
     std::unique_ptr<GamePlayBack> playBack;
+    // The analysis strip in place of the lower player panel: Analyse, progress, the graph.
+    std::unique_ptr<GameAnalysisPanel> analysis;
+    platform::Button* btnExportPgn = nullptr;
     platform::Node* stepRow = nullptr;
     platform::Button* btnNext = nullptr;
     platform::Button* btnPrev = nullptr;
@@ -66,6 +75,9 @@ private:
     bool AutoStep();
 
     platform::Text* currentMoveText_ = nullptr;
+    // Its colour before it was highlighted (an analysed move keeps its class colour).
+    platform::Color currentMoveColor_;
+    platform::Node& root_;
 };
 
 }  // namespace chess

@@ -6,6 +6,7 @@
 #include "persistence/SqlHelper.h"
 #include "table/Board.h"
 #include "table/GameAnalysisPanel.h"
+#include "table/GameReviewScene.h"
 #include "table/GameTable.h"
 #include "table/GameUI.h"
 
@@ -181,6 +182,52 @@ TEST_F(GameAnalysisPanelTest, CancelStopsTheAnalysisAndItCanStartAgain) {
     EXPECT_TRUE(bot->IsVisible("btnAnalyse"));
     EXPECT_FALSE(
         GameAnalysisStore::Read(SqlHelper::Instance().Manager(), 1, Data().moves).evaluations);
+}
+
+// On the review screen itself, at the real budget: the graph steps the replay, the better move
+// shows on the board after the blunder, the export carries the evaluations, and the second
+// opening shows the stored analysis at once.
+TEST_F(GameAnalysisPanelTest, TheReviewScreenAnalysesStepsByTheGraphAndExportsTheEvaluations) {
+    RegisterGameReviewScene(*app);
+    ASSERT_TRUE(app->LoadScene("GameReviewScene"));
+    app->Step();
+    auto& review = static_cast<GameReviewScene*>(app->CurrentScene())->UI();
+    Tap("btnAnalyse");
+    ASSERT_TRUE(RunUntil([&] { return review.analysis->Complete(); }, 60.0)) << Log();
+    bot->AdvanceInRealTime(0.2f);
+    EXPECT_EQ(review.analysis->graph->ColumnCount(), 8);
+    EXPECT_EQ(Read("LogRow3 Black"), "Ng8f6??");
+
+    // The sixth column of eight is the position after Nf6: the replay steps there.
+    platform::Node* graph = bot->Find("EvalGraph");
+    const platform::Rect area = graph->CanvasRect();
+    bot->Tap({area.x + area.w * 6.5f / 8.0f, area.y + area.h * 0.5f});
+    bot->Advance(0.5f);
+    EXPECT_EQ(Read("movePointerText"), "Move 6 of 7");
+    EXPECT_TRUE(review.table->board->ArrowShown());
+    Tap("btnNext");
+    bot->Advance(0.5f);
+    EXPECT_FALSE(review.table->board->ArrowShown());
+    EXPECT_EQ(review.analysis->graph->Shown(), 7);
+    Tap("btnPrev");
+    bot->Advance(0.8f);
+    EXPECT_TRUE(review.table->board->ArrowShown());
+    ASSERT_TRUE(bot->Screenshot(ArtifactPath("review-analysed.png")));
+    // The shown move is highlighted; stepping on gives it back its class colour.
+    Tap("btnFirst");
+    bot->Advance(0.5f);
+    EXPECT_EQ(bot->Find("LogRow3 Black")->color, EvalGraph::ClassColor(MoveClass::Blunder));
+
+    Tap("btnExportPgn");
+    const std::string pgn = app->device.ClipboardText();
+    EXPECT_NE(pgn.find("3... Nf6 { [%eval #1] }\n4. Qxf7# 1-0"), std::string::npos) << pgn;
+    EXPECT_NE(pgn.find("[Black \"Medium\"]"), std::string::npos) << pgn;
+
+    ASSERT_TRUE(app->LoadScene("GameReviewScene"));
+    app->Step();
+    auto& again = static_cast<GameReviewScene*>(app->CurrentScene())->UI();
+    EXPECT_TRUE(again.analysis->Complete());
+    EXPECT_FALSE(bot->IsVisible("btnAnalyse"));
 }
 
 }  // namespace
