@@ -47,6 +47,7 @@ GameAnalysisPanel::GameAnalysisPanel(App& app, Node& parent, Vec2 topLeft, Vec2 
       recordMoves_(game.moves),
       startDate_(game.startDate),
       gameTitle_(game.gameTitle),
+      archivedGameID_(game.archivedGameID),
       moves_(ReadLegalMoves(game.moves)),
       runner_(nodesPerPosition) {
     movesText_ = WriteMoves(moves_);
@@ -118,7 +119,10 @@ void GameAnalysisPanel::Start() {
     bool damaged = false;
     try {
         SqlConnection& db = SqlHelper::Instance().Manager();
-        gameID_ = GameAnalysisStore::FindGameID(db, recordMoves_, startDate_, gameTitle_);
+        // The game just played knows its archived row; one opened from the list is looked up.
+        gameID_ = archivedGameID_ != 0
+                      ? std::optional<std::int32_t>(archivedGameID_)
+                      : GameAnalysisStore::FindGameID(db, recordMoves_, startDate_, gameTitle_);
         if (gameID_) {
             GameAnalysisStore::Stored stored = GameAnalysisStore::Read(db, *gameID_, movesText_);
             if (stored.evaluations) {

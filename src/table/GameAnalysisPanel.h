@@ -78,6 +78,7 @@ private:
     std::string movesText_;    // of the moves analysed, which end before a damaged one
     std::string startDate_;
     std::string gameTitle_;
+    std::int32_t archivedGameID_;
     std::vector<std::uint16_t> moves_;
     std::optional<std::int32_t> gameID_;
     GameAnalysisRunner runner_;

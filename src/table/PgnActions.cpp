@@ -14,14 +14,16 @@
 namespace chess {
 namespace {
 
-// The first profile, for whom the menus act; nothing when there is none or the database fails.
-std::optional<PlayerDb::PlayerRecord> FirstProfile() {
+// The profile that played the game, else the first one, for whom the menus act; nothing when
+// there is none or the database fails.
+std::optional<PlayerDb::PlayerRecord> PlayerOf(const ChessGameData& game) {
     PlayerDbReader reader;
     reader.OpenDB();
     try {
-        PlayerDb::PlayerRecord first = reader.ReadFirstPlayer();
+        PlayerDb::PlayerRecord player = reader.TryGetPlayersRecord(game.playerID);
+        if (!player.isValid) player = reader.ReadFirstPlayer();
         reader.CloseDB();
-        if (first.isValid) return first;
+        if (player.isValid) return player;
     } catch (const SqlError& e) {
         reader.CloseDB();
         DevLog(std::string("PGN: profiles not read: ") + e.what());
@@ -32,7 +34,7 @@ std::optional<PlayerDb::PlayerRecord> FirstProfile() {
 }  // namespace
 
 PgnNames NamesForPgn(const ChessGameData& game) {
-    const auto profile = FirstProfile();
+    const auto profile = PlayerOf(game);
     const std::string local = profile ? profile->userName : "Player";
     const std::string other = game.isHumanVsHuman || game.AiStrength == FRIEND_GAME_STRENGTH
                                   ? std::string("Opponent")

@@ -14,8 +14,8 @@ namespace chess {
 void ExportPgn(platform::App& app, const ChessGameData& game,
                std::span<const PositionEvaluation> evaluations);
 
-// The players' names for the export: the first profile for the local side, the computer's
-// strength name or "Opponent" for the other.
+// The players' names for the export: the game's profile (the first one when the game names
+// none) for the local side, the computer's strength name or "Opponent" for the other.
 struct PgnNames {
     std::string white;
     std::string black;
