@@ -193,6 +193,11 @@ TEST_F(GameAnalysisPanelTest, TheReviewScreenAnalysesStepsByTheGraphAndExportsTh
     app->Step();
     auto& review = static_cast<GameReviewScene*>(app->CurrentScene())->UI();
     Tap("btnAnalyse");
+    // Stepping goes on while the engine works.
+    Tap("btnNext");
+    bot->Advance(0.5f);
+    EXPECT_EQ(Read("movePointerText"), "Move 1 of 7");
+    EXPECT_TRUE(bot->IsVisible("btnCancelAnalysis"));
     ASSERT_TRUE(RunUntil([&] { return review.analysis->Complete(); }, 60.0)) << Log();
     bot->AdvanceInRealTime(0.2f);
     EXPECT_EQ(review.analysis->graph->ColumnCount(), 8);
