@@ -87,13 +87,7 @@ void ChessEngineManager::Start(bool useClock) {
         StartDelayedPlay();
         return true;
     });
-    if (updateLables) {
-        app.routines.EveryFrame(this, [this](float, float) {
-            RefreshDebugPanel();
-            return true;
-        });
-        RefreshPositionLabels();
-    }
+    StartEngineDetails();
     if (useClock)
         app.routines.Every(this, 0.1f, platform::TimeKind::Real, [this] { return WatchClock(); });
     // Engine output arrives on the engine's thread; the handlers touch the board, so they run on
@@ -212,6 +206,15 @@ void ChessEngineManager::PollCalculatedMove() {
     } else {
         PlayComputerMove(choice.move);
     }
+}
+
+void ChessEngineManager::StartEngineDetails() {
+    if (!updateLables) return;
+    app.routines.EveryFrame(this, [this](float, float) {
+        RefreshDebugPanel();
+        return true;
+    });
+    RefreshPositionLabels();
 }
 
 void ChessEngineManager::StartDelayedPlay() {

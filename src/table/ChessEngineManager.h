@@ -49,6 +49,9 @@ public:
     // Screen start: the polling and debug loops, the clock watch when useClock, the bridge
     // subscription.
     void Start(bool useClock);
+    // Only the engine-details panel's refresh, every frame: for a board whose turns are not
+    // played (a replay), where the evaluation search still reports.
+    void StartEngineDetails();
 
     void MakeAIMove();
     void MakeAIMove(const std::string& movestring);

@@ -81,6 +81,8 @@ void GameTable::Start() {
         ConfigureNativeSkill(data.chessGameData.AiStrength);
         service.Start();
         engineManager->Start(board->useClock);
+    } else {
+        engineManager->StartEngineDetails();
     }
     GameView::Start(app, *board, input.get());
     if (!options.takesInput) input->interactable = false;

@@ -181,6 +181,14 @@ TEST_F(GameReviewTest, TheEvaluationBarFollowsTheShownPosition) {
     ASSERT_TRUE(RunUntil([&] { return ShownScore() < 3.0; }, 20.0)) << ShownScore();
 }
 
+TEST_F(GameReviewTest, TheEngineDetailsTabFollowsTheEvaluationSearch) {
+    OpenReview({"e2e4", "e7e5", "d1h5", "d8g5"});
+    Tap("btnEngineDetails");
+    ASSERT_TRUE(RunUntil([&] { return Read("nodesText") != "Nodes: 0"; }, 20.0))
+        << Read("nodesText");
+    EXPECT_NE(Read("maxDepthText"), "Max Depth: 0");
+}
+
 TEST_F(GameReviewTest, ADamagedMoveListReplaysUpToItsFirstIllegalMove) {
     std::vector<std::uint16_t> played = Play({"e2e4", "e7e5", "g1f3"});
     // The fourth move repeats White's first: not legal for Black there. The rest is legal again
