@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Measures the game's five strengths with the match runner and writes their rating estimates to
+# data/LevelEstimates.csv (read by the computer popup). Each level plays the next one, and the
+# native levels play a calibrated reference engine limited to a known rating; the own levels are
+# placed on the reference's scale through the ladder from Medium.
+#
+#   scripts/measure-levels.sh REFERENCE_ENGINE [GAMES] [REFERENCE_GAMES]
+#
+# REFERENCE_ENGINE: a UCI engine with the standard UCI_LimitStrength and UCI_Elo options.
+# GAMES (default 100) per pair of neighbouring levels, REFERENCE_GAMES (default 60) per native
+# level against the reference. Environment: CONCURRENCY (default 1), REFERENCE_MOVETIME (ms, 100),
+# MEDIUM_ELO, HARD_ELO, MASTER_ELO (the reference's settings, default 1350, 1800, 2200), RESULTS
+# (default build/level-measurement): each match's result and games are kept there, and a match
+# whose result is there is not played again, so a measurement can be resumed or one match redone
+# by deleting its files.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+reference=${1:?usage: scripts/measure-levels.sh REFERENCE_ENGINE [GAMES] [REFERENCE_GAMES]}
+games=${2:-100}
+referenceGames=${3:-60}
+concurrency=${CONCURRENCY:-1}
+movetime=${REFERENCE_MOVETIME:-100}
+ratings=("" "" "${MEDIUM_ELO:-1350}" "${HARD_ELO:-1800}" "${MASTER_ELO:-2200}")
+names=(Beginner Easy Medium Hard Master)
+openings=bench/native/openings320.txt
+results=${RESULTS:-build/level-measurement}
+mkdir -p "$results"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+cmake --build build --target level-uci match android-ai >/dev/null
+# Copies, so that a rebuild during the hours of a measurement does not change the engines.
+cp build/bin/level-uci build/bin/libandroid-ai.so build/bin/match "$out/"
+for level in 0 1 2 3 4; do
+  printf '#!/bin/sh\nexec "%s" --level %d\n' "$out/level-uci" "$level" >"$out/level$level"
+  chmod +x "$out/level$level"
+done
+
+# Runs one match (unless its result is kept) and prints "elo margin wins draws losses" of the
+# first engine against the second. A one-sided result is scored as if half a game had gone the
+# other way, so it stays finite.
+match() {
+  local name=$1
+  shift
+  if [ -s "$results/$name.result" ]; then
+    cat "$results/$name.result"
+    return
+  fi
+  local log="$results/$name.log"
+  "$out/match" "$@" --openings "$openings" --concurrency "$concurrency" \
+    --pgn "$results/$name.pgn" >"$log" 2>&1
+  awk '/ games, \+/ {
+         for (i = 1; i <= NF; ++i) {
+           gsub(/,/, "", $i)
+           if ($i ~ /^\+[0-9]+$/) w = substr($i, 2); if ($i ~ /^=[0-9]+$/) d = substr($i, 2)
+           if ($i ~ /^-[0-9]+$/) l = substr($i, 2)
+         }
+       }
+       END {
+         n = w + d + l; s = (w + d / 2) / n
+         if (s <= 0) s = 0.5 / n; if (s >= 1) s = 1 - 0.5 / n
+         elo = -400 * log(1 / s - 1) / log(10)
+         sd = sqrt(s * (1 - s) / n); hi = s + 1.96 * sd; lo = s - 1.96 * sd
+         if (hi >= 1) hi = 1 - 0.5 / n; if (lo <= 0) lo = 0.5 / n
+         margin = (-400 * log(1 / hi - 1) + 400 * log(1 / lo - 1)) / log(10) / 2
+         printf "%.0f %.0f %d %d %d\n", elo, margin, w, d, l
+       }' "$log" | tee "$results/$name.result"
+}
+
+declare -A ladder
+for level in 0 1 2 3; do
+  next=$((level + 1))
+  echo "== ${names[$level]} against ${names[$next]} ($games games)" >&2
+  ladder[$level]=$(match "ladder$level-$games" --engine1 "$out/level$level" --name1 "${names[$level]}" \
+    --engine2 "$out/level$next" --name2 "${names[$next]}" --movetime "$movetime" --games "$games")
+  echo "   ${ladder[$level]}" >&2
+done
+declare -A against
+for level in 2 3 4; do
+  echo "== ${names[$level]} against the reference at ${ratings[$level]} ($referenceGames games)" >&2
+  against[$level]=$(match "reference$level-${ratings[$level]}-$referenceGames" --engine1 "$out/level$level" --name1 "${names[$level]}" \
+    --engine2 "$reference" --name2 "reference ${ratings[$level]}" --option2 UCI_LimitStrength=true \
+    --option2 "UCI_Elo=${ratings[$level]}" --movetime "$movetime" --games "$referenceGames")
+  echo "   ${against[$level]}" >&2
+done
+
+# Native levels: the reference's rating plus the measured difference. Own levels: Medium's
+# estimate minus the ladder's differences, their margins added in quadrature.
+declare -A estimate margin
+for level in 2 3 4; do
+  read -r elo m _ <<<"${against[$level]}"
+  estimate[$level]=$((ratings[level] + elo))
+  margin[$level]=$m
+done
+for level in 1 0; do
+  read -r elo m _ <<<"${ladder[$level]}"
+  estimate[$level]=$((estimate[$((level + 1))] + elo))
+  margin[$level]=$(awk -v a="${margin[$((level + 1))]}" -v b="$m" 'BEGIN { printf "%.0f", sqrt(a * a + b * b) }')
+done
+
+{
+  echo "# Written by scripts/measure-levels.sh on $(date -u +%Y-%m-%d): $games games per neighbouring pair,"
+  echo "# $referenceGames per native level against the reference; estimate and 95 % margin in Elo."
+  echo "code,estimate,margin"
+  for level in 0 1 2 3 4; do echo "$level,${estimate[$level]},${margin[$level]}"; done
+} >data/LevelEstimates.csv
+
+echo
+echo "| pair | games | +win =draw -loss | Elo difference |"
+echo "|---|---|---|---|"
+for level in 0 1 2 3; do
+  read -r elo m w d l <<<"${ladder[$level]}"
+  echo "| ${names[$level]} vs ${names[$((level + 1))]} | $games | +$w =$d -$l | $elo ± $m |"
+done
+for level in 2 3 4; do
+  read -r elo m w d l <<<"${against[$level]}"
+  echo "| ${names[$level]} vs reference at ${ratings[$level]} | $referenceGames | +$w =$d -$l | $elo ± $m |"
+done
+echo
+echo "| level | estimate |"
+echo "|---|---|"
+for level in 0 1 2 3 4; do echo "| ${names[$level]} | ${estimate[$level]} ± ${margin[$level]} |"; done
