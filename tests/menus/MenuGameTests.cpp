@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
 #include <regex>
 
 #include "menus/MenuTestSupport.h"
+#include "opponent/StrengthTable.h"
 #include "persistence/GameRecordEncoding.h"
 #include "platform/Atlas.h"
 #include "rewards/GemsManager.h"
+#include "rules/AppFolders.h"
 
 namespace chess {
 namespace {
@@ -354,6 +357,27 @@ TEST_F(MenuGameTest, AnUnusablePlayersDatabaseIsSetAsideAndThePlayerToldOnce) {
     automation->Advance(5.0f);
     OpenMenu();
     EXPECT_EQ(app->popups().ToastText(), "");
+}
+
+TEST_F(MenuGameTest, TheComputerPopupShowsTheMeasuredEstimatesOfItsTable) {
+    // A new measurement is a new table in the read-only data folder, nothing else.
+    const std::filesystem::path data = std::filesystem::path(CHESS_ARTIFACTS_DIR) / "estimates";
+    std::filesystem::create_directories(data);
+    {
+        std::ofstream table(data / STRENGTH_ESTIMATES_FILE);
+        table << "code,estimate,margin\n0,610,90\n2,1450,60\n4,2230,70\n";
+    }
+    AppFolders folders = GetAppFolders();
+    folders.readOnlyData = data;
+    SetAppFolders(folders);
+    OpenMenu();
+    Tap("btnPlayComputer");
+    Settle();
+    EXPECT_EQ(Read("play_computer_popup/btnBeginner/Estimate"), "\u2248 610");
+    EXPECT_EQ(Read("play_computer_popup/btnMedium/Estimate"), "\u2248 1450");
+    EXPECT_EQ(Read("play_computer_popup/btnMaster/Estimate"), "\u2248 2230");
+    EXPECT_EQ(automation->Find("play_computer_popup/btnEasy/Estimate"), nullptr)
+        << "a level the table does not measure shows no figure";
 }
 
 TEST_F(MenuGameTest, ScreenshotsOfTheMenu) {
