@@ -15,6 +15,7 @@
 #include "persistence/PlayerDbReader.h"
 #include "persistence/PlayerDbWriter.h"
 #include "persistence/SqlHelper.h"
+#include "puzzles/PuzzlesTab.h"
 #include "rewards/AdsManager.h"
 #include "rewards/DailyRewards.h"
 #include "rewards/GemsUI.h"
@@ -69,6 +70,9 @@ void MenuGame::Start(App& app) {
     }
     BuildPlayPanel(*panels_[TAB_PLAY]);
     AddPanelTitle(*panels_[TAB_PUZZLES], "PuzzlesTitle", "Puzzles");
+    puzzlesTab_ =
+        panels_[TAB_PUZZLES]->Add<PuzzlesTab>(app, Vec2{CANVAS_WIDTH, PANEL_HEIGHT - 140.0f});
+    puzzlesTab_->position = {0.0f, 140.0f};
     AddPanelTitle(*panels_[TAB_SETTINGS], "SettingsTitle", "Settings");
     settingsPanel_ =
         panels_[TAB_SETTINGS]->Add<SettingsPanel>(app, Vec2{CANVAS_WIDTH, PANEL_HEIGHT - 140.0f});
@@ -97,6 +101,7 @@ void MenuGame::Start(App& app) {
         app.popups().ShowToast("The players database could not be opened.");
     }
     AdsManager::Of(app).HideBannerAds();
+    puzzlesTab_->StartFeed();
     OnClickTabPlay();
 }
 
@@ -346,6 +351,12 @@ void MenuGame::OnClickResume() {
         {{"screen_name", playType == 0 ? "Resume Play Computer" : "Resume Play a Friend"}});
     GoToScreen(*app_, SceneNames::GAME_SCENE);
 }
+
+void MenuGame::OnPlayDailyPuzzles() { puzzlesTab_->OnPlayDailyPuzzles(); }
+
+void MenuGame::OnPlayPuzzleRace() { puzzlesTab_->OnPlayPuzzleRace(); }
+
+void MenuGame::OnPlayCustomPuzzle() { puzzlesTab_->OnPlayCustomPuzzle(); }
 
 void MenuGame::OnLoadReviewGames() {
     app_->analytics.LogEvent("level_start", {{"screen_name", "Game History"}});

@@ -14,6 +14,7 @@ namespace chess {
 
 class DailyRewards;
 class GemsUI;
+class PuzzlesTab;
 class SettingsPanel;
 
 // "Menu": the tabbed main menu and the hub the game screens return to. It always acts for the
@@ -35,6 +36,9 @@ public:
     void OnClickPlayAFriend();
     void OnClickNewGame();
     void OnClickResume();
+    void OnPlayDailyPuzzles();
+    void OnPlayPuzzleRace();
+    void OnPlayCustomPuzzle();
     void OnLoadReviewGames();
     void OnLoadMoreGames();
     void OnExitGame();
@@ -72,6 +76,7 @@ private:
     GemsUI* gemsCounter_ = nullptr;
     DailyRewards* dailyRewards_ = nullptr;
     SettingsPanel* settingsPanel_ = nullptr;
+    PuzzlesTab* puzzlesTab_ = nullptr;
 };
 
 }  // namespace chess

@@ -1,0 +1,53 @@
+#include "puzzles/PuzzleBatch.h"
+
+#include <nlohmann/json.hpp>
+
+namespace chess {
+
+namespace {
+
+std::optional<Puzzle> ReadEntry(const nlohmann::json& entry) {
+    if (!entry.is_object()) return std::nullopt;
+    const auto fen = entry.find("fen");
+    const auto moves = entry.find("moves");
+    const auto rating = entry.find("rating");
+    if (fen == entry.end() || !fen->is_string()) return std::nullopt;
+    if (moves == entry.end() || !moves->is_array() || moves->size() < 2) return std::nullopt;
+    if (rating == entry.end() || !rating->is_number_integer()) return std::nullopt;
+    Puzzle puzzle;
+    puzzle.fen = fen->get<std::string>();
+    for (const auto& move : *moves) {
+        if (!move.is_string()) return std::nullopt;
+        puzzle.moves.push_back(move.get<std::string>());
+    }
+    puzzle.rating = rating->get<int>();
+    return puzzle;
+}
+
+}  // namespace
+
+std::optional<std::vector<Puzzle>> ReadPuzzleBatch(std::string_view body, std::string* error) {
+    auto fail = [error](const std::string& why) -> std::optional<std::vector<Puzzle>> {
+        if (error != nullptr) *error = why;
+        return std::nullopt;
+    };
+    const nlohmann::json root = nlohmann::json::parse(body, nullptr, false);
+    if (root.is_discarded()) return fail("not JSON");
+    if (!root.is_object()) return fail("not a JSON object");
+    const auto list = root.find("puzzles");
+    if (list == root.end() || !list->is_array()) return fail("no \"puzzles\" array");
+    if (list->empty()) return fail("an empty \"puzzles\" array");
+    std::vector<Puzzle> puzzles;
+    puzzles.reserve(list->size());
+    for (size_t i = 0; i < list->size(); ++i) {
+        auto puzzle = ReadEntry((*list)[i]);
+        if (!puzzle) {
+            return fail("puzzle " + std::to_string(i) +
+                        " lacks a text \"fen\", two \"moves\" or an integer \"rating\"");
+        }
+        puzzles.push_back(std::move(*puzzle));
+    }
+    return puzzles;
+}
+
+}  // namespace chess

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace chess {
+
+// One puzzle of a batch: the position before the opponent's first move, the line as coordinate
+// move texts (the opponent's move first, then the player's and the replies in turn), the rating.
+struct Puzzle {
+    std::string fen;
+    std::vector<std::string> moves;
+    int rating = 0;
+};
+
+// Reads a batch body ({"puzzles": [...]}). A batch is usable only when it has at least one puzzle
+// and every entry has a string "fen", at least two string "moves" and an integer "rating":
+// anything else gives nothing, with the reason in error (our own words, never the text).
+std::optional<std::vector<Puzzle>> ReadPuzzleBatch(std::string_view body,
+                                                   std::string* error = nullptr);
+
+}  // namespace chess
