@@ -41,8 +41,8 @@ bool PuzzleFeed::ValidateJSON(std::string_view s) {
         return !parsed.is_discarded();
     } catch (const nlohmann::json::parse_error& error) {
         // The reader's own message quotes the text; the offset is enough to find the fault.
-        DevLog("Puzzle download is not JSON (syntax error near byte " +
-               std::to_string(error.byte) + ")");
+        DevLog("Puzzle download is not JSON (syntax error near byte " + std::to_string(error.byte) +
+               ")");
         return false;
     }
 }

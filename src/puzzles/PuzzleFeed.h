@@ -44,7 +44,7 @@ private:
     void Failed();
 
     platform::App& app_;
-    const AppConfig& config_;
+    const AppConfig config_;
     bool busy_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -50,8 +50,8 @@ PuzzlesTab::PuzzlesTab(App& app, Vec2 panelSize)
     : Node("PuzzlesTab"), feed(app, PuzzleServiceConfig(app)), app_(app) {
     pivot = {0.0f, 0.0f};
     size = panelSize;
-    btnDailyPuzzles = AddCard(*this, "btnDailyPuzzles", "Daily puzzles", "", palette::ACCENT,
-                              260.0f, 300.0f);
+    btnDailyPuzzles =
+        AddCard(*this, "btnDailyPuzzles", "Daily puzzles", "", palette::ACCENT, 260.0f, 300.0f);
     puzzlesReady = btnDailyPuzzles->FindAs<Text>("btnDailyPuzzles Subtitle");
     btnPuzzleRace = AddCard(*this, "btnPuzzleRace", "Puzzle race", "Solve as many as you can",
                             palette::PANEL, 560.0f, 220.0f);

@@ -24,8 +24,8 @@ bool StoreShippedPuzzlesIfNeeded(const AppConfig& config) {
     text << in.rdbuf();
     std::string error;
     if (!in || !ReadPuzzleBatch(text.str(), &error)) {
-        DevLog("The shipped puzzles " + file.string() + " cannot be used: " +
-               (error.empty() ? std::string("cannot be read") : error));
+        DevLog("The shipped puzzles " + file.string() +
+               " cannot be used: " + (error.empty() ? std::string("cannot be read") : error));
         return false;
     }
     if (!GetSettingsStore().SetString(StoredKeys::PUZZLE_ARR1, text.str())) return false;

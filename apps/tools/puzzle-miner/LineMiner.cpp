@@ -45,7 +45,7 @@ struct RatingStep {
     int depth;
     int rating;
 };
-constexpr RatingStep RATING_STEPS[] = {{1, 800},  {2, 1000}, {3, 1200}, {4, 1400},  {5, 1550},
+constexpr RatingStep RATING_STEPS[] = {{1, 800},  {2, 1000}, {3, 1200},  {4, 1400}, {5, 1550},
                                        {6, 1700}, {8, 1900}, {10, 2100}, {12, 2250}};
 
 int EstimateRating(UciAnalyser& engine, const std::vector<std::string>& solverFens,
@@ -193,8 +193,9 @@ std::optional<MinedPuzzle> MineLine(UciAnalyser& engine, const Budgets& budgets,
     if (std::any_of(solverMoves.begin(), solverMoves.end(),
                     [](const std::string& m) { return m.size() == 5; }))
         p.themes.push_back("promotion");
-    p.themes.push_back(solverMoves.size() == 1 ? "oneMove" : solverMoves.size() == 2 ? "short"
-                                                                                     : "long");
+    p.themes.push_back(solverMoves.size() == 1   ? "oneMove"
+                       : solverMoves.size() == 2 ? "short"
+                                                 : "long");
     p.themes.push_back(p.phase);
     return p;
 }

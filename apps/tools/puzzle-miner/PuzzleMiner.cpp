@@ -7,8 +7,8 @@
 // limited by nodes or depth, never by time. The file is rewritten after every puzzle found, so
 // a run stopped early leaves the puzzles mined so far.
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -114,8 +114,10 @@ int main(int argc, char** argv) {
         bool over = false;
         for (int i = 0; i < randomPlies && !over; ++i) {
             const auto legal = gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1));
-            if (legal.empty()) over = true;
-            else pos.MakeMove(legal[rng() % legal.size()]);
+            if (legal.empty())
+                over = true;
+            else
+                pos.MakeMove(legal[rng() % legal.size()]);
         }
         int foundInGame = 0, lastFoundPly = -100, lopsided = 0;
         miner::Candidate previous;
@@ -146,10 +148,9 @@ int main(int argc, char** argv) {
                                            {"moves", found->moves},
                                            {"themes", found->themes}});
                         WriteBatch(o.out, puzzles);
-                        const double seconds =
-                            std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                          started)
-                                .count();
+                        const double seconds = std::chrono::duration<double>(
+                                                   std::chrono::steady_clock::now() - started)
+                                                   .count();
                         std::fprintf(stderr,
                                      "puzzle %zu rating %d moves %zu (%s) games %d candidates %d "
                                      "%.0f s, %.2f per minute\n",
@@ -167,8 +168,11 @@ int main(int argc, char** argv) {
             // the choice of a very shallow search, whose oversights set most puzzles, and
             // rarely any legal move.
             const int r = int(rng() % 100);
-            std::string played =
-                scan[std::min<size_t>(r < 55 ? 0 : r < 68 ? 1 : 2, scan.size() - 1)].move;
+            std::string played = scan[std::min<size_t>(r < 55   ? 0
+                                                       : r < 68 ? 1
+                                                                : 2,
+                                                       scan.size() - 1)]
+                                     .move;
             const bool balanced = scan[0].mate == 0 && std::abs(scan[0].cp) <= 300;
             if (balanced && r >= 75 && r < 97) {
                 const auto shallow = engine.AnalyseDepth(fen, 1, 1 + int(rng() % 3));

@@ -94,8 +94,7 @@ std::vector<Line> UciAnalyser::AnalyseMovetime(const std::string& fen, int multi
     return Analyse(fen, multiPV, "go movetime " + std::to_string(milliseconds));
 }
 
-std::vector<Line> UciAnalyser::Analyse(const std::string& fen, int multiPV,
-                                       const std::string& go) {
+std::vector<Line> UciAnalyser::Analyse(const std::string& fen, int multiPV, const std::string& go) {
     if (multiPV != multiPVSet) {
         process.Send("setoption name MultiPV value " + std::to_string(multiPV));
         multiPVSet = multiPV;

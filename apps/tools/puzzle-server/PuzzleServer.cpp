@@ -9,9 +9,9 @@ namespace puzzleserver {
 
 bool ParseFailure(const std::string& name, Failure& failure) {
     static const std::pair<const char*, Failure> names[] = {
-        {"none", Failure::None},           {"error", Failure::ErrorStatus},
-        {"not-json", Failure::NotJson},    {"no-puzzles", Failure::NoPuzzles},
-        {"slow", Failure::Slow},           {"short", Failure::ShortBatch}};
+        {"none", Failure::None},        {"error", Failure::ErrorStatus},
+        {"not-json", Failure::NotJson}, {"no-puzzles", Failure::NoPuzzles},
+        {"slow", Failure::Slow},        {"short", Failure::ShortBatch}};
     for (const auto& [text, value] : names) {
         if (name == text) {
             failure = value;
@@ -79,8 +79,7 @@ int PuzzleServer::Start(int port) {
                 response.set_content("internal error", "text/plain");
                 return;
             case Failure::NotJson:
-                response.set_content("<html><body>Service unavailable</body></html>",
-                                     "text/html");
+                response.set_content("<html><body>Service unavailable</body></html>", "text/html");
                 return;
             case Failure::NoPuzzles:
                 response.set_content(R"({"message":"quota exceeded"})", "application/json");

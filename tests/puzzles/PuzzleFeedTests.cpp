@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include "puzzles/PuzzleProgress.h"
+#include "puzzles/ShippedPuzzles.h"
+#include "puzzles/PuzzleTestSupport.h"
+
+namespace chess {
+namespace {
+
+using puzzleserver::Failure;
+using testing::FirstId;
+using testing::LogCapture;
+using testing::MakeBatch;
+using testing::PuzzleMenuTest;
+using testing::StandInScene;
+
+class PuzzleFeedTest : public PuzzleMenuTest {
+protected:
+    void ShowPuzzlesTab() {
+        Tap("TabPuzzles");
+        Settle();
+    }
+    bool Thinking() { return automation->IsVisible("thinking"); }
+};
+
+TEST_F(PuzzleFeedTest, FirstStartStoresBatchOneTheNextStartBatchTwoThenNoMoreDownloads) {
+    OpenMenuAndWait();
+    EXPECT_EQ(server->Requests(), 1);
+    EXPECT_EQ(server->Refused(), 0);
+    EXPECT_EQ(FirstId(StoredKeys::PUZZLE_ARR1), "served-0");
+    EXPECT_FALSE(Stored(StoredKeys::PUZZLE_ARR2));
+
+    OpenMenuAndWait();
+    EXPECT_EQ(server->Requests(), 2);
+    EXPECT_EQ(FirstId(StoredKeys::PUZZLE_ARR2), "served-0");
+
+    OpenMenuAndWait();
+    EXPECT_EQ(server->Requests(), 2);
+    EXPECT_FALSE(Stored(StoredKeys::LOAD_NEW_PUZZLES));
+    ShowPuzzlesTab();
+    // Batch 1 from index 0 to 498.
+    EXPECT_EQ(Read("btnDailyPuzzles Subtitle"), "499 puzzles ready");
+}
+
+TEST_F(PuzzleFeedTest, TheIdleBatchIsRefreshedOnceFromIndex450) {
+    GetSettingsStore().SetString(StoredKeys::PUZZLE_ARR1, MakeBatch(500, "old1"));
+    GetSettingsStore().SetString(StoredKeys::PUZZLE_ARR2, MakeBatch(500, "old2"));
+    SaveManager::COUNTER_PUZZLE(449);
+    OpenMenuAndWait();
+    EXPECT_EQ(server->Requests(), 0);
+
+    SaveManager::COUNTER_PUZZLE(450);
+    OpenMenuAndWait();
+    EXPECT_EQ(server->Requests(), 1);
+    EXPECT_EQ(FirstId(StoredKeys::PUZZLE_ARR1), "old1-0");
+    EXPECT_EQ(FirstId(StoredKeys::PUZZLE_ARR2), "served-0");
+    EXPECT_EQ(GetSettingsStore().GetString(StoredKeys::LOAD_NEW_PUZZLES), "true");
+    ShowPuzzlesTab();
+    EXPECT_EQ(Read("btnDailyPuzzles Subtitle"), "548 puzzles ready");
+
+    OpenMenuAndWait();
+    EXPECT_EQ(server->Requests(), 1);
+
+    // Playing batch 2, the refresh goes to batch 1.
+    GetSettingsStore().DeleteKey(StoredKeys::LOAD_NEW_PUZZLES);
+    SaveManager::INDEX_PUZZLE(1);
+    OpenMenuAndWait();
+    EXPECT_EQ(FirstId(StoredKeys::PUZZLE_ARR1), "served-0");
+}
+
+TEST_F(PuzzleFeedTest, AShortBatchIsRefreshedFiftyPuzzlesBeforeItsEnd) {
+    GetSettingsStore().SetString(StoredKeys::PUZZLE_ARR1, MakeBatch(120, "short1"));
+    GetSettingsStore().SetString(StoredKeys::PUZZLE_ARR2, MakeBatch(500, "old2"));
+    SaveManager::COUNTER_PUZZLE(69);
+    OpenMenuAndWait();
+    EXPECT_EQ(server->Requests(), 0);
+    SaveManager::COUNTER_PUZZLE(70);
+    OpenMenuAndWait();
+    EXPECT_EQ(server->Requests(), 1);
+    EXPECT_EQ(FirstId(StoredKeys::PUZZLE_ARR2), "served-0");
+}
+
+TEST_F(PuzzleFeedTest, AServedShortBatchIsStoredAndCountedAsItIs) {
+    server->SetFailure(Failure::ShortBatch);
+    server->SetShortCount(30);
+    OpenMenuAndWait();
+    ASSERT_EQ(PuzzleProgress::BatchSize(StoredKeys::PUZZLE_ARR1), 30);
+    ShowPuzzlesTab();
+    EXPECT_EQ(Read("btnDailyPuzzles Subtitle"), "29 puzzles ready");
+}
+
+// Each failure is retried once per menu visit, then given up until the next visit, and nothing
+// is stored. A body that is not JSON used to be fetched again at once without end.
+TEST_F(PuzzleFeedTest, AFailedDownloadIsRetriedOncePerVisitAndStoresNothing) {
+    const struct {
+        const char* name;
+        Failure failure;
+    } cases[] = {{"error status", Failure::ErrorStatus},
+                 {"not JSON", Failure::NotJson},
+                 {"JSON without puzzles", Failure::NoPuzzles}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->SetFailure(c.failure);
+        const int before = server->Requests();
+        OpenMenuAndWait();
+        automation->AdvanceInRealTime(0.5f);
+        EXPECT_EQ(server->Requests() - before, 2);
+        EXPECT_FALSE(Stored(StoredKeys::PUZZLE_ARR1));
+        EXPECT_FALSE(Stored(StoredKeys::PUZZLE_ARR2));
+        EXPECT_FALSE(Stored(StoredKeys::LOAD_NEW_PUZZLES));
+        ShowPuzzlesTab();
+        EXPECT_FALSE(Thinking());
+        EXPECT_EQ(Read("btnDailyPuzzles Subtitle"), "No puzzles stored yet");
+    }
+    // The next visit with the service back stores the batch.
+    server->SetFailure(Failure::None);
+    OpenMenuAndWait();
+    EXPECT_EQ(FirstId(StoredKeys::PUZZLE_ARR1), "served-0");
+}
+
+TEST_F(PuzzleFeedTest, AFirstFailureFollowedByAGoodAnswerStoresTheBatch) {
+    server->SetFailure(Failure::NotJson, 1);
+    OpenMenuAndWait();
+    EXPECT_EQ(server->Requests(), 2);
+    EXPECT_EQ(FirstId(StoredKeys::PUZZLE_ARR1), "served-0");
+}
+
+TEST_F(PuzzleFeedTest, BatchesWithUnusableEntriesAreNeverStored) {
+    const char* bodies[] = {
+        R"({"puzzles": []})",
+        R"({"puzzles": [{"fen": "8/8/8/8/8/8/8/8 w - - 0 1", "moves": ["e2e4"], "rating": 1}]})",
+        R"({"puzzles": [{"fen": 7, "moves": ["e2e4", "e7e5"], "rating": 1}]})",
+        R"({"puzzles": [{"fen": "x", "moves": ["e2e4", "e7e5"], "rating": "1500"}]})",
+        R"([1, 2, 3])",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        EXPECT_FALSE(ReadPuzzleBatch(body).has_value());
+    }
+    EXPECT_TRUE(ReadPuzzleBatch(MakeBatch(2, "ok")).has_value());
+}
+
+TEST_F(PuzzleFeedTest, AWrongKeyIsRefusedByTheServerAndCountsAsAFailedDownload) {
+    Configure(true, "wrong");
+    OpenMenuAndWait();
+    EXPECT_EQ(server->Requests(), 2);
+    EXPECT_EQ(server->Refused(), 2);
+    EXPECT_FALSE(Stored(StoredKeys::PUZZLE_ARR1));
+}
+
+TEST_F(PuzzleFeedTest, TheDailyButtonWithNothingStoredSaysSoAndStartsOnlyOneDownload) {
+    server->SetFailure(Failure::ErrorStatus);
+    OpenMenuAndWait();
+    const int before = server->Requests();
+    server->SetFailure(Failure::Slow);
+    server->SetSlowSeconds(1.0);
+    ShowPuzzlesTab();
+    Tap("btnDailyPuzzles");
+    Settle();
+    EXPECT_TRUE(app->popups().IsShown(PopupIds::TOAST));
+    EXPECT_NE(automation->DumpTree().find(
+                  "Load failed. Please check your internet connection and try again."),
+              std::string::npos);
+    EXPECT_TRUE(Thinking());
+    app->popups().HideAll();
+    Settle();
+    // A second tap while the download runs says the same and starts no second one.
+    Tap("btnDailyPuzzles");
+    WaitForDownloads();
+    EXPECT_EQ(server->Requests() - before, 1);
+    EXPECT_FALSE(Thinking());
+    EXPECT_EQ(FirstId(StoredKeys::PUZZLE_ARR1), "served-0");
+    // Now it opens the puzzle screen.
+    app->popups().HideAll();
+    Settle();
+    Tap("btnDailyPuzzles");
+    automation->Advance(1.0f);
+    EXPECT_EQ(app->CurrentSceneName(), SceneNames::GAME_PUZZLES);
+}
+
+TEST_F(PuzzleFeedTest, ADownloadThatEndsAfterTheMenuIsGoneStoresNothing) {
+    server->SetFailure(Failure::Slow);
+    server->SetSlowSeconds(0.6);
+    OpenMenu();
+    ShowPuzzlesTab();
+    EXPECT_TRUE(Thinking());
+    app->LoadScene(SceneNames::GAME_SCENE);
+    automation->Frames(2);
+    WaitForDownloads();
+    automation->AdvanceInRealTime(0.2f);
+    EXPECT_EQ(server->Requests(), 1);
+    EXPECT_FALSE(Stored(StoredKeys::PUZZLE_ARR1));
+}
+
+TEST_F(PuzzleFeedTest, PuzzleRaceAndCustomPuzzleAreComingSoon) {
+    OpenMenuAndWait();
+    ShowPuzzlesTab();
+    for (const char* button : {"btnPuzzleRace", "btnCustomPuzzle"}) {
+        Tap(button);
+        EXPECT_EQ(app->popups().ToastText(), "Coming soon");
+        EXPECT_EQ(app->CurrentSceneName(), SceneNames::MENU);
+    }
+}
+
+TEST_F(PuzzleFeedTest, WithoutAKeyTheShippedBatchIsBatchOneAndNothingIsDownloaded) {
+    Configure(false);
+    OpenMenuAndWait();
+    EXPECT_EQ(server->Requests(), 0);
+    const int shipped = PuzzleProgress::BatchSize(StoredKeys::PUZZLE_ARR1);
+    ASSERT_GT(shipped, 1) << ShippedPuzzlesFile();
+    ShowPuzzlesTab();
+    EXPECT_EQ(Read("btnDailyPuzzles Subtitle"), std::to_string(shipped - 1) + " puzzles ready");
+    automation->Screenshot(std::filesystem::path(CHESS_ARTIFACTS_DIR) / "puzzles-tab.png");
+    Tap("btnDailyPuzzles");
+    automation->Advance(1.0f);
+    EXPECT_EQ(app->CurrentSceneName(), SceneNames::GAME_PUZZLES);
+    EXPECT_EQ(StandInScene::seen.gameTitle, "Puzzles");
+    EXPECT_EQ(StandInScene::seen.AiStrength, "4");
+    // A later start with a key configured keeps the stored batch.
+    Configure(true);
+    OpenMenuAndWait();
+    EXPECT_EQ(PuzzleProgress::BatchSize(StoredKeys::PUZZLE_ARR1), shipped);
+}
+
+TEST_F(PuzzleFeedTest, TheKeyNeverReachesTheLogTheScreenOrTheDataFolder) {
+    LogCapture log;
+    server->SetFailure(Failure::NotJson, 1);
+    OpenMenuAndWait();
+    Configure(true, "wrong-key-that-is-also-secret");
+    OpenMenuAndWait();
+    Configure(true);
+    ShowPuzzlesTab();
+    Tap("btnDailyPuzzles");
+    automation->Advance(1.0f);
+    for (const std::string& secret : {std::string(testing::TEST_KEY),
+                                     std::string("wrong-key-that-is-also-secret")}) {
+        for (const std::string& line : log.Lines())
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        EXPECT_EQ(automation->DumpTree().find(secret), std::string::npos);
+        testing::TestFolder::CloseStores();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder())) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream content;
+            content << in.rdbuf();
+            EXPECT_EQ(content.str().find(secret), std::string::npos) << entry.path();
+        }
+    }
+    EXPECT_GE(server->Requests(), 3);
+}
+
+}  // namespace
+}  // namespace chess
