@@ -2,6 +2,7 @@
 
 #include "Gallery.h"
 #include "menus/MenuScenes.h"
+#include "puzzles/GamePuzzles.h"
 #include "table/SceneNames.h"
 
 namespace chess {
@@ -10,6 +11,7 @@ void RegisterScenes(platform::App& app) {
     RegisterGallery(app);
     // The menus register the game and review screens too (with their slide-in menus).
     RegisterMenuScenes(app);
+    RegisterGamePuzzles(app);
 }
 
 std::string LaunchSceneName() { return SceneNames::MENU; }

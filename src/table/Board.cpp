@@ -50,7 +50,8 @@ void Board::SetUp(ChessGameDataManager* data, const std::string& sceneName) {
         if (!data->chessGameData.newGame)
             central.clock->whitesTurn = data->chessGameData.isHumanWhite;
     }
-    fenString = fenDefault;
+    // The puzzle screen has put the puzzle's FEN here before the set-up.
+    if (!gamePuzzle) fenString = fenDefault;
     if (sceneName == "GameScene" && gameUI != nullptr)
         gameUI->SetGameTitle(hvh ? "Play a friend" : "Play computer");
     fen = FEN(fenString);
@@ -255,9 +256,17 @@ void Board::TakeBackPuzzle() {
     central.TakeBackPuzzle();
     const FEN restored(central.GetFEN());
     LoadFEN(restored.piecePlacment, false);
-    if (inputManager != nullptr) inputManager->localPosition.LoadFEN(restored);
+    if (inputManager != nullptr) {
+        inputManager->localPosition.LoadFEN(restored);
+        // A wrong move that happened to mate or stalemate closed the board; it is open again.
+        inputManager->interactable = true;
+    }
     whiteToMove = !whiteToMove;
     ShowLastMoveOfCentral();
+    if (engineManager->updateLables) engineManager->RefreshPositionLabels();
+    if (gameUI != nullptr) gameUI->UnLogTurn(false);
+    if (inputManager != nullptr && inputManager->puzzleTurnMessage)
+        inputManager->puzzleTurnMessage();
 }
 
 std::uint16_t Board::GetMove() {

@@ -237,6 +237,8 @@ void BoardInputManager::MakeHumanMove(int from, int to, bool animate) {
             MakeMove(from, to, animate);
             if (!parrentBoard->hvh) engineManager->MakeAIMove();
         }
+    } else if (interactable && puzzleMove && LocalLegalMoves().Contains(ConvertToMove(from, to))) {
+        puzzleMove(from, to, animate);
     }
     flagPromotion = -1;
 }
@@ -263,6 +265,7 @@ void BoardInputManager::MakeMove(int from, int to, bool animate) {
             central.timeTakenPerMove.empty() ? 0.0f : central.timeTakenPerMove.back();
         gameUI->LogMove((n + 1) / 2, text, time);
     }
+    if (logPuzzleToDisplay && puzzleTurnMessage) puzzleTurnMessage();
     if (gameUI != nullptr) gameUI->SetHintInteractable(true);
     if (central.gameState != Position::GameState::OnGoing) EndGame();
     if (chessGameDataManager != nullptr) chessGameDataManager->chessGameData.saved = false;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/App.h"
@@ -72,6 +73,10 @@ public:
     bool logMoveToDisplay = true;
     bool logPuzzleToDisplay = false;
     int flagPromotion = -1;
+    // On the puzzle screen: the player's legal move, to be checked against the solution, and
+    // the turn message after every move shown.
+    std::function<void(int from, int to, bool animate)> puzzleMove;
+    std::function<void()> puzzleTurnMessage;
 
 private:
     // The tap state machine for a press of this frame.

@@ -335,7 +335,8 @@ void ChessEngineManager::MakeMove(std::uint16_t move) {
     }
     if (updateLables) RefreshPositionLabels();
     // The result is decided whether or not the engine details are shown.
-    if (central.gameState != Position::GameState::OnGoing && resultDisplay != nullptr) {
+    const bool puzzle = board != nullptr && board->gamePuzzle;
+    if (central.gameState != Position::GameState::OnGoing && resultDisplay != nullptr && !puzzle) {
         resultDisplay->UpdateDisplay(central, true);
     }
 }

@@ -153,6 +153,7 @@ void GameTable::Wire() {
     input->engineManager = &engine;
     input->gameUI = gameUI.get();
     input->chessGameDataManager = &data;
+    input->logPuzzleToDisplay = options.sceneName == SceneNames::GAME_PUZZLES;
 
     GameUI& ui = *gameUI;
     ui.chessGameDataManager = &data;
@@ -174,6 +175,7 @@ void GameTable::Wire() {
     ui.saveButton = nodes.btnSave;
     ui.startNewGame = nodes.btnNewGame;
     ui.reviewButton = nodes.btnReview;
+    if (options.buttons.nextPuzzle) ui.btnNext = nodes.btnNextPuzzle;
 
     GameDataDisplay& shown = *display;
     shown.upperTimeDisplayImage = nodes.upperTimeDisplayImage;
@@ -198,6 +200,8 @@ void GameTable::Wire() {
     nodes.btnRewardVideo->onClick = [&ui] { ui.OnRewardVideo(); };
     nodes.btnNewGame->onClick = [&ui] { ui.OnStartNewGame(); };
     nodes.btnReview->onClick = [&ui] { ui.OnReviewGame(); };
+    nodes.btnNextPuzzle->onClick = [&ui] { ui.OnNextPuzzle(); };
+    nodes.btnShare->onClick = [&ui] { ui.OnSharePuzzle(); };
     nodes.btnGame->onClick = [&ui] { ui.GameBtn(); };
     nodes.btnEngineDetails->onClick = [&ui] { ui.EngineDetailsBtn(); };
     if (options.asksToSaveOnBack) {
@@ -222,6 +226,8 @@ void GameTable::ShowButtons() {
     nodes.btnCopyPgn->active = shown.copyPgn;
     nodes.btnRewardVideo->active = shown.rewardVideo;
     nodes.btnReview->active = shown.review;
+    nodes.btnNextPuzzle->active = shown.nextPuzzle;
+    nodes.btnShare->active = shown.share;
 }
 
 void GameTable::RegisterPopups() {

@@ -36,6 +36,8 @@ public:
         bool copyPgn = true;
         bool rewardVideo = true;
         bool review = true;
+        bool nextPuzzle = false;
+        bool share = false;
     };
     struct Options {
         // The screen the board is set up for; the puzzle screen plays scripted replies.

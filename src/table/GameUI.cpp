@@ -234,10 +234,25 @@ void GameUI::OnHint() {
         Toast("You can only use the hint action on your own turn.");
         return;
     }
+    if (board->gamePuzzle) {
+        // Paid only when there is a move to show.
+        if (board->GetMove() == 0) return;
+        GemsManager::Instance().GiveGems(-HINT_PRICE);
+        SetHintInteractable(false);
+        engineManager->GetHint("bestmove " +
+                               board->movePuzzles[static_cast<size_t>(board->moveCounter)]);
+        return;
+    }
     GemsManager::Instance().GiveGems(-HINT_PRICE);
     engineManager->GetHint();
     SetHintInteractable(false);
     SetUndoInteractable(false);
+}
+
+void GameUI::OnNextPuzzle() {
+    SetNextPuzzleInteractable(false);
+    if (chessGameDataManager != nullptr) chessGameDataManager->ClearDataForNewGame();
+    Leave(SceneNames::GAME_PUZZLES, FADE_SPEED_FAST);
 }
 
 void GameUI::OnSurrender() {

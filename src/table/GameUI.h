@@ -43,6 +43,7 @@ public:
     void OnCopyPgn();
     void OnRewardVideo();
     void OnSharePuzzle();
+    void OnNextPuzzle();
     void GameBtn();
     void EngineDetailsBtn();
     void SetShowHideDataDisplay(bool isShow);

@@ -152,6 +152,8 @@ GameView::Nodes GameView::Build(platform::App& app, platform::Node& root) {
     nodes.btnRewardVideo = RowButton(*row, "btnRewardVideo", "+30", x += step);
     nodes.btnRewardVideo->label->color = GEMS_COLOR;
     nodes.btnReview = RowButton(*row, "btnReview", "Review", x += step);
+    nodes.btnNextPuzzle = RowButton(*row, "btnNextPuzzle", "Next", x += step, 0, palette::ACCENT);
+    nodes.btnShare = RowButton(*row, "btnShare", "Share", x += step);
 
     // The engine-details panel.
     nodes.engineDetailsDisplay =

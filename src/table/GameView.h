@@ -47,6 +47,8 @@ public:
         platform::Button* btnRewardVideo = nullptr;
         platform::Button* btnNewGame = nullptr;
         platform::Button* btnReview = nullptr;
+        platform::Button* btnNextPuzzle = nullptr;
+        platform::Button* btnShare = nullptr;
         platform::Node* progressIndicator = nullptr;
         // The engine-details labels, in the order of the turn controller's fields.
         platform::Text* debugLabels[11] = {};

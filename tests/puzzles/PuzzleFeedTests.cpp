@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "puzzles/PuzzleProgress.h"
-#include "puzzles/ShippedPuzzles.h"
 #include "puzzles/PuzzleTestSupport.h"
+#include "puzzles/ShippedPuzzles.h"
 
 namespace chess {
 namespace {
@@ -232,8 +232,8 @@ TEST_F(PuzzleFeedTest, TheKeyNeverReachesTheLogTheScreenOrTheDataFolder) {
     ShowPuzzlesTab();
     Tap("btnDailyPuzzles");
     automation->Advance(1.0f);
-    for (const std::string& secret : {std::string(testing::TEST_KEY),
-                                     std::string("wrong-key-that-is-also-secret")}) {
+    for (const std::string& secret :
+         {std::string(testing::TEST_KEY), std::string("wrong-key-that-is-also-secret")}) {
         for (const std::string& line : log.Lines())
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
         EXPECT_EQ(automation->DumpTree().find(secret), std::string::npos);

@@ -68,7 +68,8 @@ class PuzzleMenuTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        app->RegisterScene(SceneNames::GAME_PUZZLES, [] { return std::make_unique<StandInScene>(); });
+        app->RegisterScene(SceneNames::GAME_PUZZLES,
+                           [] { return std::make_unique<StandInScene>(); });
         server = std::make_unique<puzzleserver::PuzzleServer>(TEST_HOST, TEST_KEY,
                                                               MakeBatch(500, "served"));
         ASSERT_NE(server->Start(), 0);

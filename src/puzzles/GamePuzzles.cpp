@@ -1,0 +1,128 @@
+#include "puzzles/GamePuzzles.h"
+
+#include <memory>
+#include <optional>
+
+#include "persistence/ChessGameDataManager.h"
+#include "platform/Widgets.h"
+#include "puzzles/PuzzleIcons.h"
+#include "puzzles/PuzzleLoader.h"
+#include "puzzles/PuzzlePlay.h"
+#include "puzzles/PuzzleText.h"
+#include "rules/FEN.h"
+#include "table/Board.h"
+#include "table/BoardInputManager.h"
+#include "table/GameTable.h"
+#include "table/GameUI.h"
+#include "table/PuzzlesExitPopup.h"
+
+namespace chess {
+
+namespace {
+
+using namespace platform;
+
+GameTable::Options PuzzleTableOptions() {
+    GameTable::Options options;
+    options.sceneName = SceneNames::GAME_PUZZLES;
+    options.useClock = false;
+    options.asksToSaveOnBack = false;
+    GameTable::Buttons& b = options.buttons;
+    b.undo = b.surrender = b.save = b.copyFen = b.copyPgn = b.rewardVideo = b.review = false;
+    b.hint = b.nextPuzzle = b.share = true;
+    return options;
+}
+
+// The exit popup with its leave button going back to the menu.
+class ExitPopup : public PuzzlesExitPopup {
+public:
+    void Build(App& app) override {
+        PuzzlesExitPopup::Build(app);
+        btnExit->onClick = onExit;
+    }
+    std::function<void()> onExit;
+};
+
+// "GamePuzzles": the game table set up for puzzles (no clock, the puzzle's line instead of the
+// computer, hint / next / share), with the two puzzle lines in the opponent's panel.
+class GamePuzzlesScene : public Scene {
+public:
+    void Start(App& app) override {
+        InstallPuzzleIcons(app);
+        table_ = std::make_unique<GameTable>(app, Root(), PuzzleTableOptions());
+        play_ = std::make_unique<PuzzlePlay>(app, *table_);
+        BuildPuzzleNodes();
+        RegisterExitPopup(app);
+
+        const std::optional<Puzzle> puzzle = ParsePuzzle();
+        Board& board = *table_->board;
+        if (puzzle) {
+            board.fenString = puzzle->fen;
+            board.movePuzzles = puzzle->moves;
+            board.rating = puzzle->rating;
+        }
+        table_->Start();
+        if (!puzzle) {
+            table_->gameUI->SetGameTitle("Puzzles");
+            table_->gameUI->LogTurnPuzzle("No puzzle can be played", "Go back and try again later.");
+            table_->input->interactable = false;
+            table_->gameUI->SetHintInteractable(false);
+            return;
+        }
+        table_->gameUI->SetGameTitle(PuzzleTitle(puzzle->rating));
+        play_->ShowTurnMessage();
+    }
+    void Update(App&, float, float) override { table_->Update(); }
+
+private:
+    void BuildPuzzleNodes() {
+        GameView::Nodes& nodes = table_->nodes;
+        // No clock runs here: the boxes go, and the opponent's panel shows the puzzle lines.
+        nodes.upperTimeDisplayImage->active = false;
+        nodes.lowerTimeDisplayImage->active = false;
+        nodes.upperUsername->active = false;
+        Node* panel = nodes.upperUsername->Parent();
+        auto* turn = panel->Add<Text>("puzzleTurn", "", 40.0f, palette::TEXT);
+        turn->style = FontStyle::Bold;
+        turn->anchor = TextAnchor::MiddleLeft;
+        turn->pivot = {0.0f, 0.5f};
+        turn->size = {900.0f, 54.0f};
+        turn->position = {-400.0f, -22.0f};
+        auto* quest = panel->Add<Text>("puzzleQuest", "", 30.0f, palette::TEXT_SECONDARY);
+        quest->anchor = TextAnchor::MiddleLeft;
+        quest->pivot = {0.0f, 0.5f};
+        quest->size = {900.0f, 40.0f};
+        quest->position = {-400.0f, 26.0f};
+        table_->gameUI->puzzleTurn = turn;
+        table_->gameUI->puzzleQuest = quest;
+        nodes.gameTitle->fontSize = 44.0f;
+
+        // The three buttons of the row, spread out.
+        const float step = 200.0f;
+        nodes.btnHint->position.x = -step;
+        nodes.btnNextPuzzle->position.x = 0.0f;
+        nodes.btnShare->position.x = step;
+        App* app = App::Current();
+        nodes.btnBack->onClick = [app] { app->popups().Show(PuzzlesExitPopup::ID); };
+    }
+
+    void RegisterExitPopup(App& app) {
+        GameUI* ui = table_->gameUI.get();
+        app.popups().Register(PuzzlesExitPopup::ID, [ui] {
+            auto popup = std::make_unique<ExitPopup>();
+            popup->onExit = [ui] { ui->OnExit(); };
+            return popup;
+        });
+    }
+
+    std::unique_ptr<GameTable> table_;
+    std::unique_ptr<PuzzlePlay> play_;
+};
+
+}  // namespace
+
+void RegisterGamePuzzles(App& app) {
+    app.RegisterScene(SceneNames::GAME_PUZZLES, [] { return std::make_unique<GamePuzzlesScene>(); });
+}
+
+}  // namespace chess

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/App.h"
+
+namespace chess {
+
+// Registers the puzzle screen "GamePuzzles".
+void RegisterGamePuzzles(platform::App& app);
+
+}  // namespace chess

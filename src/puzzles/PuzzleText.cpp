@@ -1,0 +1,24 @@
+#include "puzzles/PuzzleText.h"
+
+namespace chess {
+
+PuzzleText TurnMessage(bool playerWhite, bool whiteToMove) {
+    const std::string quest =
+        playerWhite ? "Find the best move for white" : "Find the best move for black";
+    if (playerWhite == whiteToMove) {
+        return {playerWhite ? "<sprite=2> Your turn" : "<sprite=3> Your turn", quest};
+    }
+    return {whiteToMove ? "<sprite=3> White to move" : "<sprite=3> Black to move", quest};
+}
+
+PuzzleText WrongMoveMessage() { return {"<sprite=0> That's not the move!", "Try something else."}; }
+
+PuzzleText SolvedMessage() {
+    return {"<sprite=1>Puzzle complete!", "You have received <color=yellow>10    <sprite=4>"};
+}
+
+std::string PuzzleTitle(int rating) {
+    return "Puzzles\n<color=#858585><size=80%>Rating • " + std::to_string(rating);
+}
+
+}  // namespace chess

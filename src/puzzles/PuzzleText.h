@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace chess {
+
+// The texts of the puzzle screen. <sprite=N> are the puzzle icons (PuzzleIcons.h).
+struct PuzzleText {
+    std::string turn;
+    std::string quest;
+};
+
+// Whose turn it is, and the task, from the player's colour and the side to move.
+PuzzleText TurnMessage(bool playerWhite, bool whiteToMove);
+PuzzleText WrongMoveMessage();
+PuzzleText SolvedMessage();
+// "Puzzles" with the rating on a grey, smaller second line.
+std::string PuzzleTitle(int rating);
+
+}  // namespace chess

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "persistence/GameSetups.h"
+#include "persistence/SaveManager.h"
+#include "persistence/StoredKeys.h"
+#include "persistence/StoredSettings.h"
+#include "puzzles/GamePuzzles.h"
+#include "puzzles/PuzzleBatch.h"
+#include "puzzles/PuzzleText.h"
+#include "table/SceneNames.h"
+#include "table/TableTestSupport.h"
+
+namespace chess {
+namespace {
+
+using testing::ArtifactPath;
+
+const Puzzle FOOLS_MATE = {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+                           {"f2f3", "e7e5", "g2g4", "d8h4"},
+                           1000};
+// Black moves first; White mates on the back rank with either rook, only the a-rook is the
+// solution.
+const Puzzle BACK_RANK = {"6k1/5ppp/8/8/8/8/1b6/R3R1K1 b - - 0 1", {"b2c3", "a1a8"}, 1200};
+const Puzzle PROMOTION = {"8/P7/8/8/8/8/k7/4K3 b - - 0 1", {"a2b3", "a7a8q"}, 900};
+
+std::string Batch(const std::vector<Puzzle>& puzzles) {
+    nlohmann::json list = nlohmann::json::array();
+    for (size_t i = 0; i < puzzles.size(); ++i) {
+        std::string id = "p";
+        id += std::to_string(i);
+        list.push_back({{"puzzleid", id},
+                        {"fen", puzzles[i].fen},
+                        {"rating", puzzles[i].rating},
+                        {"moves", puzzles[i].moves}});
+    }
+    return nlohmann::json{{"puzzles", list}}.dump();
+}
+
+class GamePuzzlesTest : public testing::TableTest {
+protected:
+    void SetUp() override {
+        TableTest::SetUp();
+        RegisterGamePuzzles(*app);
+    }
+
+    void Open(const std::vector<Puzzle>& batch, int counter = 0) {
+        GetSettingsStore().SetString(StoredKeys::PUZZLE_ARR1, Batch(batch));
+        SaveManager::COUNTER_PUZZLE(counter);
+        ChessGameDataManager::Instance().chessGameData = PuzzleGameSetup();
+        ASSERT_TRUE(app->LoadScene(SceneNames::GAME_PUZZLES));
+        app->Step();
+        ASSERT_EQ(app->CurrentSceneName(), SceneNames::GAME_PUZZLES);
+    }
+
+    // The opponent's scripted move comes 0.5 to 1.25 s after it was asked for.
+    void WaitForReply() { bot->Advance(1.4f); }
+
+    std::string Turn() { return Read("puzzleTurn"); }
+    std::string Quest() { return Read("puzzleQuest"); }
+    int Gems() { return GemsManager::Instance().Gems; }
+
+    int ArchivedGames() {
+        PlayerDbReader reader;
+        reader.OpenDB();
+        const auto rows = reader.ReadGameRecords(reader.ReadPlayerID("Guest"));
+        reader.CloseDB();
+        return static_cast<int>(rows.size());
+    }
+
+    // Whether a square is drawn below another.
+    bool Below(const std::string& square, const std::string& other) {
+        platform::Node* a = bot->Find(QuadName(square));
+        platform::Node* b = bot->Find(QuadName(other));
+        return a != nullptr && b != nullptr && a->CanvasPosition().y > b->CanvasPosition().y;
+    }
+};
+
+TEST_F(GamePuzzlesTest, AWhiteToMovePuzzleShowsBlackBelowAndIsSolvedByTwoRightMoves) {
+    // A batch of n is played to index n - 2: three puzzles, two of them shown.
+    Open({FOOLS_MATE, PROMOTION, FOOLS_MATE});
+    EXPECT_EQ(Read("gameTitle"), PuzzleTitle(1000));
+    EXPECT_TRUE(Below("e8", "e1"));
+    EXPECT_TRUE(bot->IsVisible("puzzleTurn"));
+    EXPECT_FALSE(bot->IsVisible("upperTimeDisplayImage"));
+    bot->Screenshot(ArtifactPath("puzzle-start.png"));
+
+    WaitForReply();
+    EXPECT_EQ(PieceOn("f3"), "Pawn W");
+    EXPECT_EQ(Turn(), "<sprite=3> Your turn");
+    EXPECT_EQ(Quest(), "Find the best move for black");
+    EXPECT_FALSE(bot->IsInteractable("btnNextPuzzle"));
+
+    const int gems = Gems();
+    PlayMove("e7e5");
+    EXPECT_EQ(Turn(), "<sprite=3> White to move");
+    WaitForReply();
+    EXPECT_EQ(PieceOn("g4"), "Pawn W");
+    EXPECT_EQ(Turn(), "<sprite=3> Your turn");
+    PlayMove("d8h4");
+    EXPECT_EQ(Turn(), "<sprite=1>Puzzle complete!");
+    EXPECT_EQ(Quest(), "You have received <color=yellow>10    <sprite=4>");
+    EXPECT_EQ(Gems(), gems + 10);
+    EXPECT_EQ(SaveManager::COUNTER_PUZZLE(), 1);
+    EXPECT_TRUE(bot->IsInteractable("btnNextPuzzle"));
+    EXPECT_FALSE(bot->IsInteractable("btnHint"));
+    bot->Screenshot(ArtifactPath("puzzle-solved.png"));
+
+    // The mate ends no game: no result, no reward of a game, no archive row.
+    bot->Advance(3.0f);
+    EXPECT_FALSE(app->popups().IsShown(PopupIds::RESULT));
+    EXPECT_EQ(Gems(), gems + 10);
+    EXPECT_EQ(ArchivedGames(), 0);
+
+    // The next puzzle is the one at the new position.
+    Tap("btnNextPuzzle");
+    bot->Advance(1.0f);
+    ASSERT_EQ(app->CurrentSceneName(), SceneNames::GAME_PUZZLES);
+    EXPECT_EQ(Read("gameTitle"), PuzzleTitle(900));
+    EXPECT_TRUE(Below("e1", "e8"));
+    WaitForReply();
+    EXPECT_EQ(Turn(), "<sprite=2> Your turn");
+    EXPECT_EQ(Quest(), "Find the best move for white");
+}
+
+TEST_F(GamePuzzlesTest, AWrongMoveIsShownThenTakenBackHalfASecondLaterForFree) {
+    Open({FOOLS_MATE});
+    WaitForReply();
+    const int gems = Gems();
+    const std::string before = CentralFen();
+    PlayMove("a7a6");
+    EXPECT_EQ(Turn(), "<sprite=0> That's not the move!");
+    EXPECT_EQ(Quest(), "Try something else.");
+    EXPECT_EQ(PieceOn("a6"), "Pawn B");
+    bot->Screenshot(ArtifactPath("puzzle-wrong-move.png"));
+    bot->Advance(0.3f);
+    EXPECT_EQ(CentralFen(), before);
+    EXPECT_EQ(BoardDifference(before), "");
+    EXPECT_EQ(Turn(), "<sprite=3> Your turn");
+    EXPECT_EQ(Gems(), gems);
+    EXPECT_EQ(SaveManager::COUNTER_PUZZLE(), 0);
+    // The right move still solves it.
+    PlayMove("e7e5");
+    WaitForReply();
+    PlayMove("d8h4");
+    EXPECT_EQ(Turn(), "<sprite=1>Puzzle complete!");
+}
+
+TEST_F(GamePuzzlesTest, AWrongMoveThatMatesIsTakenBackAndPaysNothing) {
+    Open({BACK_RANK});
+    WaitForReply();
+    const int gems = Gems();
+    PlayMove("e1e8");
+    EXPECT_EQ(Turn(), "<sprite=0> That's not the move!");
+    bot->Advance(3.0f);
+    EXPECT_FALSE(app->popups().IsShown(PopupIds::RESULT));
+    EXPECT_EQ(Gems(), gems);
+    EXPECT_EQ(ArchivedGames(), 0);
+    EXPECT_EQ(PieceOn("e1"), "Rook W");
+    // The board takes moves again.
+    PlayMove("a1a8");
+    EXPECT_EQ(Turn(), "<sprite=1>Puzzle complete!");
+    EXPECT_EQ(Gems(), gems + 10);
+}
+
+TEST_F(GamePuzzlesTest, AnyPromotionPieceOnTheRightSquaresSolves) {
+    Open({PROMOTION});
+    WaitForReply();
+    TapSquare("a7");
+    TapSquare("a8");
+    bot->Advance(0.3f);
+    ASSERT_TRUE(app->popups().IsShown(PopupIds::PROMOTION));
+    Tap("btnKnight");
+    bot->Advance(0.8f);
+    EXPECT_EQ(PieceOn("a8"), "Knight W");
+    EXPECT_EQ(Turn(), "<sprite=1>Puzzle complete!");
+    EXPECT_EQ(SaveManager::COUNTER_PUZZLE(), 0);  // a batch of one starts over
+}
+
+TEST_F(GamePuzzlesTest, TheHintShowsTheSolutionsMoveOnlyOnThePlayersTurn) {
+    Open({FOOLS_MATE});
+    const int gems = Gems();
+    // Before the opponent's first move: not the player's turn, nothing is paid.
+    Tap("btnHint");
+    EXPECT_EQ(Gems(), gems);
+    app->popups().HideAll();
+    WaitForReply();
+    Tap("btnHint");
+    EXPECT_EQ(Gems(), gems - 20);
+    EXPECT_FALSE(bot->IsInteractable("btnHint"));
+    EXPECT_FALSE(bot->IsVisible("Arrow"));
+    bot->Advance(0.9f);
+    EXPECT_TRUE(bot->IsVisible("Arrow"));
+    bot->Screenshot(ArtifactPath("puzzle-hint.png"));
+    PlayMove("e7e5");
+    EXPECT_FALSE(bot->IsVisible("Arrow"));
+}
+
+TEST_F(GamePuzzlesTest, SolvingTheLastPuzzleOfABatchSwitchesToTheOtherOne) {
+    // A short batch: its last index played is n - 2.
+    GetSettingsStore().SetString(StoredKeys::PUZZLE_ARR2, Batch({PROMOTION, PROMOTION}));
+    GetSettingsStore().SetString(StoredKeys::LOAD_NEW_PUZZLES, "true");
+    Open({FOOLS_MATE, FOOLS_MATE, FOOLS_MATE, FOOLS_MATE}, 2);
+    WaitForReply();
+    PlayMove("e7e5");
+    WaitForReply();
+    PlayMove("d8h4");
+    EXPECT_EQ(SaveManager::INDEX_PUZZLE(), 1);
+    EXPECT_EQ(SaveManager::COUNTER_PUZZLE(), 0);
+    EXPECT_FALSE(GetSettingsStore().HasKey(StoredKeys::LOAD_NEW_PUZZLES));
+    Tap("btnNextPuzzle");
+    bot->Advance(1.0f);
+    EXPECT_EQ(Read("gameTitle"), PuzzleTitle(900));
+}
+
+TEST_F(GamePuzzlesTest, BrokenPuzzlesAreSkippedWithALogLine) {
+    const Puzzle badFen = {"rnbqkbnr/pppppppp/8/8 w KQkq - 0 1", {"e2e4", "e7e5"}, 1};
+    const Puzzle illegal = {FOOLS_MATE.fen, {"f2f3", "e7e4"}, 2};
+    Open({badFen, illegal, FOOLS_MATE, FOOLS_MATE});
+    EXPECT_EQ(Read("gameTitle"), PuzzleTitle(1000));
+    EXPECT_EQ(SaveManager::COUNTER_PUZZLE(), 2);
+    EXPECT_NE(Log().find("Puzzle 0 of game_puzzle_arr1 skipped: the FEN does not read"),
+              std::string::npos);
+    EXPECT_NE(Log().find("Puzzle 1 of game_puzzle_arr1 skipped: the move e7e4 is not legal"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace chess

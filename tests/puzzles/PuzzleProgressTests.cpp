@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "persistence/SaveManager.h"
+#include "persistence/StoredKeys.h"
+#include "persistence/StoredSettings.h"
+#include "puzzles/PuzzleProgress.h"
+#include "puzzles/PuzzleTestSupport.h"
+#include "support/TestFolder.h"
+
+namespace chess {
+namespace {
+
+using testing::MakeBatch;
+
+// The step after a solved puzzle, for full and short batches.
+TEST(PuzzleProgressTest, AdvanceMovesOnOrSwitchesAfterTheLastIndexPlayed) {
+    struct Case {
+        const char* name;
+        int size1, size2;  // 0: no such batch
+        int index, counter;
+        bool marker;
+        int wantIndex, wantCounter;
+        bool wantMarker;
+    };
+    const Case cases[] = {
+        {"middle of batch 1", 500, 500, 0, 17, true, 0, 18, true},
+        {"497 goes on to 498", 500, 500, 0, 497, true, 0, 498, true},
+        {"498 switches to batch 2", 500, 500, 0, 498, true, 1, 0, false},
+        {"498 of batch 2 switches to batch 1", 500, 500, 1, 498, true, 0, 0, false},
+        {"498 with batch 1 only starts batch 1 over", 500, 0, 0, 498, false, 0, 0, false},
+        {"a batch of 10 switches after index 8", 10, 500, 0, 8, false, 1, 0, false},
+        {"a batch of 10 goes on at index 7", 10, 500, 0, 7, false, 0, 8, false},
+        {"a batch of 1 switches at once", 1, 500, 0, 0, false, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TestFolder folder("puzzle-progress");
+        SettingsStore& store = GetSettingsStore();
+        if (c.size1 > 0) store.SetString(StoredKeys::PUZZLE_ARR1, MakeBatch(c.size1, "a"));
+        if (c.size2 > 0) store.SetString(StoredKeys::PUZZLE_ARR2, MakeBatch(c.size2, "b"));
+        if (c.marker) store.SetString(StoredKeys::LOAD_NEW_PUZZLES, "true");
+        SaveManager::INDEX_PUZZLE(c.index);
+        SaveManager::COUNTER_PUZZLE(c.counter);
+        PuzzleProgress::Advance();
+        EXPECT_EQ(SaveManager::INDEX_PUZZLE(), c.wantIndex);
+        EXPECT_EQ(SaveManager::COUNTER_PUZZLE(), c.wantCounter);
+        EXPECT_EQ(store.HasKey(StoredKeys::LOAD_NEW_PUZZLES), c.wantMarker);
+    }
+}
+
+TEST(PuzzleProgressTest, TheRefreshComesFiftyBeforeTheEndOfAShortBatchAndAt450OfAFullOne) {
+    EXPECT_EQ(PuzzleProgress::RefreshAt(500), 450);
+    EXPECT_EQ(PuzzleProgress::RefreshAt(2000), 450);
+    EXPECT_EQ(PuzzleProgress::RefreshAt(120), 70);
+    EXPECT_EQ(PuzzleProgress::RefreshAt(30), 0);
+    EXPECT_EQ(PuzzleProgress::LastIndex(500), 498);
+    EXPECT_EQ(PuzzleProgress::LastIndex(1), 0);
+}
+
+}  // namespace
+}  // namespace chess
