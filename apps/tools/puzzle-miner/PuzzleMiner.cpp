@@ -1,11 +1,17 @@
 // puzzle-miner: plays native-engine games against itself, finds the positions where one move is
 // clearly best, and writes the lines as the puzzle service's JSON ({"puzzles": [...]}).
 //
-//   puzzle-miner --seed 1 --count 500 --out data/Puzzles/batch1.json [--engine path]
+//   puzzle-miner --seed 1 --count 500 --out data/Puzzles/Batch1.json [--engine path]
+//                [--stop-after N]
+//   puzzle-miner --confirm data/Puzzles/Batch1.json [--first N] [--movetime 1000]
+//
+// The second form reports the share of a batch's puzzles whose every solver move the engine at
+// full strength plays when it searches each position for the given time.
 //
 // The same seed, count and engine build give the same file: every search is single-threaded and
 // limited by nodes or depth, never by time. The file is rewritten after every puzzle found, so
-// a run stopped early leaves the puzzles mined so far.
+// a run stopped early leaves the puzzles mined so far. The spread over phases and kinds is
+// planned for --count; --stop-after ends the same run after its first N puzzles.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +25,8 @@
 
 #include "LineMiner.h"
 #include "PuzzleRules.h"
+#include "SelfPlayMiner.h"
+#include "SolutionCheck.h"
 #include "rules/Move.h"
 #include "rules/MoveGenerator.h"
 #include "rules/Position.h"
@@ -30,6 +38,10 @@ struct Options {
     int count = 500;
     std::string out = "puzzles.json";
     std::string engine;
+    std::string confirm;
+    int stopAfter = 0;  // 0: at count
+    int first = 0;      // 0: all
+    int movetime = 1000;
     miner::Budgets budgets;
 };
 
@@ -46,6 +58,14 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.out = v;
         else if (a == "--engine")
             o.engine = v;
+        else if (a == "--confirm")
+            o.confirm = v;
+        else if (a == "--stop-after")
+            o.stopAfter = std::stoi(v);
+        else if (a == "--first")
+            o.first = std::stoi(v);
+        else if (a == "--movetime")
+            o.movetime = std::stoi(v);
         else
             return false;
     }
@@ -61,26 +81,24 @@ void WriteBatch(const std::string& path, const nlohmann::json& puzzles) {
     std::filesystem::rename(tmp, path);
 }
 
-// Keeps the batch spread over the phases and over mate and material puzzles instead of taking
-// whatever the first games offer most.
-struct Spread {
-    int count;
-    std::map<std::string, int> byPhase;
-    int mates = 0;
-    int oneMove = 0;
-    bool Accepts(const miner::MinedPuzzle& p) const {
-        const auto it = byPhase.find(p.phase);
-        const int phase = it == byPhase.end() ? 0 : it->second;
-        if (phase >= count / 2) return false;
-        if (p.moves.size() == 2 && oneMove >= count * 3 / 10) return false;
-        return !p.mate || mates < count / 2;
+int Confirm(miner::UciAnalyser& engine, const Options& o) {
+    auto lines = miner::ReadBatchFile(o.confirm);
+    if (lines.empty()) {
+        std::fprintf(stderr, "no puzzles in %s\n", o.confirm.c_str());
+        return 1;
     }
-    void Add(const miner::MinedPuzzle& p) {
-        ++byPhase[p.phase];
-        mates += p.mate ? 1 : 0;
-        oneMove += p.moves.size() == 2 ? 1 : 0;
+    if (o.first > 0 && size_t(o.first) < lines.size()) lines.resize(size_t(o.first));
+    int confirmed = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        engine.NewGame();
+        const bool ok = miner::EngineConfirms(engine, lines[i], o.movetime);
+        confirmed += ok ? 1 : 0;
+        if (!ok) std::fprintf(stderr, "puzzle %zu not confirmed\n", i + 1);
     }
-};
+    std::printf("%d of %zu puzzles confirmed at %d ms (%.1f %%)\n", confirmed, lines.size(),
+                o.movetime, 100.0 * confirmed / double(lines.size()));
+    return 0;
+}
 
 }  // namespace
 
@@ -99,100 +117,38 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    std::mt19937_64 rng(o.seed);
+    if (!o.confirm.empty()) return Confirm(engine, o);
     nlohmann::json puzzles = nlohmann::json::array();
-    Spread spread{o.count, {}, 0, 0};
     const auto started = std::chrono::steady_clock::now();
-    int games = 0, candidates = 0;
-    while (int(puzzles.size()) < o.count) {
-        ++games;
-        engine.NewGame();
-        chess::Position pos;
-        chess::MoveGenerator gen;
-        // A few random opening moves make every game different.
-        const int randomPlies = 2 + int(rng() % 7);
-        bool over = false;
-        for (int i = 0; i < randomPlies && !over; ++i) {
-            const auto legal = gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1));
-            if (legal.empty())
-                over = true;
-            else
-                pos.MakeMove(legal[rng() % legal.size()]);
-        }
-        int foundInGame = 0, lastFoundPly = -100, lopsided = 0;
-        miner::Candidate previous;
-        bool havePrevious = false;
-        chess::Position previousPos;
-        for (int ply = randomPlies; ply < 180 && !over; ++ply) {
-            if (gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1)).empty()) break;
-            if (pos.gameState != chess::Position::GameState::OnGoing) break;
-            const std::string fen = pos.GetFEN();
-            const auto scan = engine.AnalyseNodes(fen, 3, o.budgets.scan);
-            if (scan.empty()) break;
-            if (havePrevious && foundInGame < 3 && ply - lastFoundPly > 6) {
-                previous.after = scan;
-                if (miner::LooksLikePuzzle(previousPos, previous)) {
-                    ++candidates;
-                    const auto found = miner::MineLine(engine, o.budgets, previous);
-                    if (found && spread.Accepts(*found)) {
-                        spread.Add(*found);
-                        ++foundInGame;
-                        lastFoundPly = ply;
-                        char id[32];
-                        std::snprintf(id, sizeof id, "s%llu-%04zu",
-                                      static_cast<unsigned long long>(o.seed), puzzles.size() + 1);
-                        puzzles.push_back({{"puzzleid", id},
-                                           {"fen", found->fen},
-                                           {"rating", found->rating},
-                                           {"ratingdeviation", 100},
-                                           {"moves", found->moves},
-                                           {"themes", found->themes}});
-                        WriteBatch(o.out, puzzles);
-                        const double seconds = std::chrono::duration<double>(
-                                                   std::chrono::steady_clock::now() - started)
-                                                   .count();
-                        std::fprintf(stderr,
-                                     "puzzle %zu rating %d moves %zu (%s) games %d candidates %d "
-                                     "%.0f s, %.2f per minute\n",
-                                     puzzles.size(), found->rating, found->moves.size(),
-                                     found->phase.c_str(), games, candidates, seconds,
-                                     60.0 * double(puzzles.size()) / seconds);
-                        if (int(puzzles.size()) >= o.count) break;
-                    }
-                }
-            }
-            // A lopsided game sets no more puzzles (the solver must not be winning already).
-            lopsided = scan[0].mate != 0 || std::abs(scan[0].cp) > 600 ? lopsided + 1 : 0;
-            if (lopsided >= 4) break;
-            // Mostly one of the engine's three best moves; in a balanced position now and then
-            // the choice of a very shallow search, whose oversights set most puzzles, and
-            // rarely any legal move.
-            const int r = int(rng() % 100);
-            std::string played = scan[std::min<size_t>(r < 55   ? 0
-                                                       : r < 68 ? 1
-                                                                : 2,
-                                                       scan.size() - 1)]
-                                     .move;
-            const bool balanced = scan[0].mate == 0 && std::abs(scan[0].cp) <= 300;
-            if (balanced && r >= 75 && r < 97) {
-                const auto shallow = engine.AnalyseDepth(fen, 1, 1 + int(rng() % 3));
-                if (!shallow.empty()) played = shallow[0].move;
-            } else if (balanced && r >= 97) {
-                const auto legal = gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1));
-                played = chess::Move::ToCoordinateText(legal[rng() % legal.size()]);
-            }
-            const std::uint16_t m = miner::FindLegalMove(pos, played);
-            if (!m) break;
-            previous = miner::Candidate{fen, played, scan, {}, ply};
-            previousPos = pos;
-            havePrevious = true;
-            pos.MakeMove(m);
-        }
-    }
+    miner::MiningStats stats;
+    miner::MineSelfPlay(
+        engine, o.budgets, o.seed, o.count,
+        [&](const miner::MinedPuzzle& found, const miner::MiningStats& sofar) {
+            char id[32];
+            std::snprintf(id, sizeof id, "s%llu-%04zu", static_cast<unsigned long long>(o.seed),
+                          puzzles.size() + 1);
+            puzzles.push_back({{"puzzleid", id},
+                               {"fen", found.fen},
+                               {"rating", found.rating},
+                               {"ratingdeviation", 100},
+                               {"moves", found.moves},
+                               {"themes", found.themes}});
+            WriteBatch(o.out, puzzles);
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            std::fprintf(stderr,
+                         "puzzle %zu rating %d moves %zu (%s) games %d candidates %d %.0f s, "
+                         "%.2f per minute\n",
+                         puzzles.size(), found.rating, found.moves.size(), found.phase.c_str(),
+                         sofar.games, sofar.candidates, seconds,
+                         60.0 * double(puzzles.size()) / seconds);
+            return o.stopAfter == 0 || int(puzzles.size()) < o.stopAfter;
+        },
+        stats);
     WriteBatch(o.out, puzzles);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::fprintf(stderr, "%zu puzzles from %d games (%d candidates) in %.0f s\n", puzzles.size(),
-                 games, candidates, seconds);
+                 stats.games, stats.candidates, seconds);
     return 0;
 }

@@ -1,0 +1,114 @@
+#include "SelfPlayMiner.h"
+
+#include <cstdlib>
+#include <map>
+#include <random>
+
+#include "rules/Move.h"
+#include "rules/MoveGenerator.h"
+#include "rules/Position.h"
+
+namespace miner {
+
+namespace {
+
+// Keeps the batch spread over the phases and over mate and material puzzles instead of taking
+// whatever the first games offer most.
+struct Spread {
+    int count;
+    std::map<std::string, int> byPhase;
+    int mates = 0;
+    int oneMove = 0;
+    bool Accepts(const MinedPuzzle& p) const {
+        const auto it = byPhase.find(p.phase);
+        const int phase = it == byPhase.end() ? 0 : it->second;
+        if (phase >= count / 2) return false;
+        if (p.moves.size() == 2 && oneMove >= count * 3 / 10) return false;
+        return !p.mate || mates < count / 2;
+    }
+    void Add(const MinedPuzzle& p) {
+        ++byPhase[p.phase];
+        mates += p.mate ? 1 : 0;
+        oneMove += p.moves.size() == 2 ? 1 : 0;
+    }
+};
+
+}  // namespace
+
+void MineSelfPlay(UciAnalyser& engine, const Budgets& budgets, std::uint64_t seed, int count,
+                  const std::function<bool(const MinedPuzzle&, const MiningStats&)>& onFound,
+                  MiningStats& stats) {
+    std::mt19937_64 rng(seed);
+    Spread spread{count, {}, 0, 0};
+    int found = 0;
+    while (found < count) {
+        ++stats.games;
+        engine.NewGame();
+        chess::Position pos;
+        chess::MoveGenerator gen;
+        // A few random opening moves make every game different.
+        const int randomPlies = 2 + int(rng() % 7);
+        bool over = false;
+        for (int i = 0; i < randomPlies && !over; ++i) {
+            const auto legal = gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1));
+            if (legal.empty())
+                over = true;
+            else
+                pos.MakeMove(legal[rng() % legal.size()]);
+        }
+        int foundInGame = 0, lastFoundPly = -100, lopsided = 0;
+        Candidate previous;
+        bool havePrevious = false;
+        chess::Position previousPos;
+        for (int ply = randomPlies; ply < 180 && !over; ++ply) {
+            if (gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1)).empty()) break;
+            if (pos.gameState != chess::Position::GameState::OnGoing) break;
+            const std::string fen = pos.GetFEN();
+            const auto scan = engine.AnalyseNodes(fen, 3, budgets.scan);
+            if (scan.empty()) break;
+            if (havePrevious && foundInGame < 3 && ply - lastFoundPly > 6) {
+                previous.after = scan;
+                if (LooksLikePuzzle(previousPos, previous)) {
+                    ++stats.candidates;
+                    const auto mined = MineLine(engine, budgets, previous);
+                    if (mined && spread.Accepts(*mined)) {
+                        spread.Add(*mined);
+                        ++foundInGame;
+                        lastFoundPly = ply;
+                        ++found;
+                        if (!onFound(*mined, stats)) return;
+                        if (found >= count) break;
+                    }
+                }
+            }
+            // A lopsided game sets no more puzzles (the solver must not be winning already).
+            lopsided = scan[0].mate != 0 || std::abs(scan[0].cp) > 600 ? lopsided + 1 : 0;
+            if (lopsided >= 4) break;
+            // Mostly one of the engine's three best moves; in a balanced position now and then
+            // the choice of a very shallow search, whose oversights set most puzzles, and
+            // rarely any legal move.
+            const int r = int(rng() % 100);
+            std::string played = scan[std::min<size_t>(r < 55   ? 0
+                                                       : r < 68 ? 1
+                                                                : 2,
+                                                       scan.size() - 1)]
+                                     .move;
+            const bool balanced = scan[0].mate == 0 && std::abs(scan[0].cp) <= 300;
+            if (balanced && r >= 75 && r < 97) {
+                const auto shallow = engine.AnalyseDepth(fen, 1, 1 + int(rng() % 3));
+                if (!shallow.empty()) played = shallow[0].move;
+            } else if (balanced && r >= 97) {
+                const auto legal = gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1));
+                played = chess::Move::ToCoordinateText(legal[rng() % legal.size()]);
+            }
+            const std::uint16_t m = FindLegalMove(pos, played);
+            if (!m) break;
+            previous = Candidate{fen, played, scan, {}, ply};
+            previousPos = pos;
+            havePrevious = true;
+            pos.MakeMove(m);
+        }
+    }
+}
+
+}  // namespace miner

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "UciAnalyser.h"
+
+namespace miner {
+
+struct CheckedLine {
+    std::string fen;
+    std::vector<std::string> moves;
+};
+
+// Whether the engine, searching each solver position of the line for `milliseconds` at full
+// strength, plays every solver move of it.
+bool EngineConfirms(UciAnalyser& engine, const CheckedLine& line, int milliseconds);
+
+// The lines of a batch file ({"puzzles": [...]}); empty when it cannot be read.
+std::vector<CheckedLine> ReadBatchFile(const std::string& path);
+
+}  // namespace miner
