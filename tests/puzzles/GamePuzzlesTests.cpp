@@ -214,6 +214,27 @@ TEST_F(GamePuzzlesTest, SolvingTheLastPuzzleOfABatchSwitchesToTheOtherOne) {
     EXPECT_EQ(Read("gameTitle"), PuzzleTitle(900));
 }
 
+TEST_F(GamePuzzlesTest, ShareSendsAPictureAndBackAsksBeforeLeaving) {
+    Open({FOOLS_MATE});
+    Tap("btnShare");
+    bot->AdvanceInRealTime(0.7f);
+    ASSERT_EQ(app->device.SharedFiles().size(), 1u);
+    EXPECT_EQ(app->device.SharedFiles()[0].filename(), "shared img.png");
+
+    Tap("btnBack");
+    bot->Advance(0.3f);
+    ASSERT_TRUE(app->popups().IsShown(PopupIds::PUZZLES_EXIT));
+    Tap("btnStay");
+    bot->Advance(0.3f);
+    EXPECT_EQ(app->CurrentSceneName(), SceneNames::GAME_PUZZLES);
+    Tap("btnBack");
+    bot->Advance(0.3f);
+    Tap("btnExit");
+    bot->AdvanceInRealTime(1.2f);
+    EXPECT_EQ(app->CurrentSceneName(), SceneNames::MENU);
+    EXPECT_EQ(SaveManager::COUNTER_PUZZLE(), 0);
+}
+
 TEST_F(GamePuzzlesTest, BrokenPuzzlesAreSkippedWithALogLine) {
     const Puzzle badFen = {"rnbqkbnr/pppppppp/8/8 w KQkq - 0 1", {"e2e4", "e7e5"}, 1};
     const Puzzle illegal = {FOOLS_MATE.fen, {"f2f3", "e7e4"}, 2};
