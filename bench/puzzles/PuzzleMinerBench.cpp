@@ -34,11 +34,10 @@ void BM_MineSelfPlay(benchmark::State& state) {
     miner::MiningStats stats;
     for (auto _ : state) {
         int found = 0;
-        miner::MineSelfPlay(engine, miner::Budgets{}, seed++, 500,
-                            [&](const miner::MinedPuzzle&, const miner::MiningStats&) {
-                                return ++found < wanted;
-                            },
-                            stats);
+        miner::MineSelfPlay(
+            engine, miner::Budgets{}, seed++, 500,
+            [&](const miner::MinedPuzzle&, const miner::MiningStats&) { return ++found < wanted; },
+            stats);
         mined += found;
     }
     state.counters["puzzles_per_minute"] =

@@ -64,7 +64,8 @@ public:
         table_->Start();
         if (!puzzle) {
             table_->gameUI->SetGameTitle("Puzzles");
-            table_->gameUI->LogTurnPuzzle("No puzzle can be played", "Go back and try again later.");
+            table_->gameUI->LogTurnPuzzle("No puzzle can be played",
+                                          "Go back and try again later.");
             table_->input->interactable = false;
             table_->gameUI->SetHintInteractable(false);
             return;
@@ -122,7 +123,8 @@ private:
 }  // namespace
 
 void RegisterGamePuzzles(App& app) {
-    app.RegisterScene(SceneNames::GAME_PUZZLES, [] { return std::make_unique<GamePuzzlesScene>(); });
+    app.RegisterScene(SceneNames::GAME_PUZZLES,
+                      [] { return std::make_unique<GamePuzzlesScene>(); });
 }
 
 }  // namespace chess

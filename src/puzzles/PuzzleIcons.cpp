@@ -42,14 +42,15 @@ void InstallPuzzleIcons(platform::App& app) {
     SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 0, 0, 0, 0));
     std::vector<platform::SpriteAtlas::Region> regions;
     for (int i = 0; i < count; ++i) {
-        const auto* region = icons[i].source.atlas ? icons[i].source.atlas->Get(icons[i].source.index)
-                                                   : nullptr;
+        const auto* region =
+            icons[i].source.atlas ? icons[i].source.atlas->Get(icons[i].source.index) : nullptr;
         if (region != nullptr) {
             SDL_Surface* from = icons[i].source.atlas->Surface();
             SDL_Rect src{region->x, region->y, region->w, region->h};
             SDL_Rect dst{i * CELL, 0, CELL, CELL};
             SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
-            SDL_SetSurfaceColorMod(from, icons[i].tint.R8(), icons[i].tint.G8(), icons[i].tint.B8());
+            SDL_SetSurfaceColorMod(from, icons[i].tint.R8(), icons[i].tint.G8(),
+                                   icons[i].tint.B8());
             SDL_BlitScaled(from, &src, sheet, &dst);
             SDL_SetSurfaceColorMod(from, 255, 255, 255);
         }

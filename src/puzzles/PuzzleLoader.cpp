@@ -25,8 +25,8 @@ bool LinePlaysLegally(const Puzzle& puzzle, std::string* why) {
     MoveGenerator generator;
     for (const std::string& text : puzzle.moves) {
         std::uint16_t found = 0;
-        for (std::uint16_t move :
-             generator.GenerateLegalMoves(position, static_cast<std::uint8_t>(position.sideToMove ^ 1))) {
+        for (std::uint16_t move : generator.GenerateLegalMoves(
+                 position, static_cast<std::uint8_t>(position.sideToMove ^ 1))) {
             // The service writes promotions with their piece letter, plain moves without.
             if (Move::ToCoordinateText(move) == text) found = move;
         }
@@ -38,10 +38,11 @@ bool LinePlaysLegally(const Puzzle& puzzle, std::string* why) {
 
 std::optional<Puzzle> ParsePuzzle() {
     // Every stored puzzle at most once: then the batches have nothing playable.
-    const int limit = PuzzleProgress::BatchSize(PuzzleProgress::KeyInPlay()) +
-                      PuzzleProgress::BatchSize(PuzzleProgress::CheckArrIndex() ? StoredKeys::PUZZLE_ARR2
-                                                                                : StoredKeys::PUZZLE_ARR1) +
-                      1;
+    const int limit =
+        PuzzleProgress::BatchSize(PuzzleProgress::KeyInPlay()) +
+        PuzzleProgress::BatchSize(PuzzleProgress::CheckArrIndex() ? StoredKeys::PUZZLE_ARR2
+                                                                  : StoredKeys::PUZZLE_ARR1) +
+        1;
     for (int attempt = 0; attempt < limit; ++attempt) {
         const auto batch = PuzzleProgress::ReadBatch(PuzzleProgress::KeyInPlay());
         if (!batch) return std::nullopt;

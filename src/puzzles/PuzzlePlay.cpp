@@ -27,8 +27,8 @@ PuzzlePlay::~PuzzlePlay() {
 }
 
 void PuzzlePlay::ShowTurnMessage() {
-    const PuzzleText text = TurnMessage(table_.data.chessGameData.isHumanWhite,
-                                        table_.board->whiteToMove);
+    const PuzzleText text =
+        TurnMessage(table_.data.chessGameData.isHumanWhite, table_.board->whiteToMove);
     table_.gameUI->LogTurnPuzzle(text.turn, text.quest);
 }
 
