@@ -51,12 +51,12 @@ PuzzlesTab::PuzzlesTab(App& app, Vec2 panelSize)
     pivot = {0.0f, 0.0f};
     size = panelSize;
     btnDailyPuzzles =
-        AddCard(*this, "btnDailyPuzzles", "Daily puzzles", "", palette::ACCENT, 260.0f, 300.0f);
+        AddCard(*this, "btnDailyPuzzles", "Daily puzzles", "", palette::ACCENT, 180.0f, 300.0f);
     puzzlesReady = btnDailyPuzzles->FindAs<Text>("btnDailyPuzzles Subtitle");
     btnPuzzleRace = AddCard(*this, "btnPuzzleRace", "Puzzle race", "Solve as many as you can",
-                            palette::PANEL, 560.0f, 220.0f);
+                            palette::PANEL, 470.0f, 220.0f);
     btnCustomPuzzle = AddCard(*this, "btnCustomPuzzle", "Custom puzzle",
-                              "Set up a position to solve", palette::PANEL, 820.0f, 220.0f);
+                              "Set up a position to solve", palette::PANEL, 720.0f, 220.0f);
     btnDailyPuzzles->onClick = [this] { OnPlayDailyPuzzles(); };
     btnPuzzleRace->onClick = [this] { OnPlayPuzzleRace(); };
     btnCustomPuzzle->onClick = [this] { OnPlayCustomPuzzle(); };

@@ -164,6 +164,7 @@ TEST_F(PuzzleFeedTest, TheDailyButtonWithNothingStoredSaysSoAndStartsOnlyOneDown
     EXPECT_TRUE(Thinking());
     app->popups().HideAll();
     Settle();
+    automation->Screenshot(std::filesystem::path(CHESS_ARTIFACTS_DIR) / "puzzles-tab-busy.png");
     // A second tap while the download runs says the same and starts no second one.
     Tap("btnDailyPuzzles");
     WaitForDownloads();
