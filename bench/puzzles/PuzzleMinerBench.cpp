@@ -5,6 +5,7 @@
 //   nice -n 10 build/bin/bench_puzzles --benchmark_filter=Confirm   (about 1.7 s a puzzle)
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -32,6 +33,7 @@ void BM_MineSelfPlay(benchmark::State& state) {
     int mined = 0;
     std::uint64_t seed = 1000;
     miner::MiningStats stats;
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
         int found = 0;
         miner::MineSelfPlay(
@@ -40,8 +42,11 @@ void BM_MineSelfPlay(benchmark::State& state) {
             stats);
         mined += found;
     }
-    state.counters["puzzles_per_minute"] =
-        benchmark::Counter(60.0 * mined, benchmark::Counter::kIsRate);
+    // Wall time: the engine child process does the searching, so the benchmark's own CPU time
+    // says nothing. On a shared machine this is below the rate per core.
+    const double minutes =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 60.0;
+    state.counters["puzzles_per_minute"] = mined / minutes;
     state.counters["games_per_puzzle"] = double(stats.games) / std::max(1, mined);
     state.counters["candidates_per_puzzle"] = double(stats.candidates) / std::max(1, mined);
 }
