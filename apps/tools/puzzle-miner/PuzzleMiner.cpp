@@ -3,7 +3,7 @@
 //
 //   puzzle-miner --seed 1 --count 500 --out data/Puzzles/Batch1.json [--engine path]
 //                [--stop-after N]
-//   puzzle-miner --confirm data/Puzzles/Batch1.json [--first N] [--movetime 1000]
+//   puzzle-miner --confirm data/Puzzles/Batch1.json [--from N] [--first N] [--movetime 1000]
 //
 // The second form reports the share of a batch's puzzles whose every solver move the engine at
 // full strength plays when it searches each position for the given time.
@@ -12,6 +12,7 @@
 // limited by nodes or depth, never by time. The file is rewritten after every puzzle found, so
 // a run stopped early leaves the puzzles mined so far. The spread over phases and kinds is
 // planned for --count; --stop-after ends the same run after its first N puzzles.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,7 @@ struct Options {
     std::string engine;
     std::string confirm;
     int stopAfter = 0;  // 0: at count
+    int from = 0;       // puzzles skipped before the check
     int first = 0;      // 0: all
     int movetime = 1000;
     miner::Budgets budgets;
@@ -62,6 +64,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.confirm = v;
         else if (a == "--stop-after")
             o.stopAfter = std::stoi(v);
+        else if (a == "--from")
+            o.from = std::stoi(v);
         else if (a == "--first")
             o.first = std::stoi(v);
         else if (a == "--movetime")
@@ -87,13 +91,14 @@ int Confirm(miner::UciAnalyser& engine, const Options& o) {
         std::fprintf(stderr, "no puzzles in %s\n", o.confirm.c_str());
         return 1;
     }
+    lines.erase(lines.begin(), lines.begin() + std::min(lines.size(), size_t(std::max(0, o.from))));
     if (o.first > 0 && size_t(o.first) < lines.size()) lines.resize(size_t(o.first));
     int confirmed = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         engine.NewGame();
         const bool ok = miner::EngineConfirms(engine, lines[i], o.movetime);
         confirmed += ok ? 1 : 0;
-        if (!ok) std::fprintf(stderr, "puzzle %zu not confirmed\n", i + 1);
+        if (!ok) std::fprintf(stderr, "puzzle %zu not confirmed\n", size_t(o.from) + i + 1);
     }
     std::printf("%d of %zu puzzles confirmed at %d ms (%.1f %%)\n", confirmed, lines.size(),
                 o.movetime, 100.0 * confirmed / double(lines.size()));
