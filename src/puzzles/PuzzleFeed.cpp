@@ -10,7 +10,7 @@ namespace chess {
 
 PuzzleFeed::PuzzleFeed(platform::App& app, const AppConfig& config) : app_(app), config_(config) {}
 
-PuzzleFeed::~PuzzleFeed() = default;
+PuzzleFeed::~PuzzleFeed() { app_.http.StopAll(this); }
 
 void PuzzleFeed::SetBusy(bool busy) {
     busy_ = busy;
@@ -28,11 +28,8 @@ void PuzzleFeed::GetPuzzles() {
     request.url = config_.puzzleEndpoint;
     request.headers = {{"x-rapidapi-host", config_.puzzleHost},
                        {"x-rapidapi-key", std::string(config_.puzzleKey.Reveal())}};
-    std::weak_ptr<int> alive = alive_;
-    app_.http.Get(std::move(request), [this, alive](const platform::HttpResponse& response) {
-        if (alive.expired()) return;
-        ProcessResult(response);
-    });
+    app_.http.Get(this, std::move(request),
+                  [this](const platform::HttpResponse& response) { ProcessResult(response); });
 }
 
 bool PuzzleFeed::ValidateJSON(std::string_view s) {

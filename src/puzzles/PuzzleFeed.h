@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,7 +45,6 @@ private:
     platform::App& app_;
     const AppConfig config_;
     bool busy_ = false;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // The configuration the puzzle feed uses: the one kept by the app (tests keep their own), else

@@ -260,11 +260,6 @@ void Board::TakeBackPuzzle() {
         inputManager->localPosition.LoadFEN(restored);
         // A wrong move that happened to mate or stalemate closed the board; it is open again.
         inputManager->interactable = true;
-        // The marks of the move taken back go with it.
-        for (Square*& square : inputManager->lastMoveSquares) {
-            if (square != nullptr) square->Highlighted(false);
-            square = nullptr;
-        }
     }
     whiteToMove = !whiteToMove;
     ShowLastMoveOfCentral();

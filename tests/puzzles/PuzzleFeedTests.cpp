@@ -188,8 +188,9 @@ TEST_F(PuzzleFeedTest, ADownloadThatEndsAfterTheMenuIsGoneStoresNothing) {
     app->LoadScene(SceneNames::GAME_SCENE);
     automation->Frames(2);
     WaitForDownloads();
-    automation->AdvanceInRealTime(0.2f);
-    EXPECT_EQ(server->Requests(), 1);
+    automation->AdvanceInRealTime(0.8f);
+    // Leaving cancels the transfer, whether or not the server has seen it yet.
+    EXPECT_LE(server->Requests(), 1);
     EXPECT_FALSE(Stored(StoredKeys::PUZZLE_ARR1));
 }
 
