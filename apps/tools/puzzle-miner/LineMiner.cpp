@@ -69,6 +69,17 @@ std::string PhaseOf(const Position& p, int ply) {
 
 }  // namespace
 
+MinedPuzzle SpreadEntry(const std::vector<std::string>& moves,
+                        const std::vector<std::string>& themes) {
+    MinedPuzzle p;
+    p.moves = moves;
+    p.themes = themes;
+    p.mate = std::find(themes.begin(), themes.end(), "mate") != themes.end();
+    // The phase is the last theme written.
+    p.phase = themes.empty() ? "" : themes.back();
+    return p;
+}
+
 std::uint16_t FindLegalMove(const Position& position, const std::string& text) {
     chess::MoveGenerator gen;
     for (std::uint16_t m : gen.GenerateLegalMoves(position, std::uint8_t(ColorToMove(position))))

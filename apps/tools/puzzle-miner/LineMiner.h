@@ -30,6 +30,10 @@ struct MinedPuzzle {
     std::string phase;
 };
 
+// What the spread of a batch needs of a puzzle written earlier: its line and its themes.
+MinedPuzzle SpreadEntry(const std::vector<std::string>& moves,
+                        const std::vector<std::string>& themes);
+
 // What the self-play analysis knew of two consecutive positions: the one before the opponent's
 // move (`before`, opponent to move) and the one after it (solver to move).
 struct Candidate {

@@ -2,7 +2,7 @@
 // clearly best, and writes the lines as the puzzle service's JSON ({"puzzles": [...]}).
 //
 //   puzzle-miner --seed 1 --count 500 --out data/Puzzles/Batch1.json [--engine path]
-//                [--stop-after N]
+//                [--stop-after N] [--append]
 //   puzzle-miner --confirm data/Puzzles/Batch1.json [--from N] [--first N] [--movetime 1000]
 //
 // The second form reports the share of a batch's puzzles whose every solver move the engine at
@@ -11,7 +11,9 @@
 // The same seed, count and engine build give the same file: every search is single-threaded and
 // limited by nodes or depth, never by time. The file is rewritten after every puzzle found, so
 // a run stopped early leaves the puzzles mined so far. The spread over phases and kinds is
-// planned for --count; --stop-after ends the same run after its first N puzzles.
+// planned for --count; --stop-after ends the same run after its first N puzzles. --append keeps
+// the puzzles already in --out and goes on from them with the seed given (the spread counts
+// them, and --count is the total).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,8 +43,9 @@ struct Options {
     std::string engine;
     std::string confirm;
     int stopAfter = 0;  // 0: at count
-    int from = 0;       // puzzles skipped before the check
-    int first = 0;      // 0: all
+    bool append = false;
+    int from = 0;   // puzzles skipped before the check
+    int first = 0;  // 0: all
     int movetime = 1000;
     miner::Budgets budgets;
 };
@@ -50,6 +53,10 @@ struct Options {
 bool ParseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--append") {
+            o.append = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const std::string v = argv[++i];
         if (a == "--seed")
@@ -77,12 +84,18 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 }
 
 void WriteBatch(const std::string& path, const nlohmann::json& puzzles) {
+    // Written aside and renamed, so the file is always a whole batch; a folder that went away
+    // (a checkout) is made again rather than losing the run.
+    const std::filesystem::path file(path);
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     const std::string tmp = path + ".tmp";
     {
         std::ofstream f(tmp);
         f << nlohmann::json{{"puzzles", puzzles}}.dump(1) << "\n";
     }
-    std::filesystem::rename(tmp, path);
+    std::filesystem::rename(tmp, path, error);
+    if (error) std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), error.message().c_str());
 }
 
 int Confirm(miner::UciAnalyser& engine, const Options& o) {
@@ -124,6 +137,20 @@ int main(int argc, char** argv) {
     }
     if (!o.confirm.empty()) return Confirm(engine, o);
     nlohmann::json puzzles = nlohmann::json::array();
+    std::vector<miner::MinedPuzzle> already;
+    if (o.append) {
+        std::ifstream in(o.out);
+        const nlohmann::json old = nlohmann::json::parse(in, nullptr, false);
+        if (old.is_discarded() || !old.contains("puzzles")) {
+            std::fprintf(stderr, "nothing to append to in %s\n", o.out.c_str());
+            return 1;
+        }
+        puzzles = old["puzzles"];
+        for (const auto& p : puzzles)
+            already.push_back(miner::SpreadEntry(p.value("moves", std::vector<std::string>{}),
+                                                 p.value("themes", std::vector<std::string>{})));
+    }
+    const size_t before = puzzles.size();
     const auto started = std::chrono::steady_clock::now();
     miner::MiningStats stats;
     miner::MineSelfPlay(
@@ -146,10 +173,10 @@ int main(int argc, char** argv) {
                          "%.2f per minute\n",
                          puzzles.size(), found.rating, found.moves.size(), found.phase.c_str(),
                          sofar.games, sofar.candidates, seconds,
-                         60.0 * double(puzzles.size()) / seconds);
+                         60.0 * double(puzzles.size() - before) / seconds);
             return o.stopAfter == 0 || int(puzzles.size()) < o.stopAfter;
         },
-        stats);
+        stats, already);
     WriteBatch(o.out, puzzles);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -37,10 +37,11 @@ struct Spread {
 
 void MineSelfPlay(UciAnalyser& engine, const Budgets& budgets, std::uint64_t seed, int count,
                   const std::function<bool(const MinedPuzzle&, const MiningStats&)>& onFound,
-                  MiningStats& stats) {
+                  MiningStats& stats, const std::vector<MinedPuzzle>& already) {
     std::mt19937_64 rng(seed);
     Spread spread{count, {}, 0, 0};
-    int found = 0;
+    for (const MinedPuzzle& p : already) spread.Add(p);
+    int found = static_cast<int>(already.size());
     while (found < count) {
         ++stats.games;
         engine.NewGame();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "LineMiner.h"
 #include "UciAnalyser.h"
@@ -18,8 +19,10 @@ struct MiningStats {
 // opponent's move left one. Calls onFound for each of `count` puzzles, spread over the phases
 // and kinds, and stops early when it returns false. The same seed and engine build give the same
 // puzzles.
+// `already` are puzzles of an earlier run that the batch continues: they count towards `count`
+// and the spread.
 void MineSelfPlay(UciAnalyser& engine, const Budgets& budgets, std::uint64_t seed, int count,
                   const std::function<bool(const MinedPuzzle&, const MiningStats&)>& onFound,
-                  MiningStats& stats);
+                  MiningStats& stats, const std::vector<MinedPuzzle>& already = {});
 
 }  // namespace miner
