@@ -7,6 +7,7 @@
 
 #include "platform/Atlas.h"
 #include "platform/Text.h"
+#include "rewards/RewardArt.h"
 #include "table/PieceAtlas.h"
 
 namespace chess {
@@ -33,7 +34,7 @@ void InstallPuzzleIcons(platform::App& app) {
         {app.Shape("check"), platform::palette::ACCENT},
         {platform::SpriteRef::Named(pieces, "King W"), white},
         {platform::SpriteRef::Named(pieces, "King B"), white},
-        {app.Shape("gem"), white},
+        {GemSprite(), white},
     };
     const int count = static_cast<int>(std::size(icons));
     SDL_Surface* sheet =
