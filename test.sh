@@ -65,7 +65,7 @@ for fuzzer in build-fuzz/bin/fuzz_*; do
   seeds=()
   [ -d "tests/fuzz/seeds/$name" ] && seeds=("tests/fuzz/seeds/$name")
   echo "-- $name"
-  "$fuzzer" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" "${seeds[@]}" \
+  "$fuzzer" -max_total_time="$FUZZ_SECONDS" -timeout=20 -print_final_stats=0 "$corpus" "${seeds[@]}" \
     >"build-fuzz/$name.log" 2>&1 || { tail -n 60 "build-fuzz/$name.log"; echo "fuzz target $name failed"; exit 1; }
 done
 echo "All tests passed."

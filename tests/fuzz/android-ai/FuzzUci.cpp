@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       line += char(data[i]);
     }
   }
+  // The end of the input is where a GUI would stop: an infinite or pondering search waits for it.
+  engine.Command("stop");
   engine.WaitForSearch();
   return 0;
 }
