@@ -26,19 +26,6 @@ using platform::Button;
 using platform::Vec2;
 namespace palette = platform::palette;
 
-GameTable::Options ReviewOptions() {
-    GameTable::Options options;
-    options.sceneName = SceneNames::GAME_REVIEW_SCENE;
-    options.useClock = false;
-    options.takesInput = false;
-    options.playsTurns = false;
-    options.asksToSaveOnBack = false;
-    options.buttons = {};
-    options.buttons.undo = options.buttons.hint = options.buttons.surrender = false;
-    options.buttons.save = options.buttons.rewardVideo = options.buttons.review = false;
-    return options;
-}
-
 Button* StepButton(platform::Node& row, const std::string& name, const std::string& caption,
                    float x) {
     auto* button = row.Add<Button>(name, Vec2{120.0f, 88.0f}, caption, palette::PANEL);
@@ -52,7 +39,8 @@ Button* StepButton(platform::Node& row, const std::string& name, const std::stri
 
 GameReviewUI::GameReviewUI(platform::App& application, platform::Node& root)
     : app(application),
-      table(std::make_unique<GameTable>(application, root, ReviewOptions())),
+      table(std::make_unique<GameTable>(application, root,
+                                        GameTable::Watched(SceneNames::GAME_REVIEW_SCENE))),
       root_(root) {
     GameView::Nodes& nodes = table->nodes;
     // A replay has neither a running clock nor the move strip of a game being played.

@@ -34,6 +34,17 @@ void ConfigureNativeSkill(const std::string& strength) {
 
 }  // namespace
 
+GameTable::Options GameTable::Watched(std::string sceneName) {
+    Options options;
+    options.sceneName = std::move(sceneName);
+    options.useClock = false;
+    options.takesInput = false;
+    options.playsTurns = false;
+    options.asksToSaveOnBack = false;
+    options.buttons = {false, false, false, false, true, true, false, false};
+    return options;
+}
+
 GameTable::GameTable(platform::App& application, platform::Node& root, Options tableOptions)
     : app(application), data(ChessGameDataManager::Instance()), options(std::move(tableOptions)) {
     // A headless run has a virtual clock: the chess clock counts its game time, so a script's

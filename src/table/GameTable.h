@@ -54,6 +54,10 @@ public:
         Buttons buttons;
     };
 
+    // A board that is only watched (a replay): no clock, no input, no turns, the back button
+    // left to the screen, and of the row only the copy buttons.
+    static Options Watched(std::string sceneName);
+
     GameTable(platform::App& app, platform::Node& root, Options options);
     ~GameTable();
     GameTable(const GameTable&) = delete;

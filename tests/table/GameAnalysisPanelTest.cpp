@@ -20,14 +20,8 @@ std::uint64_t gNodesPerPosition = 4000;
 class AnalysedTableScene : public platform::Scene {
 public:
     void Start(platform::App& app) override {
-        GameTable::Options options;
-        options.sceneName = SceneNames::GAME_REVIEW_SCENE;
-        options.useClock = false;
-        options.takesInput = false;
-        options.playsTurns = false;
-        options.asksToSaveOnBack = false;
-        options.buttons = {false, false, false, false, true, true, false, false};
-        table = std::make_unique<GameTable>(app, Root(), options);
+        table = std::make_unique<GameTable>(app, Root(),
+                                            GameTable::Watched(SceneNames::GAME_REVIEW_SCENE));
         table->Start();
         // The move log as the review screen writes it.
         Position position;

@@ -5,19 +5,12 @@
 namespace chess::testing {
 namespace {
 
-// A screen made of the table with a replay's options: no clock, no input, no turns, and only
-// the copy buttons.
+// A screen made of the table as a replay watches it.
 class WatchedTableScene : public platform::Scene {
 public:
     void Start(platform::App& app) override {
-        GameTable::Options options;
-        options.sceneName = SceneNames::GAME_REVIEW_SCENE;
-        options.useClock = false;
-        options.takesInput = false;
-        options.playsTurns = false;
-        options.asksToSaveOnBack = false;
-        options.buttons = {false, false, false, false, true, true, false, false};
-        table_ = std::make_unique<GameTable>(app, Root(), options);
+        table_ = std::make_unique<GameTable>(app, Root(),
+                                             GameTable::Watched(SceneNames::GAME_REVIEW_SCENE));
         table_->Start();
     }
     void Update(platform::App&, float, float) override { table_->Update(); }
