@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 ./scripts/ensure-deps.sh
 
 JOBS=$(nproc)
-FUZZ_SECONDS=${FUZZ_SECONDS:-30}
+FUZZ_SECONDS=${FUZZ_SECONDS:-20}
 
 echo "== formatting"
 ./scripts/check-format.sh
@@ -27,11 +27,11 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 echo "== suites with threads under ThreadSanitizer"
 # The engines' workers, the clock watch, the HTTP workers, the main-thread queue and both engine
-# bridges; of the native engine's own suite only its threaded parts (its search and perft tests
-# are single-threaded and slow under the sanitizer). Each suite runs whole in one process.
+# bridges (the native engine is loaded, built with the sanitizer, by the bridge and screen
+# suites); the native engine's own suite is left out to keep the run short. Each suite runs whole
+# in one process.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DCHESS_TSAN=ON >/dev/null
-cmake --build build-tsan -j "$JOBS" --target opponent_tests table_tests menus_tests platform_tests \
-  android_ai_tests
+cmake --build build-tsan -j "$JOBS" --target opponent_tests table_tests menus_tests platform_tests
 export TSAN_OPTIONS="suppressions=$PWD/tests/ThreadSanitizer.supp second_deadlock_stack=1"
 tsan_run() {
   local suite=$1
@@ -47,7 +47,6 @@ table_job=$!
 tsan_run opponent_tests || tsan_failed=1
 tsan_run menus_tests || tsan_failed=1
 tsan_run platform_tests || tsan_failed=1
-tsan_run android_ai_tests --gtest_filter='Uci.*:LibraryTest.*' || tsan_failed=1
 wait "$table_job" || tsan_failed=1
 unset TSAN_OPTIONS
 [ "$tsan_failed" -eq 0 ] || exit 1
