@@ -46,7 +46,9 @@ tsan_run table_tests &
 table_job=$!
 tsan_run opponent_tests || tsan_failed=1
 tsan_run menus_tests || tsan_failed=1
-tsan_run platform_tests || tsan_failed=1
+# Of the platform suite the parts with threads: HTTP workers, the main-thread queue, the timers.
+tsan_run platform_tests --gtest_filter='HttpTest.*:ServicesTest.*:Threads.*:Routines.*' ||
+  tsan_failed=1
 wait "$table_job" || tsan_failed=1
 unset TSAN_OPTIONS
 [ "$tsan_failed" -eq 0 ] || exit 1
