@@ -30,6 +30,14 @@ void PuzzlePlay::ShowTurnMessage() {
     const PuzzleText text =
         TurnMessage(table_.data.chessGameData.isHumanWhite, table_.board->whiteToMove);
     table_.gameUI->LogTurnPuzzle(text.turn, text.quest);
+    if (endsAfterReply_ && table_.board->whiteToMove == table_.data.chessGameData.isHumanWhite) {
+        // Nothing is left to solve and nothing is paid, but the player moves on: an unchanged
+        // batch position would show this puzzle for good.
+        endsAfterReply_ = false;
+        PuzzleProgress::Advance();
+        table_.gameUI->SetEndGame();
+        table_.input->EndGame();
+    }
 }
 
 void PuzzlePlay::MakeHumanMove(int from, int to, bool animate) {
@@ -58,8 +66,8 @@ void PuzzlePlay::MakeHumanMove(int from, int to, bool animate) {
     if (board.moveCounter < last) {
         ++board.moveCounter;
     } else {
-        // The line ends with a reply: nothing is left to solve, and nothing is paid.
-        input.EndGame();
+        // The line ends with this reply: the puzzle ends once it is shown.
+        endsAfterReply_ = true;
     }
 }
 

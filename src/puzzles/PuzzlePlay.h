@@ -31,6 +31,7 @@ private:
 
     platform::App& app_;
     GameTable& table_;
+    bool endsAfterReply_ = false;
 };
 
 }  // namespace chess

@@ -124,6 +124,22 @@ TEST_F(GamePuzzlesTest, AWhiteToMovePuzzleShowsBlackBelowAndIsSolvedByTwoRightMo
     EXPECT_EQ(Quest(), "Find the best move for white");
 }
 
+TEST_F(GamePuzzlesTest, ALineEndingWithAReplyPaysNothingButMovesOn) {
+    const Puzzle endsWithReply = {FOOLS_MATE.fen, {"f2f3", "e7e5", "g2g4"}, 1000};
+    Open({endsWithReply, PROMOTION, FOOLS_MATE});
+    WaitForReply();
+    const int gems = Gems();
+    PlayMove("e7e5");
+    WaitForReply();
+    EXPECT_EQ(PieceOn("g4"), "Pawn W");
+    EXPECT_EQ(Gems(), gems);
+    EXPECT_EQ(SaveManager::COUNTER_PUZZLE(), 1);
+    ASSERT_TRUE(bot->IsInteractable("btnNextPuzzle"));
+    Tap("btnNextPuzzle");
+    bot->Advance(1.0f);
+    EXPECT_EQ(Read("gameTitle"), PuzzleTitle(900));
+}
+
 TEST_F(GamePuzzlesTest, AWrongMoveIsShownThenTakenBackHalfASecondLaterForFree) {
     Open({FOOLS_MATE});
     WaitForReply();
