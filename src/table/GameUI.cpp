@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "persistence/ChessGameDataManager.h"
+#include "persistence/DatabaseWork.h"
 #include "persistence/GameSetups.h"
 #include "persistence/PlayerDbReader.h"
 #include "persistence/PlayerDbWriter.h"
@@ -22,18 +23,6 @@
 namespace chess {
 
 namespace {
-
-// Runs one database operation; failures are logged and reported as false.
-template <typename F>
-bool WithDatabase(const char* what, F&& operation) {
-    try {
-        operation();
-        return true;
-    } catch (const std::exception& e) {
-        DevLog(std::string("Players database: ") + what + " failed: " + e.what());
-        return false;
-    }
-}
 
 void SetUsable(platform::Button* button, bool usable) {
     if (button == nullptr) return;
@@ -58,7 +47,7 @@ void GameUI::Start() {
     // The game's own profile when it carries one (the profile screens' games), else the first.
     const std::int32_t owner =
         chessGameDataManager != nullptr ? chessGameDataManager->chessGameData.playerID : 0;
-    WithDatabase("reading the profile", [this, owner] {
+    TryDatabase("reading the profile", [this, owner] {
         PlayerDbReader reader;
         reader.OpenDB();
         const PlayerDb::PlayerRecord record =
@@ -309,7 +298,7 @@ void GameUI::DeleteResumeSlot() {
     if (chessGameDataManager == nullptr || chessGameDataManager->chessGameData.gameTitle != slot)
         return;
     const std::int32_t id = currentPlayerRecord.playerID;
-    WithDatabase("deleting the resume slot", [&] {
+    TryDatabase("deleting the resume slot", [&] {
         PlayerDbWriter writer;
         writer.OpenDB();
         writer.DeleteFromSavedGames(slot, id);
@@ -362,7 +351,7 @@ bool GameUI::WriteSavedGame() {
     const PlayerDb::SavedGameRecord record =
         BuildSavedGameRecord(data, engineManager->chessEngine->centralPosition,
                              currentPlayerRecord.playerID, board->whiteHumman);
-    const bool ok = WithDatabase("saving the game", [&] {
+    const bool ok = TryDatabase("saving the game", [&] {
         const bool taken = IsSavedGameNameTaken(data.gameTitle);
         PlayerDbWriter writer;
         writer.OpenDB();
@@ -381,7 +370,7 @@ void GameUI::ArchiveGame() {
     const PlayerDb::GameRecord record =
         BuildGameRecord(data, engineManager->chessEngine->centralPosition,
                         currentPlayerRecord.playerID, board->whiteHumman);
-    const bool ok = WithDatabase("archiving the game", [&] {
+    const bool ok = TryDatabase("archiving the game", [&] {
         PlayerDbWriter writer;
         writer.OpenDB();
         // A game is archived once; saving it again rewrites that row only.
@@ -402,7 +391,7 @@ void GameUI::DeleteSaveGame() {
 
 bool GameUI::IsGameNameTaken(const std::string& gameName) {
     bool taken = false;
-    WithDatabase("reading game titles", [&] {
+    TryDatabase("reading game titles", [&] {
         PlayerDbReader reader;
         reader.OpenDB();
         taken = reader.IsGameNameTaken(gameName, currentPlayerRecord.playerID);
