@@ -29,11 +29,8 @@ protected:
         folder_.reset();
     }
 
-    // Closes the stores and reloads everything that caches stored values.
-    void ResetStores() {
-        TestFolder::CloseStores();
-        ReloadStoredHolders();
-    }
+    // Closes the stores; the next app's holders read them anew.
+    void ResetStores() { TestFolder::CloseStores(); }
 
     void StartApp() {
         app = StartHeadlessApp(*folder_, 7);

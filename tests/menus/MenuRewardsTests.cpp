@@ -7,6 +7,7 @@
 
 #include "menus/MenuTestSupport.h"
 #include "persistence/LocalDateTime.h"
+#include "rewards/GemsManager.h"
 #include "rewards/RewardClock.h"
 #include "rewards/ThemeCatalogue.h"
 #ifdef CHESS_WITH_TABLE

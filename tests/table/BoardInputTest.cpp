@@ -1,5 +1,7 @@
 // Taps on the game screen: moving, castling, promotion, refused taps.
 #include "TableTestSupport.h"
+#include "persistence/CoordinatesManager.h"
+#include "persistence/LegalMovesManager.h"
 
 namespace chess::testing {
 namespace {

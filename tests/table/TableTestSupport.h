@@ -45,7 +45,6 @@ class TableTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_.emplace("table");
-        ReloadStoredHolders();
         log_.emplace();
 
         app = StartHeadlessApp(*folder_, 11);
