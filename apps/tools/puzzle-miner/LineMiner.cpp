@@ -61,13 +61,13 @@ int EstimateRating(UciAnalyser& engine, const std::vector<std::string>& solverFe
     return 2400;
 }
 
-std::string PhaseOf(const Position& p, int ply) {
+}  // namespace
+
+std::string PhaseOf(const std::string& fen, int ply) {
     if (ply < 24) return "opening";
-    if (PieceMaterial(p) <= 13) return "endgame";
+    if (PieceMaterial(FromFen(fen)) <= 13) return "endgame";
     return "middlegame";
 }
-
-}  // namespace
 
 MinedPuzzle SpreadEntry(const std::vector<std::string>& moves,
                         const std::vector<std::string>& themes) {
@@ -193,7 +193,7 @@ std::optional<MinedPuzzle> MineLine(UciAnalyser& engine, const Budgets& budgets,
     p.fen = c.fenBefore;
     p.moves = moves;
     p.mate = mateLine;
-    p.phase = PhaseOf(start, c.ply);
+    p.phase = PhaseOf(c.fenBefore, c.ply);
     p.rating = EstimateRating(engine, solverFens, solverMoves);
     if (mateLine) {
         p.themes.push_back("mate");

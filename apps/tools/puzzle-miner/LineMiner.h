@@ -46,6 +46,8 @@ struct Candidate {
 
 // Cheap test on the self-play analysis: could the opponent's move have set a puzzle?
 bool LooksLikePuzzle(const chess::Position& beforeMove, const Candidate& candidate);
+// "opening", "middlegame" or "endgame": where in a game the position at this ply stands.
+std::string PhaseOf(const std::string& fen, int ply);
 // Deep test: builds the line, checks every solver move is the only good one, confirms it at a
 // longer budget and rates it. Nothing when the candidate does not hold.
 std::optional<MinedPuzzle> MineLine(UciAnalyser& engine, const Budgets& budgets,

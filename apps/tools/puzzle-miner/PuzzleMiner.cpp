@@ -4,6 +4,7 @@
 //   puzzle-miner --seed 1 --count 500 --out data/Puzzles/Batch1.json [--engine path]
 //                [--stop-after N] [--append]
 //   puzzle-miner --confirm data/Puzzles/Batch1.json [--from N] [--first N] [--movetime 1000]
+//   puzzle-miner --out data/Puzzles/Batch1.json --count 500 --merge a.json [--merge b.json ...]
 //
 // The second form reports the share of a batch's puzzles whose every solver move the engine at
 // full strength plays when it searches each position for the given time.
@@ -13,7 +14,9 @@
 // a run stopped early leaves the puzzles mined so far. The spread over phases and kinds is
 // planned for --count; --stop-after ends the same run after its first N puzzles. --append keeps
 // the puzzles already in --out and goes on from them with the seed given (the spread counts
-// them, and --count is the total).
+// them, and --count is the total). --merge adds to --out the puzzles of other runs' files, in the
+// order given, that it does not hold yet and that fit the spread, up to --count: runs with
+// different seeds appended to copies of one batch can mine side by side.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,7 +27,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "LineMiner.h"
 #include "PuzzleRules.h"
@@ -42,6 +47,7 @@ struct Options {
     std::string out = "puzzles.json";
     std::string engine;
     std::string confirm;
+    std::vector<std::string> merge;
     int stopAfter = 0;  // 0: at count
     bool append = false;
     int from = 0;   // puzzles skipped before the check
@@ -69,6 +75,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.engine = v;
         else if (a == "--confirm")
             o.confirm = v;
+        else if (a == "--merge")
+            o.merge.push_back(v);
         else if (a == "--stop-after")
             o.stopAfter = std::stoi(v);
         else if (a == "--from")
@@ -98,6 +106,54 @@ void WriteBatch(const std::string& path, const nlohmann::json& puzzles) {
     if (error) std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), error.message().c_str());
 }
 
+// The "puzzles" array of a batch file, or null when the file holds none.
+nlohmann::json ReadPuzzles(const std::string& path) {
+    std::ifstream in(path);
+    const nlohmann::json batch = nlohmann::json::parse(in, nullptr, false);
+    if (batch.is_discarded() || !batch.contains("puzzles") || !batch["puzzles"].is_array())
+        return nullptr;
+    return batch["puzzles"];
+}
+
+miner::MinedPuzzle SpreadEntryOf(const nlohmann::json& puzzle) {
+    return miner::SpreadEntry(puzzle.value("moves", std::vector<std::string>{}),
+                              puzzle.value("themes", std::vector<std::string>{}));
+}
+
+int Merge(const Options& o) {
+    nlohmann::json puzzles = ReadPuzzles(o.out);
+    if (puzzles.is_null()) {
+        std::fprintf(stderr, "nothing to merge into in %s\n", o.out.c_str());
+        return 1;
+    }
+    miner::Spread spread{o.count, {}, 0, 0};
+    std::set<std::string> ids;
+    for (const auto& p : puzzles) {
+        spread.Add(SpreadEntryOf(p));
+        ids.insert(p.value("puzzleid", ""));
+    }
+    const size_t before = puzzles.size();
+    for (const std::string& file : o.merge) {
+        const nlohmann::json more = ReadPuzzles(file);
+        if (more.is_null()) {
+            std::fprintf(stderr, "no puzzles in %s\n", file.c_str());
+            return 1;
+        }
+        for (const auto& p : more) {
+            if (int(puzzles.size()) >= o.count) break;
+            const miner::MinedPuzzle entry = SpreadEntryOf(p);
+            if (ids.count(p.value("puzzleid", "")) || !spread.Accepts(entry)) continue;
+            spread.Add(entry);
+            ids.insert(p.value("puzzleid", ""));
+            puzzles.push_back(p);
+        }
+    }
+    WriteBatch(o.out, puzzles);
+    std::fprintf(stderr, "%zu puzzles merged, %zu in %s\n", puzzles.size() - before, puzzles.size(),
+                 o.out.c_str());
+    return 0;
+}
+
 int Confirm(miner::UciAnalyser& engine, const Options& o) {
     auto lines = miner::ReadBatchFile(o.confirm);
     if (lines.empty()) {
@@ -124,9 +180,11 @@ int main(int argc, char** argv) {
     Options o;
     if (!ParseArgs(argc, argv, o)) {
         std::fprintf(stderr,
-                     "usage: puzzle-miner [--seed N] [--count N] [--out file] [--engine path]\n");
+                     "usage: puzzle-miner [--seed N] [--count N] [--out file] [--engine path] "
+                     "[--stop-after N] [--append] | --confirm file | --merge file\n");
         return 2;
     }
+    if (!o.merge.empty()) return Merge(o);
     if (o.engine.empty())
         o.engine = (std::filesystem::path(argv[0]).parent_path() / "android-ai-uci").string();
     miner::UciAnalyser engine;
@@ -139,16 +197,12 @@ int main(int argc, char** argv) {
     nlohmann::json puzzles = nlohmann::json::array();
     std::vector<miner::MinedPuzzle> already;
     if (o.append) {
-        std::ifstream in(o.out);
-        const nlohmann::json old = nlohmann::json::parse(in, nullptr, false);
-        if (old.is_discarded() || !old.contains("puzzles")) {
+        puzzles = ReadPuzzles(o.out);
+        if (puzzles.is_null()) {
             std::fprintf(stderr, "nothing to append to in %s\n", o.out.c_str());
             return 1;
         }
-        puzzles = old["puzzles"];
-        for (const auto& p : puzzles)
-            already.push_back(miner::SpreadEntry(p.value("moves", std::vector<std::string>{}),
-                                                 p.value("themes", std::vector<std::string>{})));
+        for (const auto& p : puzzles) already.push_back(SpreadEntryOf(p));
     }
     const size_t before = puzzles.size();
     const auto started = std::chrono::steady_clock::now();
