@@ -9,7 +9,8 @@
 # REFERENCE_ENGINE: a UCI engine with the standard UCI_LimitStrength and UCI_Elo options.
 # GAMES (default 100) per pair of neighbouring levels, REFERENCE_GAMES (default 60) per native
 # level against the reference. Environment: CONCURRENCY (default 1), REFERENCE_MOVETIME (ms, 100),
-# MEDIUM_ELO, HARD_ELO, MASTER_ELO (the reference's settings, default 1350, 1800, 2200), RESULTS
+# MEDIUM_ELO, HARD_ELO, MASTER_ELO (the reference's settings, default 1350, 1800, 2200; a list such
+# as "1800 2000" plays the level at each, and the estimates are combined), RESULTS
 # (default build/level-measurement): each match's result and games are kept there, and a match
 # whose result is there is not played again, so a measurement can be resumed or one match redone
 # by deleting its files.
@@ -77,20 +78,26 @@ for level in 0 1 2 3; do
 done
 declare -A against
 for level in 2 3 4; do
-  echo "== ${names[$level]} against the reference at ${ratings[$level]} ($referenceGames games)" >&2
-  against[$level]=$(match "reference$level-${ratings[$level]}-$referenceGames" --engine1 "$out/level$level" --name1 "${names[$level]}" \
-    --engine2 "$reference" --name2 "reference ${ratings[$level]}" --option2 UCI_LimitStrength=true \
-    --option2 "UCI_Elo=${ratings[$level]}" --movetime "$movetime" --games "$referenceGames")
-  echo "   ${against[$level]}" >&2
+  for rating in ${ratings[$level]}; do
+    echo "== ${names[$level]} against the reference at $rating ($referenceGames games)" >&2
+    against[$level,$rating]=$(match "reference$level-$rating-$referenceGames" --engine1 "$out/level$level" --name1 "${names[$level]}" \
+      --engine2 "$reference" --name2 "reference $rating" --option2 UCI_LimitStrength=true \
+      --option2 "UCI_Elo=$rating" --movetime "$movetime" --games "$referenceGames")
+    echo "   ${against[$level,$rating]}" >&2
+  done
 done
 
-# Native levels: the reference's rating plus the measured difference. Own levels: Medium's
-# estimate minus the ladder's differences, their margins added in quadrature.
+# Native levels: the reference's rating plus the measured difference; over several ratings the
+# estimates weighted by the inverse square of their margins. Own levels: Medium's estimate minus
+# the ladder's differences, their margins added in quadrature.
 declare -A estimate margin
 for level in 2 3 4; do
-  read -r elo m _ <<<"${against[$level]}"
-  estimate[$level]=$((ratings[level] + elo))
-  margin[$level]=$m
+  read -r estimate[$level] margin[$level] < <(
+    for rating in ${ratings[$level]}; do
+      read -r elo m _ <<<"${against[$level,$rating]}"
+      echo "$((rating + elo)) $m"
+    done | awk '{ w = 1 / ($2 * $2); sum += w * $1; weights += w }
+                END { printf "%.0f %.0f\n", sum / weights, 1 / sqrt(weights) }')
 done
 for level in 1 0; do
   read -r elo m _ <<<"${ladder[$level]}"
@@ -100,7 +107,7 @@ done
 
 {
   echo "# Written by scripts/measure-levels.sh on $(date -u +%Y-%m-%d): $games games per neighbouring pair,"
-  echo "# $referenceGames per native level against the reference; estimate and 95 % margin in Elo."
+  echo "# $referenceGames per native level and reference rating; estimate and 95 % margin in Elo."
   echo "code,estimate,margin"
   for level in 0 1 2 3 4; do echo "$level,${estimate[$level]},${margin[$level]}"; done
 } >data/LevelEstimates.csv
@@ -113,8 +120,10 @@ for level in 0 1 2 3; do
   echo "| ${names[$level]} vs ${names[$((level + 1))]} | $games | +$w =$d -$l | $elo ± $m |"
 done
 for level in 2 3 4; do
-  read -r elo m w d l <<<"${against[$level]}"
-  echo "| ${names[$level]} vs reference at ${ratings[$level]} | $referenceGames | +$w =$d -$l | $elo ± $m |"
+  for rating in ${ratings[$level]}; do
+    read -r elo m w d l <<<"${against[$level,$rating]}"
+    echo "| ${names[$level]} vs reference at $rating | $referenceGames | +$w =$d -$l | $elo ± $m |"
+  done
 done
 echo
 echo "| level | estimate |"
