@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <map>
 #include <random>
-#include <string>
-#include <vector>
 
 #include "rules/Move.h"
 #include "rules/MoveGenerator.h"
@@ -51,30 +49,17 @@ void MineSelfPlay(UciAnalyser& engine, const Budgets& budgets, std::uint64_t see
             else
                 pos.MakeMove(legal[rng() % legal.size()]);
         }
-        // Once a phase is full, each game aims at one phase that still has room and makes its
-        // mistakes there only, so that it lives long enough to reach it.
-        std::vector<std::string> open;
-        for (const char* phase : {"opening", "middlegame", "endgame"})
-            if (spread.PhaseHasRoom(phase)) open.push_back(phase);
-        const std::string target =
-            open.size() == 3 || open.empty() ? "" : open[size_t(stats.games) % open.size()];
         int foundInGame = 0, lastFoundPly = -100, lopsided = 0;
         Candidate previous;
         bool havePrevious = false;
         chess::Position previousPos;
         for (int ply = randomPlies; ply < 180 && !over; ++ply) {
-            // A game aimed at the opening has nothing more to give once its last candidate
-            // there was looked at.
-            if (target == "opening" && ply > 24) break;
             if (gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1)).empty()) break;
             if (pos.gameState != chess::Position::GameState::OnGoing) break;
             const std::string fen = pos.GetFEN();
             const auto scan = engine.AnalyseNodes(fen, 3, budgets.scan);
             if (scan.empty()) break;
-            // A phase the batch has enough of is not worth the deep look, nor a mistake that
-            // could end the game before it reaches a phase that still has room.
-            const std::string phase = PhaseOf(fen, ply);
-            const bool wanted = target.empty() ? spread.PhaseHasRoom(phase) : phase == target;
+            // A phase the batch has enough of is not worth the deep look.
             if (havePrevious && foundInGame < 3 && ply - lastFoundPly > 6 &&
                 spread.PhaseHasRoom(PhaseOf(previous.fenBefore, previous.ply))) {
                 previous.after = scan;
@@ -98,13 +83,12 @@ void MineSelfPlay(UciAnalyser& engine, const Budgets& budgets, std::uint64_t see
             // the choice of a very shallow search, whose oversights set most puzzles, and
             // rarely any legal move.
             const int r = int(rng() % 100);
-            std::string played = scan[std::min<size_t>(!wanted  ? 0
-                                                       : r < 55 ? 0
+            std::string played = scan[std::min<size_t>(r < 55   ? 0
                                                        : r < 68 ? 1
                                                                 : 2,
                                                        scan.size() - 1)]
                                      .move;
-            const bool balanced = wanted && scan[0].mate == 0 && std::abs(scan[0].cp) <= 300;
+            const bool balanced = scan[0].mate == 0 && std::abs(scan[0].cp) <= 300;
             if (balanced && r >= 75 && r < 97) {
                 const auto shallow = engine.AnalyseDepth(fen, 1, 1 + int(rng() % 3));
                 if (!shallow.empty()) played = shallow[0].move;
