@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "persistence/SaveManager.h"
 #include "persistence/StoredKeys.h"
@@ -55,6 +56,40 @@ TEST(PuzzleProgressTest, TheRefreshComesFiftyBeforeTheEndOfAShortBatchAndAt450Of
     EXPECT_EQ(PuzzleProgress::RefreshAt(30), 0);
     EXPECT_EQ(PuzzleProgress::LastIndex(500), 498);
     EXPECT_EQ(PuzzleProgress::LastIndex(1), 0);
+}
+
+// A refreshed batch that cannot be written (a full disk, say) leaves the refresh marker unwritten,
+// so the menu asks for the refresh again; once the write works the marker follows it.
+TEST(PuzzleProgressTest, TheRefreshMarkerIsWrittenOnlyAfterItsBatchIsStored) {
+    testing::TestFolder folder("puzzle-progress");
+    SettingsStore& store = GetSettingsStore();
+    ASSERT_TRUE(store.SetString(StoredKeys::PUZZLE_ARR1, MakeBatch(500, "a")));
+    ASSERT_TRUE(store.SetString(StoredKeys::PUZZLE_ARR2, MakeBatch(500, "b")));
+    SaveManager::COUNTER_PUZZLE(PuzzleProgress::FULL_REFRESH_AT);
+    ASSERT_TRUE(PuzzleProgress::NeedsDownload());
+
+    // Every write of a batch fails; other keys are written as usual.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.Path() / "settings.db").string().c_str(), &other), SQLITE_OK);
+    for (const char* when : {"INSERT", "UPDATE"}) {
+        const std::string trigger = std::string("CREATE TRIGGER no_batch_") + when + " BEFORE " +
+                                    when +
+                                    " ON settings WHEN NEW.key LIKE 'game_puzzle_arr%' "
+                                    "BEGIN SELECT RAISE(ABORT, 'disk full'); END;";
+        ASSERT_EQ(sqlite3_exec(other, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(other);
+    }
+    EXPECT_FALSE(PuzzleProgress::StoreDownloaded(MakeBatch(500, "c")));
+    EXPECT_FALSE(store.HasKey(StoredKeys::LOAD_NEW_PUZZLES));
+    EXPECT_TRUE(PuzzleProgress::NeedsDownload());
+
+    ASSERT_EQ(sqlite3_exec(other, "DROP TRIGGER no_batch_INSERT; DROP TRIGGER no_batch_UPDATE;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(PuzzleProgress::StoreDownloaded(MakeBatch(500, "c")));
+    EXPECT_TRUE(store.HasKey(StoredKeys::LOAD_NEW_PUZZLES));
+    EXPECT_FALSE(PuzzleProgress::NeedsDownload());
 }
 
 }  // namespace
