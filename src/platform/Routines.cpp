@@ -64,60 +64,60 @@ RoutineId Routines::Start(const Node& owner, Routine routine) {
     return Add(&owner, owner.AliveToken(), true, std::move(entry));
 }
 
-RoutineId Routines::After(const void* owner, float seconds, TimeKind clock,
-                          std::function<void()> action) {
+std::unique_ptr<Routines::Entry> Routines::AfterEntry(float seconds, TimeKind clock,
+                                                      std::function<void()> action) {
     auto entry = std::make_unique<Entry>();
     entry->kind = Entry::Kind::After;
     entry->clock = clock;
     entry->remaining = seconds;
     entry->once = std::move(action);
-    return Add(owner, {}, false, std::move(entry));
+    return entry;
+}
+
+std::unique_ptr<Routines::Entry> Routines::EveryEntry(float interval, TimeKind clock,
+                                                      std::function<bool()> action) {
+    auto entry = std::make_unique<Entry>();
+    entry->kind = Entry::Kind::Every;
+    entry->clock = clock;
+    entry->interval = interval;
+    entry->remaining = interval;
+    entry->repeat = std::move(action);
+    return entry;
+}
+
+std::unique_ptr<Routines::Entry> Routines::FrameEntry(std::function<bool(float, float)> action) {
+    auto entry = std::make_unique<Entry>();
+    entry->kind = Entry::Kind::Frame;
+    entry->frame = std::move(action);
+    return entry;
+}
+
+RoutineId Routines::After(const void* owner, float seconds, TimeKind clock,
+                          std::function<void()> action) {
+    return Add(owner, {}, false, AfterEntry(seconds, clock, std::move(action)));
 }
 
 RoutineId Routines::After(const Node& owner, float seconds, TimeKind clock,
                           std::function<void()> action) {
-    auto entry = std::make_unique<Entry>();
-    entry->kind = Entry::Kind::After;
-    entry->clock = clock;
-    entry->remaining = seconds;
-    entry->once = std::move(action);
-    return Add(&owner, owner.AliveToken(), true, std::move(entry));
+    return Add(&owner, owner.AliveToken(), true, AfterEntry(seconds, clock, std::move(action)));
 }
 
 RoutineId Routines::Every(const void* owner, float interval, TimeKind clock,
                           std::function<bool()> action) {
-    auto entry = std::make_unique<Entry>();
-    entry->kind = Entry::Kind::Every;
-    entry->clock = clock;
-    entry->interval = interval;
-    entry->remaining = interval;
-    entry->repeat = std::move(action);
-    return Add(owner, {}, false, std::move(entry));
+    return Add(owner, {}, false, EveryEntry(interval, clock, std::move(action)));
 }
 
 RoutineId Routines::Every(const Node& owner, float interval, TimeKind clock,
                           std::function<bool()> action) {
-    auto entry = std::make_unique<Entry>();
-    entry->kind = Entry::Kind::Every;
-    entry->clock = clock;
-    entry->interval = interval;
-    entry->remaining = interval;
-    entry->repeat = std::move(action);
-    return Add(&owner, owner.AliveToken(), true, std::move(entry));
+    return Add(&owner, owner.AliveToken(), true, EveryEntry(interval, clock, std::move(action)));
 }
 
 RoutineId Routines::EveryFrame(const void* owner, std::function<bool(float, float)> action) {
-    auto entry = std::make_unique<Entry>();
-    entry->kind = Entry::Kind::Frame;
-    entry->frame = std::move(action);
-    return Add(owner, {}, false, std::move(entry));
+    return Add(owner, {}, false, FrameEntry(std::move(action)));
 }
 
 RoutineId Routines::EveryFrame(const Node& owner, std::function<bool(float, float)> action) {
-    auto entry = std::make_unique<Entry>();
-    entry->kind = Entry::Kind::Frame;
-    entry->frame = std::move(action);
-    return Add(&owner, owner.AliveToken(), true, std::move(entry));
+    return Add(&owner, owner.AliveToken(), true, FrameEntry(std::move(action)));
 }
 
 void Routines::Stop(RoutineId id) {

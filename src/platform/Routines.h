@@ -144,6 +144,11 @@ public:
 
 private:
     struct Entry;
+    static std::unique_ptr<Entry> AfterEntry(float seconds, TimeKind clock,
+                                             std::function<void()> action);
+    static std::unique_ptr<Entry> EveryEntry(float interval, TimeKind clock,
+                                             std::function<bool()> action);
+    static std::unique_ptr<Entry> FrameEntry(std::function<bool(float, float)> action);
     RoutineId Add(const void* owner, std::weak_ptr<void> token, bool hasToken,
                   std::unique_ptr<Entry> entry);
     std::vector<std::unique_ptr<Entry>> entries_;
