@@ -269,16 +269,8 @@ TEST_F(GameFlowTest, AFallenFlagWithMatingMaterialLosesOnTime) {
         SCOPED_TRACE(c.result);
         AddSavedGame("Guest-2");
         const size_t archived = Archive().size();
-        ChessGameData& data = Data();
-        data = ChessGameData{};
-        data.loadGame = true;
-        data.newGame = true;
-        data.isHumanWhite = true;
-        data.isHumanVsHuman = true;
-        data.AiStrength = std::string(FRIEND_GAME_STRENGTH);
-        data.initialTime = 2;
-        data.gameTitle = "Guest-2";
-        OpenGameScene();
+        Data() = ChessGameData{};
+        StartShortFriendGame(2);
         EXPECT_EQ(Read("lowerTimeDisplay"), "0:02");
         if (c.firstMove != nullptr) PlayMove(c.firstMove);
         ASSERT_TRUE(WaitForResult());
@@ -499,15 +491,7 @@ TEST_F(GameFlowTest, OnceTheGameHasEndedSaveIsRefusedAndBackLeavesAtOnce) {
 }
 
 TEST_F(GameFlowTest, AGameThatEndsWhileTheLeavePopupIsOpenIsNotSaved) {
-    ChessGameData& data = Data();
-    data.loadGame = true;
-    data.newGame = true;
-    data.isHumanWhite = true;
-    data.isHumanVsHuman = true;
-    data.AiStrength = std::string(FRIEND_GAME_STRENGTH);
-    data.initialTime = 2;
-    data.gameTitle = "Guest-2";
-    OpenGameScene();
+    StartShortFriendGame(2);
     Tap("btnBack");
     bot->Advance(0.3f);
     ASSERT_TRUE(bot->IsInteractable("save_exit_popup/btnSaveAndExit"));

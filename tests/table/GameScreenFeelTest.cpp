@@ -274,16 +274,7 @@ TEST_F(GameScreenFeelTest, TheComputerShowsItIsThinkingAndTheNativeEnginesFigure
 }
 
 TEST_F(GameScreenFeelTest, TheRunningClockIsFramedAndALostOnTimeClockStaysReadable) {
-    // A friend game with two seconds each.
-    ChessGameData& data = Data();
-    data.loadGame = true;
-    data.newGame = true;
-    data.isHumanWhite = true;
-    data.isHumanVsHuman = true;
-    data.AiStrength = std::string(FRIEND_GAME_STRENGTH);
-    data.initialTime = 2;
-    data.gameTitle = "Guest-2";
-    OpenGameScene();
+    StartShortFriendGame(2);
     PlayMove("e2e4");
     EXPECT_GT(Box("upperTimeDisplayImage")->borderWidth, 0.0f) << "black's clock runs";
     EXPECT_EQ(Box("upperTimeDisplayImage")->borderColor, platform::palette::ACCENT);

@@ -75,17 +75,28 @@ protected:
     // Fills the carried data for a new game and opens the game screen.
     void StartGame(const std::string& strength, bool humanWhite, bool friendGame = false,
                    int minutes = 30, int increment = 0) {
+        FillNewGame(strength, humanWhite, friendGame, minutes * 60, increment);
+        OpenGameScene();
+    }
+
+    // A friend game, White below, with only `seconds` on each clock: one to lose on time.
+    void StartShortFriendGame(int seconds) {
+        FillNewGame("", true, true, seconds, 0);
+        OpenGameScene();
+    }
+
+    void FillNewGame(const std::string& strength, bool humanWhite, bool friendGame, int seconds,
+                     int increment) {
         ChessGameData& data = Data();
         data.loadGame = true;
         data.newGame = true;
         data.AiStrength = friendGame ? std::string(FRIEND_GAME_STRENGTH) : strength;
         data.isHumanWhite = humanWhite;
         data.isHumanVsHuman = friendGame;
-        data.initialTime = minutes * 60;
+        data.initialTime = seconds;
         data.timeIncrement = increment;
         data.gameTitle = std::string("Guest") + (friendGame ? "-2" : "-1");
         data.startDate = "2026-01-01 10:00:00";
-        OpenGameScene();
     }
 
     // Opens the screen on a game resumed after the given moves (coordinate texts).
