@@ -61,6 +61,7 @@ public:
             board.movePuzzles = puzzle->moves;
             board.rating = puzzle->rating;
         }
+        if (puzzle) table_->gameUI->blackMovesFirst = FEN(puzzle->fen).GetSideToMove() == 0;
         table_->Start();
         if (!puzzle) {
             table_->gameUI->SetGameTitle("Puzzles");

@@ -122,6 +122,19 @@ void GameUI::RefreshLog() {
 }
 
 void GameUI::LogMove(int turnNumber, const std::string& move, float time) {
+    if (blackMovesFirst) {
+        if (rows_.empty() && (movesViewer == nullptr || movesViewer->Entries().empty())) {
+            if (scrollRect != nullptr) {
+                currentItem = NewRow();
+                currentItem->SetTrunNumber(turnNumber);
+                currentItem->SetMove(true, "...");
+            }
+            if (movesViewer != nullptr) movesViewer->UpdateMove(turnNumber, "...", true);
+        } else if (scrollRect != nullptr && currentItem == nullptr) {
+            // The rows count from Black's move, so a White move opens the next one.
+            ++turnNumber;
+        }
+    }
     if (scrollRect != nullptr) {
         if (currentItem == nullptr) {
             currentItem = NewRow();

@@ -84,6 +84,9 @@ public:
     bool gameDisplayActive = true;
     // Off on a table that plays no turns (a replay): its stored result is not a game ending.
     bool watchesGameEnd = true;
+    // A line that starts with Black's move (a puzzle): its first row has "..." in White's place,
+    // so every move stands in its own colour's column.
+    bool blackMovesFirst = false;
     platform::ScrollView* scrollRect = nullptr;
     TurnReportDisplay* currentItem = nullptr;
     std::vector<TurnReportDisplay*> items;

@@ -180,6 +180,27 @@ TEST_F(GamePuzzlesTest, AWrongMoveThatMatesIsTakenBackAndPaysNothing) {
     EXPECT_EQ(Gems(), gems + 10);
 }
 
+TEST_F(GamePuzzlesTest, ALineStartingWithBlacksMoveLogsEachMoveInItsColoursColumn) {
+    Open({BACK_RANK});
+    WaitForReply();
+    for (const char* first : {"StripEntry1 White Text", "LogRow1 White"})
+        EXPECT_EQ(Read(first), "...") << first;
+    const std::string reply = Read("StripEntry1 Black Text");
+    EXPECT_NE(reply.find("b2c3"), std::string::npos) << reply;
+    EXPECT_EQ(Read("LogRow1 Black"), reply);
+
+    PlayMove("e1e8");  // wrong, and taken back
+    bot->Advance(1.0f);
+    EXPECT_EQ(bot->Find("StripEntry2 White Text"), nullptr);
+    EXPECT_EQ(bot->Find("LogRow2 White"), nullptr);
+    PlayMove("a1a8");
+    EXPECT_NE(Read("StripEntry2 White Text").find("a1a8"), std::string::npos);
+    EXPECT_EQ(Read("StripEntry2 Number"), "2.");
+    EXPECT_NE(Read("LogRow2 White").find("a1a8"), std::string::npos);
+    EXPECT_EQ(Read("LogRow2 Turn"), "2.");
+    bot->Screenshot(ArtifactPath("puzzle-black-first.png"));
+}
+
 TEST_F(GamePuzzlesTest, AnyPromotionPieceOnTheRightSquaresSolves) {
     Open({PROMOTION});
     WaitForReply();
