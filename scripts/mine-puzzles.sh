@@ -6,8 +6,9 @@
 #
 #   scripts/mine-puzzles.sh [OUT]     (default data/Puzzles/Batch1.json)
 #
-# Environment: JOBS, the runs of a round at a time (default: the number of cores). On one core
-# the whole batch takes about three hours, most of it the last round.
+# Environment: JOBS, the runs of a round at a time (default: the number of cores). The runs took
+# about five hours of one core in all (seeds 1 and 2 70 minutes, one after the other; each round
+# of thirteen about 110), so about an hour and a half with thirteen cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-data/Puzzles/Batch1.json}
