@@ -17,7 +17,7 @@ PuzzlePlay::PuzzlePlay(platform::App& app, GameTable& table) : app_(app), table_
     table_.input->puzzleMove = [this](int from, int to, bool animate) {
         MakeHumanMove(from, to, animate);
     };
-    table_.input->puzzleTurnMessage = [this] { ShowTurnMessage(); };
+    table_.input->puzzleTurnMessage = [this] { OnMoveShown(); };
 }
 
 PuzzlePlay::~PuzzlePlay() {
@@ -30,10 +30,16 @@ void PuzzlePlay::ShowTurnMessage() {
     const PuzzleText text =
         TurnMessage(table_.data.chessGameData.isHumanWhite, table_.board->whiteToMove);
     table_.gameUI->LogTurnPuzzle(text.turn, text.quest);
+}
+
+void PuzzlePlay::OnMoveShown() {
+    ShowTurnMessage();
     if (endsAfterReply_ && table_.board->whiteToMove == table_.data.chessGameData.isHumanWhite) {
         // Nothing is left to solve and nothing is paid, but the player moves on: an unchanged
         // batch position would show this puzzle for good.
         endsAfterReply_ = false;
+        const PuzzleText text = PlayedOutMessage();
+        table_.gameUI->LogTurnPuzzle(text.turn, text.quest);
         PuzzleProgress::Advance();
         table_.gameUI->SetEndGame();
         table_.input->EndGame();

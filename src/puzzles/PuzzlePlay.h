@@ -22,8 +22,11 @@ public:
 
     // A legal move of the player's own piece.
     void MakeHumanMove(int from, int to, bool animate);
-    // The turn message after a move shown or taken back.
+    // The turn message for the side to move.
     void ShowTurnMessage();
+    // After a move is shown or taken back: the turn message, and the end of a line whose last
+    // move, the opponent's reply, is now on the board.
+    void OnMoveShown();
 
 private:
     void Solved(int from, int to);

@@ -17,6 +17,10 @@ PuzzleText SolvedMessage() {
     return {"<sprite=1>Puzzle complete!", "You have received <color=yellow>10    <sprite=4>"};
 }
 
+PuzzleText PlayedOutMessage() {
+    return {"<sprite=1>Puzzle complete!", "This line ends on the reply: no gems this time."};
+}
+
 std::string PuzzleTitle(int rating) {
     return "Puzzles\n<color=#858585><size=80%>Rating • " + std::to_string(rating);
 }

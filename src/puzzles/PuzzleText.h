@@ -14,6 +14,8 @@ struct PuzzleText {
 PuzzleText TurnMessage(bool playerWhite, bool whiteToMove);
 PuzzleText WrongMoveMessage();
 PuzzleText SolvedMessage();
+// A line that ends on the opponent's reply: played through, but it pays nothing.
+PuzzleText PlayedOutMessage();
 // "Puzzles" with the rating on a grey, smaller second line.
 std::string PuzzleTitle(int rating);
 

@@ -266,7 +266,8 @@ void BoardInputManager::MakeMove(int from, int to, bool animate) {
         gameUI->LogMove((n + 1) / 2, text, time);
     }
     if (logPuzzleToDisplay && puzzleTurnMessage) puzzleTurnMessage();
-    if (gameUI != nullptr) gameUI->SetHintInteractable(true);
+    // A board closed by the move (a puzzle played through) offers no hint.
+    if (gameUI != nullptr && interactable) gameUI->SetHintInteractable(true);
     if (central.gameState != Position::GameState::OnGoing) EndGame();
     if (chessGameDataManager != nullptr) chessGameDataManager->chessGameData.saved = false;
 }

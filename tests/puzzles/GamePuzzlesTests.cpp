@@ -134,6 +134,10 @@ TEST_F(GamePuzzlesTest, ALineEndingWithAReplyPaysNothingButMovesOn) {
     EXPECT_EQ(PieceOn("g4"), "Pawn W");
     EXPECT_EQ(Gems(), gems);
     EXPECT_EQ(SaveManager::COUNTER_PUZZLE(), 1);
+    EXPECT_EQ(Turn(), PlayedOutMessage().turn);
+    EXPECT_EQ(Quest(), PlayedOutMessage().quest);
+    EXPECT_FALSE(bot->IsInteractable("btnHint"));
+    bot->Screenshot(ArtifactPath("puzzle-ends-with-reply.png"));
     ASSERT_TRUE(bot->IsInteractable("btnNextPuzzle"));
     Tap("btnNextPuzzle");
     bot->Advance(1.0f);
