@@ -66,6 +66,11 @@ bool LooksLikeKey(std::string_view key) {
     return true;
 }
 
+// A line break would let a setting write request headers of its own.
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
 }  // namespace
 
 AppConfig LoadAppConfig(const std::filesystem::path& file) {
@@ -78,7 +83,15 @@ AppConfig LoadAppConfig(const std::filesystem::path& file) {
     result.privacyPolicyUrl = Setting(config, "privacyPolicyUrl", "CHESS_PRIVACY_POLICY_URL", "");
     result.packageId =
         Setting(config, "packageId", "CHESS_PACKAGE_ID", AppConfig::DEFAULT_PACKAGE_ID);
-    if (result.puzzleKey.Empty()) {
+    if (HasLineBreak(result.puzzleHost) || HasLineBreak(result.puzzleEndpoint) ||
+        HasLineBreak(result.puzzleKey.Reveal())) {
+        DevLog(
+            "the puzzle service host, endpoint or key holds a line break; the puzzle service "
+            "configuration is refused and no puzzles are downloaded");
+        result.puzzleHost.clear();
+        result.puzzleEndpoint = "https:///?count=500";
+        result.puzzleKey = SecretText("");
+    } else if (result.puzzleKey.Empty()) {
         DevLog("no puzzle service key configured; puzzle downloads will fail");
     } else if (!LooksLikeKey(result.puzzleKey.Reveal())) {
         DevLog("the puzzle service key is not 50 lower-case letters and digits; using it anyway");

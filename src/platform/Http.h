@@ -19,9 +19,12 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 30000;
+    // What the answer may hold once decoded; a compressed answer can inflate far beyond its
+    // size on the wire, so a larger one ends the transfer as a failure.
+    size_t maxBodyBytes = 8 * 1024 * 1024;
 };
 
-// success: the transfer finished with a status below 400. Otherwise error names the transport
+// success: the transfer finished with a status below 300. Otherwise error names the transport
 // failure or the status ("HTTP 404"); status is 0 when no answer came.
 struct HttpResponse {
     bool success = false;
@@ -30,10 +33,12 @@ struct HttpResponse {
     std::string body;
 };
 
-// HTTP GET on worker threads (libcurl, TLS verification on). Every request has an owner, as
-// timed routines do: its completion runs on the main thread (posted to the main-thread queue)
-// unless the owner was stopped before, which also cancels the transfer. Destruction cancels the
-// transfers still running and waits.
+// HTTP GET on worker threads (libcurl, TLS verification on). Redirects are followed only to the
+// same scheme, host and port, so the request's headers (which may carry a secret) never reach
+// another server; a request whose address or headers hold a line break is refused unsent.
+// Every request has an owner, as timed routines do: its completion runs on the main thread
+// (posted to the main-thread queue) unless the owner was stopped before, which also cancels the
+// transfer. Destruction cancels the transfers still running and waits.
 class HttpClient {
 public:
     explicit HttpClient(MainThreadQueue& queue);

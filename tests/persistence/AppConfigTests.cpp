@@ -103,5 +103,26 @@ TEST_F(AppConfigTest, AFileOverOneMegabyteIsRefusedWithALogLine) {
                      "configuration"));
 }
 
+TEST_F(AppConfigTest, ALineBreakInTheHostOrKeyRefusesTheServiceSettings) {
+    const std::string cases[] = {
+        R"({"puzzleHost": "puzzles.test\r\nx-injected: 1", "puzzleKey": "KEY"})",
+        R"({"puzzleHost": "puzzles.test", "puzzleKey": "KEY\nx-injected: 1"})",
+        R"({"puzzleHost": "puzzles.test", "puzzleKey": "KEY\r"})",
+    };
+    for (std::string text : cases) {
+        text.replace(text.find("KEY"), 3, kKey);
+        LogCapture log;
+        const AppConfig config = LoadAppConfig(Write(text));
+        EXPECT_TRUE(config.puzzleKey.Empty()) << text;
+        EXPECT_EQ(config.puzzleHost, "") << text;
+        EXPECT_TRUE(
+            log.Contains("the puzzle service host, endpoint or key holds a line break; "
+                         "the puzzle service configuration is refused and no puzzles "
+                         "are downloaded"))
+            << text;
+        ExpectKeyNotLogged(log);
+    }
+}
+
 }  // namespace
 }  // namespace chess

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +19,41 @@
 
 namespace chess::platform::testing {
 namespace {
+
+// A gzip stream of the text, as a server sends a compressed answer.
+std::string Gzip(const std::string& text) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9,
+                           Z_DEFAULT_STRATEGY),
+              Z_OK);
+    std::string out(deflateBound(&stream, text.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// Serves on 127.0.0.1 at an ephemeral port until destroyed.
+struct LocalServer {
+    LocalServer() = default;
+    void Start() {
+        port = server.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port, 0);
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~LocalServer() {
+        server.stop();
+        if (thread.joinable()) thread.join();
+    }
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+};
 
 class HttpTest : public ::testing::Test {
 protected:
@@ -46,6 +82,14 @@ protected:
             for (size_t i = 0; i < body.size(); i += 1000)
                 body[i] = static_cast<char>('a' + (i / 1000) % 26);
             response.set_content(body, "application/octet-stream");
+        });
+        server_.Get("/gzip", [](const httplib::Request& request, httplib::Response& response) {
+            const size_t size = std::stoul(request.get_param_value("size"));
+            response.set_header("Content-Encoding", "gzip");
+            response.set_content(Gzip(std::string(size, '{')), "application/octet-stream");
+        });
+        server_.Get("/redirect", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_redirect(request.get_param_value("to"));
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
@@ -192,6 +236,90 @@ TEST_F(HttpTest, StoppingAnOwnerCancelsItsTransfersAndDropsTheirCompletions) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(delivered, (std::vector<std::string>{"other:not here", "again:not here"}));
+}
+
+// What an answer holds is counted after decoding: a small compressed answer that inflates past
+// the cap is a failed download, not an allocation of its inflated size.
+TEST_F(HttpTest, AnswerLargerThanTheCapAfterDecodingIsAFailure) {
+    const HttpResponse small = Fetch({Url("/gzip?size=100000"), {}});
+    ASSERT_TRUE(small.success) << small.error;
+    EXPECT_EQ(small.body, std::string(100000, '{'));
+
+    struct Case {
+        const char* name;
+        std::string path;
+        size_t cap;
+    };
+    const Case cases[] = {
+        {"compressed, 64 MB inflated", "/gzip?size=" + std::to_string(64 << 20), 8 << 20},
+        {"plain 6 MB over a 1 MB cap", "/large", 1 << 20},
+    };
+    for (const Case& c : cases) {
+        HttpRequest request{Url(c.path), {}};
+        request.maxBodyBytes = c.cap;
+        const HttpResponse response = Fetch(request);
+        EXPECT_FALSE(response.success) << c.name;
+        EXPECT_EQ(response.status, 200) << c.name;
+        EXPECT_NE(response.error.find("larger than"), std::string::npos)
+            << c.name << ": " << response.error;
+        EXPECT_TRUE(response.body.empty()) << c.name;
+    }
+}
+
+// The key header must never reach a server other than the one asked; a redirect on the same
+// server is followed with the headers.
+TEST_F(HttpTest, RedirectsAreFollowedOnlyOnTheSameServer) {
+    LocalServer other;
+    std::atomic<int> reached{0};
+    std::string keySeen;
+    other.server.Get("/.*", [&](const httplib::Request& request, httplib::Response& response) {
+        keySeen = request.get_header_value("x-rapidapi-key");
+        ++reached;
+        response.set_content("{}", "application/json");
+    });
+    other.Start();
+    const std::vector<std::pair<std::string, std::string>> headers = {
+        {"x-rapidapi-host", "puzzles.example"}, {"x-rapidapi-key", "secret-token"}};
+
+    const HttpResponse same = Fetch({Url("/redirect?to=/puzzles%3Fcount%3D7"), headers});
+    EXPECT_TRUE(same.success) << same.error;
+    EXPECT_EQ(same.body, "{\"puzzles\":[],\"count\":\"7\"}");
+
+    const std::string elsewhere[] = {
+        "http://127.0.0.1:" + std::to_string(other.port) + "/catch",  // another port
+        "http://localhost:" + std::to_string(other.port) + "/catch",  // another host name
+        "http://localhost:" + std::to_string(port_) + "/puzzles",     // same port, other name
+    };
+    for (const std::string& target : elsewhere) {
+        const HttpResponse response = Fetch({Url("/redirect?to=" + target), headers});
+        EXPECT_FALSE(response.success) << target;
+        EXPECT_EQ(response.status, 302) << target;
+        EXPECT_NE(response.error.find("another host"), std::string::npos) << response.error;
+    }
+    EXPECT_EQ(reached, 0) << "key seen there: " << keySeen;
+}
+
+TEST_F(HttpTest, LineBreakInTheAddressOrAHeaderRefusesTheRequestUnsent) {
+    std::atomic<int> reached{0};
+    server_.set_pre_routing_handler([&](const httplib::Request&, httplib::Response&) {
+        ++reached;
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    const HttpRequest cases[] = {
+        {Url("/puzzles"), {{"x-rapidapi-key", "secret\r\nx-injected: 1"}}},
+        {Url("/puzzles"), {{"x-rapidapi-host", "puzzles.example\n"}}},
+        {Url("/puzzles"), {{"x-injected\r\nx-rapidapi-key", "secret-token"}}},
+        {Url("/puzzles\r\nx-injected: 1"), {}},
+    };
+    for (const HttpRequest& request : cases) {
+        const HttpResponse response = Fetch(request);
+        EXPECT_FALSE(response.success);
+        EXPECT_EQ(response.status, 0);
+        EXPECT_NE(response.error.find("line break"), std::string::npos) << response.error;
+    }
+    EXPECT_EQ(reached, 0);
+    EXPECT_TRUE(Fetch({Url("/missing"), {}}).status == 404);  // the server was listening
+    EXPECT_EQ(reached, 1);
 }
 
 }  // namespace
