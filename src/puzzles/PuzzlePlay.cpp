@@ -5,6 +5,7 @@
 #include "puzzles/PuzzleText.h"
 #include "rewards/GemsManager.h"
 #include "rules/Move.h"
+#include "rules/Position.h"
 #include "table/Board.h"
 #include "table/BoardInputManager.h"
 #include "table/ChessEngineManager.h"
@@ -54,7 +55,14 @@ void PuzzlePlay::MakeHumanMove(int from, int to, bool animate) {
     const bool right =
         expected != 0 && Move::GetFrom(expected) == from && Move::GetTo(expected) == to;
     table_.engineManager->MakeMove(input.ConvertToMove(from, to));
+    // A mate wins the position whatever the line goes on with: it is never wrong.
+    const bool mates = table_.engineManager->chessEngine->centralPosition.gameState ==
+                       Position::GameState::Checkmate;
     input.MakeMove(from, to, animate);
+    if (mates) {
+        Solved(from, to);
+        return;
+    }
     if (!right) {
         const PuzzleText text = WrongMoveMessage();
         table_.gameUI->LogTurnPuzzle(text.turn, text.quest);

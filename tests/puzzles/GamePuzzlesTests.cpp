@@ -167,21 +167,35 @@ TEST_F(GamePuzzlesTest, AWrongMoveIsShownThenTakenBackHalfASecondLaterForFree) {
     EXPECT_EQ(Turn(), "<sprite=1>Puzzle complete!");
 }
 
-TEST_F(GamePuzzlesTest, AWrongMoveThatMatesIsTakenBackAndPaysNothing) {
-    Open({BACK_RANK});
-    WaitForReply();
-    const int gems = Gems();
-    PlayMove("e1e8");
-    EXPECT_EQ(Turn(), "<sprite=0> That's not the move!");
-    bot->Advance(3.0f);
-    EXPECT_FALSE(app->popups().IsShown(PopupIds::RESULT));
-    EXPECT_EQ(Gems(), gems);
-    EXPECT_EQ(ArchivedGames(), 0);
-    EXPECT_EQ(PieceOn("e1"), "Rook W");
-    // The board takes moves again.
-    PlayMove("a1a8");
-    EXPECT_EQ(Turn(), "<sprite=1>Puzzle complete!");
-    EXPECT_EQ(Gems(), gems + 10);
+TEST_F(GamePuzzlesTest, EveryMateSolvesThePuzzle) {
+    // The back-rank line mates with Ra8#, where Re8# mates too; the other line wins the queen
+    // with Qxe5+ where Qxf7# mates at once. A mate that is not the line's stays on the board
+    // and pays as the line's own.
+    const Puzzle queenOrMate = {"r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 3 3",
+                                {"g8f6", "h5e5", "d8e7", "e5e7"},
+                                1300};
+    const struct {
+        Puzzle puzzle;
+        const char* mate;
+    } cases[] = {{BACK_RANK, "a1a8"}, {BACK_RANK, "e1e8"}, {queenOrMate, "h5f7"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mate);
+        Open({c.puzzle, PROMOTION, FOOLS_MATE});
+        WaitForReply();
+        const int gems = Gems();
+        PlayMove(c.mate);
+        EXPECT_EQ(Turn(), "<sprite=1>Puzzle complete!");
+        EXPECT_EQ(Gems(), gems + 10);
+        EXPECT_EQ(SaveManager::COUNTER_PUZZLE(), 1);
+        EXPECT_TRUE(bot->IsInteractable("btnNextPuzzle"));
+        bot->Advance(3.0f);
+        EXPECT_NE(PieceOn(std::string(c.mate).substr(2)), "");
+        EXPECT_EQ(PieceOn(std::string(c.mate).substr(0, 2)), "");
+        EXPECT_EQ(Turn(), "<sprite=1>Puzzle complete!");
+        EXPECT_FALSE(app->popups().IsShown(PopupIds::RESULT));
+        EXPECT_EQ(Gems(), gems + 10);
+        EXPECT_EQ(ArchivedGames(), 0);
+    }
 }
 
 TEST_F(GamePuzzlesTest, ALineStartingWithBlacksMoveLogsEachMoveInItsColoursColumn) {
@@ -193,7 +207,7 @@ TEST_F(GamePuzzlesTest, ALineStartingWithBlacksMoveLogsEachMoveInItsColoursColum
     EXPECT_NE(reply.find("b2c3"), std::string::npos) << reply;
     EXPECT_EQ(Read("LogRow1 Black"), reply);
 
-    PlayMove("e1e8");  // wrong, and taken back
+    PlayMove("a1a7");  // wrong, and taken back
     bot->Advance(1.0f);
     EXPECT_EQ(bot->Find("StripEntry2 White Text"), nullptr);
     EXPECT_EQ(bot->Find("LogRow2 White"), nullptr);
