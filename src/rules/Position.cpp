@@ -4,6 +4,7 @@
 
 #include "rules/DevLog.h"
 #include "rules/Move.h"
+#include "rules/PrecomputedMoveData.h"
 #include "rules/SliderAttacks.h"
 #include "rules/ZobristHashing.h"
 
@@ -149,12 +150,68 @@ std::string Position::GetFEN() const {
 // capture are compared (at most halfmoveClock of them). Keys carry no side-to-move term, so only
 // every second earlier key (the same side to move as the new one) may count. Called before the
 // new key is pushed: the last entry is the position the move was made from.
+//
+// The rules count two positions as the same unless an en-passant capture is possible in one of
+// them, while the key carries the en-passant file after every double push (stored keys, the
+// opening book's among them, rely on that). Only the oldest position of the window can carry a
+// file: it is the one right after the pawn move (or the position set up). So it counts as well
+// when it differs from the new key by nothing but a file no legal capture can use.
 bool Position::IsRepetition(std::uint64_t key) const {
     const std::size_t size = boardStateHistory.size();
     const std::size_t window = std::min<std::size_t>(halfmoveClock, size);
     int seen = 0;
     for (std::size_t back = 2; back <= window; back += 2) {
         if (boardStateHistory[size - back] == key && ++seen >= 2) return true;
+    }
+    return seen == 1 && window >= 2 && window % 2 == 0 &&
+           DiffersOnlyByUnusableEnPassant(size - window, key);
+}
+
+// Called from MakeMove before the new key is pushed and before the side to move changes: the
+// side about to move is the one whose capture the earlier position's file allowed.
+bool Position::DiffersOnlyByUnusableEnPassant(std::size_t index, std::uint64_t key) const {
+    // historicMoveData[i] holds the state of the position the i-th recorded move left from; the
+    // two stacks differ in length only after a set-up that kept the moves.
+    const std::ptrdiff_t record = static_cast<std::ptrdiff_t>(index + historicMoveData.size()) -
+                                  static_cast<std::ptrdiff_t>(boardStateHistory.size());
+    if (record < 0) return false;
+    const std::uint8_t file = HistoricMove::GetEnPassantTargetFile(historicMoveData[record]);
+    if (file >= 8) return false;
+    const std::uint64_t withoutFile = boardStateHistory[index] ^
+                                      ZobristHashing::enPassantTargetFile[file] ^
+                                      ZobristHashing::enPassantTargetFile[8];
+    // Same key but for the file: the earlier placement is the present one.
+    return withoutFile == key && !CanCaptureEnPassant(file, sideToMove);
+}
+
+// Whether a pawn of `color` (colour index) could legally take en passant on `file` here: a pawn
+// beside the double-pushed one, and its own king not left attacked once both pawns are gone.
+bool Position::CanCaptureEnPassant(int file, int color) const {
+    const int target = file + (color == White ? 40 : 16);
+    const int captured = file + (color == White ? 32 : 24);
+    const auto& p = bitboard.pieces;
+    const int us = color * 7;
+    const int them = (color ^ 1) * 7;
+    if ((p[them + 0] & (1ULL << captured)) == 0) return false;
+    const auto& reverse = color == White ? PrecomputedMoveData::pawnAttacksBlack
+                                         : PrecomputedMoveData::pawnAttacksWhite;
+    std::uint64_t capturers = p[us + 0] & reverse[target];
+    const std::uint64_t kingSet = p[us + 5];
+    if (capturers == 0 || kingSet == 0) return false;
+    const int king = BitOps::BitScanForward(kingSet);
+    const auto& ownPawnAttacks = color == White ? PrecomputedMoveData::pawnAttacksWhite
+                                                : PrecomputedMoveData::pawnAttacksBlack;
+    // A knight's check, or a pawn's other than the captured one, stays whatever the capture.
+    if (PrecomputedMoveData::knightAttacks[king] & p[them + 1]) return false;
+    if (ownPawnAttacks[king] & p[them + 0] & ~(1ULL << captured)) return false;
+    const std::uint64_t all = p[6] | p[13];
+    while (capturers != 0) {
+        const int from = BitOps::BitScanForward(capturers);
+        capturers &= capturers - 1;
+        const std::uint64_t occupied = all ^ (1ULL << from) ^ (1ULL << captured) ^ (1ULL << target);
+        if (SliderAttacks::Rook(king, occupied) & (p[them + 3] | p[them + 4])) continue;
+        if (SliderAttacks::Bishop(king, occupied) & (p[them + 2] | p[them + 4])) continue;
+        return true;
     }
     return false;
 }

@@ -97,6 +97,8 @@ public:
 
 private:
     bool IsRepetition(std::uint64_t key) const;
+    bool DiffersOnlyByUnusableEnPassant(std::size_t index, std::uint64_t key) const;
+    bool CanCaptureEnPassant(int file, int color) const;
     // After a copy or move: the clock records its times in this position, not in the source.
     void RebindClock();
 };

@@ -61,6 +61,17 @@ TEST_F(SearchTest, ARuleDrawScoresZeroWithoutANode) {
     EXPECT_EQ(engine.nodes, 0);
 }
 
+TEST_F(SearchTest, TheLosingSideTakesTheRepetitionThatStartedAfterADoublePush) {
+    // A queen down, Black can repeat the position after its own e7-e5 a third time: the
+    // en-passant file that position carried lets no capture, so Ng8 draws.
+    Load("4k1n1/4p3/8/8/8/8/3Q4/K7 b - - 0 1");
+    for (const char* move : {"e7e5", "a1b1", "g8f6", "b1a1", "f6g8", "a1b1", "g8f6", "b1a1"})
+        engine.centralPosition.MakeMove(MoveFromText(engine.centralPosition, move));
+    const std::uint16_t move = engine.CalculateBestMove(std::uint8_t{3});
+    EXPECT_EQ(Move::ToCoordinateText(move), "f6g8");
+    EXPECT_EQ(engine.eval, 0);
+}
+
 TEST_F(SearchTest, MateScores) {
     Load(kFoolsMate);
     EXPECT_EQ(Search(1), -49999999);  // found by the main search at ply 0

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 
 #include "TestSupport.h"
 #include "rules/Move.h"
@@ -193,6 +194,49 @@ TEST(MakeUnmake, RepetitionCountsOnlyPositionsWithTheSameSideToMove) {
         position.MakeMove(test::FindMove(position, move));
     }
     EXPECT_EQ(position.gameState, GameState::Repetition);
+}
+
+// Positions count as the same unless an en-passant capture is really possible in one of them,
+// though the key of the position after a double push carries the file either way.
+TEST(MakeUnmake, RepetitionIgnoresAnEnPassantFileNoCaptureCanUse) {
+    struct Case {
+        const char* name;
+        const char* fen;
+        const char* moves;
+        int repetitionAtPly;  // the move (from 1) that makes the third occurrence
+    };
+    const char* start = Position::START_FEN;
+    const Case cases[] = {
+        {"no pawn beside the pushed one", start, "e2e4 g8f6 g1f3 f6g8 f3g1 g8f6 g1f3 f6g8 f3g1", 9},
+        {"a pawn beside takes en passant", start,
+         "e2e4 b8c6 e4e5 d7d5 g1f3 c6b8 f3g1 b8c6 g1f3 c6b8 f3g1 b8c6 g1f3", 13},
+        {"the capture would expose the king along the rank", "6nk/2p5/8/KP5r/8/8/8/6N1 b - - 0 1",
+         "c7c5 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8", 9},
+        {"the same capture with the rank open", "6nk/2p5/8/KP6/7r/8/8/6N1 b - - 0 1",
+         "c7c5 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3", 10},
+        {"castling rights lost by the kings' walk", start,
+         "e2e4 e7e5 e1e2 e8e7 e2e1 e7e8 e1e2 e8e7 e2e1 e7e8 e1e2 e8e7", 12},
+        {"castling right after a double push", start,
+         "e2e4 e7e5 g1f3 b8c6 f1c4 d7d5 e1g1 c6b8 b1c3 b8c6 c3b1 c6b8 b1c3 b8c6 c3b1", 15},
+        {"a set-up position with its en-passant file", "4k3/8/8/8/4P3/8/8/4K1N1 b - e3 0 1",
+         "e8d8 g1f3 d8e8 f3g1 e8d8 g1f3 d8e8 f3g1", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Position position = test::FromFen(c.fen);
+        std::istringstream line(c.moves);
+        std::string move;
+        int ply = 0;
+        while (line >> move) {
+            ++ply;
+            const std::uint16_t m = test::FindMove(position, move);
+            ASSERT_NE(m, 0) << move << " at ply " << ply;
+            position.MakeMove(m);
+            const bool expected = ply == c.repetitionAtPly;
+            ASSERT_EQ(position.gameState == GameState::Repetition, expected) << "ply " << ply;
+        }
+        EXPECT_EQ(ply, c.repetitionAtPly);
+    }
 }
 
 TEST(MakeUnmake, MaterialSufficiency) {
