@@ -320,6 +320,16 @@ SDL_Texture* Graphics::CreateTexture(SDL_Surface* surface) {
     return texture;
 }
 
+int Graphics::MaxTextureSide() const {
+    constexpr int COMMON_LIMIT = 16384;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) return COMMON_LIMIT;
+    int side = COMMON_LIMIT;
+    if (info.max_texture_width > 0) side = std::min(side, info.max_texture_width);
+    if (info.max_texture_height > 0) side = std::min(side, info.max_texture_height);
+    return side;
+}
+
 SDL_Surface* Graphics::Capture() {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, outputWidth_, outputHeight_, 24, SDL_PIXELFORMAT_RGB24);

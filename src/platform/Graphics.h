@@ -82,6 +82,9 @@ public:
     FontCache& Fonts() { return fonts_; }
     // The texture of a surface; the surface stays the caller's.
     SDL_Texture* CreateTexture(SDL_Surface* surface);
+    // The largest texture width and height in pixels: the renderer's, and never more than
+    // phone GPUs commonly take.
+    int MaxTextureSide() const;
 
     // The whole output as 24-bit RGB; the caller frees it.
     SDL_Surface* Capture();

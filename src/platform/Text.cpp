@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+
+#include "platform/Log.h"
 
 namespace chess::platform {
 namespace {
@@ -175,10 +178,24 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
+// The start of the text that covers this many pixels (one character more, so the cut edge is
+// filled).
+std::string FittingPrefix(TTF_Font* font, const std::string& text, int pixels) {
+    int extent = 0, count = 0;
+    if (TTF_MeasureUTF8(font, text.c_str(), std::max(0, pixels), &extent, &count) != 0) return {};
+    size_t end = 0;
+    for (int chars = 0; end < text.size() && chars <= count; ++chars) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    return text.substr(0, end);
+}
+
 }  // namespace
 
 SDL_Surface* RenderMarkupSurface(FontCache& fonts, const std::string& markup, const Color& color,
-                                 int pixelSize, FontStyle style, int wrapPixels, int align) {
+                                 int pixelSize, FontStyle style, int wrapPixels, int align,
+                                 int maxSide, bool* cut) {
     const std::vector<TextRun> runs = ParseMarkup(markup, color);
     std::vector<Line> lines(1);
     auto addPiece = [&](Piece piece) {
@@ -251,15 +268,21 @@ SDL_Surface* RenderMarkupSurface(FontCache& fonts, const std::string& markup, co
         height += line.ascent + line.descent;
     }
     if (width <= 0 || height <= 0) return nullptr;
+    if (cut != nullptr) *cut = width > maxSide || height > maxSide;
+    width = std::min(width, maxSide);
+    height = std::min(height, maxSide);
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) return nullptr;
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
     int y = 0;
     for (const Line& line : lines) {
+        if (y >= height) break;
         int x = align < 0 ? 0 : align == 0 ? (width - line.width) / 2 : width - line.width;
+        x = std::max(0, x);  // a line cut at the edge keeps its start
         const int baseline = y + line.ascent;
         for (const Piece& piece : line.pieces) {
+            if (x >= width) break;
             if (piece.icon >= 0) {
                 const auto& icons = TextIcons();
                 if (piece.icon < static_cast<int>(icons.size()) && icons[piece.icon].Valid()) {
@@ -278,8 +301,11 @@ SDL_Surface* RenderMarkupSurface(FontCache& fonts, const std::string& markup, co
                     SDL_SetSurfaceColorMod(icons, 255, 255, 255);
                 }
             } else if (!piece.text.empty()) {
+                const std::string shown = x + piece.width > width
+                                              ? FittingPrefix(piece.font, piece.text, width - x)
+                                              : piece.text;
                 SDL_Surface* glyphs = TTF_RenderUTF8_Blended(
-                    piece.font, piece.text.c_str(),
+                    piece.font, shown.c_str(),
                     SDL_Color{piece.color.R8(), piece.color.G8(), piece.color.B8(), 255});
                 if (glyphs != nullptr) {
                     SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
@@ -316,18 +342,27 @@ void Text::Draw(Graphics& graphics, const DrawState& state) {
     key.color = color.WithAlpha(1.0f);
     key.anchor = anchor;
     if (key.pixelSize < 2) return;
-    if (!(key == key_) || texture_ == nullptr) {
+    if (!(key == key_)) {
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         const int column = static_cast<int>(anchor) % 3;
-        SDL_Surface* surface = RenderMarkupSurface(graphics.Fonts(), text, key.color, key.pixelSize,
-                                                   style, key.wrapPixels, column - 1);
+        bool cut = false;
+        SDL_Surface* surface =
+            RenderMarkupSurface(graphics.Fonts(), text, key.color, key.pixelSize, style,
+                                key.wrapPixels, column - 1, graphics.MaxTextureSide(), &cut);
+        if (cut) {
+            Log("Text too large for one texture; drawn cut at " +
+                std::to_string(graphics.MaxTextureSide()) + " pixels: \"" +
+                StripMarkup(text.substr(0, 40)) + (text.size() > 40 ? "...\"" : "\""));
+        }
         if (surface != nullptr) {
             texture_ = graphics.CreateTexture(surface);
             textureW_ = surface->w;
             textureH_ = surface->h;
             SDL_FreeSurface(surface);
         }
+        // Kept even when no texture came of it, so a text that cannot be drawn is given up
+        // once instead of being tried again every frame.
         key_ = key;
     }
     if (texture_ == nullptr) return;

@@ -83,8 +83,10 @@ private:
 };
 
 // Renders marked-up text into a new RGBA surface (null for empty text); lines are aligned
-// left, centre or right (-1, 0, 1).
+// left, centre or right (-1, 0, 1). A text larger than maxSide pixels either way is cut there
+// (cut, when given, says so).
 SDL_Surface* RenderMarkupSurface(FontCache& fonts, const std::string& markup, const Color& color,
-                                 int pixelSize, FontStyle style, int wrapPixels, int align);
+                                 int pixelSize, FontStyle style, int wrapPixels, int align,
+                                 int maxSide, bool* cut = nullptr);
 
 }  // namespace chess::platform

@@ -271,5 +271,51 @@ TEST_F(HitTestTest, BusyDotsPulseOnRealTimeAlsoWhenGameTimeIsPaused) {
     app_->SetTimeScale(1.0f);
 }
 
+// A text past the texture limit is laid out once, drawn cut at the limit and logged once, not
+// laid out and refused again at every frame.
+TEST_F(HitTestTest, ATextTooLargeForATextureIsDrawnCutAndLoggedOnce) {
+    ASSERT_TRUE(app_->LoadScene(GALLERY_NEXT_SCENE));
+    app_->Step();
+    const int limit = app_->graphics().MaxTextureSide();
+    ASSERT_EQ(app_->graphics().ViewScale(), 1.0f);  // canvas units are pixels here
+    struct Case {
+        const char* name;
+        std::string text;
+        bool wrap;
+    };
+    std::string lines;
+    for (int i = 0; i < 600; ++i) lines += "line " + std::to_string(i) + "\n";
+    const Case cases[] = {
+        {"one word", std::string(3000, 'W'), false},
+        {"many words",
+         [] {
+             std::string words;
+             for (int i = 0; i < 1500; ++i) words += "Nf3 ";
+             return words;
+         }(),
+         false},
+        {"many lines", lines, true},
+    };
+    for (const Case& c : cases) {
+        log_.clear();
+        auto* label = app_->LayerRoot(Layer::Scene).Add<platform::Text>(c.name, c.text, 34.0f);
+        label->size = {1000, 100};
+        label->wrap = c.wrap;
+        label->position = {540, 1000};
+        for (int frame = 0; frame < 3; ++frame) app_->Render();
+        const Vec2 drawn = label->DrawnSize();
+        EXPECT_TRUE(drawn.x == limit || drawn.y == limit)
+            << c.name << ": " << drawn.x << " x " << drawn.y;
+        EXPECT_LE(std::max(drawn.x, drawn.y), limit) << c.name;
+        size_t logged = 0;
+        for (size_t at = log_.find("drawn cut"); at != std::string::npos;
+             at = log_.find("drawn cut", at + 1))
+            ++logged;
+        EXPECT_EQ(logged, 1u) << c.name << "\n" << log_;
+        label->Destroy();
+        app_->Step();
+    }
+}
+
 }  // namespace
 }  // namespace chess::platform::testing
