@@ -161,28 +161,6 @@ bool ReadFlag(std::string_view flag) {
     return false;
 }
 
-std::string_view GameResultCodeName(Position::GameState state) {
-    switch (state) {
-        case Position::GameState::OnGoing:
-            return "OnGoing";
-        case Position::GameState::Checkmate:
-            return "Checkmate";
-        case Position::GameState::Repetition:
-            return "Repetition";
-        case Position::GameState::FiftyMoveRule:
-            return "FiftyMoveRule";
-        case Position::GameState::Stalemate:
-            return "Stalemate";
-        case Position::GameState::InsufficientMaterial:
-            return "InsufficientMaterial";
-        case Position::GameState::OutOfTime:
-            return "OutOfTime";
-        case Position::GameState::Surrender:
-            return "Surrender";
-    }
-    return "OnGoing";
-}
-
 std::string WriteGameResult(std::string_view gameResult, std::string_view gameResultCode) {
     std::string text(gameResult);
     text += ':';

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/GameOutcome.h"
 #include "rules/Position.h"
 
 namespace chess {
@@ -53,8 +54,6 @@ struct GameResultText {
     std::string gameResult;
     std::string gameResultCode;
 };
-// The code name of a game state: "Checkmate", "OutOfTime", ... ("OnGoing" for a running game).
-std::string_view GameResultCodeName(Position::GameState state);
 std::string WriteGameResult(std::string_view gameResult, std::string_view gameResultCode);
 GameResultText ReadGameResult(std::string_view stored);
 

@@ -5,7 +5,7 @@
 
 #include "persistence/GameRecordEncoding.h"
 #include "persistence/LocalDateTime.h"
-#include "rules/MoveGenerator.h"
+#include "rules/GameOutcome.h"
 #include "rules/Pgn.h"
 #include "rules/Position.h"
 
@@ -129,23 +129,21 @@ PgnImport GameRecordFromPgn(std::string_view text, std::int32_t playerID) {
     r.timeControll = WriteTimeControl(timeControl.initialTime, timeControl.timeIncrement);
     r.timeUsage = TimeUsageFromClocks(game, timeControl);
 
-    // The ending: what the final position shows, else what the Termination tag says.
+    // The ending: what the final position shows, else what the result and Termination tag say.
     Position position;
     for (const std::uint16_t move : game.moves) position.MakeMove(move);
-    MoveGenerator generator;
-    const bool noMoves = generator.GenerateLegalMoves(position, position.sideToMove ^ 1).empty();
-    Position::GameState state = position.gameState;
-    if (noMoves)
-        state = position.PlayerInCheck() ? Position::GameState::Checkmate
-                                         : Position::GameState::Stalemate;
-    std::string code;
-    if (state != Position::GameState::OnGoing) {
-        code = std::string(GameResultCodeName(state));
-    } else if (game.result == "1-0" || game.result == "0-1") {
-        const std::string termination = game.Tag("Termination").value_or("");
-        code = termination.find("time") != std::string::npos ? "OutOfTime" : "Surrender";
+    GameOutcome outcome = JudgeOutcome(position);
+    if (!outcome.IsOver()) {
+        outcome = OutcomeFromResult(game.result, "");
+        if (outcome.winner != GameOutcome::Winner::None) {
+            const std::string termination = game.Tag("Termination").value_or("");
+            outcome.reason = termination.find("time") != std::string::npos
+                                 ? GameOutcome::Reason::OutOfTime
+                                 : GameOutcome::Reason::Surrender;
+        }
     }
-    r.gameResult = WriteGameResult(game.result, code);
+    r.gameResult = outcome.IsOver() ? WriteGameResult(outcome.Result(), outcome.ReasonCode())
+                                    : WriteGameResult(game.result, "");
     r.isValid = true;
     out.record = std::move(r);
     return out;

@@ -320,7 +320,7 @@ void ChessEngineManager::RefreshPositionLabels() {
     if (FENText != nullptr) FENText->text = std::string("FEN: ") + central.GetFEN();
     if (gameStateText != nullptr) {
         gameStateText->text =
-            std::string("Game State: ") + std::string(GameResultCodeName(central.gameState));
+            std::string("Game State: ") + std::string(GameStateName(central.gameState));
     }
     if (PGNText != nullptr) PGNText->text = std::string("PGN: ") + central.GetPGN();
 }

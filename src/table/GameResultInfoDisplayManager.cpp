@@ -53,7 +53,7 @@ void GameResultInfoDisplayManager::UpdateDisplay(Position& position, bool showDi
         }
     } else if (const char* reason = DrawReason(state)) {
         data.gameResult = "1/2-1/2";
-        data.gameResultCode = std::string(GameResultCodeName(state));
+        data.gameResultCode = std::string(GameStateName(state));
         main = "Draw";
         sub = reason;
         rewardText = std::string("0");

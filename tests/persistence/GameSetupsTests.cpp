@@ -170,7 +170,7 @@ TEST_F(PersistenceTest, RowsFromALivePositionReplayToTheSamePosition) {
     played.gameState = Position::GameState::Surrender;
     ChessGameData data = ComputerGameSetup("0", true, 0, 0, "Anna");
     data.gameResult = "0-1";
-    data.gameResultCode = std::string(GameResultCodeName(played.gameState));
+    data.gameResultCode = std::string(GameStateName(played.gameState));
 
     const PlayerDb::SavedGameRecord saved = BuildSavedGameRecord(data, played, 1, true);
     EXPECT_EQ(saved.moves, "405:7460:4892");
@@ -194,11 +194,10 @@ TEST_F(PersistenceTest, RowsFromALivePositionReplayToTheSamePosition) {
 }
 
 TEST(GameResultCodeNames, AreTheStateNames) {
-    EXPECT_EQ(GameResultCodeName(Position::GameState::Checkmate), "Checkmate");
-    EXPECT_EQ(GameResultCodeName(Position::GameState::InsufficientMaterial),
-              "InsufficientMaterial");
-    EXPECT_EQ(GameResultCodeName(Position::GameState::FiftyMoveRule), "FiftyMoveRule");
-    EXPECT_EQ(GameResultCodeName(Position::GameState::OutOfTime), "OutOfTime");
+    EXPECT_EQ(GameStateName(Position::GameState::Checkmate), "Checkmate");
+    EXPECT_EQ(GameStateName(Position::GameState::InsufficientMaterial), "InsufficientMaterial");
+    EXPECT_EQ(GameStateName(Position::GameState::FiftyMoveRule), "FiftyMoveRule");
+    EXPECT_EQ(GameStateName(Position::GameState::OutOfTime), "OutOfTime");
 }
 
 }  // namespace
