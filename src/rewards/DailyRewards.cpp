@@ -1,5 +1,6 @@
 #include "rewards/DailyRewards.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -61,12 +62,7 @@ DailyRewards::DailyRewards(App& app) : Node("DailyRewards"), app_(app) {
     Initialize();
 }
 
-DailyRewards::~DailyRewards() {
-    app_.routines.StopAll(this);
-    // When the app closes, the screen goes before its popups and the gem store goes between.
-    if (auto* popup = dynamic_cast<DailyRewardsPopup*>(app_.popups().Get(POPUP_ID)))
-        popup->PayRemainder();
-}
+DailyRewards::~DailyRewards() { app_.routines.StopAll(this); }
 
 void DailyRewards::Initialize() {
     SettingsStore& store = GetSettingsStore();
@@ -146,21 +142,26 @@ void DailyRewards::DesactivateReward() {
     effects->active = false;
 }
 
-void DailyRewards::StepAndStoreClaim() {
-    nextRewardIndex = rewardsDB.Wrap(std::int64_t{nextRewardIndex} + 1);
-    SettingsStore& store = GetSettingsStore();
-    store.SetInt(StoredKeys::NEXT_REWARD_INDEX, nextRewardIndex);
-    store.SetString(StoredKeys::REWARD_CLAIM_DATETIME,
-                    FormatLocalDateTime(RewardClock::Instance().Now()));
+bool DailyRewards::StepAndStoreClaim(std::int32_t gems) {
+    const std::int32_t next = rewardsDB.Wrap(std::int64_t{nextRewardIndex} + 1);
+    const SettingsStore::Change claim[] = {
+        {std::string(StoredKeys::NEXT_REWARD_INDEX), std::int64_t{next}},
+        {std::string(StoredKeys::REWARD_CLAIM_DATETIME),
+         FormatLocalDateTime(RewardClock::Instance().Now())}};
+    if (!GemsManager::Instance().GiveGems(std::max(0, gems), claim)) {
+        DevLog("The daily reward could not be stored; it stays ready");
+        return false;
+    }
+    nextRewardIndex = next;
     timeRemaining = nextRewardDelay * 3600.0f;
     DesactivateReward();
     ShowCountdown();
+    return true;
 }
 
-bool DailyRewards::OnCollected() {
+bool DailyRewards::OnCollected(std::int32_t gems) {
     if (!isRewardReady) return false;
-    StepAndStoreClaim();
-    return true;
+    return StepAndStoreClaim(gems);
 }
 
 void DailyRewards::OnClaimButtonClick() {
@@ -168,11 +169,7 @@ void DailyRewards::OnClaimButtonClick() {
     const Reward& reward = rewardsDB.GetReward(nextRewardIndex);
     DevLog("Reward claimed: type " + std::to_string(static_cast<int>(reward.Type)) + ", amount " +
            std::to_string(reward.Amount));
-    // Record first, so a failure while paying cannot leave the reward to be claimed again.
-    StepAndStoreClaim();
-    if (reward.Type == RewardType::Gems && reward.Amount > 0) {
-        GemsManager::Instance().GiveGems(reward.Amount);
-    }
+    StepAndStoreClaim(reward.Type == RewardType::Gems ? reward.Amount : 0);
 }
 
 void DailyRewards::OnApplicationResumed() {

@@ -25,9 +25,10 @@ public:
     void OnShowRewardsPopup();
     void ActivateReward();
     void DesactivateReward();
-    // Records the claim (next index, claim time, waiting again); false, changing nothing, when
-    // the reward is not ready.
-    bool OnCollected();
+    // Records the claim (next index, claim time, waiting again) and pays `gems` in the same
+    // write, so a kill leaves the reward either unclaimed or claimed and paid. False, changing
+    // nothing, when the reward is not ready or the write fails.
+    bool OnCollected(std::int32_t gems = 0);
     // A claim without the popup: pays a gem reward at once, when it is ready.
     void OnClaimButtonClick();
     // The app came back to the foreground.
@@ -56,7 +57,7 @@ private:
     void CheckReward();
     // The stored claim time; a missing, damaged or future one is replaced by now.
     std::chrono::system_clock::time_point ClaimTime();
-    void StepAndStoreClaim();
+    bool StepAndStoreClaim(std::int32_t gems);
     void ShowCountdown();
 
     platform::App& app_;

@@ -33,7 +33,6 @@ DailyRewardsPopup::DailyRewardsPopup(DailyRewards& rewards)
     : rewards_(&rewards), rewardsAlive_(rewards.AliveToken()) {}
 
 DailyRewardsPopup::~DailyRewardsPopup() {
-    PayRemainder();
     if (app_ != nullptr) app_->routines.StopAll(this);
 }
 
@@ -66,7 +65,7 @@ void DailyRewardsPopup::Build(App& app) {
 void DailyRewardsPopup::OnShowing(App&, const PopupData& data) {
     amount = static_cast<std::int32_t>(PopupInt(data, 0));
     counter = 0;
-    paid_ = 0;
+    shown_ = 0;
     showerTotal_ = 0;
     showering_ = false;
     btnCollect->SetInteractable(true);
@@ -78,7 +77,6 @@ void DailyRewardsPopup::OnShowing(App&, const PopupData& data) {
 }
 
 void DailyRewardsPopup::OnHidden(App&) {
-    PayRemainder();
     app_->routines.StopAll(this);
     for (const auto& child : Root().Children()) {
         if (child->name == "ShowerGem") child->Destroy();
@@ -102,9 +100,7 @@ void DailyRewardsPopup::OnRewardCollect() {
     if (showering_) return;
     btnCollect->SetInteractable(false);
     btnDouble->SetInteractable(false);
-    // The claim is recorded before any gem flies, so leaving now cannot claim it twice.
-    const bool claimed = !rewardsAlive_.expired() && rewards_->OnCollected();
-    StartShower(claimed ? amount : 0);
+    Claim(amount);
 }
 
 void DailyRewardsPopup::OnRewardDouble() {
@@ -119,8 +115,7 @@ void DailyRewardsPopup::OnRewardDouble() {
             CheckDoubleAvailable();
             return;
         }
-        const bool claimed = !rewardsAlive_.expired() && rewards_->OnCollected();
-        StartShower(claimed ? 2 * amount : 0);
+        Claim(2 * amount);
     });
     if (!shown) {
         btnCollect->SetInteractable(true);
@@ -128,10 +123,20 @@ void DailyRewardsPopup::OnRewardDouble() {
     }
 }
 
+void DailyRewardsPopup::Claim(std::int32_t gems) {
+    // The claim and the whole amount are stored before any gem flies; the shower only shows
+    // them, so neither leaving nor a kill can lose or repeat a gem.
+    const std::int32_t before = GemsManager::Instance().Gems;
+    const std::int32_t total = std::max(0, gems);
+    const bool claimed = !rewardsAlive_.expired() && rewards_->OnCollected(total);
+    StartShower(claimed ? total : 0);
+    if (claimed) gemsCounter->SetGems(before);  // counts up as the gems land
+}
+
 void DailyRewardsPopup::StartShower(std::int32_t total) {
     showering_ = true;
-    showerTotal_ = std::max(0, total);
-    paid_ = 0;
+    showerTotal_ = total;
+    shown_ = 0;
     counter = 0;
     if (showerTotal_ == 0) {
         app_->routines.After(this, 0.4f, TimeKind::Real, [this] { Hide(); });
@@ -179,20 +184,12 @@ void DailyRewardsPopup::Land(Node& gem) {
     app_->tweens.KillAll(*gemsCounter->icon);
     gemsCounter->icon->scale = {1.0f, 1.0f};
     app_->tweens.PunchScale(*gemsCounter->icon, {0.5f, 0.5f}, 0.15f, 10, 1.0f, realTime);
-    const std::int32_t pay = std::min(GEMS_PER_GEM, showerTotal_ - paid_);
-    if (pay > 0) {
-        paid_ += pay;
-        GemsManager::Instance().GiveGems(pay);
+    const std::int32_t landed = std::min(GEMS_PER_GEM, showerTotal_ - shown_);
+    if (landed > 0) {
+        shown_ += landed;
+        gemsCounter->AddToGems(landed);
     }
     app_->sound.Play("collected");
-}
-
-void DailyRewardsPopup::PayRemainder() {
-    if (!showering_ || paid_ >= showerTotal_) return;
-    const std::int32_t rest = showerTotal_ - paid_;
-    paid_ = showerTotal_;
-    // The store may be gone when the app itself is closing.
-    if (auto* gems = KeptObjects::Current().Find<GemsManager>()) gems->GiveGems(rest);
 }
 
 }  // namespace chess

@@ -11,10 +11,10 @@ namespace chess {
 class DailyRewards;
 class GemsUI;
 
-// "daily_rewards_popup": today's reward, shown with one value, its amount. Collect records the
-// claim at once and pays the amount in a shower of gems flying to the counter (5 a gem, the last
-// one the rest); double plays a rewarded video first and pays twice the amount when it was
-// watched to the end. Whatever is still in the air when the popup goes is paid then.
+// "daily_rewards_popup": today's reward, shown with one value, its amount. Collect stores the claim
+// and the whole amount at once, then shows it as a shower of gems flying to the counter (5 a gem,
+// the last one the rest); double plays a rewarded video first and pays twice the amount when it
+// was watched to the end.
 class DailyRewardsPopup : public platform::Popup {
 public:
     static constexpr std::int32_t GEMS_PER_GEM = 5;
@@ -31,8 +31,6 @@ public:
 
     void OnRewardCollect();
     void OnRewardDouble();
-    // Pays what the shower has not paid yet (the popup or its screen is going).
-    void PayRemainder();
 
     platform::Text* rewardText = nullptr;
     platform::Button* btnCollect = nullptr;
@@ -47,6 +45,7 @@ public:
 
 private:
     void CheckDoubleAvailable();
+    void Claim(std::int32_t gems);
     void StartShower(std::int32_t total);
     void SpawnGem();
     void Land(platform::Node& gem);
@@ -55,7 +54,7 @@ private:
     std::weak_ptr<void> rewardsAlive_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);  // for callbacks that may outlive us
     std::int32_t showerTotal_ = 0;
-    std::int32_t paid_ = 0;
+    std::int32_t shown_ = 0;  // gems the counter has been shown to gain
     bool showering_ = false;
 };
 

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
+
+#include "platform/settings/SettingsStore.h"
 
 namespace chess {
 
@@ -19,6 +22,13 @@ public:
     void Reload();
     // Adds `gems` (negative to spend), refreshes every counter on screen, stores the balance.
     void GiveGems(std::int32_t gems);
+    // The same, storing the balance together with `alsoStore` (what the gems pay for, or the
+    // claim that pays them) in one write, so a kill keeps both or neither. False, changing
+    // nothing, when that write fails.
+    bool GiveGems(std::int32_t gems, std::span<const SettingsStore::Change> alsoStore);
+    // Spends `price` with `alsoStore` in one write when the balance allows it; false, changing
+    // nothing, otherwise.
+    bool Spend(std::int32_t price, std::span<const SettingsStore::Change> alsoStore = {});
 
     // The gem counters on screen; each is told to refresh after every change.
     using CounterId = std::uint64_t;
@@ -28,6 +38,8 @@ public:
     std::int32_t Gems = 100;
 
 private:
+    void Refresh();
+
     std::map<CounterId, std::function<void()>> counters_;
     CounterId nextCounter_ = 1;
 };

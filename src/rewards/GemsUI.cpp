@@ -1,5 +1,6 @@
 #include "rewards/GemsUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -28,31 +29,35 @@ GemsUI::~GemsUI() {
     if (auto* store = KeptObjects::Current().Find<GemsManager>()) store->RemoveCounter(counter_);
 }
 
-void GemsUI::UpdateUI() { SetGems(static_cast<float>(GemsManager::Instance().Gems)); }
+void GemsUI::UpdateUI() { SetGems(GemsManager::Instance().Gems); }
 
-void GemsUI::SetGems(float val) {
-    initialNumber = currentNumber;
+void GemsUI::SetGems(std::int64_t val) {
+    CountFromHere();
     desiredNumber = val;
 }
 
-void GemsUI::AddToGems(float val) {
-    initialNumber = currentNumber;
+void GemsUI::AddToGems(std::int64_t val) {
+    CountFromHere();
     desiredNumber += val;
 }
 
+void GemsUI::CountFromHere() {
+    initialNumber = currentNumber;
+    progress_ = 0.0;
+}
+
 void GemsUI::ShowNow() {
-    currentNumber = desiredNumber = initialNumber =
-        static_cast<float>(GemsManager::Instance().Gems);
+    currentNumber = desiredNumber = initialNumber = GemsManager::Instance().Gems;
+    progress_ = 1.0;
     ShowNumber();
 }
 
 void GemsUI::Update(float gameDelta, float) {
     if (currentNumber == desiredNumber) return;
-    const float step = animTime * gameDelta * std::abs(desiredNumber - initialNumber);
-    if (currentNumber < desiredNumber)
-        currentNumber = std::min(currentNumber + step, desiredNumber);
-    else
-        currentNumber = std::max(currentNumber - step, desiredNumber);
+    // The whole way takes 1 / animTime seconds, whatever the distance.
+    progress_ = std::min(1.0, progress_ + static_cast<double>(animTime) * gameDelta);
+    const double way = static_cast<double>(desiredNumber - initialNumber) * progress_;
+    currentNumber = progress_ >= 1.0 ? desiredNumber : initialNumber + std::llround(way);
     ShowNumber();
 }
 
@@ -60,6 +65,6 @@ void GemsUI::OnClick() {
     if (scroll != nullptr) scroll->ScrollToEnd();
 }
 
-void GemsUI::ShowNumber() { gems->text = std::to_string(std::lround(currentNumber)); }
+void GemsUI::ShowNumber() { gems->text = std::to_string(currentNumber); }
 
 }  // namespace chess

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/App.h"
 #include "platform/Widgets.h"
 #include "rewards/GemsManager.h"
@@ -18,8 +20,8 @@ public:
     // Counts towards the balance of the store.
     void UpdateUI();
     // Counts towards val, or towards the current target plus val.
-    void SetGems(float val);
-    void AddToGems(float val);
+    void SetGems(std::int64_t val);
+    void AddToGems(std::int64_t val);
     // Shows the balance at once, without counting (when the counter comes into view).
     void ShowNow();
 
@@ -29,13 +31,16 @@ public:
     platform::Text* gems;    // the balance text
     platform::Sprite* icon;  // the gem icon
     platform::ScrollView* scroll = nullptr;
-    float currentNumber = 0.0f;
-    float desiredNumber = 0.0f;
-    float initialNumber = 0.0f;
+    // Whole numbers, so any balance shows exactly.
+    std::int64_t currentNumber = 0;
+    std::int64_t desiredNumber = 0;
+    std::int64_t initialNumber = 0;
     float animTime = 1.5f;
 
 private:
     void ShowNumber();
+    void CountFromHere();
+    double progress_ = 1.0;  // share of the way from initialNumber to desiredNumber
     GemsManager::CounterId counter_;
 };
 

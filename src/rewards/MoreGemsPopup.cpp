@@ -41,11 +41,13 @@ void MoreGemsPopup::OnShowing(App& app, const PopupData& data) {
     btnWatchVideo->SetInteractable(AdsManager::Of(app).IsRewardVideoAdsAvailable());
 }
 
-bool SpendGemsOrAsk(App& app, std::int32_t price) {
+bool SpendGemsOrAsk(App& app, std::int32_t price,
+                    std::span<const SettingsStore::Change> alsoStore) {
     GemsManager& gems = GemsManager::Instance();
     if (gems.Gems >= price) {
-        gems.GiveGems(-price);
-        return true;
+        if (gems.Spend(price, alsoStore)) return true;
+        app.popups().ShowToast("Could not save the purchase. No gems were spent.");
+        return false;
     }
     MoreGemsPopup::Register(app);
     app.popups().Show(MoreGemsPopup::ID, {PopupValue(int64_t{price})});

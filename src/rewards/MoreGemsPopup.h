@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/App.h"
 #include "platform/Popups.h"
+#include "platform/settings/SettingsStore.h"
 
 namespace chess {
 
@@ -26,8 +28,10 @@ public:
     platform::Button* btnClose = nullptr;
 };
 
-// Spends `price` gems when the balance allows it (true); otherwise shows "more_gems_popup" and
-// spends nothing (false).
-bool SpendGemsOrAsk(platform::App& app, std::int32_t price);
+// Spends `price` gems when the balance allows it, storing `alsoStore` (what they buy) in the same
+// write (true); otherwise shows "more_gems_popup" and spends nothing (false). A failed write
+// spends nothing either and says so.
+bool SpendGemsOrAsk(platform::App& app, std::int32_t price,
+                    std::span<const SettingsStore::Change> alsoStore = {});
 
 }  // namespace chess

@@ -87,21 +87,35 @@ bool ThemeManager::UnlockTheme(int themeIndex) {
     if (!IsThemeIndex(themeIndex) || !themes[static_cast<size_t>(themeIndex)].isLock) return false;
     platform::App* app = platform::App::Current();
     if (app == nullptr) return false;
-    if (!SpendGemsOrAsk(*app, THEME_PRICE)) return false;
+    // The gems and the ownership go in one write: a kill between them would lose the gems.
+    std::vector<bool> locks = Locks();
+    locks[static_cast<size_t>(themeIndex)] = false;
+    if (!SpendGemsOrAsk(*app, THEME_PRICE, StoredState(locks, themeIndex))) return false;
     themes[static_cast<size_t>(themeIndex)].isLock = false;
-    OnSetTheme(themeIndex);
-    OnSave();
+    themeSelectedIndex = themeIndex;
+    RefreshItems();
     return true;
 }
 
 void ThemeManager::OnSave() {
+    const std::vector<SettingsStore::Change> changes = StoredState(Locks(), themeSelectedIndex);
+    DevLog(std::get<std::string>(changes[0].value));
+    GetSettingsStore().Write(changes);
+}
+
+std::vector<bool> ThemeManager::Locks() const {
+    std::vector<bool> locks;
+    for (const Theme& theme : themes) locks.push_back(theme.isLock);
+    return locks;
+}
+
+std::vector<SettingsStore::Change> ThemeManager::StoredState(const std::vector<bool>& locks,
+                                                             std::int32_t selected) const {
     nlohmann::json data = nlohmann::json::object();
-    for (size_t i = 0; i < themes.size(); ++i) data[std::to_string(i)] = themes[i].isLock;
-    const std::string text = data.dump();
-    DevLog(text);
-    SettingsStore& store = GetSettingsStore();
-    store.SetString(StoredKeys::THEME_DATA, text);
-    store.SetInt(StoredKeys::THEME_SELECTED, themeSelectedIndex);
+    for (size_t i = 0; i < locks.size(); ++i) data[std::to_string(i)] = static_cast<bool>(locks[i]);
+    return {{std::string(StoredKeys::THEME_DATA), data.dump()},
+            {std::string(StoredKeys::THEME_SELECTED), std::int64_t{selected}},
+            {std::string(StoredKeys::THEME_TYPE), std::int64_t{selected}}};
 }
 
 const ThemeLook& ThemeManager::ThemeInUse() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/settings/SettingsStore.h"
 #include "rewards/Theme.h"
 
 namespace chess {
@@ -39,6 +40,10 @@ public:
 
 private:
     void SetFirstStartState();
+    // What OnSave stores for these locks and this selection (which is also the theme in use).
+    std::vector<SettingsStore::Change> StoredState(const std::vector<bool>& locks,
+                                                   std::int32_t selected) const;
+    std::vector<bool> Locks() const;
 };
 
 }  // namespace chess

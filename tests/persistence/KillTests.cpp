@@ -54,7 +54,10 @@ std::string Key(int round, int i) {
             writer.WriteToSavedGames(Row(round, i, "save " + std::to_string(i)));
             writer.UpdateSavedGames(Row(round, i, "slot"), "slot", 100 + round);
             GetSettingsStore().SetInt(Key(round, i), i);
-            GetSettingsStore().SetString(Key(round, i) + "_text", Payload(round, i));
+            // A pair written together: a kill keeps both or neither.
+            const SettingsStore::Change pair[] = {{Key(round, i) + "_a", std::int64_t{i}},
+                                                  {Key(round, i) + "_text", Payload(round, i)}};
+            if (!GetSettingsStore().Write(pair)) _exit(4);
             if (write(reportFd, &i, sizeof i) != sizeof i) _exit(2);
         }
     } catch (...) {
@@ -102,9 +105,11 @@ void CheckRound(int round, int lastReported) {
         ASSERT_EQ(settings.GetInt(Key(round, i), -1), i);
         ASSERT_EQ(settings.GetString(Key(round, i) + "_text"), Payload(round, i));
     }
-    const std::string next = Key(round, lastReported + 1) + "_text";
-    if (settings.HasKey(next)) {
-        EXPECT_EQ(settings.GetString(next), Payload(round, lastReported + 1));
+    for (int i = 0; i <= lastReported; ++i) ASSERT_EQ(settings.GetInt(Key(round, i) + "_a", -1), i);
+    const std::string next = Key(round, lastReported + 1);
+    EXPECT_EQ(settings.HasKey(next + "_a"), settings.HasKey(next + "_text"));
+    if (settings.HasKey(next + "_text")) {
+        EXPECT_EQ(settings.GetString(next + "_text"), Payload(round, lastReported + 1));
     }
 }
 

@@ -99,33 +99,60 @@ TEST_F(DailyRewardsTest, CollectPaysExactlyTheAmountOnce) {
     }
 }
 
-TEST_F(DailyRewardsTest, LeavingDuringTheShowerPaysAndRecordsOnce) {
+// What a later run would find if the app were killed now: read through a connection of its own,
+// as a new process would.
+struct StoredReward {
+    std::int64_t index;
+    std::int64_t gems;
+    bool operator==(const StoredReward&) const = default;
+};
+
+StoredReward FoundAfterAKill(const std::filesystem::path& folder) {
+    SettingsStore store(folder / "settings.db");
+    return {store.GetInt(StoredKeys::NEXT_REWARD_INDEX, 0),
+            store.GetInt(StoredKeys::GEMS, StoredKeys::DEFAULT_GEMS)};
+}
+
+TEST_F(DailyRewardsTest, AKillAtAnyMomentOfTheShowerFindsTheRewardUnclaimedOrWhollyPaid) {
     StartReady("2026-03-09 09:00:00", "2026-03-10 08:00:00");
     OpenPopup();
     ASSERT_EQ(Read("rewardText"), "Today's reward: <color=#E5650A>10</color> gems!");
+    EXPECT_EQ(FoundAfterAKill(Folder()), (StoredReward{0, 100}));
     Tap("btnCollect");
-    automation->Advance(0.6f);  // the first gem has landed, the second is in the air
-    EXPECT_EQ(Gems(), 105);
+    // From the tap on, every moment of the shower is claimed and paid in full.
+    bool sawGemInTheAir = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(FoundAfterAKill(Folder()), (StoredReward{1, 110}));
+        sawGemInTheAir |= automation->Find("ShowerGem") != nullptr;
+        automation->Advance(0.05f);
+    }
+    EXPECT_TRUE(sawGemInTheAir);
+    EXPECT_FALSE(app->popups().IsShown(POPUP));
+    EXPECT_EQ(Gems(), 110);
+}
+
+TEST_F(DailyRewardsTest, TheShowerCountsUpToTheStoredTotalAndLeavingPaysNothingMore) {
+    StartReady("2026-03-09 09:00:00", "2026-03-10 08:00:00");
+    OpenPopup();
+    Tap("btnCollect");
+    EXPECT_EQ(Gems(), 110);
+    EXPECT_EQ(StoredClaim(), "2026-03-10 08:00:05");
+    // The popup's counter starts from the old balance and gains as the gems land.
+    EXPECT_EQ(Read("DailyRewardsGems/gems"), "100");
+    automation->Advance(0.3f);  // no gem has landed yet
+    EXPECT_EQ(Read("DailyRewardsGems/gems"), "100");
+    automation->Advance(0.3f);  // the first has, the second is in the air
     EXPECT_NE(automation->Find("ShowerGem"), nullptr);
     ASSERT_TRUE(app->LoadScene(OTHER_SCENE));
     automation->Frames(3);
     EXPECT_EQ(Gems(), 110);
     EXPECT_EQ(StoredIndex(), 1);
-    EXPECT_EQ(StoredClaim(), "2026-03-10 08:00:05");
 
-    // Back on the screen the reward waits for the next day.
+    // Back on the screen, and after a restart, the reward waits for the next day.
     OpenScene();
     automation->Advance(5.0f);
     EXPECT_FALSE(Widget().isRewardReady);
-    EXPECT_EQ(Gems(), 110);
-}
-
-TEST_F(DailyRewardsTest, ClosingTheAppDuringTheShowerPaysTheRest) {
-    StartReady("2026-03-09 09:00:00", "2026-03-10 08:00:00");
-    OpenPopup();
-    Tap("btnCollect");
-    automation->Advance(0.3f);  // no gem has landed yet
-    EXPECT_EQ(Gems(), 100);
     Restart();
     EXPECT_EQ(Gems(), 110);
     EXPECT_EQ(StoredIndex(), 1);

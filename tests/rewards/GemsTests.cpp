@@ -66,6 +66,19 @@ TEST_F(GemsTest, FreshInstallationHasHundredGemsAndChangesAreStoredAndShown) {
     EXPECT_EQ(gems.Gems, 76);
 }
 
+TEST_F(GemsTest, EveryBalanceIsShownExactly) {
+    // 16777217 is the first whole number a float cannot hold.
+    GemsManager::Instance().GiveGems(16777217 - 100);
+    auto* counter = app->LayerRoot(platform::Layer::Popups).Add<GemsUI>(*app, "TestCounter");
+    EXPECT_EQ(counter->gems->text, "16777217");
+    GemsManager::Instance().GiveGems(2147483647 - 16777217 - 2);
+    automation->Advance(1.0f);
+    EXPECT_EQ(counter->gems->text, "2147483645");
+    GemsManager::Instance().GiveGems(-2147483645 + 16777219);
+    automation->Advance(1.0f);
+    EXPECT_EQ(counter->gems->text, "16777219");
+}
+
 TEST_F(GemsTest, SpendingIsRefusedWithThePopupWhenTheBalanceIsShort) {
     GemsManager& gems = GemsManager::Instance();
     gems.GiveGems(-85);  // 15 left

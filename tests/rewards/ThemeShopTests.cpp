@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "RewardsTestSupport.h"
 #include "persistence/SaveManager.h"
@@ -91,6 +92,38 @@ TEST_F(ThemeShopTest, BuyingSelectsTheThemeAndKeepsItAfterARestart) {
     EXPECT_EQ(Price(3), "Owned");
     EXPECT_TRUE(ThemeManager::Instance().UnlockTheme(3) == false) << "owned already";
     EXPECT_EQ(Gems(), 50);
+}
+
+// Makes the store refuse every write of one key, as a process killed just before it would leave
+// it unwritten.
+void RefuseWritesOf(const std::filesystem::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string when =
+        " ON settings WHEN NEW.key = '" + key + "' BEGIN SELECT RAISE(ABORT, 'killed'); END;";
+    const std::string sql = "CREATE TRIGGER refuse_insert BEFORE INSERT" + when +
+                            "CREATE TRIGGER refuse_update BEFORE UPDATE" + when;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(ThemeShopTest, APurchaseStoppedBeforeTheOwnershipIsStoredSpendsNoGems) {
+    GemsManager::Instance().GiveGems(400);  // 500
+    RefuseWritesOf(Folder() / "settings.db", std::string(StoredKeys::THEME_DATA));
+    OpenScene();
+    TapCard(2);
+    Settle();
+    Tap("unlock_theme_popup/btnUnlock");
+    Settle();
+    EXPECT_EQ(Gems(), 500);
+    EXPECT_EQ(Price(2), "200");
+    EXPECT_TRUE(Selected(0));
+    Restart();
+    OpenScene();
+    EXPECT_EQ(Gems(), 500);
+    EXPECT_EQ(Price(2), "200");
+    EXPECT_EQ(SaveManager::THEME_TYPE(), 0);
 }
 
 TEST_F(ThemeShopTest, DamagedStoredThemeDataFallsBackToTheFirstStartState) {

@@ -120,23 +120,46 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 
 bool SettingsStore::SetInt(std::string_view key, std::int64_t value) {
     std::lock_guard lock(mutex_);
-    sqlite3_stmt* statement = Begin(kUpsert, key);
-    if (statement == nullptr) return false;
-    StatementReset reset{statement};
-    sqlite3_bind_int64(statement, 2, value);
-    if (sqlite3_step(statement) == SQLITE_DONE) return true;
-    LogError("cannot write", key);
-    return false;
+    return Upsert({std::string(key), value});
 }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
-    sqlite3_stmt* statement = Begin(kUpsert, key);
+    return Upsert({std::string(key), std::string(value)});
+}
+
+bool SettingsStore::Upsert(const Change& change) {
+    sqlite3_stmt* statement = Begin(kUpsert, change.key);
     if (statement == nullptr) return false;
     StatementReset reset{statement};
-    sqlite3_bind_text(statement, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    if (const auto* number = std::get_if<std::int64_t>(&change.value)) {
+        sqlite3_bind_int64(statement, 2, *number);
+    } else {
+        const std::string& text = std::get<std::string>(change.value);
+        sqlite3_bind_text(statement, 2, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
+    }
     if (sqlite3_step(statement) == SQLITE_DONE) return true;
-    LogError("cannot write", key);
+    LogError("cannot write", change.key);
+    return false;
+}
+
+bool SettingsStore::Write(std::span<const Change> changes) {
+    std::lock_guard lock(mutex_);
+    if (db_ == nullptr) return false;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        LogError("cannot write", changes.empty() ? std::string_view{} : changes[0].key);
+        return false;
+    }
+    for (const Change& change : changes) {
+        if (!Upsert(change)) {
+            sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    LogError("cannot commit", changes.empty() ? std::string_view{} : changes[0].key);
+    sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
     return false;
 }
 

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -39,6 +41,15 @@ public:
     bool SetString(std::string_view key, std::string_view value);
     bool DeleteKey(std::string_view key);
 
+    // One key's new value for Write: an integer or a text.
+    struct Change {
+        std::string key;
+        std::variant<std::int64_t, std::string> value;
+    };
+    // Stores every change in one transaction: after a crash or a kill either all of them are
+    // stored or none is. False, storing nothing, when any of them fails.
+    bool Write(std::span<const Change> changes);
+
     // False when the file could not be opened at all; then reads give defaults and writes fail.
     bool IsOpen() const { return db_ != nullptr; }
     const std::filesystem::path& FilePath() const { return file_; }
@@ -50,6 +61,7 @@ private:
     bool Prepare();
     void CloseDatabase();
     sqlite3_stmt* Begin(Statement which, std::string_view key);
+    bool Upsert(const Change& change);
     void Log(std::string_view line) const;
     void LogError(std::string_view what, std::string_view key) const;
 
