@@ -37,8 +37,8 @@ public:
 
     Node* Find(const std::string& name) const;
     std::optional<std::string> ReadText(const std::string& name) const;
-    // Active through its ancestors, not fully transparent, and at least partly inside the canvas
-    // and its clipping views.
+    // Active through its ancestors, not fully transparent, at least partly inside the canvas
+    // and its clipping views, and, for a text label, with some text.
     bool IsVisible(const std::string& name) const;
     float Opacity(const std::string& name) const;
     bool IsInteractable(const std::string& name) const;

@@ -80,6 +80,48 @@ TEST_F(ScriptTest, FirstFailedExpectationStopsWithItsLineAndTheNodesAroundIt) {
     }
 }
 
+// An expectation can only pass for a node that is there: a screen that never built the node
+// (or a computer reply that never came) is a failure, whatever the expectation says.
+TEST_F(ScriptTest, AMissingNodeOrAnEmptyTextFailsTheExpectationsThatNameIt) {
+    for (const char* command : {"expect-visible", "expect-hidden", "expect-interactable",
+                                "expect-not-interactable", "expect-text", "tap-node"}) {
+        const std::string script = std::string(command) + " \"No Such Node\" x\n";
+        EXPECT_FALSE(Run(script).ok) << script;
+        EXPECT_EQ(output_.str().rfind("line 1: no node named \"No Such Node\"", 0), 0u)
+            << script << output_.str();
+    }
+    EXPECT_FALSE(Run("expect-text-matches \"No Such Node\" .*\n").ok);
+    EXPECT_TRUE(Run("expect-missing \"No Such Node\"\n").ok) << output_.str();
+    EXPECT_FALSE(Run("expect-missing Title\n").ok);
+
+    auto* empty = app_->LayerRoot(Layer::Scene).Add<platform::Text>("Empty Reply", "", 34.0f);
+    empty->position = {540, 1700};
+    empty->size = {200, 60};
+    app_->Step();
+    EXPECT_FALSE(Run("expect-visible \"Empty Reply\"\n").ok);
+    EXPECT_TRUE(Run("expect-hidden \"Empty Reply\"\n").ok) << output_.str();
+    empty->text = "e7e5";
+    EXPECT_TRUE(Run("expect-visible \"Empty Reply\"\n").ok) << output_.str();
+}
+
+TEST_F(ScriptTest, ExpectTextMatchesReadsTheWholeTextAgainstAPattern) {
+    struct Case {
+        const char* pattern;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"Clicks: [0-9]+", true},
+        {"Clicks: [1-9]", false},  // the count is 0: the whole text must match
+        {"Clicks", false},         // a part is not the whole
+        {"Clicks: (", false},      // not a pattern
+    };
+    for (const Case& c : cases) {
+        const std::string script = std::string("expect-text-matches \"Clicks Text\" ") + c.pattern;
+        EXPECT_EQ(Run(script + "\n").ok, c.passes) << script << "\n" << output_.str();
+    }
+    EXPECT_NE(output_.str().find("not a pattern: Clicks: ("), std::string::npos) << output_.str();
+}
+
 TEST_F(ScriptTest, MalformedLinesAreErrorsNamingTheLine) {
     struct Case {
         const char* script;
