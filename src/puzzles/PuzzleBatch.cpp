@@ -2,6 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "rules/FEN.h"
+#include "rules/Move.h"
+#include "rules/MoveGenerator.h"
+#include "rules/Position.h"
+
 namespace chess {
 
 namespace {
@@ -48,6 +53,31 @@ std::optional<std::vector<Puzzle>> ReadPuzzleBatch(std::string_view body, std::s
         puzzles.push_back(std::move(*puzzle));
     }
     return puzzles;
+}
+
+bool LinePlaysLegally(const Puzzle& puzzle, std::string* why) {
+    auto fail = [why](const std::string& reason) {
+        if (why != nullptr) *why = reason;
+        return false;
+    };
+    if (puzzle.moves.size() < 2) return fail("fewer than two moves");
+    std::string error;
+    const auto fen = FEN::TryParse(puzzle.fen, &error);
+    if (!fen) return fail("the FEN does not read: " + error);
+    Position position;
+    position.LoadFEN(*fen);
+    MoveGenerator generator;
+    for (const std::string& text : puzzle.moves) {
+        std::uint16_t found = 0;
+        for (std::uint16_t move : generator.GenerateLegalMoves(
+                 position, static_cast<std::uint8_t>(position.sideToMove ^ 1))) {
+            // The service writes promotions with their piece letter, plain moves without.
+            if (Move::ToCoordinateText(move) == text) found = move;
+        }
+        if (found == 0) return fail("the move " + text + " is not legal there");
+        position.MakeMove(found);
+    }
+    return true;
 }
 
 }  // namespace chess

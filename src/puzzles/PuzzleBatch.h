@@ -21,4 +21,7 @@ struct Puzzle {
 std::optional<std::vector<Puzzle>> ReadPuzzleBatch(std::string_view body,
                                                    std::string* error = nullptr);
 
+// Whether the line plays legally from the FEN (why not, when it does not).
+bool LinePlaysLegally(const Puzzle& puzzle, std::string* why = nullptr);
+
 }  // namespace chess

@@ -1,61 +1,41 @@
 #include "puzzles/PuzzleLoader.h"
 
+#include <algorithm>
+
 #include "persistence/SaveManager.h"
-#include "persistence/StoredKeys.h"
 #include "puzzles/PuzzleProgress.h"
+#include "puzzles/ShippedPuzzles.h"
 #include "rules/DevLog.h"
-#include "rules/FEN.h"
-#include "rules/Move.h"
-#include "rules/MoveGenerator.h"
-#include "rules/Position.h"
 
 namespace chess {
 
-bool LinePlaysLegally(const Puzzle& puzzle, std::string* why) {
-    auto fail = [why](const std::string& reason) {
-        if (why != nullptr) *why = reason;
-        return false;
-    };
-    if (puzzle.moves.size() < 2) return fail("fewer than two moves");
-    std::string error;
-    const auto fen = FEN::TryParse(puzzle.fen, &error);
-    if (!fen) return fail("the FEN does not read: " + error);
-    Position position;
-    position.LoadFEN(*fen);
-    MoveGenerator generator;
-    for (const std::string& text : puzzle.moves) {
-        std::uint16_t found = 0;
-        for (std::uint16_t move : generator.GenerateLegalMoves(
-                 position, static_cast<std::uint8_t>(position.sideToMove ^ 1))) {
-            // The service writes promotions with their piece letter, plain moves without.
-            if (Move::ToCoordinateText(move) == text) found = move;
-        }
-        if (found == 0) return fail("the move " + text + " is not legal there");
-        position.MakeMove(found);
-    }
-    return true;
-}
-
 std::optional<Puzzle> ParsePuzzle() {
-    // Every stored puzzle at most once: then the batches have nothing playable.
-    const int limit =
-        PuzzleProgress::BatchSize(PuzzleProgress::KeyInPlay()) +
-        PuzzleProgress::BatchSize(PuzzleProgress::CheckArrIndex() ? StoredKeys::PUZZLE_ARR2
-                                                                  : StoredKeys::PUZZLE_ARR1) +
-        1;
-    for (int attempt = 0; attempt < limit; ++attempt) {
-        const auto batch = PuzzleProgress::ReadBatch(PuzzleProgress::KeyInPlay());
-        if (!batch) return std::nullopt;
-        const int index = SaveManager::COUNTER_PUZZLE();
-        std::string why;
-        if (index >= 0 && index < static_cast<int>(batch->size())) {
-            const Puzzle& puzzle = (*batch)[static_cast<size_t>(index)];
-            if (LinePlaysLegally(puzzle, &why)) return puzzle;
-        } else {
-            why = "there is no puzzle at this position";
+    if (!PuzzleProgress::PlayableBatchInPlay() &&
+        (!StoreShippedPuzzles() || !PuzzleProgress::PlayableBatchInPlay())) {
+        return std::nullopt;
+    }
+    // The rest of the batch in play, then the batch that follows it (the other one, or this one
+    // again from its start); a batch that can be played has a puzzle that plays.
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::string key(PuzzleProgress::KeyInPlay());
+        const StoredBatch* batch = PuzzleProgress::ReadBatch(key);
+        if (batch == nullptr) return std::nullopt;
+        const int last = PuzzleProgress::LastIndex(batch->Size());
+        const int from = std::max(SaveManager::COUNTER_PUZZLE(), 0);
+        for (int index = from; index <= last; ++index) {
+            if (batch->Plays(index)) {
+                if (index != SaveManager::COUNTER_PUZZLE()) SaveManager::COUNTER_PUZZLE(index);
+                return batch->puzzles[static_cast<size_t>(index)];
+            }
+            DevLog("Puzzle " + std::to_string(index) + " of " + key +
+                   " skipped: " + batch->whyNot[static_cast<size_t>(index)]);
         }
-        DevLog("Puzzle " + std::to_string(index) + " of " +
-               std::string(PuzzleProgress::KeyInPlay()) + " skipped: " + why);
+        if (from > last) {
+            DevLog("Puzzle " + std::to_string(from) + " of " + key +
+                   " skipped: there is no puzzle at this position");
+        } else {
+            SaveManager::COUNTER_PUZZLE(last);
+        }
         PuzzleProgress::Advance();
     }
     return std::nullopt;

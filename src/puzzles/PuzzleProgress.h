@@ -3,10 +3,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "puzzles/PuzzleBatch.h"
 
 namespace chess {
+
+// A stored batch as read: its puzzles, and for each one why its line does not play (empty when
+// it plays).
+struct StoredBatch {
+    std::vector<Puzzle> puzzles;
+    std::vector<std::string> whyNot;
+
+    int Size() const { return static_cast<int>(puzzles.size()); }
+    bool Plays(int index) const;
+    // Puzzles that play from index `from` to `last`.
+    int PlayableBetween(int from, int last) const;
+};
 
 // The two stored puzzle batches and the position in the one being played: which batch is in
 // play, when the menu fetches a batch, where a download is stored, and the step after a solved
@@ -14,6 +27,9 @@ namespace chess {
 //
 // A batch of n puzzles is played from index 0 to n - 2 (a full batch of 500 to 498, its last
 // element never shown); the idle batch is refreshed once from index min(450, n - 50) on.
+//
+// A stored batch that does not read, or of which no puzzle up to its last index played plays,
+// counts as absent in every rule here: it is never played, a download may take its place.
 class PuzzleProgress {
 public:
     static constexpr int FULL_BATCH = 500;
@@ -22,10 +38,12 @@ public:
     // True when batch 1 ("game_puzzle_arr1") is in play.
     static bool CheckArrIndex();
     static std::string_view KeyInPlay();
+    static std::string_view IdleKey();
     static bool AnyBatchStored();
-    // The puzzles of a stored batch; nothing when it is absent or unusable.
-    static std::optional<std::vector<Puzzle>> ReadBatch(std::string_view key);
-    // Puzzles in a stored batch, 0 when absent or unusable.
+    // A stored batch that does not count as absent; null otherwise. Each stored text is read
+    // once, however often it is asked for; the batch lasts until the text under its key changes.
+    static const StoredBatch* ReadBatch(std::string_view key);
+    // Puzzles in a stored batch, 0 when it counts as absent.
     static int BatchSize(std::string_view key);
 
     // The last index played before the switch, and the index from which the idle batch is
@@ -33,6 +51,9 @@ public:
     static int LastIndex(int n);
     static int RefreshAt(int n);
 
+    // When the batch in play counts as absent and the other does not, the other comes into
+    // play at its start (with a log line). False when neither can be played.
+    static bool PlayableBatchInPlay();
     // At every menu start: batch 2 is missing, or the batch in play is nearly used up and its
     // refresh has not been done.
     static bool NeedsDownload();
@@ -40,8 +61,9 @@ public:
     static bool StoreDownloaded(std::string_view body);
     // The step after a solved puzzle: the next index, or the switch to the other batch.
     static void Advance();
-    // Stored puzzles not yet played: the rest of the batch in play, and the idle batch when it
-    // has been refreshed for it.
+    // Stored puzzles that can still be played: the rest of the batch in play, and the idle
+    // batch when it has been refreshed for it (or the other batch alone when the one in play
+    // counts as absent).
     static int PuzzlesLeft();
 };
 

@@ -93,6 +93,7 @@ void PuzzlesTab::SetThinking(bool busy) { thinking->active = busy; }
 
 void PuzzlesTab::StartFeed() {
     StoreShippedPuzzlesIfNeeded(PuzzleServiceConfig(app_));
+    PuzzleProgress::PlayableBatchInPlay();
     if (PuzzleProgress::NeedsDownload()) feed.GetPuzzles();
     RefreshCount();
 }

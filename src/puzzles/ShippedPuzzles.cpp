@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "persistence/SaveManager.h"
 #include "persistence/StoredKeys.h"
 #include "persistence/StoredSettings.h"
 #include "puzzles/PuzzleBatch.h"
@@ -18,6 +19,10 @@ std::filesystem::path ShippedPuzzlesFile() {
 
 bool StoreShippedPuzzlesIfNeeded(const AppConfig& config) {
     if (!config.puzzleKey.Empty() || PuzzleProgress::AnyBatchStored()) return true;
+    return StoreShippedPuzzles();
+}
+
+bool StoreShippedPuzzles() {
     const std::filesystem::path file = ShippedPuzzlesFile();
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -29,6 +34,9 @@ bool StoreShippedPuzzlesIfNeeded(const AppConfig& config) {
         return false;
     }
     if (!GetSettingsStore().SetString(StoredKeys::PUZZLE_ARR1, text.str())) return false;
+    SaveManager::INDEX_PUZZLE(0);
+    SaveManager::COUNTER_PUZZLE(0);
+    GetSettingsStore().DeleteKey(StoredKeys::LOAD_NEW_PUZZLES);
     DevLog("Stored the shipped puzzles as batch 1");
     return true;
 }

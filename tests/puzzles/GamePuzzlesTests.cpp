@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "persistence/GameSetups.h"
 #include "persistence/SaveManager.h"
@@ -9,6 +11,7 @@
 #include "puzzles/GamePuzzles.h"
 #include "puzzles/PuzzleBatch.h"
 #include "puzzles/PuzzleText.h"
+#include "puzzles/ShippedPuzzles.h"
 #include "table/SceneNames.h"
 #include "table/TableTestSupport.h"
 
@@ -45,8 +48,10 @@ protected:
         RegisterGamePuzzles(*app);
     }
 
-    void Open(const std::vector<Puzzle>& batch, int counter = 0) {
-        GetSettingsStore().SetString(StoredKeys::PUZZLE_ARR1, Batch(batch));
+    void Open(const std::vector<Puzzle>& batch, int counter = 0) { Open(Batch(batch), counter); }
+
+    void Open(const std::string& batch1, int counter = 0) {
+        GetSettingsStore().SetString(StoredKeys::PUZZLE_ARR1, batch1);
         SaveManager::COUNTER_PUZZLE(counter);
         ChessGameDataManager::Instance().chessGameData = PuzzleGameSetup();
         ASSERT_TRUE(app->LoadScene(SceneNames::GAME_PUZZLES));
@@ -287,6 +292,52 @@ TEST_F(GamePuzzlesTest, ShareSendsAPictureAndBackAsksBeforeLeaving) {
     Tap("btnExit");
     bot->AdvanceInRealTime(1.2f);
     EXPECT_EQ(app->CurrentSceneName(), SceneNames::MENU);
+    EXPECT_EQ(SaveManager::COUNTER_PUZZLE(), 0);
+}
+
+// A stored batch that no longer reads counts as absent: the other one comes into play, or with
+// none the shipped batch, each with a log line.
+TEST_F(GamePuzzlesTest, AStoredBatchThatNoLongerReadsGivesWayToTheOtherOrTheShippedOne) {
+    std::ifstream in(ShippedPuzzlesFile(), std::ios::binary);
+    std::stringstream shippedText;
+    shippedText << in.rdbuf();
+    const auto shipped = ReadPuzzleBatch(shippedText.str());
+    ASSERT_TRUE(shipped.has_value()) << ShippedPuzzlesFile();
+    const std::string good = Batch({PROMOTION, PROMOTION});
+    const std::string cut = Batch({FOOLS_MATE, FOOLS_MATE}).substr(0, 60);
+    const struct {
+        const char* name;
+        std::string batch1, batch2;
+        int index, counter;
+        int wantRating, wantIndex;
+        const char* logged;
+    } cases[] = {
+        {"batch 1 cut, batch 2 good", cut, good, 0, 0, 900, 1, "game_puzzle_arr1 cannot be used"},
+        {"batch 2 cut while in play", good, cut, 1, 0, 900, 0, "game_puzzle_arr2 cannot be used"},
+        {"nothing reads", cut, cut, 0, 7, shipped->front().rating, 0,
+         "Stored the shipped puzzles as batch 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetSettingsStore().SetString(StoredKeys::PUZZLE_ARR2, c.batch2);
+        SaveManager::INDEX_PUZZLE(c.index);
+        Open(c.batch1, c.counter);
+        EXPECT_EQ(Read("gameTitle"), PuzzleTitle(c.wantRating));
+        EXPECT_EQ(SaveManager::INDEX_PUZZLE(), c.wantIndex);
+        EXPECT_EQ(SaveManager::COUNTER_PUZZLE(), 0);
+        EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+        WaitForReply();
+        EXPECT_NE(Turn().find("Your turn"), std::string::npos) << Turn();
+    }
+}
+
+// Skipping a whole batch of lines that do not play reaches the other batch.
+TEST_F(GamePuzzlesTest, ABatchOfLinesThatDoNotPlayIsSkippedToTheOtherOne) {
+    const Puzzle illegal = {FOOLS_MATE.fen, {"f2f3", "e7e4"}, 2};
+    GetSettingsStore().SetString(StoredKeys::PUZZLE_ARR2, Batch({PROMOTION, PROMOTION}));
+    Open(std::vector<Puzzle>(500, illegal));
+    EXPECT_EQ(Read("gameTitle"), PuzzleTitle(900));
+    EXPECT_EQ(SaveManager::INDEX_PUZZLE(), 1);
     EXPECT_EQ(SaveManager::COUNTER_PUZZLE(), 0);
 }
 

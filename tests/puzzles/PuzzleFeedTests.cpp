@@ -224,6 +224,47 @@ TEST_F(PuzzleFeedTest, WithoutAKeyTheShippedBatchIsBatchOneAndNothingIsDownloade
     EXPECT_EQ(PuzzleProgress::BatchSize(StoredKeys::PUZZLE_ARR1), shipped);
 }
 
+// The count is what the puzzle screen can play: a stored batch that no longer reads counts as
+// absent (the other one comes into play at its start), and a line that does not play is not
+// counted.
+TEST_F(PuzzleFeedTest, TheCountIsWhatCanBePlayed) {
+    Configure(false);
+    const std::string good = MakeBatch(30, "good");
+    const std::string cut = good.substr(0, good.size() / 2);
+    const Puzzle illegal = {testing::FoolsMate().fen, {"f2f3", "e7e4"}, 1000};
+    std::vector<Puzzle> mixed(10, illegal);
+    mixed.resize(30, testing::FoolsMate());
+    const struct {
+        const char* name;
+        std::string batch1, batch2;
+        int index;
+        const char* ready;
+        int wantIndex;
+    } cases[] = {
+        {"batch 1 cut short, batch 2 good", cut, good, 0, "29 puzzles ready", 1},
+        {"batch 2 cut short while in play", good, cut, 1, "29 puzzles ready", 0},
+        {"ten lines that do not play", MakeBatch(mixed, "mixed"), "", 0, "19 puzzles ready", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsStore& store = GetSettingsStore();
+        store.SetString(StoredKeys::PUZZLE_ARR1, c.batch1);
+        if (c.batch2.empty())
+            store.DeleteKey(StoredKeys::PUZZLE_ARR2);
+        else
+            store.SetString(StoredKeys::PUZZLE_ARR2, c.batch2);
+        SaveManager::INDEX_PUZZLE(c.index);
+        SaveManager::COUNTER_PUZZLE(0);
+        OpenMenuAndWait();
+        ShowPuzzlesTab();
+        EXPECT_EQ(Read("btnDailyPuzzles Subtitle"), c.ready);
+        EXPECT_EQ(SaveManager::INDEX_PUZZLE(), c.wantIndex);
+        Tap("btnDailyPuzzles");
+        automation->Advance(1.0f);
+        EXPECT_EQ(app->CurrentSceneName(), SceneNames::GAME_PUZZLES);
+    }
+}
+
 TEST_F(PuzzleFeedTest, TheKeyNeverReachesTheLogTheScreenOrTheDataFolder) {
     LogCapture log;
     server->SetFailure(Failure::NotJson, 1);

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "puzzles/PuzzleBatch.h"
-#include "puzzles/PuzzleLoader.h"
 
 namespace chess {
 namespace {
