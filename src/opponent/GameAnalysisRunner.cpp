@@ -23,6 +23,16 @@ std::string SecondWord(const std::string& text) {
                        second == std::string::npos ? std::string::npos : second - first - 1);
 }
 
+// The first score of the "moveScores" line, when it is a whole number and nothing else.
+std::optional<std::int32_t> ReadScore(const std::string& scoresLine) {
+    const std::string first = SecondWord(scoresLine);
+    std::int32_t score = 0;
+    const auto [end, error] = std::from_chars(first.data(), first.data() + first.size(), score);
+    if (first.empty() || error != std::errc() || end != first.data() + first.size())
+        return std::nullopt;
+    return score;
+}
+
 std::uint16_t LegalMoveOf(const MoveList& legal, const std::string& coordinates) {
     for (const std::uint16_t move : legal) {
         if (Move::ToCoordinateText(move) == coordinates) return move;
@@ -120,6 +130,8 @@ void GameAnalysisRunner::Run(std::vector<std::uint16_t> moves) {
                 const std::int32_t mated =
                     position.PlayerInCheck() ? PositionEvaluation::MATE_SCORE : 0;
                 evaluation.score = whiteToMove ? -mated : mated;
+            } else if (i == moves.size() && FinalPositionDrawnByRules(moves)) {
+                evaluation.score = 0;  // the game is over; there is nothing left to play for
             } else {
                 const auto answer = Search(positionText);
                 if (!answer) {
@@ -127,12 +139,14 @@ void GameAnalysisRunner::Run(std::vector<std::uint16_t> moves) {
                     if (!cancel_) error = "The engine did not answer.";
                     break;
                 }
-                std::int32_t score = 0;
-                const std::string first = SecondWord(answer->first);
-                if (std::from_chars(first.data(), first.data() + first.size(), score).ec !=
-                    std::errc())
+                const std::optional<std::int32_t> score = ReadScore(answer->first);
+                if (!score) {
+                    // A missing score is not an even one: nothing is recorded for the position.
                     DevLog("analysis: no score in \"" + answer->first + "\"");
-                evaluation.score = whiteToMove ? score : -score;
+                    error = "The engine's answer could not be read.";
+                    break;
+                }
+                evaluation.score = whiteToMove ? *score : -*score;
                 evaluation.bestMove = LegalMoveOf(legal, SecondWord(answer->second));
             }
             {

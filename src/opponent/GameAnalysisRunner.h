@@ -19,7 +19,9 @@ namespace chess {
 // own engine), and the next screen's new-game commands give it back its playing options, which
 // the runner also restores itself when it ends.
 //
-// Positions without legal moves are scored by the rules (mate or stalemate), not by the engine.
+// Positions without legal moves are scored by the rules (mate or stalemate), and so is a final
+// position drawn by repetition, the fifty-move rule or too little material: not by the engine.
+// An answer without a readable score ends the run with an error rather than an even score.
 class GameAnalysisRunner {
 public:
     // A 40-move game (81 positions) in well under 20 s on one core of the development machine,

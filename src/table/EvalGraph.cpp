@@ -11,7 +11,7 @@ namespace {
 const Color LIGHT = Color::Hex("#d8d6d2");
 const Color DARK = Color::Hex("#121110");
 const Color MIDDLE_LINE = Color::Hex("#5a5650");
-constexpr float DOT_SIZE = 14.0f;
+constexpr float DOT_SIZE = 16.0f;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void EvalGraph::SetShown(int positionIndex) {
     marker_->position = {(static_cast<float>(shown_) + 0.5f) * ColumnWidth(), 0.0f};
 }
 
-void EvalGraph::SetEvaluations(std::span<const PositionEvaluation> evaluations,
+void EvalGraph::SetEvaluations(std::span<const double> whiteChances,
                                std::span<const MoveAssessment> assessments, int positions) {
     for (Quad* q : columns_) q->Destroy();
     for (Quad* q : dots_) q->Destroy();
@@ -55,8 +55,8 @@ void EvalGraph::SetEvaluations(std::span<const PositionEvaluation> evaluations,
     const float middle = size.y * 0.5f;
     // The top of each column: White's chance above 50 rises, below 50 falls.
     std::vector<float> tops;
-    for (std::size_t i = 0; i < evaluations.size(); ++i) {
-        const double share = (WinningChance(evaluations[i].score) - 50.0) / 50.0;  // -1..1
+    for (std::size_t i = 0; i < whiteChances.size(); ++i) {
+        const double share = (whiteChances[i] - 50.0) / 50.0;  // -1..1
         const float height = static_cast<float>(share) * (middle - 4.0f);
         auto* column = Add<Quad>("EvalGraph Column" + std::to_string(i),
                                  Vec2{width + 0.5f, std::max(1.0f, std::abs(height))},

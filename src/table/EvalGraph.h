@@ -17,9 +17,10 @@ class EvalGraph : public platform::Quad {
 public:
     EvalGraph(std::string nodeName, platform::Vec2 graphSize);
 
-    // Redraws the columns and dots; `positions` is the number of positions of the whole game, so
-    // that a graph still filling in keeps its scale.
-    void SetEvaluations(std::span<const PositionEvaluation> evaluations,
+    // Redraws the columns (White's winning chance, 0..100, in each position evaluated) and the
+    // dots; `positions` is the number of positions of the whole game, so that a graph still
+    // filling in keeps its scale.
+    void SetEvaluations(std::span<const double> whiteChances,
                         std::span<const MoveAssessment> assessments, int positions);
     // The position shown (0 = the initial one).
     void SetShown(int positionIndex);

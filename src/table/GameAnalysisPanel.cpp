@@ -31,15 +31,9 @@ const char* ClassSign(MoveClass moveClass) {
     }
 }
 
-std::string OneDecimal(double value) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%.1f", value);
-    return buffer;
-}
-
 }  // namespace
 
-GameAnalysisPanel::GameAnalysisPanel(App& app, Node& parent, Vec2 topLeft, Vec2 stripSize,
+GameAnalysisPanel::GameAnalysisPanel(App& app, Node& parent, const Layout& layout,
                                      const ChessGameData& game, Hooks hooks,
                                      std::uint64_t nodesPerPosition)
     : app_(app),
@@ -51,12 +45,11 @@ GameAnalysisPanel::GameAnalysisPanel(App& app, Node& parent, Vec2 topLeft, Vec2 
       moves_(ReadLegalMoves(game.moves)),
       runner_(nodesPerPosition) {
     movesText_ = WriteMoves(moves_);
-    const float width = stripSize.x;
-    const float height = stripSize.y;
+    const Vec2 stripSize = layout.graphSize;
     root = parent.Add<Node>("AnalysisPanel");
     root->pivot = {0.0f, 0.0f};
     root->size = stripSize;
-    root->position = topLeft;
+    root->position = layout.graphTopLeft;
     // Drawing orders below count inside the panel only; each overlay is drawn as one piece.
     root->sortGroup = true;
 
@@ -67,50 +60,70 @@ GameAnalysisPanel::GameAnalysisPanel(App& app, Node& parent, Vec2 topLeft, Vec2 
         ShowArrow();
     };
 
-    btnAnalyse = root->Add<Button>("btnAnalyse", Vec2{280.0f, height - 30.0f}, "Analyse");
-    btnAnalyse->position = {width * 0.5f, height * 0.5f};
+    // On the empty graph until there is something to draw.
+    btnAnalyse = root->Add<Button>("btnAnalyse", Vec2{280.0f, std::min(64.0f, stripSize.y - 16.0f)},
+                                   "Analyse");
+    btnAnalyse->position = {stripSize.x * 0.5f, stripSize.y * 0.5f};
     btnAnalyse->drawOrder = 5;
     btnAnalyse->sortGroup = true;
     btnAnalyse->onClick = [this] { OnAnalyse(); };
 
-    // Over the graph while it fills in: the count at the top left, cancel at the top right, a
-    // slim bar along the bottom.
-    progress = root->Add<Node>("AnalysisProgress");
+    // The status line, clear of the graph: the progress while running, the accuracy after.
+    const Vec2 line = layout.statusSize;
+    status = parent.Add<Node>("AnalysisStatus");
+    status->pivot = {0.0f, 0.0f};
+    status->size = line;
+    status->position = layout.statusTopLeft;
+    status->sortGroup = true;
+
+    progress = status->Add<Node>("AnalysisProgress");
     progress->pivot = {0.0f, 0.0f};
-    progress->size = stripSize;
-    progress->drawOrder = 5;
-    progress->sortGroup = true;
+    progress->size = line;
     progress->active = false;
-    auto* bar = progress->Add<Quad>("AnalysisProgress Bar", Vec2{width, 8.0f}, palette::PANEL);
+    constexpr float CANCEL_WIDTH = 150.0f;
+    const float barWidth = line.x - CANCEL_WIDTH - 16.0f;
+    progressText = progress->Add<Text>("AnalysisProgress Text", "", 26.0f, palette::TEXT);
+    progressText->anchor = TextAnchor::MiddleLeft;
+    progressText->pivot = {0.0f, 0.0f};
+    progressText->size = {barWidth, line.y - 10.0f};
+    auto* bar = progress->Add<Quad>("AnalysisProgress Bar", Vec2{barWidth, 8.0f}, palette::BORDER);
     bar->pivot = {0.0f, 1.0f};
-    bar->position = {0.0f, height};
+    bar->position = {0.0f, line.y - 2.0f};
+    bar->cornerRadius = 4.0f;
     progressFill = bar->Add<Quad>("AnalysisProgress Fill", Vec2{0.0f, 8.0f}, palette::ACCENT);
     progressFill->pivot = {0.0f, 1.0f};
-    progressText = progress->Add<Text>("AnalysisProgress Text", "", 26.0f, palette::TEXT);
-    progressText->anchor = TextAnchor::UpperLeft;
-    progressText->pivot = {0.0f, 0.0f};
-    progressText->size = {420.0f, 36.0f};
-    progressText->position = {12.0f, 8.0f};
-    btnCancel =
-        progress->Add<Button>("btnCancelAnalysis", Vec2{150.0f, 48.0f}, "Cancel", palette::PANEL);
+    progressFill->cornerRadius = 4.0f;
+    btnCancel = progress->Add<Button>("btnCancelAnalysis", Vec2{CANCEL_WIDTH, line.y - 8.0f},
+                                      "Cancel", palette::PANEL);
     btnCancel->SetStyle(Button::Style::Outline);
     btnCancel->label->fontSize = 26.0f;
-    btnCancel->position = {width - 85.0f, 32.0f};
+    btnCancel->position = {line.x - CANCEL_WIDTH * 0.5f, line.y * 0.5f};
     btnCancel->onClick = [this] { OnCancel(); };
 
-    auto* accuracyBacking =
-        root->Add<Quad>("AnalysisAccuracy Backing", Vec2{450.0f, 38.0f}, palette::PANEL);
-    accuracyBacking->pivot = {0.0f, 0.0f};
-    accuracyBacking->position = {6.0f, 6.0f};
-    accuracyBacking->cornerRadius = 8.0f;
-    accuracyBacking->opacity = 0.85f;
-    accuracyBacking->drawOrder = 5;
-    accuracyBacking->sortGroup = true;
-    accuracyText = accuracyBacking->Add<Text>("AnalysisAccuracy", "", 24.0f, palette::TEXT);
-    accuracyText->anchor = TextAnchor::MiddleCenter;
-    accuracyText->pivot = {0.0f, 0.0f};
-    accuracyText->size = accuracyBacking->size;
-    accuracyBacking->active = false;
+    // White's line at the left end, Black's at the right.
+    accuracy = status->Add<Node>("AnalysisAccuracy");
+    accuracy->pivot = {0.0f, 0.0f};
+    accuracy->size = line;
+    accuracy->active = false;
+    const auto sideLine = [&](const char* name, TextAnchor anchor) {
+        Text* text = accuracy->Add<Text>(name, "", 28.0f, palette::TEXT);
+        text->anchor = anchor;
+        text->pivot = {0.0f, 0.0f};
+        text->size = {line.x * 0.5f - 8.0f, line.y};
+        return text;
+    };
+    whiteAccuracyText = sideLine("AnalysisAccuracy White", TextAnchor::MiddleLeft);
+    blackAccuracyText = sideLine("AnalysisAccuracy Black", TextAnchor::MiddleRight);
+    blackAccuracyText->position = {line.x * 0.5f + 8.0f, 0.0f};
+}
+
+std::string GameAnalysisPanel::SideSummary(const std::string& side,
+                                           const SideJudgement& judgement) {
+    char percent[16];
+    std::snprintf(percent, sizeof percent, "%.0f", judgement.accuracy);
+    return side + " " + percent + " % \u00b7 " + std::to_string(judgement.blunders) +
+           " ?? \u00b7 " + std::to_string(judgement.mistakes) + " ? \u00b7 " +
+           std::to_string(judgement.inaccuracies) + " ?!";
 }
 
 GameAnalysisPanel::~GameAnalysisPanel() { app_.routines.StopAll(this); }
@@ -142,19 +155,10 @@ void GameAnalysisPanel::Start() {
 void GameAnalysisPanel::OnAnalyse() {
     btnAnalyse->active = false;
     progress->active = true;
-    accuracyText->Parent()->active = false;
+    accuracy->active = false;
     progressFill->size.x = 0.0f;
     progressText->text = "Analysing 0 / " + std::to_string(moves_.size() + 1);
-    // A run cancelled before: its marks go, the new run sets them again.
-    for (std::size_t i = 0; i < originals_.size(); ++i) {
-        if (Text* text = hooks_.moveText ? hooks_.moveText(static_cast<int>(i)) : nullptr) {
-            text->text = originals_[i].first;
-            text->color = originals_[i].second;
-        }
-    }
-    originals_.clear();
-    marked_ = 0;
-    Show({});
+    Clear();
     runner_.Start(moves_);
     app_.routines.StopAll(this);
     app_.routines.Every(this, 0.1f, TimeKind::Real, [this] {
@@ -166,6 +170,19 @@ void GameAnalysisPanel::OnAnalyse() {
 void GameAnalysisPanel::OnCancel() {
     runner_.Cancel();
     Poll();
+}
+
+void GameAnalysisPanel::Clear() {
+    // The marks go back to the plain move texts.
+    for (std::size_t i = 0; i < originals_.size(); ++i) {
+        if (Text* text = hooks_.moveText ? hooks_.moveText(static_cast<int>(i)) : nullptr) {
+            text->text = originals_[i].first;
+            text->color = originals_[i].second;
+        }
+    }
+    originals_.clear();
+    marked_ = 0;
+    Show({});
 }
 
 void GameAnalysisPanel::Poll() {
@@ -183,29 +200,31 @@ void GameAnalysisPanel::Poll() {
         StoreIfComplete();
         btnAnalyse->active = false;
     } else {
-        btnAnalyse->active = true;  // cancelled or failed: it can be started again
+        // Cancelled or failed: no half-drawn graph or marks, and it can be started again.
+        Clear();
+        btnAnalyse->active = true;
     }
 }
 
 void GameAnalysisPanel::Show(std::vector<PositionEvaluation> evaluations) {
     evaluations_ = std::move(evaluations);
-    assessments_ = AssessMoves(moves_, evaluations_);
-    graph->SetEvaluations(evaluations_, assessments_, static_cast<int>(moves_.size()) + 1);
+    judgement_ = JudgeGame(moves_, evaluations_);
+    graph->SetEvaluations(judgement_.whiteChances, judgement_.assessments,
+                          static_cast<int>(moves_.size()) + 1);
     graph->SetShown(shown_);
     MarkMoves();
     if (Complete()) {
-        const SideAccuracy accuracy = GameAccuracy(assessments_);
-        accuracyText->text = "Accuracy: White " + OneDecimal(accuracy.white) + ", Black " +
-                             OneDecimal(accuracy.black);
-        accuracyText->Parent()->active = true;
+        whiteAccuracyText->text = SideSummary("White", judgement_.white);
+        blackAccuracyText->text = SideSummary("Black", judgement_.black);
+        accuracy->active = true;
     }
     ShowArrow();
 }
 
 void GameAnalysisPanel::MarkMoves() {
     if (!hooks_.moveText) return;
-    for (; marked_ < static_cast<int>(assessments_.size()); ++marked_) {
-        const MoveAssessment& a = assessments_[static_cast<std::size_t>(marked_)];
+    for (; marked_ < static_cast<int>(judgement_.assessments.size()); ++marked_) {
+        const MoveAssessment& a = judgement_.assessments[static_cast<std::size_t>(marked_)];
         Text* text = hooks_.moveText(marked_);
         originals_.emplace_back(text ? text->text : std::string(), text ? text->color : Color());
         if (text == nullptr) continue;
@@ -224,11 +243,11 @@ void GameAnalysisPanel::ShowArrow() {
     Board* board = hooks_.board;
     if (board == nullptr) return;
     const int move = shown_ - 1;  // the move that led to the position shown
-    if (move < 0 || move >= static_cast<int>(assessments_.size())) {
+    if (move < 0 || move >= static_cast<int>(judgement_.assessments.size())) {
         board->DisableArrow();
         return;
     }
-    const MoveAssessment& a = assessments_[static_cast<std::size_t>(move)];
+    const MoveAssessment& a = judgement_.assessments[static_cast<std::size_t>(move)];
     if ((a.moveClass != MoveClass::Mistake && a.moveClass != MoveClass::Blunder) ||
         a.betterMove == 0) {
         board->DisableArrow();

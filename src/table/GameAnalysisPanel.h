@@ -18,16 +18,23 @@ namespace chess {
 
 class Board;
 
-// The analysis part of the review screen: the "Analyse" button, the progress bar with positions
-// done of total and its cancel button, the evaluation graph (a tap steps the review there), the
-// accuracy line, the move-log marks (?!, ?, ??) in their colours and, on a mistake or blunder,
-// the engine's better move as an arrow on the board. A stored analysis of the archived game is
-// shown at once; a finished one is stored. The screen stays responsive: the engine searches on
-// its own thread and the panel looks at the runner every 0.1 s.
+// The analysis part of the review screen, in two places: the graph strip (the "Analyse" button
+// on an empty graph, then the evaluation graph, where a tap steps the review) and a status line
+// (while it runs, the progress with positions done of total and its cancel button; once done,
+// each side's accuracy with its counts of ?!, ? and ??). It also marks the moves of the move log
+// (?!, ?, ??) in their colours and, on a mistake or blunder, draws the engine's better move as an
+// arrow on the board. A stored analysis of the archived game is shown at once; a finished one is
+// stored; a run that does not finish leaves nothing drawn. The screen stays responsive: the
+// engine searches on its own thread and the panel looks at the runner every 0.1 s.
 class GameAnalysisPanel {
 public:
-    // The strip of the review screen it fills: the graph, with the other parts over it.
-    static constexpr float HEIGHT = 120.0f;
+    struct Layout {
+        // Top-left corners and sizes in the parent's units.
+        platform::Vec2 graphTopLeft;
+        platform::Vec2 graphSize;
+        platform::Vec2 statusTopLeft;
+        platform::Vec2 statusSize;
+    };
 
     struct Hooks {
         // Steps the review to this position (0 = the initial one).
@@ -37,13 +44,16 @@ public:
         Board* board = nullptr;  // where the better move is drawn
     };
 
-    // The panel's nodes go under parent, in the strip with this top-left corner and size.
-    GameAnalysisPanel(platform::App& app, platform::Node& parent, platform::Vec2 topLeft,
-                      platform::Vec2 stripSize, const ChessGameData& game, Hooks hooks,
+    // The panel's nodes go under parent, where the layout puts them.
+    GameAnalysisPanel(platform::App& app, platform::Node& parent, const Layout& layout,
+                      const ChessGameData& game, Hooks hooks,
                       std::uint64_t nodesPerPosition = GameAnalysisRunner::NODES_PER_POSITION);
     ~GameAnalysisPanel();
     GameAnalysisPanel(const GameAnalysisPanel&) = delete;
     GameAnalysisPanel& operator=(const GameAnalysisPanel&) = delete;
+
+    // "White 84 % · 1 ?? · 2 ? · 3 ?!"
+    static std::string SideSummary(const std::string& side, const SideJudgement& judgement);
 
     // Shows a stored analysis at once; a damaged one is computed again.
     void Start();
@@ -56,14 +66,17 @@ public:
     // Every position has its evaluation.
     bool Complete() const { return evaluations_.size() == moves_.size() + 1; }
 
-    platform::Node* root;
+    platform::Node* root;  // the graph strip
     platform::Button* btnAnalyse;
+    platform::Node* status;    // the status line
     platform::Node* progress;  // the bar, its text and the cancel button
     platform::Quad* progressFill;
     platform::Text* progressText;
     platform::Button* btnCancel;
     EvalGraph* graph;
-    platform::Text* accuracyText;
+    platform::Node* accuracy;  // both sides' lines
+    platform::Text* whiteAccuracyText;
+    platform::Text* blackAccuracyText;
 
 private:
     void Poll();
@@ -82,8 +95,10 @@ private:
     std::vector<std::uint16_t> moves_;
     std::optional<std::int32_t> gameID_;
     GameAnalysisRunner runner_;
+    void Clear();
+
     std::vector<PositionEvaluation> evaluations_;
-    std::vector<MoveAssessment> assessments_;
+    GameJudgement judgement_;
     int marked_ = 0;  // moves whose log text carries its mark
     // Their log texts as they were before, to take the marks back.
     std::vector<std::pair<std::string, platform::Color>> originals_;

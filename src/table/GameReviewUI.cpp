@@ -26,6 +26,16 @@ using platform::Button;
 using platform::Vec2;
 namespace palette = platform::palette;
 
+// The analysis strip's canvas geometry: the board's squares span x 60..1020 and y 312..1272,
+// its frame 12 more on each side; the tabs start at y 1382; the opponent's panel is y 140..250.
+constexpr float LEFT_EDGE = 60.0f;
+constexpr float RIGHT_EDGE = 1020.0f;
+constexpr float GRAPH_TOP = 1290.0f;
+constexpr float GRAPH_HEIGHT = 86.0f;
+constexpr float STATUS_TOP = 252.0f;
+constexpr float STATUS_HEIGHT = 56.0f;
+constexpr float PANEL_MIDDLE_Y = 195.0f;
+
 Button* StepButton(platform::Node& row, const std::string& name, const std::string& caption,
                    float x) {
     auto* button = row.Add<Button>(name, Vec2{120.0f, 88.0f}, caption, palette::PANEL);
@@ -53,10 +63,13 @@ GameReviewUI::GameReviewUI(platform::App& application, platform::Node& root)
     const float boardLength = 8.0f * GameView::SQUARE_SIZE;
     evalDisplay = std::make_unique<EvalDisplay>(app, root, boardLength);
     evalDisplay->root->position = {24.0f, GameView::BOARD_CENTER_Y};
-    evalDisplay->bestMoveText->position = {516.0f, boardLength / 2 + 28.0f};
-    evalDisplay->bestMoveText->anchor = platform::TextAnchor::MiddleLeft;
-    evalDisplay->bestMoveText->pivot = {0.0f, 0.5f};
-    evalDisplay->bestMoveText->size = {520.0f, 40.0f};
+    // The recommended move where the opponent's clock would be, clear of the analysis strip.
+    evalDisplay->bestMoveText->position = {RIGHT_EDGE - 24.0f,
+                                           PANEL_MIDDLE_Y - GameView::BOARD_CENTER_Y};
+    evalDisplay->bestMoveText->anchor = platform::TextAnchor::MiddleRight;
+    evalDisplay->bestMoveText->pivot = {1.0f, 0.5f};
+    evalDisplay->bestMoveText->size = {560.0f, 40.0f};
+    evalDisplay->bestMoveText->fontSize = 28.0f;
     BuildControls();
 }
 
@@ -129,8 +142,14 @@ void GameReviewUI::Start() {
         return table->nodes.moveLog->content->FindAs<platform::Text>(name);
     };
     hooks.board = table->board.get();
-    analysis = std::make_unique<GameAnalysisPanel>(app, root_, Vec2{60.0f, 1280.0f},
-                                                   Vec2{960.0f, 100.0f}, data, std::move(hooks));
+    // The graph between the board's frame and the tabs; its status line in the slot of the move
+    // strip above the board, which a replay does not show.
+    GameAnalysisPanel::Layout layout;
+    layout.graphTopLeft = {LEFT_EDGE, GRAPH_TOP};
+    layout.graphSize = {RIGHT_EDGE - LEFT_EDGE, GRAPH_HEIGHT};
+    layout.statusTopLeft = {LEFT_EDGE, STATUS_TOP};
+    layout.statusSize = {RIGHT_EDGE - LEFT_EDGE, STATUS_HEIGHT};
+    analysis = std::make_unique<GameAnalysisPanel>(app, root_, layout, data, std::move(hooks));
     analysis->Start();
     ShowStep();
 }

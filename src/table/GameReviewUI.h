@@ -57,7 +57,8 @@ public:
     std::unique_ptr<GameTable> table;
     std::unique_ptr<EvalDisplay> evalDisplay;
     std::unique_ptr<GamePlayBack> playBack;
-    // The analysis strip in place of the lower player panel: Analyse, progress, the graph.
+    // The analysis: the graph in place of the lower player panel, its status line (progress,
+    // then the accuracy) above the board.
     std::unique_ptr<GameAnalysisPanel> analysis;
     platform::Button* btnExportPgn = nullptr;
     platform::Node* stepRow = nullptr;

@@ -63,7 +63,7 @@ TEST_F(GameAnalysisRunnerTest, FindsTheBlunderThatAllowsMate) {
     EXPECT_EQ(evaluations[6].bestMove, moves[6]);
     EXPECT_EQ(evaluations[7].score, PositionEvaluation::MATE_SCORE);
     EXPECT_EQ(evaluations[7].bestMove, 0);
-    const auto assessed = AssessMoves(moves, evaluations);
+    const auto assessed = JudgeGame(moves, evaluations).assessments;
     ASSERT_EQ(assessed.size(), 7u);
     EXPECT_EQ(assessed[5].moveClass, MoveClass::Blunder);
     EXPECT_NE(assessed[5].betterMove, 0);
@@ -123,6 +123,42 @@ TEST_F(GameAnalysisRunnerTest, SendsTheGameWithItsHistoryAndRestoresThePlayingOp
     EXPECT_EQ(evaluations[1].score, 15);   // Black to move, seen from White
     EXPECT_EQ(Move::ToCoordinateText(evaluations[1].bestMove), "e7e5");
     EXPECT_EQ(evaluations[0].bestMove, 0);  // e7e5 is not White's move
+}
+
+TEST_F(GameAnalysisRunnerTest, AnAnswerWithoutAReadableScoreEndsTheRunWithNothingMadeUp) {
+    testing::ChessAiDouble engine;
+    ASSERT_TRUE(engine.Open());
+    ChessAiPlugin::SetLibraryPath(testing::ChessAiDouble::Path());
+    for (const char* scores : {"moveScores", "moveScores x", "moveScores 12x"}) {
+        engine.reset();
+        engine.setScript((std::string("moveOptions e2e4\n") + scores + "\nbestmove e2e4").c_str());
+        GameAnalysisRunner runner(1000);
+        runner.Start(Moves({"e2e4"}));
+        const auto progress = WaitUntilFinished(runner);
+        ASSERT_TRUE(progress.finished) << scores;
+        EXPECT_EQ(progress.error, "The engine's answer could not be read.") << scores;
+        EXPECT_TRUE(runner.Evaluations().empty()) << scores;
+    }
+}
+
+TEST_F(GameAnalysisRunnerTest, AFinalPositionDrawnByRepetitionIsScoredEvenWithoutASearch) {
+    testing::ChessAiDouble engine;
+    ASSERT_TRUE(engine.Open());
+    engine.reset();
+    engine.setScript("moveOptions e2e4\nmoveScores 40\nbestmove e2e4");
+    ChessAiPlugin::SetLibraryPath(testing::ChessAiDouble::Path());
+    GameAnalysisRunner runner(1000);
+    runner.Start(Moves({"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"}));
+    const auto progress = WaitUntilFinished(runner);
+    ASSERT_TRUE(progress.finished);
+    EXPECT_EQ(progress.error, "");
+    const auto evaluations = runner.Evaluations();
+    ASSERT_EQ(evaluations.size(), 9u);
+    EXPECT_EQ(evaluations[7].score, -40);  // Black to move, seen from White
+    EXPECT_EQ(evaluations[8], (PositionEvaluation{0, 0}));
+    int searches = 0;
+    for (const auto& c : engine.TakeCommands()) searches += c.rfind("go nodes", 0) == 0;
+    EXPECT_EQ(searches, 8);
 }
 
 TEST_F(GameAnalysisRunnerTest, AMissingEngineIsReported) {

@@ -40,9 +40,13 @@ public:
             return move % 2 == 0 ? rows[row]->moveWhiteText : rows[row]->moveBalckText;
         };
         hooks.board = table->board.get();
-        panel = std::make_unique<GameAnalysisPanel>(
-            app, Root(), platform::Vec2{60.0f, 1276.0f}, platform::Vec2{960.0f, 100.0f},
-            table->data.chessGameData, hooks, gNodesPerPosition);
+        GameAnalysisPanel::Layout layout;
+        layout.graphTopLeft = {60.0f, 1290.0f};
+        layout.graphSize = {960.0f, 86.0f};
+        layout.statusTopLeft = {60.0f, 252.0f};
+        layout.statusSize = {960.0f, 56.0f};
+        panel = std::make_unique<GameAnalysisPanel>(app, Root(), layout, table->data.chessGameData,
+                                                    hooks, gNodesPerPosition);
         panel->Start();
     }
     void Update(platform::App&, float, float) override { table->Update(); }
@@ -122,9 +126,10 @@ TEST_F(GameAnalysisPanelTest, AnalysisMarksTheBlunderDrawsTheBetterMoveAndIsStor
     EXPECT_EQ(Read("LogRow3 Black"), "Ng8f6??");
     EXPECT_EQ(Read("LogRow4 White"), "Qh5xf7+");  // the engine's own move: no mark
     EXPECT_NE(bot->Find("EvalGraph Dot6"), nullptr);
-    EXPECT_TRUE(bot->IsVisible("AnalysisAccuracy"));
-    EXPECT_EQ(Read("AnalysisAccuracy").rfind("Accuracy: White ", 0), 0u)
-        << Read("AnalysisAccuracy");
+    EXPECT_TRUE(bot->IsVisible("AnalysisAccuracy White"));
+    EXPECT_EQ(Read("AnalysisAccuracy White").rfind("White ", 0), 0u);
+    EXPECT_NE(Read("AnalysisAccuracy Black").find(" % \u00b7 1 ?? \u00b7 "), std::string::npos)
+        << Read("AnalysisAccuracy Black");
 
     // On the position after the blunder the better move is drawn; elsewhere nothing.
     panel.OnShownPositionChanged(6);
@@ -164,15 +169,18 @@ TEST_F(GameAnalysisPanelTest, ADamagedStoredAnalysisIsComputedAgain) {
     EXPECT_TRUE(GameAnalysisStore::Read(db, 1, Data().moves).evaluations);
 }
 
-TEST_F(GameAnalysisPanelTest, CancelStopsTheAnalysisAndItCanStartAgain) {
-    gNodesPerPosition = 200000000;  // far more than the test waits for
+TEST_F(GameAnalysisPanelTest, CancelStopsTheAnalysisAndLeavesNothingHalfDrawn) {
+    // The test cancels once the first score is drawn; at this budget the others take far longer.
+    gNodesPerPosition = 3000000;
     AnalysedTableScene& scene = Open();
     Tap("btnAnalyse");
-    bot->AdvanceInRealTime(0.3f);
+    ASSERT_TRUE(RunUntil([&] { return scene.panel->graph->ColumnCount() >= 1; }, 20.0)) << Log();
     Tap("btnCancelAnalysis");
     ASSERT_TRUE(RunUntil([&] { return Finished(*scene.panel); }, 10.0)) << Log();
     EXPECT_FALSE(scene.panel->Complete());
-    EXPECT_LT(scene.panel->graph->ColumnCount(), 8);
+    EXPECT_EQ(scene.panel->graph->ColumnCount(), 0);
+    EXPECT_EQ(scene.panel->graph->DotCount(), 0);
+    EXPECT_FALSE(bot->IsVisible("AnalysisAccuracy"));
     EXPECT_TRUE(bot->IsVisible("btnAnalyse"));
     EXPECT_FALSE(
         GameAnalysisStore::Read(SqlHelper::Instance().Manager(), 1, Data().moves).evaluations);
