@@ -74,8 +74,10 @@ bool Position::SetFen(const std::string& fen) {
   std::string placement, stm, castle, ep, half, full;
   in >> placement >> stm >> castle >> ep;
   in >> half >> full;
+  std::string extra;
   Clear();
-  bool ok = !placement.empty();
+  // A FEN has at most six fields.
+  bool ok = !placement.empty() && !(in >> extra);
   int rank = 7, file = 0;
   int kings[2] = {0, 0};
   for (char ch : placement) {
@@ -116,7 +118,10 @@ bool Position::SetFen(const std::string& fen) {
   StateInfo& s = st();
   s.castling = 0;
   if (ok && castle != "-") {
-    for (char ch : castle) {
+    for (std::size_t i = 0; i < castle.size(); ++i) {
+      const char ch = castle[i];
+      // Each right is written once.
+      if (castle.find(ch, i + 1) != std::string::npos) ok = false;
       if (ch == 'K' && board[4] == MakePiece(WHITE, KING) && board[7] == MakePiece(WHITE, ROOK))
         s.castling |= WHITE_OO;
       else if (ch == 'Q' && board[4] == MakePiece(WHITE, KING) && board[0] == MakePiece(WHITE, ROOK))
@@ -131,7 +136,9 @@ bool Position::SetFen(const std::string& fen) {
     }
   }
   s.epSquare = NO_SQUARE;
-  if (ok && ep != "-" && ep.size() == 2 && ep[0] >= 'a' && ep[0] <= 'h' && (ep[1] == '3' || ep[1] == '6')) {
+  // The en-passant square lies behind a pawn of the side that just moved: rank 6 with White to
+  // move, rank 3 with Black to move.
+  if (ok && ep != "-" && ep.size() == 2 && ep[0] >= 'a' && ep[0] <= 'h' && ep[1] == (side == WHITE ? '6' : '3')) {
     int sq = MakeSquare(ep[0] - 'a', ep[1] - '1');
     // Keep it only when a pawn of the side to move can capture there (keys then match).
     int capSq = sq + (side == WHITE ? -8 : 8);

@@ -67,6 +67,10 @@ TEST(PositionFen, RoundTripsAndRejectsBadTexts) {
       "4k3/8/8/8/8/8/8/4K2r b - - 0 1",                            // side not to move in check
       "P3k3/8/8/8/8/8/8/4K3 w - - 0 1",                            // pawn on the last rank
       "4k3/8/8/8/8/8/8/4K3 w - - x 1",                             // halfmove clock
+      "r3k2r/8/8/8/8/8/8/R3K2R w KKkq - 0 1",                      // a castling right twice
+      "4k3/8/8/8/8/8/8/4K3 w - - 0 1 extra",                       // a seventh field
+      "4k3/8/8/8/4P3/8/8/4K3 w - e3 0 1",                          // en passant behind the side to move
+      "4k3/8/8/3pP3/8/8/8/4K3 b - d6 0 1",                         // the same with Black to move
   };
   for (const char* fen : bad) {
     EXPECT_FALSE(pos.SetFen(fen)) << fen;

@@ -154,6 +154,7 @@ TEST_F(Uci, BadInputIsAnsweredAndIgnored) {
   } cases[] = {
       {"hello world", "info string unknown command: hello"},
       {"position fen not/a/fen w - - 0 1", "info string invalid fen"},
+      {"position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 1", "info string invalid fen"},
       {"position sideways", "info string position needs startpos or fen"},
       {"setoption name Hash value lots", "info string invalid value for Hash"},
       {"setoption name Colour value red", "info string unknown option: Colour"},

@@ -124,8 +124,9 @@ TEST_F(UciFrontEndTest, MovetimeIsKeptAndEndsTheSearch) {
 }
 
 TEST_F(UciFrontEndTest, LimitsOfZeroOrBelowAndNodeLimitsEndTheSearch) {
-    for (const char* go : {"go depth 0", "go depth -3", "go movetime 0", "go movetime -20",
-                           "go nodes 0", "go nodes 20000"}) {
+    for (const char* go :
+         {"go depth 0", "go depth -3", "go movetime 0", "go movetime -20", "go nodes 0",
+          "go nodes 20000", "go wtime 0 btime 0", "go wtime -50 btime -50 winc 0 binc 0"}) {
         Clear();
         Send({"position startpos moves e2e4", go});
         EXPECT_TRUE(AnswersByItself()) << go;

@@ -291,13 +291,12 @@ GameRecord PlayGame(int round, const EngineSetup& e1, const EngineSetup& e2, con
     if (!white->Start(error)) return lose(true, "White " + error);
     if (!black->Start(error)) return lose(false, "Black " + error);
     for (int ply = 0; ply < 1000; ++ply) {
-        chess::MoveGenerator gen;
         const bool whiteToMove = pos.sideToMove == 1;
-        if (gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1)).empty()) {
-            if (pos.PlayerInCheck())
+        if (const char* end = GameEnd(pos)) {
+            if (std::string(end) == "checkmate")
                 return lose(whiteToMove, whiteToMove ? "Black mates" : "White mates");
             g.result = "1/2-1/2";
-            g.termination = "stalemate";
+            g.termination = end;
             return g;
         }
         Player* mover = whiteToMove ? white : black;
@@ -313,15 +312,6 @@ GameRecord PlayGame(int round, const EngineSetup& e1, const EngineSetup& e2, con
         g.san.push_back(San(pos, m));
         pos.MakeMove(m);
         moves.push_back(chess::Move::ToCoordinateText(m));
-        using GS = chess::Position::GameState;
-        if (pos.gameState == GS::Repetition || pos.gameState == GS::FiftyMoveRule ||
-            pos.gameState == GS::InsufficientMaterial) {
-            g.result = "1/2-1/2";
-            g.termination = pos.gameState == GS::Repetition      ? "threefold repetition"
-                            : pos.gameState == GS::FiftyMoveRule ? "fifty-move rule"
-                                                                 : "insufficient material";
-            return g;
-        }
     }
     g.result = "1/2-1/2";
     g.termination = "move limit";

@@ -18,6 +18,23 @@ std::string LowerMove(std::string m) {
 
 }  // namespace
 
+const char* GameEnd(const chess::Position& pos) {
+    chess::MoveGenerator gen;
+    if (gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1)).empty())
+        return pos.PlayerInCheck() ? "checkmate" : "stalemate";
+    using GS = chess::Position::GameState;
+    switch (pos.gameState) {
+        case GS::Repetition:
+            return "threefold repetition";
+        case GS::FiftyMoveRule:
+            return "fifty-move rule";
+        case GS::InsufficientMaterial:
+            return "insufficient material";
+        default:
+            return nullptr;
+    }
+}
+
 std::vector<std::string> SplitWords(const std::string& s) {
     std::istringstream in(s);
     std::vector<std::string> out;
@@ -43,14 +60,19 @@ std::optional<std::vector<std::string>> ReadOpenings(std::istream& in, const std
         if (words.empty() || words[0][0] == '#') continue;
         // A game would otherwise start from wherever the bad move left off.
         chess::Position pos;
+        const std::string where = fileName + " line " + std::to_string(number) + ": ";
         for (const std::string& word : words) {
             const std::uint16_t m = FindMove(pos, word);
             if (!m) {
-                error = fileName + " line " + std::to_string(number) + ": \"" + word +
-                        "\" is not a legal move there";
+                error = where + "\"" + word + "\" is not a legal move there";
                 return std::nullopt;
             }
             pos.MakeMove(m);
+            // A game that is over before the engines move would be scored without a move.
+            if (const char* end = GameEnd(pos)) {
+                error = where + "the opening ends the game (" + end + ") at \"" + word + "\"";
+                return std::nullopt;
+            }
         }
         openings.push_back(line);
     }

@@ -125,7 +125,11 @@ void UciFrontEnd::Go(std::string_view arguments) {
     std::int64_t depth = depthLimit ? std::max<std::int64_t>(1, *depthLimit) : 0;
     std::int64_t movetime = timeLimit ? std::max<std::int64_t>(1, *timeLimit) : 0;
     const std::int64_t nodes = nodeLimit ? std::max<std::int64_t>(1, *nodeLimit) : 0;
-    const std::int64_t clock = NumberAfter(words, whiteToMove ? "wtime" : "btime").value_or(0);
+    const std::optional<std::int64_t> clockField =
+        NumberAfter(words, whiteToMove ? "wtime" : "btime");
+    const std::int64_t clock = clockField.value_or(0);
+    // A clock at 0 or below has no time left to plan with: move at once.
+    if (movetime <= 0 && depth <= 0 && clockField && clock <= 0) movetime = 1;
     if (movetime <= 0 && depth <= 0 && clock > 0) {
         if (firstClockTime_ < clock) firstClockTime_ = clock;
         const std::int64_t increment =
