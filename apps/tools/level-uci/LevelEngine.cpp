@@ -29,7 +29,18 @@ std::string SecondWord(const std::string& text) {
     return words.size() > 1 ? words[1] : std::string();
 }
 
+std::uint16_t FirstLegalMove(const Position& position) {
+    MoveGenerator generator;
+    const MoveList legal = generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+    return legal.empty() ? 0 : legal[0];
+}
+
 }  // namespace
+
+std::optional<int> ParseLevelArgument(std::string_view text) {
+    if (text.size() != 1 || text[0] < '0' || text[0] >= '0' + STRENGTH_COUNT) return std::nullopt;
+    return text[0] - '0';
+}
 
 LevelEngine::LevelEngine(const StrengthLevel& level, std::function<void(const std::string&)> output)
     : level_(level), output_(std::move(output)) {
@@ -38,14 +49,20 @@ LevelEngine::LevelEngine(const StrengthLevel& level, std::function<void(const st
         return;
     }
     resultToken_ = ChessAiPlugin::ResultEvent.Subscribe([this](const std::string& result) {
-        std::lock_guard lock(resultMutex_);
+        std::lock_guard lock(mutex_);
         result_ = result;
-        resultArrived_.notify_all();
+        changed_.notify_all();
     });
 }
 
 LevelEngine::~LevelEngine() {
+    StopSearch();
     if (resultToken_ != 0) ChessAiPlugin::ResultEvent.Unsubscribe(resultToken_);
+}
+
+void LevelEngine::Write(const std::string& line) {
+    std::lock_guard lock(outputMutex_);
+    output_(line);
 }
 
 bool LevelEngine::Handle(std::string_view line) {
@@ -53,38 +70,82 @@ bool LevelEngine::Handle(std::string_view line) {
     if (words.empty()) return true;
     const std::string& command = words[0];
     if (command == "uci") {
-        output_("id name Chess " + std::string(level_.name));
-        output_("id author the chess game's developers");
-        output_("option name Seed type spin default 0 min 0 max 2147483647");
-        output_("uciok");
+        Write("id name Chess " + std::string(level_.name));
+        Write("id author the chess game's developers");
+        Write("option name Seed type spin default 0 min 0 max 2147483647");
+        Write("uciok");
     } else if (command == "isready") {
-        output_("readyok");
+        Write("readyok");
     } else if (command == "setoption") {
+        StopSearch();
         // setoption name Seed value N
         if (words.size() >= 5 && words[1] == "name" && words[2] == "Seed" && words[3] == "value") {
             try {
                 random_.Seed(std::stoull(words[4]));
             } catch (const std::exception&) {
-                output_("info string Seed needs a whole number");
+                Write("info string Seed needs a whole number");
             }
         } else {
-            output_("info string unknown option");
+            Write("info string unknown option");
         }
     } else if (command == "ucinewgame") {
+        StopSearch();
         nativeReady_ = false;
     } else if (command == "position") {
+        StopSearch();
         std::string error;
         ReadUciPosition(line.substr(line.find("position") + 8), position, error);
-        if (!error.empty()) output_("info string " + PrintableUciText(error, 200));
+        if (!error.empty()) Write("info string " + PrintableUciText(error, 200));
     } else if (command == "go") {
-        const std::uint16_t move = ChooseMove();
-        output_("bestmove " + (move == 0 ? std::string("0000") : Move::ToCoordinateText(move)));
+        StopSearch();
+        bool hold = false;
+        for (const std::string& word : words) hold = hold || word == "infinite" || word == "ponder";
+        Go(hold);
+    } else if (command == "stop") {
+        StopSearch();
+    } else if (command == "ponderhit") {
+        std::lock_guard lock(mutex_);
+        hold_ = false;
+        changed_.notify_all();
     } else if (command == "quit") {
+        StopSearch();
         return false;
-    } else if (command != "stop") {
-        output_("info string unknown command " + PrintableUciText(command));
+    } else {
+        Write("info string unknown command " + PrintableUciText(command));
     }
     return true;
+}
+
+void LevelEngine::Go(bool hold) {
+    {
+        std::lock_guard lock(mutex_);
+        stopRequested_ = false;
+        hold_ = hold;
+    }
+    search_ = std::thread([this] {
+        const std::uint16_t move = ChooseMove();
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return stopRequested_ || !hold_; });
+        }
+        Write("bestmove " + (move == 0 ? std::string("0000") : Move::ToCoordinateText(move)));
+    });
+}
+
+void LevelEngine::StopSearch() {
+    if (!search_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopRequested_ = true;
+    }
+    changed_.notify_all();
+    search_.join();
+    std::lock_guard lock(mutex_);
+    stopRequested_ = false;
+}
+
+void LevelEngine::WaitForSearch() {
+    if (search_.joinable()) search_.join();
 }
 
 std::uint16_t LevelEngine::ChooseMove() {
@@ -95,10 +156,28 @@ std::uint16_t LevelEngine::OwnEngineMove() {
     engine_->centralPosition = position;
     const float seconds = OwnSearchSeconds(
         level_, [this](float low, float high) { return random_.Range(low, high); });
-    const std::uint16_t searched = engine_->CalculateBestMove(seconds);
+    // The level's time limit, or a stop before it. The search clears its cancel flag when it
+    // starts, so the watch cancels until the search has returned.
+    bool searched = false;
+    std::thread watch([this, seconds, &searched] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
+        std::unique_lock lock(mutex_);
+        changed_.wait_until(lock, end, [&] { return stopRequested_ || searched; });
+        while (!searched) {
+            engine_->CancelSearch();
+            changed_.wait_for(lock, std::chrono::milliseconds(1), [&] { return searched; });
+        }
+    });
+    const std::uint16_t best = engine_->SearchToDepth(ChessEngine::MAX_SEARCH_DEPTH);
+    {
+        std::lock_guard lock(mutex_);
+        searched = true;
+    }
+    changed_.notify_all();
+    watch.join();
     MoveGenerator generator;
     const MoveList legal = generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
-    return chess::OwnEngineMove(level_, searched, engine_->generatedMoves, legal,
+    return chess::OwnEngineMove(level_, best, engine_->generatedMoves, legal,
                                 [this](int low, int high) { return random_.Range(low, high); })
         .move;
 }
@@ -107,23 +186,46 @@ void LevelEngine::NewNativeGame() {
     // As the game screen does when it opens: the level's skill first, then the new game.
     ChessAiConfig::SF_SKILL_LEVEL = std::to_string(level_.nativeSkill);
     service_.Start();
-    nativeReady_ = true;
+    nativeReady_ = ChessAiPlugin::isInitialized.load();
 }
 
 std::uint16_t LevelEngine::NativeEngineMove() {
     if (!nativeReady_) NewNativeGame();
+    if (!nativeReady_) {
+        Write("info string the native engine library could not be loaded");
+        return 0;
+    }
     {
-        std::lock_guard lock(resultMutex_);
+        std::lock_guard lock(mutex_);
         result_.reset();
     }
     service_.NotifyTurnToMove(position.GetFEN(), level_.nativeSkill, level_.nativeDepth, 200);
-    std::unique_lock lock(resultMutex_);
-    if (!resultArrived_.wait_for(lock, NATIVE_ANSWER_LIMIT,
-                                 [this] { return result_.has_value(); })) {
-        output_("info string the native engine did not answer");
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait_for(lock, NATIVE_ANSWER_LIMIT,
+                           [this] { return result_.has_value() || stopRequested_; })) {
+        Write("info string the native engine did not answer");
         return 0;
     }
-    return FindCoordinateMove(position, SecondWord(*result_));
+    if (result_) return FindCoordinateMove(position, SecondWord(*result_));
+    lock.unlock();
+    return NativeMoveSoFar();
+}
+
+std::uint16_t LevelEngine::NativeMoveSoFar() {
+    const std::optional<std::string> info = ChessAiPlugin::GetResults().aiLastInfoStr;
+    try {
+        service_.plugin.Stop();  // its late answer is dropped by the bridge
+    } catch (const ChessAiPluginError& error) {
+        Write("info string " + PrintableUciText(error.what(), 200));
+    }
+    if (info) {
+        const std::vector<std::string> words = Words(*info);
+        for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+            if (words[i] != "pv") continue;
+            if (const std::uint16_t move = FindCoordinateMove(position, words[i + 1])) return move;
+        }
+    }
+    return FirstLegalMove(position);
 }
 
 }  // namespace chess

@@ -1,29 +1,23 @@
 // One of the game's five strengths as a UCI engine:  level-uci --level N  (N = 0..4).
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "LevelEngine.h"
 
 int main(int argc, char** argv) {
-    int level = -1;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == "--level") {
-            try {
-                level = std::stoi(argv[i + 1]);
-            } catch (const std::exception&) {
-                level = -1;
-            }
-        }
-    }
-    const chess::StrengthLevel* strength = chess::StrengthAt(level);
-    if (strength == nullptr) {
+    std::optional<int> level;
+    if (argc == 3 && std::string(argv[1]) == "--level") level = chess::ParseLevelArgument(argv[2]);
+    if (!level) {
         std::cerr << "usage: level-uci --level N   (N = 0 Beginner .. 4 Master)\n";
         return 2;
     }
-    chess::LevelEngine engine(*strength,
+    chess::LevelEngine engine(*chess::StrengthAt(*level),
                               [](const std::string& line) { std::cout << line << std::endl; });
     for (std::string line; std::getline(std::cin, line);) {
-        if (!engine.Handle(line)) break;
+        if (!engine.Handle(line)) return 0;
     }
+    // End of input: a running search answers before the program ends.
+    engine.Handle("quit");
     return 0;
 }
