@@ -54,8 +54,9 @@ struct Move {
     static std::string ConvertUshortToSAN(std::uint16_t move, Position& position);
 
     // Reads one move in standard algebraic notation (e4, Nbd7, exd5, e8=Q+, O-O) for the side to
-    // move. Throws NotationError when the destination (or a two-character origin hint) is not a
-    // square name; returns 0 when no piece of the side to move can make the named move.
+    // move: the reading of MoveSanReader.h, then the one legal move the text names. Throws
+    // NotationError for text that is not such a move (KO-O, e8=K, Nz9) and for a move that could
+    // be more than one (Nd2 with both knights able); returns 0 when no legal move fits.
     static std::uint16_t ConvertPGNToUshort(std::string_view PNGMove, const Position& position);
     // The same without exceptions: nothing for unreadable text, 0 for a move that cannot be found.
     static std::optional<std::uint16_t> TryConvertPGNToUshort(std::string_view PNGMove,

@@ -7,6 +7,7 @@
 
 #include "rules/Move.h"
 #include "rules/MoveGenerator.h"
+#include "rules/MoveSanReader.h"
 #include "rules/Position.h"
 
 namespace chess {
@@ -15,6 +16,8 @@ namespace {
 constexpr std::array<std::string_view, 7> SEVEN_TAG_ROSTER = {"Event", "Site",  "Date",  "Round",
                                                               "White", "Black", "Result"};
 constexpr std::size_t LINE_LIMIT = 79;
+// Characters of a token or tag quoted in a message: enough to find it, never a screenful.
+constexpr std::size_t QUOTE_LIMIT = 40;
 
 std::string DefaultTagValue(std::string_view name) { return name == "Date" ? "????.??.??" : "?"; }
 
@@ -108,7 +111,7 @@ public:
             } else if (c == '(') {
                 if (!SkipVariation(out.error)) return out;
             } else if (c == ')' || c == '}' || c == ']') {
-                out.error = Bad(std::string(1, c), "closes nothing");
+                out.error = Bad(std::string_view(&text_[at_], 1), "closes nothing");
                 return out;
             } else if (c == '$') {
                 ++at_;
@@ -142,13 +145,15 @@ private:
     // Games are replayed from the initial position, in standard chess.
     static bool IsStandardStart(const PgnGame& game, std::string& error) {
         if (const auto fen = game.Tag("FEN"); fen && !IsInitialPosition(*fen)) {
-            error = "The game starts from a set-up position ([FEN \"" + *fen +
+            error = "The game starts from a set-up position ([FEN \"" +
+                    PgnTextToShow(*fen, QUOTE_LIMIT) +
                     "\"]); only games from the initial position can be imported.";
             return false;
         }
         if (const auto variant = game.Tag("Variant");
             variant && *variant != "Standard" && *variant != "standard" && *variant != "chess") {
-            error = "Only standard chess can be imported, not [Variant \"" + *variant + "\"].";
+            error = "Only standard chess can be imported, not [Variant \"" +
+                    PgnTextToShow(*variant, QUOTE_LIMIT) + "\"].";
             return false;
         }
         return true;
@@ -163,8 +168,9 @@ private:
         return fen.substr(0, end) == start.substr(0, start.rfind(" 0 1"));
     }
 
-    std::string Bad(const std::string& token, std::string_view why) const {
-        return "Cannot import the PGN: \"" + token + "\" " + std::string(why) + ".";
+    static std::string Bad(std::string_view token, std::string_view why) {
+        return "Cannot import the PGN: \"" + PgnTextToShow(token, QUOTE_LIMIT) + "\" " +
+               std::string(why) + ".";
     }
 
     void SkipSpace() {
@@ -183,7 +189,7 @@ private:
     bool SkipComment(std::string& error) {
         const std::size_t close = text_.find('}', at_);
         if (close == std::string_view::npos) {
-            error = Bad(std::string(text_.substr(at_, 20)), "opens a comment that is never closed");
+            error = Bad(text_.substr(at_, 20), "opens a comment that is never closed");
             return false;
         }
         at_ = close + 1;
@@ -206,7 +212,7 @@ private:
             if (c == '(') ++depth;
             if (c == ')' && --depth == 0) return true;
         }
-        error = Bad(std::string(text_.substr(open, 20)), "opens a variation that is never closed");
+        error = Bad(text_.substr(open, 20), "opens a variation that is never closed");
         return false;
     }
     bool ReadTag(PgnGame& game, std::string& error) {
@@ -231,10 +237,10 @@ private:
         }
         if (!closed) {
             const std::size_t lineEnd = text_.find('\n', open);
-            error = Bad(std::string(text_.substr(open, lineEnd == std::string_view::npos
-                                                           ? std::string_view::npos
-                                                           : lineEnd - open)),
-                        "is not a tag pair");
+            error =
+                Bad(text_.substr(open, lineEnd == std::string_view::npos ? std::string_view::npos
+                                                                         : lineEnd - open),
+                    "is not a tag pair");
             return false;
         }
         ++at_;
@@ -255,24 +261,59 @@ private:
         const int moveNumber = static_cast<int>(game.moves.size() / 2 + 1);
         const std::string who = position_.sideToMove == 1 ? "White" : "Black";
         const std::string where = "(move " + std::to_string(moveNumber) + ", " + who + ")";
-        const std::string normal = NormalisedMove(token);
-        const std::optional<std::uint16_t> move =
-            normal.empty() ? std::nullopt : Move::TryConvertPGNToUshort(normal, position_);
-        if (!move || *move == 0 ||
-            !generator_.GenerateLegalMoves(position_, position_.sideToMove ^ 1).Contains(*move)) {
-            error = Bad(std::string(token), where + " is not a legal move");
+        if (!endedBy_.empty()) {
+            error = Bad(token, where + " comes after the game ended by " + endedBy_);
             return false;
         }
-        position_.MakeMove(*move);
-        game.moves.push_back(*move);
+        std::string why = "is not a move in standard notation";
+        const std::string normal = NormalisedMove(token);
+        const std::optional<SanMove> san = normal.empty() ? std::nullopt : ReadSanMove(normal, why);
+        if (!san) {
+            error = Bad(token, where + " " + why);
+            return false;
+        }
+        const MoveList named = MovesNamedBySan(*san, position_);
+        if (named.size() > 1) {
+            error = Bad(token, where + " could be more than one move");
+            return false;
+        }
+        if (named.empty()) {
+            const bool noMove =
+                generator_.GenerateLegalMoves(position_, position_.sideToMove ^ 1).empty();
+            const std::string ending = !noMove                     ? ""
+                                       : position_.PlayerInCheck() ? "checkmate"
+                                                                   : "stalemate";
+            error =
+                Bad(token, where + (ending.empty() ? " is not a legal move"
+                                                   : " comes after the game ended by " + ending));
+            return false;
+        }
+        position_.MakeMove(named[0]);
+        game.moves.push_back(named[0]);
         game.comments.emplace_back();
+        endedBy_ = RuleEnding(position_.gameState);
         return true;
+    }
+
+    // The draws the rules end a game with as a move is made.
+    static std::string RuleEnding(Position::GameState state) {
+        switch (state) {
+            case Position::GameState::Repetition:
+                return "threefold repetition";
+            case Position::GameState::FiftyMoveRule:
+                return "the fifty-move rule";
+            case Position::GameState::InsufficientMaterial:
+                return "insufficient material";
+            default:
+                return {};
+        }
     }
 
     std::string_view text_;
     std::size_t at_ = 0;
     Position position_;
     MoveGenerator generator_;
+    std::string endedBy_;  // how the rules ended the game so far; empty while it goes on
 };
 
 // Appends words to lines of at most LINE_LIMIT characters.
@@ -353,6 +394,27 @@ std::string WritePgn(const PgnGame& game) {
 }
 
 PgnReadResult ReadPgn(std::string_view text) { return PgnReader(text).Read(); }
+
+std::string PgnTextToShow(std::string_view text, std::size_t limit) {
+    std::string shown;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool continuation = (c & 0xC0) == 0x80;
+        if (!continuation && characters++ == limit) {
+            shown += "...";
+            break;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            shown += ' ';
+        } else if (c == '<') {
+            shown += "\xE2\x80\xB9";  // U+2039, looks like "<" and opens no tag of the renderer
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
 
 std::optional<std::int64_t> ReadPgnClock(std::string_view comment) {
     const std::size_t tag = comment.find("[%clk ");

@@ -27,14 +27,21 @@ struct PgnGame {
 std::string WritePgn(const PgnGame& game);
 
 // Reads the first game of a PGN text. Variations, numeric annotation glyphs and move suffixes
-// (!, ?, !?) are skipped; only the main line is kept, with the comments after its moves. A game
-// that starts from a set-up position is refused, since games are replayed from the initial
-// position.
+// (!, ?, !?) are skipped; only the main line is kept, with the comments after its moves. Refused,
+// naming the first bad token: a game that starts from a set-up position (games are replayed
+// from the initial position), a move that is not legal or could be more than one, a move after
+// the rules ended the game (mate, stalemate, repetition, fifty moves, too little material). So no
+// game read is longer than the fifty-move rule allows any game to be: 5,949 moves.
 struct PgnReadResult {
     std::optional<PgnGame> game;
     std::string error;  // a sentence for the player naming the first bad token; empty on success
 };
 PgnReadResult ReadPgn(std::string_view text);
+
+// Text from a game record made fit to show the player: control characters as spaces, "<" as a
+// look-alike so that no part of it reads as the text renderer's markup, and at most `limit`
+// characters (cut between characters, with "..." after).
+std::string PgnTextToShow(std::string_view text, std::size_t limit);
 
 // "[%clk 0:09:58]" for a remaining time in milliseconds (whole seconds, rounded down).
 std::string PgnClockComment(std::int64_t remainingMs);

@@ -76,9 +76,10 @@ TEST(Notation, PinnedCandidateIsPassedOver) {
     // Both knights reach d2; the lower one (b1) is pinned by the a1 rook, so Nd2 means f1.
     const Position pinned = test::FromFen("4k3/8/8/8/8/8/8/rN2KN2 w - - 0 1");
     EXPECT_EQ(Move::ToCoordinateText(Move::ConvertPGNToUshort("Nd2", pinned)), "f1d2");
-    // Without the pin the lower one is taken.
+    // Without the pin Nd2 could be either knight: the text is refused, not guessed.
     const Position free = test::FromFen("4k3/8/8/8/8/8/8/1N2KN2 w - - 0 1");
-    EXPECT_EQ(Move::ToCoordinateText(Move::ConvertPGNToUshort("Nd2", free)), "b1d2");
+    EXPECT_THROW(Move::ConvertPGNToUshort("Nd2", free), NotationError);
+    EXPECT_EQ(Move::ToCoordinateText(Move::ConvertPGNToUshort("Nfd2", free)), "f1d2");
 }
 
 TEST(Notation, BadTextIsReported) {
@@ -86,8 +87,11 @@ TEST(Notation, BadTextIsReported) {
     EXPECT_THROW(Move::ConvertPGNToUshort("Nz9", position), NotationError);
     EXPECT_THROW(Move::ConvertPGNToUshort("", position), NotationError);
     EXPECT_FALSE(Move::TryConvertPGNToUshort("x", position).has_value());
-    EXPECT_EQ(Move::ConvertPGNToUshort("Nd4", position), 0);  // no knight reaches d4
-    EXPECT_EQ(Move::ConvertPGNToUshort("Xd4", position), 0);  // no such piece
+    EXPECT_EQ(Move::ConvertPGNToUshort("Nd4", position), 0);   // no knight reaches d4
+    EXPECT_EQ(Move::ConvertPGNToUshort("Nxc3", position), 0);  // c3 is empty: no capture
+    // Text that is no move at all, though a move could be found in it.
+    for (const char* text : {"Xd4", "KO-O", "O-O-O-O", "e8=K", "e8=P", "e8=1", "Ne2=Q", "e4++"})
+        EXPECT_THROW(Move::ConvertPGNToUshort(text, position), NotationError) << text;
 }
 
 TEST(Notation, GameText) {

@@ -140,12 +140,30 @@ TEST(Pgn, BadInputNamesTheFirstBadToken) {
              BadPgn{"[Event \"x\"]\n*", "The PGN game has no moves."},
              BadPgn{"1. e4 e5 2. Nf9 Nc6",
                     "Cannot import the PGN: \"Nf9\" (move 2, White) is not "
-                    "a legal move."},
+                    "a move in standard notation."},
              BadPgn{"1. e4 e5 2. Ke2 Ke7 3. Kd3 Qd5",
                     "Cannot import the PGN: \"Qd5\" (move 3, Black) is not a legal move."},
              BadPgn{"1. e4 hello",
                     "Cannot import the PGN: \"hello\" (move 1, Black) is not a "
-                    "legal move."},
+                    "move in standard notation."},
+             BadPgn{"1. Nf3 e5 2. d3 d5 3. Nd2",
+                    "Cannot import the PGN: \"Nd2\" (move 3, White) could be more than one "
+                    "move."},
+             BadPgn{"1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 4. KO-O",
+                    "Cannot import the PGN: \"KO-O\" (move 4, White) is not a move in "
+                    "standard notation."},
+             BadPgn{"1. e8=K",
+                    "Cannot import the PGN: \"e8=K\" (move 1, White) promotes to "
+                    "no piece a pawn can become."},
+             BadPgn{"1. f3 e5 2. g4 Qh4# 3. a3",
+                    "Cannot import the PGN: \"a3\" (move 3, White) comes after the game ended "
+                    "by checkmate."},
+             BadPgn{"1. e4 Nf6 2. Nf3 Ng8 3. Ng1 Nf6 4. Nf3 Ng8 5. Ng1 Nf6 1/2-1/2",
+                    "Cannot import the PGN: \"Nf6\" (move 5, Black) comes after the game ended "
+                    "by threefold repetition."},
+             BadPgn{"1. e4 <color=#ff0000>e5",
+                    "Cannot import the PGN: \"\u2039color=#ff0000>e5\" (move 1, Black) "
+                    "is not a move in standard notation."},
              BadPgn{"1. e4 {never closed",
                     "Cannot import the PGN: \"{never closed\" opens a "
                     "comment that is never closed."},
@@ -167,6 +185,30 @@ TEST(Pgn, BadInputNamesTheFirstBadToken) {
     const PgnReadResult start =
         ReadPgn("[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]\n1. e4 *");
     EXPECT_TRUE(start.game) << start.error;
+}
+
+TEST(Pgn, LongInputIsQuotedShortAndEndsAtTheRulesEnd) {
+    // A megabyte token is quoted by its first 40 characters.
+    const PgnReadResult token = ReadPgn("1. e4 " + std::string(1 << 20, 'N'));
+    EXPECT_EQ(token.error, "Cannot import the PGN: \"" + std::string(40, 'N') +
+                               "...\" (move 1, Black) is not a move in standard notation.");
+    // Shuffling knights for a quarter of a million half-moves stops at the repetition.
+    std::string shuffle = "1. e4 e5";
+    for (int i = 0; i < 62500; ++i) shuffle += " Nf3 Nf6 Ng1 Ng8";
+    const PgnReadResult endless = ReadPgn(shuffle);
+    EXPECT_FALSE(endless.game);
+    EXPECT_EQ(endless.error,
+              "Cannot import the PGN: \"Nf3\" (move 6, White) comes after the game "
+              "ended by threefold repetition.");
+}
+
+TEST(Pgn, TextToShowIsPlainAndCapped) {
+    EXPECT_EQ(PgnTextToShow("Ann", 10), "Ann");
+    EXPECT_EQ(PgnTextToShow("<color=#ff0000>Bo</color>", 100),
+              "\u2039color=#ff0000>Bo\u2039/color>");
+    EXPECT_EQ(PgnTextToShow("a\nb\tc", 10), "a b c");
+    // Cut between characters: the two-byte letters stay whole.
+    EXPECT_EQ(PgnTextToShow("\xC3\xA9\xC3\xA9\xC3\xA9", 2), "\xC3\xA9\xC3\xA9...");
 }
 
 TEST(Pgn, ClockAndEvalComments) {
