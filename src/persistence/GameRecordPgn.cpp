@@ -12,6 +12,9 @@
 namespace chess {
 namespace {
 
+// Characters of each player's name in an imported game's title.
+constexpr std::size_t NAME_LIMIT = 60;
+
 // "2026-12-30 10:00:00" -> "2026.12.30".
 std::string PgnDate(std::string_view startDate) {
     if (!ParseLocalDateTime(startDate)) return "????.??.??";
@@ -106,8 +109,9 @@ PgnImport GameRecordFromPgn(std::string_view text, std::int32_t playerID) {
     r.AIStrength = std::string(FRIEND_GAME_STRENGTH);
     r.isHumanWhite = WriteFlag(true);
     r.isHumanVsHuman = WriteFlag(true);
-    const std::string white = game.Tag("White").value_or("?");
-    const std::string black = game.Tag("Black").value_or("?");
+    // The title is shown in lists and messages: plain text of a length a row can hold.
+    const std::string white = PgnTextToShow(game.Tag("White").value_or("?"), NAME_LIMIT);
+    const std::string black = PgnTextToShow(game.Tag("Black").value_or("?"), NAME_LIMIT);
     r.gameTitle = white + " - " + black;
     r.endDate = LocalDateTimeNow();
     r.startDate = r.endDate;

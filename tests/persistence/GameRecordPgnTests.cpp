@@ -90,9 +90,41 @@ TEST(GameRecordPgn, ImportMakesAHistoryRowOfTheMainLine) {
     EXPECT_EQ(GameRecordFromPgn("1. d4 d5 1-0", 1).record->gameResult, "1-0:Surrender");
     EXPECT_EQ(GameRecordFromPgn("1. d4 d5 1/2-1/2", 1).record->gameResult, "1/2-1/2:");
 
+    // Names are titled as plain text of a length a list row can hold.
+    const PgnImport marked = GameRecordFromPgn("[White \"<color=#ff0000>Mo</color>\"]\n[Black \"" +
+                                                   std::string(5000, 'L') + "\"]\n1. d4 *",
+                                               1);
+    ASSERT_TRUE(marked.record) << marked.error;
+    EXPECT_EQ(marked.record->gameTitle,
+              "\u2039color=#ff0000>Mo\u2039/color> - " + std::string(60, 'L') + "...");
+
     const PgnImport bad = GameRecordFromPgn("1. e4 e5 2. Ke3", 1);
     EXPECT_FALSE(bad.record);
     EXPECT_EQ(bad.error, "Cannot import the PGN: \"Ke3\" (move 2, White) is not a legal move.");
+}
+
+// The final position decides when the rules ended the game there; the tag only when they did not.
+TEST(GameRecordPgn, TheFinalPositionOverrulesTheResultTag) {
+    struct Case {
+        const char* name;
+        const char* pgn;
+        const char* stored;
+    };
+    for (const Case& c : {
+             Case{"White mated, tagged as a White win", "1. f3 e5 2. g4 Qh4# 1-0", "0-1:Checkmate"},
+             Case{"a mate left unfinished", "1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# *",
+                  "1-0:Checkmate"},
+             Case{"stalemate tagged as a win",
+                  "1. e3 a5 2. Qh5 Ra6 3. Qxa5 h5 4. h4 Rah6 5. Qxc7 f6 6. Qxd7+ Kf7 7. Qxb7 Qd3 "
+                  "8. Qxb8 Qh7 9. Qxc8 Kg6 10. Qe6 1-0",
+                  "1/2-1/2:Stalemate"},
+             Case{"threefold repetition tagged as a win",
+                  "1. e4 Nf6 2. Nf3 Ng8 3. Ng1 Nf6 4. Nf3 Ng8 5. Ng1 0-1", "1/2-1/2:Repetition"},
+         }) {
+        const PgnImport imported = GameRecordFromPgn(c.pgn, 1);
+        ASSERT_TRUE(imported.record) << c.name << ": " << imported.error;
+        EXPECT_EQ(imported.record->gameResult, c.stored) << c.name;
+    }
 }
 
 }  // namespace
