@@ -32,8 +32,8 @@ constexpr float LEFT_EDGE = 60.0f;
 constexpr float RIGHT_EDGE = 1020.0f;
 constexpr float GRAPH_TOP = 1290.0f;
 constexpr float GRAPH_HEIGHT = 86.0f;
-constexpr float STATUS_TOP = 252.0f;
-constexpr float STATUS_HEIGHT = 56.0f;
+constexpr float STATUS_TOP = 250.0f;
+constexpr float STATUS_HEIGHT = 48.0f;
 constexpr float PANEL_MIDDLE_Y = 195.0f;
 
 Button* StepButton(platform::Node& row, const std::string& name, const std::string& caption,

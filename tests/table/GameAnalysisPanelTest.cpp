@@ -43,8 +43,8 @@ public:
         GameAnalysisPanel::Layout layout;
         layout.graphTopLeft = {60.0f, 1290.0f};
         layout.graphSize = {960.0f, 86.0f};
-        layout.statusTopLeft = {60.0f, 252.0f};
-        layout.statusSize = {960.0f, 56.0f};
+        layout.statusTopLeft = {60.0f, 250.0f};
+        layout.statusSize = {960.0f, 48.0f};
         panel = std::make_unique<GameAnalysisPanel>(app, Root(), layout, table->data.chessGameData,
                                                     hooks, gNodesPerPosition);
         panel->Start();
@@ -184,6 +184,89 @@ TEST_F(GameAnalysisPanelTest, CancelStopsTheAnalysisAndLeavesNothingHalfDrawn) {
     EXPECT_TRUE(bot->IsVisible("btnAnalyse"));
     EXPECT_FALSE(
         GameAnalysisStore::Read(SqlHelper::Instance().Manager(), 1, Data().moves).evaluations);
+}
+
+// A stored analysis of the fixture game with a blunder in its first third (2. Qh5 from +30 to
+// -150) and one where the graph is at its top (3... Nf6, White mates next).
+std::vector<PositionEvaluation> StoredFixtureAnalysis() {
+    constexpr std::int32_t MATE = PositionEvaluation::MATE_SCORE;
+    return {{20, 0}, {30, 0}, {30, 0}, {-150, 0}, {-160, 0}, {-140, 0}, {MATE - 1, 0}, {MATE, 0}};
+}
+
+bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+    const platform::Rect both = a.Intersect(b);
+    return both.w > 0.0f && both.h > 0.0f;
+}
+
+bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The strip as a player sees it on both window sizes: the graph between the board's frame and
+// the tabs, every dot inside it, the two accuracy lines with their counts clear of the graph,
+// the board and each other, and the recommended move clear of them all.
+TEST_F(GameAnalysisPanelTest, TheStripShowsGraphMarksAndAccuracyApartAtBothSizes) {
+    GameAnalysisStore::Write(SqlHelper::Instance().Manager(), 1, Data().moves,
+                             StoredFixtureAnalysis());
+    for (const int width : {1080, 540}) {
+        if (width == 540) {
+            // The same players database, drawn into a picture of half the size.
+            const auto privateData = app->folders.privateData;
+            const auto cache = app->folders.cache;
+            const ChessGameData carried = Data();  // the app keeps it
+            bot.reset();
+            app.reset();
+            platform::AppConfig config;
+            config.headless = true;
+            config.audio = false;
+            config.seed = 11;
+            config.logFileName.clear();
+            config.headlessWidth = 540;
+            config.headlessHeight = 960;
+            config.folders.privateData = privateData;
+            config.folders.cache = cache;
+            app = std::make_unique<platform::App>(config);
+            ASSERT_TRUE(app->Ok()) << app->Error();
+            bot = std::make_unique<platform::Automation>(*app);
+            Data() = carried;
+        }
+        RegisterGameReviewScene(*app);
+        ASSERT_TRUE(app->LoadScene("GameReviewScene"));
+        app->Step();
+        auto& review = static_cast<GameReviewScene*>(app->CurrentScene())->UI();
+        ASSERT_TRUE(review.analysis->Complete());
+        Tap("btnLast");
+        bot->Advance(0.8f);
+        const std::string name = "review-strip-" + std::to_string(width) + ".png";
+        ASSERT_TRUE(bot->Screenshot(ArtifactPath(name)));  // draws, so the texts have sizes
+
+        EXPECT_EQ(Read("AnalysisAccuracy White"), "White 69 % \u00b7 1 ?? \u00b7 0 ? \u00b7 0 ?!");
+        EXPECT_EQ(Read("AnalysisAccuracy Black"), "Black 14 % \u00b7 1 ?? \u00b7 0 ? \u00b7 0 ?!");
+        const platform::Rect graph = bot->Find("EvalGraph")->CanvasRect();
+        const platform::Rect frame = bot->Find("boardFront")->CanvasRect();
+        EXPECT_GE(graph.y, frame.y + frame.h) << name;
+        EXPECT_LE(graph.y + graph.h, bot->Find("btnGame")->CanvasRect().y) << name;
+        ASSERT_EQ(review.analysis->graph->DotCount(), 2);
+        for (const char* dot : {"EvalGraph Dot3", "EvalGraph Dot6"}) {
+            ASSERT_TRUE(bot->IsVisible(dot)) << dot;
+            EXPECT_TRUE(Inside(bot->Find(dot)->CanvasRect(), graph)) << dot << " " << name;
+        }
+        std::vector<platform::Rect> texts;
+        for (const char* label :
+             {"AnalysisAccuracy White", "AnalysisAccuracy Black", "bestMoveText"}) {
+            auto* text = dynamic_cast<platform::Text*>(bot->Find(label));
+            ASSERT_NE(text, nullptr) << label;
+            const platform::Rect area = text->CanvasRect();
+            // All of the text fits its node: nothing drawn beyond it.
+            EXPECT_LE(text->DrawnSize().x, area.w) << label << " " << name;
+            EXPECT_FALSE(Overlap(area, graph)) << label << " " << name;
+            EXPECT_FALSE(Overlap(area, frame)) << label << " " << name;
+            for (const platform::Rect& other : texts)
+                EXPECT_FALSE(Overlap(area, other)) << label << " " << name;
+            texts.push_back(area);
+        }
+    }
 }
 
 // On the review screen itself, at the real budget: the graph steps the replay, the better move
