@@ -50,6 +50,8 @@ bool IsResult(std::string_view token) {
     return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*";
 }
 
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 bool IsDelimiter(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '{' || c == '}' || c == '(' ||
            c == ')' || c == ';' || c == '[' || c == ']';
@@ -174,9 +176,7 @@ private:
     }
 
     void SkipSpace() {
-        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' ||
-                                      text_[at_] == '\n' || text_[at_] == '\r'))
-            ++at_;
+        while (at_ < text_.size() && IsSpace(text_[at_])) ++at_;
     }
     void SkipLine() {
         while (at_ < text_.size() && text_[at_] != '\n') ++at_;
@@ -316,6 +316,31 @@ private:
     std::string endedBy_;  // how the rules ended the game so far; empty while it goes on
 };
 
+// The words of a comment as the writer lays them out: split at any whitespace, except that a
+// command such as "[%clk 0:04:58]" stays one word, since readers find it only on one line. A
+// brace would end the comment early and becomes a parenthesis.
+std::vector<std::string> CommentWords(std::string_view comment) {
+    std::vector<std::string> words;
+    bool inCommand = false;
+    std::size_t at = 0;
+    while (at < comment.size()) {
+        while (at < comment.size() && IsSpace(comment[at])) ++at;
+        if (at == comment.size()) break;
+        std::size_t end = at;
+        while (end < comment.size() && !IsSpace(comment[end])) ++end;
+        std::string word(comment.substr(at, end - at));
+        for (char& c : word) c = c == '}' ? ')' : c;
+        if (inCommand)
+            words.back() += ' ' + word;
+        else
+            words.push_back(word);
+        if (word.starts_with("[%")) inCommand = true;
+        if (word.find(']') != std::string::npos) inCommand = false;
+        at = end;
+    }
+    return words;
+}
+
 // Appends words to lines of at most LINE_LIMIT characters.
 class LineWriter {
 public:
@@ -376,16 +401,7 @@ std::string WritePgn(const PgnGame& game) {
         afterComment = !comment.empty();
         if (afterComment) {
             lines.Word("{");
-            std::size_t begin = 0;
-            while (begin < comment.size()) {
-                std::size_t end = comment.find(' ', begin);
-                if (end == std::string_view::npos) end = comment.size();
-                // A brace would end the comment early.
-                std::string word(comment.substr(begin, end - begin));
-                for (char& c : word) c = c == '}' ? ')' : c;
-                if (!word.empty()) lines.Word(word);
-                begin = end + 1;
-            }
+            for (const std::string& word : CommentWords(comment)) lines.Word(word);
             lines.Word("}");
         }
     }
@@ -417,9 +433,14 @@ std::string PgnTextToShow(std::string_view text, std::size_t limit) {
 }
 
 std::optional<std::int64_t> ReadPgnClock(std::string_view comment) {
-    const std::size_t tag = comment.find("[%clk ");
+    // Writers may put any whitespace, a line break too, after the command's name.
+    std::size_t tag = comment.find("[%clk");
+    while (tag != std::string_view::npos &&
+           (tag + 5 >= comment.size() || !IsSpace(comment[tag + 5])))
+        tag = comment.find("[%clk", tag + 1);
     if (tag == std::string_view::npos) return std::nullopt;
-    std::string_view rest = comment.substr(tag + 6);
+    std::string_view rest = comment.substr(tag + 5);
+    while (!rest.empty() && IsSpace(rest.front())) rest.remove_prefix(1);
     std::int64_t parts[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
         std::size_t digits = 0;

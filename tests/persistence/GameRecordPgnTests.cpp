@@ -103,6 +103,32 @@ TEST(GameRecordPgn, ImportMakesAHistoryRowOfTheMainLine) {
     EXPECT_EQ(bad.error, "Cannot import the PGN: \"Ke3\" (move 2, White) is not a legal move.");
 }
 
+// Exported and imported again, a game that ended by mate keeps every move's time, however the
+// export breaks its lines.
+TEST(GameRecordPgn, ExportThenImportKeepsEveryMovesTime) {
+    const PgnReadResult opera = ReadPgn(
+        "1. e4 e5 2. Nf3 d6 3. d4 Bg4 4. dxe5 Bxf3 5. Qxf3 dxe5 6. Bc4 Nf6 7. Qb3 Qe7 8. Nc3 c6 "
+        "9. Bg5 b5 10. Nxb5 cxb5 11. Bxb5+ Nbd7 12. O-O-O Rd8 13. Rxd7 Rxd7 14. Rd1 Qe6 "
+        "15. Bxd7+ Nxd7 16. Qb8+ Nxb8 17. Rd8# 1-0");
+    ASSERT_TRUE(opera.game) << opera.error;
+    ChessGameData game;
+    game.moves = WriteMoves(opera.game->moves);
+    std::vector<float> used;
+    for (std::size_t i = 0; i < opera.game->moves.size(); ++i)
+        used.push_back(static_cast<float>(1000 * (1 + (i * 7) % 23)));
+    game.timeUsage = WriteTimeUsage(used);
+    game.initialTime = 600;
+    game.timeIncrement = 5;
+    game.gameResult = "1-0";
+    game.gameResultCode = "Checkmate";
+    const std::string pgn = GameDataToPgn(game, "Paul Morphy", "Duke Karl and Count Isouard", {});
+    const PgnImport imported = GameRecordFromPgn(pgn, 1);
+    ASSERT_TRUE(imported.record) << imported.error;
+    EXPECT_EQ(imported.record->timeUsage, game.timeUsage) << pgn;
+    EXPECT_EQ(imported.record->gameResult, "1-0:Checkmate");
+    EXPECT_EQ(imported.record->moves, game.moves);
+}
+
 // The final position decides when the rules ended the game there; the tag only when they did not.
 TEST(GameRecordPgn, TheFinalPositionOverrulesTheResultTag) {
     struct Case {

@@ -57,7 +57,12 @@ TEST(Pgn, LongGamesWrapAt79Characters) {
     }
     std::istringstream lines(WritePgn(game));
     int count = 0;
-    for (std::string line; std::getline(lines, line); ++count) EXPECT_LE(line.size(), 79u) << line;
+    for (std::string line; std::getline(lines, line); ++count) {
+        EXPECT_LE(line.size(), 79u) << line;
+        // A command such as [%clk ...] is never broken over two lines.
+        const std::size_t open = line.rfind("[%");
+        EXPECT_TRUE(open == std::string::npos || line.find(']', open) != std::string::npos) << line;
+    }
     EXPECT_GT(count, 12);
 }
 
@@ -221,6 +226,12 @@ TEST(Pgn, ClockAndEvalComments) {
     EXPECT_EQ(PgnMateComment(-3), "[%eval #-3]");
     EXPECT_EQ(ReadPgnClock("[%eval 0.2] [%clk 1:02:03]"), 3723000);
     EXPECT_EQ(ReadPgnClock("[%clk 0:00:09.7]"), 9000);
+    // Any whitespace may stand inside the command, as other writers break lines there.
+    for (const char* comment : {"[%clk\n0:04:58]", "[%clk\t \t0:04:58 ]",
+                                "note\r\n[%clk\r\n0:04:58]", "[%clkx 1:00:00] [%clk 0:04:58]"})
+        EXPECT_EQ(ReadPgnClock(comment), 298000) << comment;
+    EXPECT_FALSE(ReadPgnClock("[%clk0:04:58]"));
+    EXPECT_FALSE(ReadPgnClock("[%clk"));
     EXPECT_FALSE(ReadPgnClock("[%clk 0:61:00]"));
     EXPECT_FALSE(ReadPgnClock("[%clk 5]"));
     EXPECT_FALSE(ReadPgnClock("no clock"));
