@@ -14,7 +14,6 @@ constexpr float PREVIEW_SQUARE = 60.0f;
 constexpr float TOP_BAR = 140.0f;
 constexpr float PREVIEW_TOP = 170.0f;
 constexpr float PREVIEW_SIZE = 8.0f * PREVIEW_SQUARE;
-constexpr float ACTION_Y = 1820.0f;
 
 }  // namespace
 
@@ -115,8 +114,8 @@ ListWithPreview::ListWithPreview(App& application, Node& screenRoot, Options opt
         }
     }
 
-    listBottom = (options.actionCaption.empty() ? CANVAS_HEIGHT - 40.0f : ACTION_Y - 80.0f) -
-                 options.listBottomRoom;
+    listBottom =
+        (options.actionCaption.empty() ? BOTTOM_Y : ACTION_Y - 80.0f) - options.listBottomRoom;
     list = root.Add<ScrollView>("List", Vec2{1000.0f, listBottom - listTop});
     list->position = {CANVAS_WIDTH / 2, (listTop + listBottom) / 2};
     list->color = Color(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Ads.h"
 #include "platform/App.h"
 #include "platform/Widgets.h"
 
@@ -40,6 +41,12 @@ protected:
 // item clears it), an empty-list marker and the primary action at the bottom.
 class ListWithPreview {
 public:
+    // The primary action's centre: clear of the banner a game screen may have left on screen.
+    static constexpr float ACTION_Y =
+        platform::CANVAS_HEIGHT - platform::Ads::BANNER_HEIGHT - 80.0f;
+    // The lowest point of a list without an action.
+    static constexpr float BOTTOM_Y =
+        platform::CANVAS_HEIGHT - platform::Ads::BANNER_HEIGHT - 20.0f;
     struct Options {
         std::string title;
         std::string emptyText = "Nothing here yet.";

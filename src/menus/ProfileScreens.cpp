@@ -70,7 +70,7 @@ void ProfileCreationUI::Start(App& app) {
     drpDifficulty =
         form.AddDropdown("drpDifficulty", "Default strength", StrengthDropdownOptions());
     auto* create = Root().Add<Button>("btnCreate", Vec2{760.0f, 120.0f}, "Create");
-    create->position = {CANVAS_WIDTH / 2, 1820.0f};
+    create->position = {CANVAS_WIDTH / 2, ListWithPreview::ACTION_Y};
     create->onClick = [this] { CreateBtn(); };
     message = Root().Add<PopUpMessage>(app);
     loader_ = Root().Add<SceneLoader>(app);

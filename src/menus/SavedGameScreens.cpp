@@ -84,7 +84,7 @@ void GameCreationUI::Start(App& app) {
     if (strength < 0 || strength >= static_cast<int>(drpDifficulty->options.size())) strength = 0;
     drpDifficulty->SetValue(strength, false);
     auto* play = Root().Add<Button>("btnPlay", Vec2{760.0f, 120.0f}, "Play");
-    play->position = {CANVAS_WIDTH / 2, 1820.0f};
+    play->position = {CANVAS_WIDTH / 2, ListWithPreview::ACTION_Y};
     play->onClick = [this] { PlayBtn(); };
     message = Root().Add<PopUpMessage>(app);
     loader_ = Root().Add<SceneLoader>(app);

@@ -1,9 +1,14 @@
 #include "persistence/AppConfig.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "rules/AppFolders.h"
 #include "rules/DevLog.h"
@@ -13,28 +18,60 @@ namespace {
 
 constexpr std::uintmax_t MAX_CONFIG_BYTES = 1024 * 1024;
 
+// The file's text, or nothing (logged) when it is not a regular file, cannot be read or is over
+// the limit. The kind is checked on the open file, so a FIFO cannot block the start and a link to
+// a device cannot feed it for ever; the read stops past the limit whatever the size claims.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        DevLog(name + " cannot be read; using the default configuration");
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        DevLog(name + " is not a regular file; using the default configuration");
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[64 * 1024];
+    bool failed = false;
+    while (text.size() <= MAX_CONFIG_BYTES) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            failed = got < 0;
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (failed) {
+        DevLog(name + " cannot be read; using the default configuration");
+        return std::nullopt;
+    }
+    // A few settings fit in far less; a huge file would only be read whole at every start.
+    if (text.size() > MAX_CONFIG_BYTES) {
+        // A file still growing may be longer than it was at the start.
+        const auto size = std::max<std::uintmax_t>(static_cast<std::uintmax_t>(info.st_size),
+                                                   MAX_CONFIG_BYTES + 1);
+        DevLog(name + " is larger than 1 MB (" + std::to_string(size) +
+               " bytes); using the default configuration");
+        return std::nullopt;
+    }
+    return text;
+}
+
 // The JSON reader's own messages quote the text near an error, which may be the key: only our
 // own words and the byte offset reach the log.
 nlohmann::json ReadConfigFile(const std::filesystem::path& file) {
     std::error_code missing;
     if (!std::filesystem::exists(file, missing)) return nlohmann::json::object();
-    // A few settings fit in far less; a huge file would only be read whole at every start.
-    std::error_code unknownSize;
-    const std::uintmax_t size = std::filesystem::file_size(file, unknownSize);
-    if (!unknownSize && size > MAX_CONFIG_BYTES) {
-        DevLog(file.filename().string() + " is larger than 1 MB (" + std::to_string(size) +
-               " bytes); using the default configuration");
-        return nlohmann::json::object();
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        DevLog(file.filename().string() + " cannot be read; using the default configuration");
-        return nlohmann::json::object();
-    }
+    const std::optional<std::string> text = ReadRegularFile(file);
+    if (!text) return nlohmann::json::object();
     try {
-        nlohmann::json value = nlohmann::json::parse(text.str());
+        nlohmann::json value = nlohmann::json::parse(*text);
         if (value.is_object()) return value;
         DevLog(file.filename().string() + " is not a JSON object; using the default configuration");
     } catch (const nlohmann::json::parse_error& error) {

@@ -13,9 +13,9 @@ Ads::Ads(App& app, Node& layer) : app_(app), layer_(layer) {}
 void Ads::ShowBanner() {
     if (banner_ == nullptr) {
         auto* bar =
-            layer_.Add<Quad>("Ad Banner", Vec2{CANVAS_WIDTH, 120.0f}, Color::Hex("#2f2c28"));
+            layer_.Add<Quad>("Ad Banner", Vec2{CANVAS_WIDTH, BANNER_HEIGHT}, Color::Hex("#2f2c28"));
         bar->pivot = {0, 0};
-        bar->position = {0.0f, CANVAS_HEIGHT - 120.0f};
+        bar->position = {0.0f, CANVAS_HEIGHT - BANNER_HEIGHT};
         bar->hitTarget = true;
         bar->borderColor = palette::BORDER;
         bar->borderWidth = 2.0f;

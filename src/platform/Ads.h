@@ -15,6 +15,9 @@ class Text;
 // same calls.
 class Ads {
 public:
+    // The banner's height at the bottom of the canvas; screens keep their controls above it.
+    static constexpr float BANNER_HEIGHT = 120.0f;
+
     Ads(App& app, Node& layer);
 
     float countdownSeconds = 5.0f;

@@ -212,6 +212,16 @@ TEST_F(ArchiveListTest, AFinishedGameIsOpenedFromTheHistoryAndSteppedThrough) {
     automation->Advance(0.5f);
     EXPECT_EQ(Read("movePointerText"), "Move 4 of 4");
     EXPECT_EQ(Read("LogRow3 White"), "1-0");
+
+    // Back in the history under the review's banner, the next game can be opened too.
+    Tap("btnBack");
+    automation->Advance(1.2f);
+    ASSERT_EQ(app->CurrentSceneName(), SceneNames::REVIEW_GAME_SCENE);
+    Tap("Game2");
+    automation->Advance(0.5f);
+    Tap("btnAction");
+    automation->Advance(1.2f);
+    EXPECT_EQ(app->CurrentSceneName(), SceneNames::GAME_REVIEW_SCENE);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "PersistenceTestSupport.h"
 #include "persistence/AppConfig.h"
@@ -101,6 +103,34 @@ TEST_F(AppConfigTest, AFileOverOneMegabyteIsRefusedWithALogLine) {
     EXPECT_TRUE(
         log.Contains("config.json is larger than 1 MB (1048577 bytes); using the default "
                      "configuration"));
+}
+
+TEST_F(AppConfigTest, OnlyARegularFileIsRead) {
+    const auto file = Folder() / AppConfig::FILE_NAME;
+    const auto real = Folder() / "real.json";
+    std::ofstream(real) << R"({"puzzleHost": "puzzles.test"})";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* host;
+    };
+    const Case cases[] = {
+        {"a link to a regular file", [&] { std::filesystem::create_symlink(real, file); },
+         "puzzles.test"},
+        // Endless: read whole it would exhaust the memory.
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", file); }, ""},
+        // Nobody writes to it: opened for reading it would block the start for good.
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, ""},
+        {"a folder", [&] { std::filesystem::create_directory(file); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file);
+        c.make();
+        LogCapture log;
+        EXPECT_EQ(LoadAppConfig(file).puzzleHost, c.host);
+        EXPECT_EQ(log.Contains("config.json is not a regular file"), *c.host == '\0') << log.Text();
+    }
 }
 
 TEST_F(AppConfigTest, ALineBreakInTheHostOrKeyRefusesTheServiceSettings) {

@@ -420,6 +420,13 @@ INSTANTIATE_TEST_SUITE_P(
                                            "AUTOINCREMENT, userName TEXT, defaultDifficulty TEXT);"
                                            "CREATE TABLE SavedGames (gameID INTEGER PRIMARY KEY, "
                                            "playerID INTEGER, moves TEXT);");
+                                   }},
+                      UnusableFile{"PlayersIsAView",
+                                   [](const std::filesystem::path& file) {
+                                       MakeTables(file,
+                                                  "CREATE TABLE p (playerID INTEGER, userName "
+                                                  "TEXT, defaultDifficulty TEXT);"
+                                                  "CREATE VIEW Players AS SELECT * FROM p;");
                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 

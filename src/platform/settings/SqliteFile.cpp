@@ -51,8 +51,9 @@ int QuickCheck(sqlite3* db, std::string& message) {
 }
 
 // Tables of the schema's names that lack one of the schema's columns make every later statement
-// fail, so such a file counts as damaged. The expected tables come from running the schema on an
-// empty in-memory database. Columns the file has beyond those are left alone.
+// fail, and a view or index of such a name takes no rows, so such a file counts as damaged. The
+// expected tables come from running the schema on an empty in-memory database. Columns the file has
+// beyond those are left alone.
 int CheckTables(sqlite3* db, const std::string& schema, std::string& message) {
     sqlite3* expected = nullptr;
     int code = sqlite3_open_v2(":memory:", &expected, SQLITE_OPEN_READWRITE, nullptr);
@@ -60,6 +61,7 @@ int CheckTables(sqlite3* db, const std::string& schema, std::string& message) {
     sqlite3_stmt* tables = nullptr;
     sqlite3_stmt* wanted = nullptr;
     sqlite3_stmt* present = nullptr;
+    sqlite3_stmt* kind = nullptr;
     const char* columns = "SELECT name FROM pragma_table_info(?1);";
     if (code == SQLITE_OK) {
         code = sqlite3_prepare_v2(expected,
@@ -69,8 +71,22 @@ int CheckTables(sqlite3* db, const std::string& schema, std::string& message) {
     }
     if (code == SQLITE_OK) code = sqlite3_prepare_v2(expected, columns, -1, &wanted, nullptr);
     if (code == SQLITE_OK) code = sqlite3_prepare_v2(db, columns, -1, &present, nullptr);
+    if (code == SQLITE_OK) {
+        code = sqlite3_prepare_v2(db, "SELECT type FROM sqlite_master WHERE name = ?1;", -1, &kind,
+                                  nullptr);
+    }
     while (code == SQLITE_OK && sqlite3_step(tables) == SQLITE_ROW) {
         const std::string table = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
+        sqlite3_bind_text(kind, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (code == SQLITE_OK && sqlite3_step(kind) == SQLITE_ROW) {
+            const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(kind, 0));
+            if (type != "table") {
+                message = table + " is a " + type + ", not a table";
+                code = SQLITE_CORRUPT;
+            }
+        }
+        sqlite3_reset(kind);
+        if (code != SQLITE_OK) break;
         std::vector<std::string> have;
         sqlite3_bind_text(present, 1, table.c_str(), -1, SQLITE_TRANSIENT);
         while (sqlite3_step(present) == SQLITE_ROW) {
@@ -93,6 +109,7 @@ int CheckTables(sqlite3* db, const std::string& schema, std::string& message) {
     sqlite3_finalize(tables);
     sqlite3_finalize(wanted);
     sqlite3_finalize(present);
+    sqlite3_finalize(kind);
     sqlite3_close_v2(expected);
     return code;
 }
