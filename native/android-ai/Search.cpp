@@ -705,6 +705,12 @@ SearchResult Search::Run(Position& position, const SearchLimits& lim, const Sear
   SearchResult result;
   MoveList legal;
   GenerateLegal(*pos, legal);
+  if (limits.searchMoves.size > 0) {
+    MoveList kept;
+    for (Move m : legal)
+      if (limits.searchMoves.Contains(m)) kept.Add(m);
+    legal = kept;
+  }
   rootMoves.clear();
   for (Move m : legal) {
     RootMove rm;

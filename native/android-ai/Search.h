@@ -23,6 +23,7 @@ struct SearchLimits {
   int64_t inc[2] = {0, 0};
   int movestogo = 0;
   bool infinite = false;
+  MoveList searchMoves;  // when not empty, the root searches only these (legal) moves
 };
 
 struct SearchOptions {

@@ -360,8 +360,18 @@ void UciEngine::HandleGo(const std::vector<std::string>& words) {
     } else if (w == "ponder") {
       ponderSearch = true;
     } else if (w == "searchmoves") {
-      Emit("info string searchmoves is not supported, searching all moves");
-      while (i + 1 < words.size() && IsMoveWord(words[i + 1])) ++i;
+      // The list ends at the first word that is not shaped like a move (the next keyword).
+      bool listed = false;
+      while (i + 1 < words.size() && IsMoveWord(words[i + 1])) {
+        listed = true;
+        const Move m = position.ParseUciMove(words[++i]);
+        if (m == MOVE_NONE)
+          Emit("info string searchmoves: " + Printable(words[i]) + " is not a legal move, left out");
+        else if (!limits.searchMoves.Contains(m) && limits.searchMoves.size < 256)
+          limits.searchMoves.Add(m);
+      }
+      if (listed && limits.searchMoves.size == 0)
+        Emit("info string searchmoves: no legal move listed, searching all moves");
     } else {
       if (unknownCount++ < 8) unknown += (unknown.empty() ? "" : " ") + w;
     }

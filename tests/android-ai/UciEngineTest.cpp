@@ -194,21 +194,46 @@ TEST_F(Uci, UnknownGoWordsGetOneAnswerPerCommand) {
   EXPECT_EQ(Find(Run({"go depth 1 sideways"}), "info string"), "info string unknown go parameter: sideways");
 }
 
-TEST_F(Uci, SearchmovesStopsAtTheNextGoKeyword) {
-  // The moves list ends at "movetime" or "depth": the search is limited and answers by itself.
-  for (const char* go : {"go searchmoves e2e4 d2d4 movetime 50", "go searchmoves g1f3 depth 1"}) {
-    engine.Command("position startpos");
-    engine.Command(go);
-    bool answered = false;
-    for (int wait = 0; wait < 500 && !answered; ++wait) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      std::lock_guard<std::mutex> lock(mutex);
-      answered = Has(lines, "bestmove ");
+TEST_F(Uci, SearchmovesRestrictsTheRootForEveryLimit) {
+  // Two quiet moves that no search would choose from the start position: the answer and every
+  // listed line of play must be one of them, whatever ends the search and at every skill level.
+  auto moveOf = [](const std::string& line) { return line.substr(line.find(' ') + 1, 4); };
+  for (const char* skill : {"20", "0"}) {
+    for (const char* limit :
+         {"depth 6", "depth 0", "movetime 50", "nodes 20000", "wtime 3000 btime 3000", "infinite", "mate 2"}) {
+      SCOPED_TRACE(std::string("skill ") + skill + ", " + limit);
+      Run({"ucinewgame", (std::string("setoption name Skill Level value ") + skill).c_str(),
+           "setoption name MultiPV value 10", "position startpos"});
+      const std::string go = std::string("go searchmoves a2a3 h2h3 ") + limit;
+      engine.Command(go);
+      if (std::string(limit) == "infinite") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        engine.Command("stop");
+      }
+      const auto out = Run({});
+      EXPECT_FALSE(Has(out, "info string")) << Find(out, "info string");
+      const std::string best = moveOf(Find(out, "bestmove "));
+      EXPECT_TRUE(best == "a2a3" || best == "h2h3") << best;
+      EXPECT_EQ(Find(out, "moveOptions").size(), std::string("moveOptions a2a3 h2h3").size());
+      for (const auto& l : out) {
+        const size_t pv = l.find(" pv ");
+        if (l.rfind("info depth", 0) == 0 && pv != std::string::npos) {
+          const std::string first = l.substr(pv + 4, 4);
+          EXPECT_TRUE(first == "a2a3" || first == "h2h3") << l;
+        }
+      }
     }
-    const auto out = Run({"stop"});
-    EXPECT_TRUE(answered) << go;
-    EXPECT_FALSE(Has(out, "info string unknown go parameter")) << go;
   }
+  // A listed move that is not legal is left out with a word; a list without a legal move searches
+  // every move; the list ends at the next keyword.
+  auto out = Run({"setoption name Skill Level value 20", "position startpos", "go searchmoves e2e5 g1f3 depth 3"});
+  EXPECT_EQ(Find(out, "info string"), "info string searchmoves: e2e5 is not a legal move, left out");
+  EXPECT_EQ(moveOf(Find(out, "bestmove ")), "g1f3");
+  out = Run({"go searchmoves e2e5 depth 3"});
+  EXPECT_EQ(Find(out, "info string searchmoves: no legal move"),
+            "info string searchmoves: no legal move listed, searching all moves");
+  EXPECT_TRUE(Has(out, "bestmove "));
+  EXPECT_FALSE(Has(out, "info string unknown go parameter"));
 }
 
 TEST_F(Uci, HashBeyondTheSpareMemoryIsLimitedAtOnce) {

@@ -99,7 +99,8 @@ class Generator {
                            .time = {-1, -1},
                            .inc = {0, 0},
                            .movestogo = 0,
-                           .infinite = false};
+                           .infinite = false,
+                           .searchMoves = {}};
   aai::SearchOptions options;
   std::atomic<bool> stop{false}, ponder{false};
   aai::Search::Output silent = [](const std::string&) {};

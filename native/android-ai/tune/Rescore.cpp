@@ -50,7 +50,8 @@ void Rescore(const Config& cfg, const std::vector<std::string>& lines, std::vect
                                  .time = {-1, -1},
                                  .inc = {0, 0},
                                  .movestogo = 0,
-                                 .infinite = false};
+                                 .infinite = false,
+                                 .searchMoves = {}};
   const aai::SearchOptions options;
   std::atomic<bool> stop{false}, ponder{false};
   const aai::Search::Output silent = [](const std::string&) {};
