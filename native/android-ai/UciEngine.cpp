@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "Bench.h"
 #include "SearchParams.h"
 
 namespace aai {
@@ -145,7 +146,7 @@ bool UciEngine::Command(const std::string& line) {
     return true;
   }
   // Everything else changes state: a search still running is finished first (it answers).
-  if (cmd == "ucinewgame" || cmd == "position" || cmd == "go" || cmd == "setoption") StopSearch();
+  if (cmd == "ucinewgame" || cmd == "position" || cmd == "go" || cmd == "setoption" || cmd == "bench") StopSearch();
   if (cmd == "ucinewgame") {
     tt.Clear();
     search->Clear();
@@ -156,6 +157,13 @@ bool UciEngine::Command(const std::string& line) {
     HandlePosition(words);
   } else if (cmd == "go") {
     HandleGo(words);
+  } else if (cmd == "bench") {
+    int64_t depth = BENCH_DEPTH;
+    if (words.size() > 1 && !ParseInt(words[1], depth)) {
+      Emit("info string bench depth " + Printable(words[1]) + " is not a number");
+      return true;
+    }
+    StartBench(int(std::clamp<int64_t>(depth, 1, MAX_PLY - 8)));
   } else if (cmd == "d") {
     Emit("info string fen " + position.Fen());
   } else if (cmd == "debug" || cmd == "register") {
@@ -309,6 +317,19 @@ void UciEngine::StartPerft(int depth) {
     }
     Emit("");
     Emit("Nodes searched: " + std::to_string(total));
+  });
+}
+
+void UciEngine::StartBench(int depth) {
+  // Under the fuzz target's caps the bench stays short and small.
+  if (nodeCap) depth = std::min(depth, 2);
+  const int benchHash = hashCap ? std::min(hashCap, BENCH_HASH_MB) : BENCH_HASH_MB;
+  searching = true;
+  worker = std::thread([this, depth, benchHash] {
+    const BenchResult r = RunBench(depth, benchHash, stop, [this](const std::string& s) { Emit(s); });
+    if (!r.complete) Emit("info string bench stopped");
+    Emit("Nodes searched: " + std::to_string(r.nodes));
+    Emit("Nodes/second: " + std::to_string(r.milliseconds > 0 ? r.nodes * 1000 / uint64_t(r.milliseconds) : r.nodes));
   });
 }
 

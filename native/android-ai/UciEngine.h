@@ -44,6 +44,7 @@ class UciEngine {
   void HandlePosition(const std::vector<std::string>& words);
   void HandleGo(const std::vector<std::string>& words);
   void StartPerft(int depth);
+  void StartBench(int depth);
 
   Output output;
   std::mutex outputMutex;
