@@ -47,15 +47,16 @@ refused "no level" "$levelUci"
 # ends_on SIGNAL: the server announces its port, serves, and exits 0 on the signal.
 ends_on() {
     signal=$1
-    "$server" --batch "$work/batch.json" --port 0 >"$work/served" 2>&1 &
+    served="$work/served-$signal"  # a file of its own: the last run's text would be read too early
+    "$server" --batch "$work/batch.json" --port 0 >"$served" 2>&1 &
     pid=$!
     tries=0
-    while ! grep -q serving "$work/served" && [ $tries -lt 100 ]; do
+    while ! grep -q "serving .*/" "$served" 2>/dev/null && [ $tries -lt 100 ]; do
         sleep 0.1
         tries=$((tries + 1))
     done
-    grep -q "serving .* on http://127.0.0.1:[1-9][0-9]*/" "$work/served" ||
-        fail "SIG$signal: not serving: $(cat "$work/served")"
+    grep -q "serving .* on http://127.0.0.1:[1-9][0-9]*/" "$served" ||
+        fail "SIG$signal: not serving: $(cat "$served")"
     kill -s "$signal" $pid
     tries=0
     while kill -0 $pid 2>/dev/null && [ $tries -lt 100 ]; do
