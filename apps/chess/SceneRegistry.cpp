@@ -9,7 +9,7 @@ namespace chess {
 
 void RegisterScenes(platform::App& app) {
     RegisterGallery(app);
-    // The menus register the game and review screens too (with their slide-in menus).
+    // The menus register the table's game and review screens with their additions.
     RegisterMenuScenes(app);
     RegisterGamePuzzles(app);
 }

@@ -74,6 +74,10 @@ int main(int argc, char** argv) {
     chess::SetAppFolders({app.folders.privateData, app.folders.readOnlyData, app.folders.cache});
 
     chess::RegisterScenes(app);
+    if (!app.Ok()) {  // a screen registered twice
+        std::cerr << "chess: " << app.Error() << "\n";
+        return 1;
+    }
     std::string first = line.scene.value_or(chess::LaunchSceneName());
     if (line.gallery) first = "Gallery";
     if (!app.LoadScene(first)) {

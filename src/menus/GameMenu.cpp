@@ -21,23 +21,6 @@ namespace {
 
 ChessGameData& Carried() { return ChessGameDataManager::Instance().chessGameData; }
 
-// The game screen; on a game of the profile screens (one that carries its profile) with the
-// game menu on top.
-class ProfileGameScene : public GameScene {
-public:
-    void Start(App& app) override {
-        GameScene::Start(app);
-        if (Carried().playerID == 0) return;
-        auto* loader = Root().Add<SceneLoader>(app);
-        auto* menu = Root().Add<GameMenu>(app, *loader, Table());
-        // The dialogs after the menu, so that they are over it and take the taps first.
-        menu->AddDialogs(Root());
-        // A profile game has its own title, and back leaves it as home in the menu does.
-        Table().gameUI->SetGameTitle(Carried().gameTitle);
-        Table().nodes.btnBack->onClick = [menu] { menu->GoHomeBtn(); };
-    }
-};
-
 }  // namespace
 
 SaveAs::SaveAs(GameMenu& menu, PopUpMessage& message)
@@ -194,8 +177,15 @@ void GameMenu::QuitBtn() {
     Leave([this] { BasicMenu::QuitBtn(); }, false);
 }
 
-void RegisterProfileGameScene(App& app) {
-    app.RegisterScene(SceneNames::GAME_SCENE, [] { return std::make_unique<ProfileGameScene>(); });
+void AddProfileGameMenu(App& app, GameScene& scene) {
+    if (Carried().playerID == 0) return;
+    auto* loader = scene.Root().Add<SceneLoader>(app);
+    auto* menu = scene.Root().Add<GameMenu>(app, *loader, scene.Table());
+    // The dialogs after the menu, so that they are over it and take the taps first.
+    menu->AddDialogs(scene.Root());
+    // A profile game has its own title, and back leaves it as home in the menu does.
+    scene.Table().gameUI->SetGameTitle(Carried().gameTitle);
+    scene.Table().nodes.btnBack->onClick = [menu] { menu->GoHomeBtn(); };
 }
 
 }  // namespace chess

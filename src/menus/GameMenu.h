@@ -66,7 +66,8 @@ private:
     SceneLoader& loader_;
 };
 
-// Registers "GameScene" with the game menu on the games of the profile screens.
-void RegisterProfileGameScene(platform::App& app);
+// The game screen's addition on a game of the profile screens (one that carries its profile):
+// the game menu on top, the game's own title, and back as home.
+void AddProfileGameMenu(platform::App& app, GameScene& scene);
 
 }  // namespace chess

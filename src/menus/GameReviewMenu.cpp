@@ -8,20 +8,6 @@
 
 namespace chess {
 
-namespace {
-
-class ProfileGameReviewScene : public GameReviewScene {
-public:
-    void Start(platform::App& app) override {
-        GameReviewScene::Start(app);
-        if (!ArchiveListOrigin::Instance().fromHome) return;
-        auto* loader = Root().Add<SceneLoader>(app);
-        Root().Add<GameReviewMenu>(app, *loader);
-    }
-};
-
-}  // namespace
-
 GameReviewMenu::GameReviewMenu(platform::App& app, SceneLoader& loader)
     : ExtendedMenu(app, loader, "GameReviewMenu") {
     // Beside the back button: the gems counter has the right corner of the table.
@@ -40,9 +26,14 @@ void GameReviewMenu::LogOutBtn() {
     ExtendedMenu::LogOutBtn();
 }
 
+void AddProfileReviewMenu(platform::App& app, GameReviewScene& scene) {
+    if (!ArchiveListOrigin::Instance().fromHome) return;
+    auto* loader = scene.Root().Add<SceneLoader>(app);
+    scene.Root().Add<GameReviewMenu>(app, *loader);
+}
+
 void RegisterReviewScenes(platform::App& app) {
-    app.RegisterScene(SceneNames::GAME_REVIEW_SCENE,
-                      [] { return std::make_unique<ProfileGameReviewScene>(); });
+    RegisterGameReviewScene(app, AddProfileReviewMenu);
     app.RegisterScene(SceneNames::REVIEW_GAME_SCENE,
                       [] { return std::make_unique<ReviewGameUI>(); });
 }

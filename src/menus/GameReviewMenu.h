@@ -4,6 +4,8 @@
 
 namespace chess {
 
+class GameReviewScene;
+
 // The slide-in menu of the review screen opened from the profile screens: home and log out
 // first drop the game that was being reviewed.
 class GameReviewMenu : public ExtendedMenu {
@@ -14,8 +16,11 @@ public:
     void LogOutBtn();
 };
 
-// Registers "GameReviewScene" with this menu on top when the archive list was opened from the
-// profile screens, and "ReviewGameScene".
+// The review screen's addition: this menu on top when the archive list was opened from the
+// profile screens.
+void AddProfileReviewMenu(platform::App& app, GameReviewScene& scene);
+
+// Registers the table's "GameReviewScene" with that addition, and "ReviewGameScene".
 void RegisterReviewScenes(platform::App& app);
 
 }  // namespace chess

@@ -12,6 +12,7 @@
 #include "persistence/SoundSettingsManager.h"
 #include "persistence/VibrationManager.h"
 #include "rewards/MoreGemsPopup.h"
+#include "table/GameScene.h"
 #include "table/SceneNames.h"
 
 namespace chess {
@@ -23,7 +24,8 @@ void RegisterMenuScenes(platform::App& app) {
     RegisterReviewScenes(app);
     RegisterProfileScreens(app);
     RegisterSavedGameScreens(app);
-    RegisterProfileGameScene(app);
+    // The table's game screen, with the menus' additions composed in: registered once.
+    RegisterGameScene(app, AddProfileGameMenu);
     MoreGemsPopup::Register(app);
     // The stored switches rule the sound and vibration from the first screen on.
     app.sound.SetEffectsOn(SoundSettingsManager::Instance().IsSoundEffectsOn());

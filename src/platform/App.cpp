@@ -153,8 +153,23 @@ bool App::InitVideo() {
     return true;
 }
 
-void App::RegisterScene(const std::string& name, SceneFactory factory) {
-    scenes_[name] = std::move(factory);
+bool App::RegisterScene(const std::string& name, SceneFactory factory) {
+    if (!scenes_.emplace(name, std::move(factory)).second) {
+        error_ = "the screen " + name + " is registered twice";
+        Log(error_);
+        return false;
+    }
+    return true;
+}
+
+bool App::ReplaceScene(const std::string& name, SceneFactory factory) {
+    const auto found = scenes_.find(name);
+    if (found == scenes_.end()) {
+        Log("No scene named " + name + " to replace");
+        return false;
+    }
+    found->second = std::move(factory);
+    return true;
 }
 
 std::vector<std::string> App::SceneNames() const {

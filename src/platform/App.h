@@ -117,7 +117,12 @@ public:
 
     // Screens.
     using SceneFactory = std::function<std::unique_ptr<Scene>()>;
-    void RegisterScene(const std::string& name, SceneFactory factory);
+    // Each screen is registered once: a second registration of a name is refused with a log
+    // line and leaves the app in error (Ok() false), so two screens never claim one name.
+    bool RegisterScene(const std::string& name, SceneFactory factory);
+    // Puts another screen in the place of a registered one (a test standing in for a screen
+    // the one under test leads to); false when none is registered under the name.
+    bool ReplaceScene(const std::string& name, SceneFactory factory);
     bool HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
     std::vector<std::string> SceneNames() const;
     // Replaces the screen at the end of this frame; false for an unknown name.

@@ -7,6 +7,7 @@
 #include "persistence/GameSetups.h"
 #include "puzzles/PuzzleProgress.h"
 #include "puzzles/ShippedPuzzles.h"
+#include "rewards/ToastPopup.h"
 #include "table/SceneNames.h"
 
 namespace chess {
@@ -80,8 +81,7 @@ PuzzlesTab::PuzzlesTab(App& app, Vec2 panelSize)
 
     feed.onBusyChanged = [this](bool busy) { SetThinking(busy); };
     feed.onStored = [this] { RefreshCount(); };
-    if (!app.popups().IsRegistered(PopupIds::TOAST))
-        app.popups().Register(PopupIds::TOAST, [] { return std::make_unique<MessagePopup>(); });
+    ToastPopup::Register(app);
 }
 
 PuzzlesTab::~PuzzlesTab() {
@@ -105,7 +105,7 @@ void PuzzlesTab::OnPlayDailyPuzzles() {
         OnLoadPuzzleGame();
         return;
     }
-    app_.popups().Show(PopupIds::TOAST,
+    app_.popups().Show(ToastPopup::ID,
                        {std::string("Load failed. Please check your internet connection and try "
                                     "again.")});
     feed.GetPuzzles();

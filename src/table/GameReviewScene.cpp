@@ -7,13 +7,17 @@ namespace chess {
 void GameReviewScene::Start(platform::App& app) {
     ui_ = std::make_unique<GameReviewUI>(app, Root());
     ui_->Start();
+    if (addition_) addition_(app, *this);
 }
 
 void GameReviewScene::Update(platform::App&, float, float) { ui_->Update(); }
 
-void RegisterGameReviewScene(platform::App& app) {
-    app.RegisterScene(SceneNames::GAME_REVIEW_SCENE,
-                      [] { return std::make_unique<GameReviewScene>(); });
+platform::App::SceneFactory GameReviewSceneFactory(GameReviewScene::Addition addition) {
+    return [addition = std::move(addition)] { return std::make_unique<GameReviewScene>(addition); };
+}
+
+void RegisterGameReviewScene(platform::App& app, GameReviewScene::Addition addition) {
+    app.RegisterScene(SceneNames::GAME_REVIEW_SCENE, GameReviewSceneFactory(std::move(addition)));
 }
 
 }  // namespace chess

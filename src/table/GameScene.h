@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/App.h"
@@ -13,7 +14,11 @@ class GameTable;
 // game data describes.
 class GameScene : public platform::Scene {
 public:
-    GameScene();
+    // What a screen flow above the table puts on the game screen once the table has started
+    // (the profile games' slide-in menu).
+    using Addition = std::function<void(platform::App&, GameScene&)>;
+
+    explicit GameScene(Addition addition = {});
     ~GameScene() override;
 
     void Start(platform::App& app) override;
@@ -23,10 +28,13 @@ public:
     GameTable& Table() { return *table_; }
 
 private:
+    Addition addition_;
     std::unique_ptr<GameTable> table_;
 };
 
-// Registers the game screen on the app.
-void RegisterGameScene(platform::App& app);
+// The game screen with the addition, as the app registers it and a test puts it in place.
+platform::App::SceneFactory GameSceneFactory(GameScene::Addition addition = {});
+// Registers the game screen on the app, once.
+void RegisterGameScene(platform::App& app, GameScene::Addition addition = {});
 
 }  // namespace chess

@@ -12,6 +12,7 @@
 #include "rewards/AdsManager.h"
 #include "rewards/GemsManager.h"
 #include "rewards/MoreGemsPopup.h"
+#include "rewards/ToastPopup.h"
 #include "rules/AppFolders.h"
 #include "rules/DevLog.h"
 #include "table/Board.h"
@@ -61,7 +62,7 @@ void GameUI::Start() {
     if (reviewButton != nullptr) SetUsable(reviewButton, false);
 }
 
-void GameUI::Toast(const std::string& text) { app.popups().Show(PopupIds::TOAST, {text}); }
+void GameUI::Toast(const std::string& text) { app.popups().Show(ToastPopup::ID, {text}); }
 
 bool GameUI::HasGems(std::int32_t price) {
     if (GemsManager::Instance().Gems >= price) return true;

@@ -30,7 +30,6 @@ struct SceneNames {
 struct PopupIds {
     static constexpr const char* PROMOTION = "promotion_popup";
     static constexpr const char* RESULT = "result_popup";
-    static constexpr const char* TOAST = "toast_popup";  // ToastPopup::ID
     static constexpr const char* SAVE_EXIT = "save_exit_popup";
     static constexpr const char* RESIGN = "resign_popup";
     static constexpr const char* PUZZLES_EXIT = "puzzles_exit_popup";

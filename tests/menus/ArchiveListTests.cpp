@@ -53,8 +53,8 @@ PlayerDb::GameRecord Archived(std::int32_t playerID, const std::string& title,
 class ArchiveListTest : public MenuTest {
 protected:
     void SetUp() override {
+        standIns = {SceneNames::GAME_SCENE};
         MenuTest::SetUp();
-        RegisterReviewScenes(*app);
         AddPlayer("Ann");
         AddPlayer("Bob");
     }
@@ -135,8 +135,8 @@ TEST_F(ArchiveListTest, SelectingShowsTheGameAndTappingItAgainResetsEverything) 
 }
 
 TEST_F(ArchiveListTest, ReviewCarriesTheGameToTheReviewScreen) {
-    app->RegisterScene(SceneNames::GAME_REVIEW_SCENE,
-                       [] { return std::make_unique<StandInScene>(); });
+    app->ReplaceScene(SceneNames::GAME_REVIEW_SCENE,
+                      [] { return std::make_unique<StandInScene>(); });
     const auto moves = Moves({"f2f3", "e7e5", "g2g4", "d8h4"});
     AddFinishedGame(Archived(1, "Ann-1", moves, "0-1:Checkmate", "300+2"));
     GetSettingsStore().SetString(StoredKeys::GAME_PUZZLE, "x");

@@ -15,8 +15,8 @@ using testing::MenuTest;
 class GameMenuTest : public MenuTest {
 protected:
     void SetUp() override {
+        standIns = {SceneNames::REVIEW_GAME_SCENE};
         MenuTest::SetUp();
-        RegisterProfileGameScene(*app);
         app->ads().SetInterstitialAvailable(false);
         AddPlayer("Ann", "1");
         AddPlayer("Bob", "1");

@@ -90,8 +90,8 @@ TEST_F(MenuRewardsTest, TheNextGameDrawsTheThemeBoughtInAnEarlierRun) {
     Tap("unlock_theme_popup/btnUnlock");
     Settle();
 
+    standIns = {SceneNames::REVIEW_GAME_SCENE};
     Restart();
-    RegisterGameScene(*app);
     app->ads().SetInterstitialAvailable(false);
     OpenMenu();
     Tap("TabShop");

@@ -37,10 +37,15 @@ protected:
 
     void Register() {
         RegisterMenuScenes(*app);
-        for (const char* name : {SceneNames::GAME_SCENE, SceneNames::REVIEW_GAME_SCENE}) {
-            app->RegisterScene(name, [] { return std::make_unique<StandInScene>(); });
+        ASSERT_TRUE(app->Ok()) << app->Error();
+        for (const std::string& name : standIns) {
+            app->ReplaceScene(name, [] { return std::make_unique<StandInScene>(); });
         }
     }
+
+    // The screens that stand-ins take the place of; a test of a real one takes it out before
+    // SetUp.
+    std::vector<std::string> standIns = {SceneNames::GAME_SCENE, SceneNames::REVIEW_GAME_SCENE};
 
     void OpenMenu() {
         app->LoadScene(SceneNames::MENU);

@@ -14,8 +14,8 @@ using testing::MenuTest;
 class RealGameSceneTest : public MenuTest {
 protected:
     void SetUp() override {
+        standIns = {SceneNames::REVIEW_GAME_SCENE};
         MenuTest::SetUp();
-        RegisterGameScene(*app);  // replaces the stand-in
         // An interstitial on the leave popup would cover its buttons.
         app->ads().SetInterstitialAvailable(false);
     }

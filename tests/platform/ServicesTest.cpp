@@ -151,6 +151,16 @@ TEST_F(ServicesTest, ANewAppStartsWithNewKeptObjects) {
     bot_ = std::make_unique<Automation>(*app_);
 }
 
+// Two screens under one name would leave it to the order of registration which one runs.
+TEST_F(ServicesTest, AScreenIsRegisteredOnceAndOnlyAStandInReplacesIt) {
+    EXPECT_FALSE(app_->ReplaceScene("Nowhere", [] { return std::make_unique<Scene>(); }));
+    EXPECT_TRUE(app_->Ok());
+    EXPECT_FALSE(app_->RegisterScene(GALLERY_SCENE, [] { return std::make_unique<Scene>(); }));
+    EXPECT_FALSE(app_->Ok());
+    EXPECT_EQ(app_->Error(), std::string("the screen ") + GALLERY_SCENE + " is registered twice");
+    EXPECT_NE(log_.find("the screen Gallery is registered twice"), std::string::npos) << log_;
+}
+
 TEST(Fonts, AMissingFontStopsTheAppWithAClearMessage) {
     SetLogListener([](std::string_view) {});
     FontFiles fonts;

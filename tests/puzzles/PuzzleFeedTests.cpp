@@ -3,6 +3,7 @@
 #include "puzzles/PuzzleProgress.h"
 #include "puzzles/PuzzleTestSupport.h"
 #include "puzzles/ShippedPuzzles.h"
+#include "rewards/ToastPopup.h"
 
 namespace chess {
 namespace {
@@ -157,7 +158,7 @@ TEST_F(PuzzleFeedTest, TheDailyButtonWithNothingStoredSaysSoAndStartsOnlyOneDown
     ShowPuzzlesTab();
     Tap("btnDailyPuzzles");
     Settle();
-    EXPECT_TRUE(app->popups().IsShown(PopupIds::TOAST));
+    EXPECT_TRUE(app->popups().IsShown(ToastPopup::ID));
     EXPECT_NE(automation->DumpTree().find(
                   "Load failed. Please check your internet connection and try again."),
               std::string::npos);
