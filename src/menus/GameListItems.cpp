@@ -10,11 +10,7 @@ namespace chess {
 using namespace platform;
 
 std::string ResultListText(const std::string& storedResult) {
-    const std::string result = storedResult.substr(0, storedResult.find(':'));
-    if (result.find("0-1") != std::string::npos) return "Black Won";
-    if (result.find("1-0") != std::string::npos) return "White Won";
-    if (result.find("1/2-1/2") != std::string::npos) return "Draw";
-    return {};
+    return std::string(ReadOutcome(ReadGameResult(storedResult)).WinnerText());
 }
 
 std::string WithoutAi(std::string text) {
@@ -72,8 +68,11 @@ void FinishedGameItem::Fill(const PlayerDb::GameRecord& row) {
 void FinishedGameItem::SetResult(const std::string& result, bool humanWhite) {
     if (result.empty()) return;
     gameResultText->text = result;
-    const bool won = (result == "1-0" && humanWhite) || (result == "0-1" && !humanWhite);
-    const bool lost = (result == "0-1" && humanWhite) || (result == "1-0" && !humanWhite);
+    const GameOutcome::Winner winner = OutcomeFromResult(result, "").winner;
+    const GameOutcome::Winner player =
+        humanWhite ? GameOutcome::Winner::White : GameOutcome::Winner::Black;
+    const bool won = winner == player;
+    const bool lost = winner != GameOutcome::Winner::None && winner != player;
     resultChip->color = won ? palette::ACCENT : (lost ? palette::WARNING : palette::BORDER);
 }
 

@@ -176,4 +176,13 @@ GameResultText ReadGameResult(std::string_view stored) {
     return result;
 }
 
+GameResultText WriteOutcome(const GameOutcome& outcome) {
+    if (!outcome.IsOver()) return {};
+    return {std::string(outcome.Result()), std::string(outcome.ReasonCode())};
+}
+
+GameOutcome ReadOutcome(const GameResultText& fields) {
+    return OutcomeFromResult(fields.gameResult, fields.gameResultCode);
+}
+
 }  // namespace chess

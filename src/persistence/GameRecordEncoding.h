@@ -56,5 +56,9 @@ struct GameResultText {
 };
 std::string WriteGameResult(std::string_view gameResult, std::string_view gameResultCode);
 GameResultText ReadGameResult(std::string_view stored);
+// The result fields of an outcome (both empty while the game goes on), and the outcome they
+// stand for.
+GameResultText WriteOutcome(const GameOutcome& outcome);
+GameOutcome ReadOutcome(const GameResultText& fields);
 
 }  // namespace chess

@@ -66,11 +66,14 @@ std::string GameDataToPgn(const ChessGameData& game, std::string_view whiteName,
         {"White", std::string(whiteName)},
         {"Black", std::string(blackName)},
         {"TimeControl", hasClock ? WriteTimeControl(game.initialTime, game.timeIncrement) : "-"}};
-    if (!game.gameResultCode.empty())
-        pgn.tags.emplace_back("Termination",
-                              game.gameResultCode == "OutOfTime" ? "time forfeit" : "normal");
+    const GameOutcome outcome = ReadOutcome({game.gameResult, game.gameResultCode});
+    if (!game.gameResultCode.empty()) {
+        pgn.tags.emplace_back("Termination", outcome.reason == GameOutcome::Reason::OutOfTime
+                                                 ? "time forfeit"
+                                                 : "normal");
+    }
     pgn.moves = ReadMoves(game.moves);
-    pgn.result = game.gameResult.empty() ? "*" : game.gameResult;
+    pgn.result = std::string(outcome.Result());
 
     const std::vector<std::int32_t> used =
         PairTimeUsageWithMoves(ReadTimeUsage(game.timeUsage), pgn.moves.size());

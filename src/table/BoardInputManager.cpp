@@ -268,7 +268,11 @@ void BoardInputManager::MakeMove(int from, int to, bool animate) {
     if (logPuzzleToDisplay && puzzleTurnMessage) puzzleTurnMessage();
     // A board closed by the move (a puzzle played through) offers no hint.
     if (gameUI != nullptr && interactable) gameUI->SetHintInteractable(true);
-    if (central.gameState != Position::GameState::OnGoing) EndGame();
+    if (central.gameState != Position::GameState::OnGoing) {
+        EndGame();
+        // Only now does the game hold its last move's time.
+        if (gameUI != nullptr) gameUI->ArchiveFinishedGame();
+    }
     if (chessGameDataManager != nullptr) chessGameDataManager->chessGameData.saved = false;
 }
 

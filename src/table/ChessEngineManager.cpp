@@ -329,16 +329,12 @@ void ChessEngineManager::MakeMove(std::uint16_t move) {
     if (board != nullptr) board->DisableArrow();
     Position& central = chessEngine->centralPosition;
     central.MakeMove(move);
-    if (GetLegalMoves().empty()) {
-        central.gameState = central.PlayerInCheck() ? Position::GameState::Checkmate
-                                                    : Position::GameState::Stalemate;
-    }
+    const GameOutcome judged = JudgeOutcome(central);
+    if (judged.IsOver()) central.gameState = judged.State();
     if (updateLables) RefreshPositionLabels();
-    // The result is decided whether or not the engine details are shown.
+    // A puzzle line is judged by its solution, not by the game's end.
     const bool puzzle = board != nullptr && board->gamePuzzle;
-    if (central.gameState != Position::GameState::OnGoing && resultDisplay != nullptr && !puzzle) {
-        resultDisplay->UpdateDisplay(central, true);
-    }
+    if (judged.IsOver() && !puzzle) FinishGame(judged, true);
 }
 
 void ChessEngineManager::GetHint() {
@@ -411,62 +407,39 @@ void ChessEngineManager::EndGame() {
 }
 
 bool ChessEngineManager::WatchClock() {
-    Position& central = chessEngine->centralPosition;
-    ChessGameData* data =
-        chessGameDataManager != nullptr ? &chessGameDataManager->chessGameData : nullptr;
-    const bool humanWhite = board == nullptr || board->whiteHumman;
-    if (central.gameState == Position::GameState::Surrender) {
-        if (data != nullptr) {
-            data->gameResultCode = "Surrender";
-            data->gameResult = humanWhite ? "0-1" : "1-0";
-        }
-        // The surrender itself already presented the result; only the texts are confirmed here.
-        if (resultDisplay != nullptr)
-            resultDisplay->UpdateDisplay("Surrender", humanWhite ? "Black Won" : "White Won",
-                                         false);
-        EndGame();
+    const Position& central = chessEngine->centralPosition;
+    // A game decided otherwise has no flag left to fall.
+    if (outcome.IsOver() || central.gameState != Position::GameState::OnGoing || !central.clock)
         return false;
-    }
-    // A game decided on the board has no flag left to fall.
-    if (central.gameState != Position::GameState::OnGoing || !central.clock) return false;
-    const auto [white, black] = central.clock->GetCurrentTimes();
-    std::string result;
-    std::string sub;
-    bool testWhite = false;
-    if (white <= 0.0f) {
-        result = "0-1";
-        sub = "Black Won";
-        testWhite = false;
-    } else if (black <= 0.0f) {
-        result = "1-0";
-        sub = "White Won";
-        testWhite = true;
-    } else {
-        return true;
-    }
-    if (data != nullptr) {
-        data->gameResultCode = "OutOfTime";
-        if (central.IsMaterialSufficient(testWhite)) {
-            data->gameResult = result;
-        } else {
-            data->gameResult = "1/2-1/2";
-            sub = "Draw";
-        }
-        // A game lost or drawn on time is finished: into the history, out of the resume slot.
-        if (gameUI != nullptr) gameUI->DeleteSaveGame();
-    }
-    if (resultDisplay != nullptr) resultDisplay->UpdateDisplay("On Time", sub, true);
+    const GameOutcome judged = JudgeOutcome(central);
+    if (judged.reason != GameOutcome::Reason::OutOfTime) return true;
     EndGame();
-    central.gameState = Position::GameState::OutOfTime;
+    FinishGame(judged, false);
     return false;
 }
 
 void ChessEngineManager::SurrenderHuman() {
-    const bool humanWhite = board == nullptr || board->whiteHumman;
-    if (resultDisplay != nullptr)
-        resultDisplay->UpdateDisplay("Surrender", humanWhite ? "Black Won" : "White Won", true);
+    if (outcome.IsOver()) return;
+    const Position& central = chessEngine->centralPosition;
+    const bool twoPlayers = board != nullptr && board->hvh;
+    const bool whiteGivesUp =
+        twoPlayers ? central.sideToMove == 1 : (board == nullptr || board->whiteHumman);
     EndGame();
-    chessEngine->centralPosition.gameState = Position::GameState::Surrender;
+    FinishGame(JudgeOutcome(central, whiteGivesUp ? Position::White : Position::Black), false);
+}
+
+void ChessEngineManager::FinishGame(const GameOutcome& ended, bool decidedByMove) {
+    if (outcome.IsOver() || !ended.IsOver()) return;
+    outcome = ended;
+    chessEngine->centralPosition.gameState = ended.State();
+    if (chessGameDataManager != nullptr) {
+        const GameResultText fields = WriteOutcome(ended);
+        chessGameDataManager->chessGameData.gameResult = fields.gameResult;
+        chessGameDataManager->chessGameData.gameResultCode = fields.gameResultCode;
+    }
+    if (resultDisplay != nullptr) resultDisplay->UpdateDisplay(ended, true);
+    if (gameUI != nullptr && (!decidedByMove || inputManager == nullptr))
+        gameUI->ArchiveFinishedGame();
 }
 
 void ChessEngineManager::EvaluatePosition(const std::string& fen) {

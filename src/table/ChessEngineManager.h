@@ -10,6 +10,7 @@
 #include "opponent/ChessAiPlugin.h"
 #include "opponent/ChessEngine.h"
 #include "platform/App.h"
+#include "rules/GameOutcome.h"
 #include "rules/MoveList.h"
 
 namespace chess {
@@ -61,7 +62,13 @@ public:
     MoveList GetLegalMoves();
     void GetHint();
     void GetHint(const std::string& move);
+    // The player gives up: against the computer the player's colour, between two players the
+    // side to move.
     void SurrenderHuman();
+    // Ends the game with its outcome, once: the central position's state, the carried result,
+    // the result texts and reward, and the game into the history. A game decided by a move is
+    // archived when the board has shown that move (with its time), else at once.
+    void FinishGame(const GameOutcome& ended, bool decidedByMove);
     void EvaluatePosition(const std::string& fen);
     void OnDisableThinking();
     static std::string FormatNodeCount(std::int64_t nodeCount);
@@ -97,6 +104,8 @@ public:
     bool moveFound = false;
     std::string bestMoveAnalytics;
     bool updateLables = true;
+    // How the game ended; OnGoing until then.
+    GameOutcome outcome;
 
     platform::Text* evlaText = nullptr;
     platform::Text* nodesText = nullptr;

@@ -70,9 +70,7 @@ void GameAutoPlayBack::Start() {
     playBack = std::make_unique<GamePlayBack>(
         gameRecord.moves, gameRecord.timeUsage, control.initialTime, control.timeIncrement,
         gameRecord.AIStrength, *board, nullptr, nullptr, false);
-    const GameResultText stored = ReadGameResult(gameRecord.gameResult);
-    result_ = stored.gameResult;
-    stateName_ = stored.gameResultCode;
+    outcome_ = ReadOutcome(ReadGameResult(gameRecord.gameResult));
     const std::string opponent = ReadFlag(gameRecord.isHumanVsHuman)
                                      ? std::string("Opponent")
                                      : StrengthNameForGame(gameRecord.AIStrength);
@@ -86,7 +84,7 @@ bool GameAutoPlayBack::Step() {
         if (playBack->moveLeft() > 0) return true;
     }
     // A game lost on time gets one more second before its result, as the flag falls.
-    if (stateName_ == "OutOfTime") {
+    if (outcome_.reason == GameOutcome::Reason::OutOfTime) {
         app_.routines.After(this, STEP_SECONDS, TimeKind::Real, [this] { ShowResult(); });
     } else {
         ShowResult();
@@ -95,9 +93,10 @@ bool GameAutoPlayBack::Step() {
 }
 
 void GameAutoPlayBack::ShowResult() {
-    const std::string winner =
-        result_ == "0-1" ? "Black Won" : (result_ == "1-0" ? "White Won" : "Draw");
-    resultText->text = stateName_.empty() ? winner : winner + "  " + stateName_;
+    // A row whose result cannot be read shows as a draw.
+    const std::string winner = outcome_.IsOver() ? std::string(outcome_.WinnerText()) : "Draw";
+    const std::string_view code = outcome_.IsOver() ? outcome_.ReasonCode() : "";
+    resultText->text = code.empty() ? winner : winner + "  " + std::string(code);
 }
 
 }  // namespace chess

@@ -6,6 +6,7 @@
 #include "persistence/PlayerDb.h"
 #include "platform/App.h"
 #include "platform/Widgets.h"
+#include "rules/GameOutcome.h"
 
 namespace chess {
 
@@ -44,8 +45,7 @@ private:
     void ShowResult();
 
     platform::App& app_;
-    std::string result_;
-    std::string stateName_;
+    GameOutcome outcome_;
 };
 
 }  // namespace chess

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "rules/Position.h"
+#include "rules/GameOutcome.h"
 
 namespace chess {
 
@@ -11,12 +11,12 @@ class CheckAdsAndShowPopup;
 class ChessGameDataManager;
 class GameUI;
 
-// The end-of-game texts of a game screen (the winner line, the reason line, the gem reward) and
-// the result written to the carried game data. The result popup shows them.
+// The end-of-game texts of a game screen (the winner line, the reason line, the gem reward). The
+// result popup shows them. The outcome itself is decided by the turn controller.
 class GameResultInfoDisplayManager {
 public:
-    // Decides the result of a game that ended on the board.
-    void UpdateDisplay(Position& position, bool showDisplay);
+    // The texts of an ended game, and the reward of a player who mated the computer.
+    void UpdateDisplay(const GameOutcome& outcome, bool showDisplay);
     void UpdateDisplay(const std::string& newMainDisplayText, const std::string& newSubDisplayText,
                        bool showDisplay);
     void UpdateMainDisplay(const std::string& newMainDisplayText, bool showDisplay);

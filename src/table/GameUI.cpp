@@ -259,15 +259,9 @@ void GameUI::OnNextPuzzle() {
 }
 
 void GameUI::OnSurrender() {
-    ChessGameData& data = chessGameDataManager->chessGameData;
     // A game that is over cannot be given up again (nor archived twice).
-    if (!data.gameResultCode.empty()) return;
+    if (IsGameOver()) return;
     engineManager->SurrenderHuman();
-    data.gameResultCode = "Surrender";
-    data.gameResult = board->whiteHumman ? "0-1" : "1-0";
-    // A surrendered game is finished like one decided on the board: into the history, out of
-    // the resume slot.
-    DeleteSaveGame();
 }
 
 bool GameUI::WatchGameState() {
@@ -345,7 +339,8 @@ void GameUI::OnSaveGame(bool isSavedGames) {
         Toast("The game is over. It is kept in the game history.");
         return;
     }
-    if (board->whiteHumman != board->whiteToMove) {
+    // Both sides are the player's in a two-player game.
+    if (!board->hvh && board->whiteHumman != board->whiteToMove) {
         Toast("You can only use the save action on your own turn.");
         return;
     }
@@ -401,6 +396,15 @@ void GameUI::ArchiveGame() {
 void GameUI::DeleteSaveGame() {
     ArchiveGame();
     DeleteResumeSlot();
+}
+
+void GameUI::ArchiveFinishedGame() {
+    if (finishedArchived_ || chessGameDataManager == nullptr ||
+        chessGameDataManager->chessGameData.gameResultCode.empty()) {
+        return;
+    }
+    finishedArchived_ = true;
+    DeleteSaveGame();
 }
 
 bool GameUI::IsGameNameTaken(const std::string& gameName) {

@@ -60,6 +60,8 @@ public:
     void SetNextPuzzleInteractable(bool interactable);
     void DeleteSaveGame();
     void ArchiveGame();
+    // A game that has its result goes into the history, and out of its resume slot, once.
+    void ArchiveFinishedGame();
     // Writes the game as the profile's saved game of its title (a new row or that row
     // rewritten); true once it is stored.
     bool WriteSavedGame();
@@ -122,6 +124,7 @@ private:
 
     std::vector<std::unique_ptr<TurnReportDisplay>> rows_;
     bool leaving_ = false;
+    bool finishedArchived_ = false;
 };
 
 }  // namespace chess

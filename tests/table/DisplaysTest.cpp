@@ -154,11 +154,12 @@ TEST_P(DrawTextsTest, EachDrawHasItsTexts) {
     display.chessGameDataManager = &ChessGameDataManager::Instance();
     Position position;
     position.gameState = state;
-    display.UpdateDisplay(position, false);
+    const GameOutcome outcome = JudgeOutcome(position);
+    display.UpdateDisplay(outcome, false);
     EXPECT_EQ(display.mainText, "Draw");
     EXPECT_EQ(display.subText, sub);
-    EXPECT_EQ(Data().gameResult, "1/2-1/2");
-    EXPECT_EQ(Data().gameResultCode, code);
+    EXPECT_EQ(outcome.Result(), "1/2-1/2");
+    EXPECT_EQ(outcome.ReasonCode(), code);
     EXPECT_FALSE(display.rewardShown);
     EXPECT_EQ(display.rewardText, "0");
     EXPECT_EQ(GemsManager::Instance().Gems, 100);
@@ -181,12 +182,12 @@ TEST_F(DisplaysTest, AHotSeatMateShowsTheWinnerWithoutReward) {
     display.chessGameDataManager = &ChessGameDataManager::Instance();
     Position position;
     position.LoadFEN(FEN("rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3"));
-    position.gameState = Position::GameState::Checkmate;
-    display.UpdateDisplay(position, false);
+    const GameOutcome outcome = JudgeOutcome(position);
+    display.UpdateDisplay(outcome, false);
     EXPECT_EQ(display.mainText, "Black Won");
     EXPECT_EQ(display.subText, "Checkmate");
     EXPECT_FALSE(display.rewardShown);
-    EXPECT_EQ(Data().gameResult, "0-1");
+    EXPECT_EQ(outcome.Result(), "0-1");
     EXPECT_EQ(GemsManager::Instance().Gems, 100);
 }
 

@@ -1,6 +1,8 @@
 // The game screen's actions and endings: undo, hint, surrender, mate, draws, flag fall, save and
 // resume, play again.
 #include "TableTestSupport.h"
+#include "persistence/GameRecordPgn.h"
+#include "persistence/GameSetups.h"
 
 namespace chess::testing {
 namespace {
@@ -130,30 +132,30 @@ TEST_F(GameFlowTest, HintDrawsTheNativeEnginesMoveAsAnArrow) {
     EXPECT_EQ(Gems(), 80);
 }
 
-// A surrendered game is finished like one decided on the board: archived, its slot deleted.
+// A surrendered game is finished like one decided on the board: archived, its slot deleted. Against
+// the computer the player gives up; between two players the side to move does.
 TEST_F(GameFlowTest, SurrenderArchivesTheGameAndDeletesItsResumeSlot) {
     struct Case {
         bool humanWhite;
         bool friendGame;
+        std::vector<std::string> moves;  // played by taps before resigning
         const char* slot;
         const char* winner;
         const char* row;
     };
     const Case cases[] = {
-        {false, false, "Guest-1", "White Won", "1-0:Surrender"},
-        {true, true, "Guest-2", "Black Won", "0-1:Surrender"},
+        {false, false, {}, "Guest-1", "White Won", "1-0:Surrender"},
+        {true, true, {"e2e4", "e7e5"}, "Guest-2", "Black Won", "0-1:Surrender"},
+        {true, true, {"e2e4"}, "Guest-2", "White Won", "1-0:Surrender"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.row);
+        SCOPED_TRACE(std::string(c.row) + " after " + std::to_string(c.moves.size()) + " moves");
         Data() = ChessGameData{};
         AddSavedGame(c.slot);
         const size_t archived = Archive().size();
         StartGame("4", c.humanWhite, c.friendGame);
-        // One move each way first: against the computer it opens as white.
-        if (c.friendGame) {
-            PlayMove("e2e4");
-            PlayMove("e7e5");
-        }
+        for (const std::string& move : c.moves) PlayMove(move);
+        // Against the computer it opens as white.
         ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() >= 1; })) << Log();
         const size_t plies = CentralMoves().size();
         Resign();
@@ -167,6 +169,10 @@ TEST_F(GameFlowTest, SurrenderArchivesTheGameAndDeletesItsResumeSlot) {
         EXPECT_EQ(archive.back().gameResult, c.row);
         EXPECT_EQ(archive.back().gameTitle, c.slot);
         EXPECT_EQ(ReadMoves(archive.back().moves).size(), plies);
+        const std::string result = ReadGameResult(c.row).gameResult;
+        EXPECT_NE(GameDataToPgn(ArchivedGameReviewSetup(archive.back()), "W", "B", {})
+                      .find("[Result \"" + result + "\"]"),
+                  std::string::npos);
         EXPECT_FALSE(HasSavedGame(c.slot)) << "a surrendered game cannot be resumed";
         EXPECT_EQ(Gems(), 100);
         EXPECT_TRUE(bot->IsInteractable("btnReview"));
@@ -357,6 +363,30 @@ TEST_F(GameFlowTest, RestoringLogsTheMovesWithTheirTurnNumbers) {
     // Saved on black's turn with black as the first player: black moves on.
     PlayMove("b8c6");
     EXPECT_EQ(Read("LogRow2 Black"), "Nb8c6");
+}
+
+// Both sides of a two-player game are the player's: either may save, by the button or on the way
+// out.
+TEST_F(GameFlowTest, ATwoPlayerGameIsSavedOnBlacksTurn) {
+    for (const bool throughBack : {false, true}) {
+        SCOPED_TRACE(throughBack ? "Save and exit" : "Save");
+        Data() = ChessGameData{};
+        StartGame("", true, /*friendGame=*/true);
+        PlayMove("e2e4");
+        if (throughBack) {
+            Tap("btnBack");
+            bot->Advance(0.3f);
+            Tap("save_exit_popup/btnSaveAndExit");
+        } else {
+            Tap("btnSave");
+        }
+        ASSERT_TRUE(RunUntil([&] { return app->CurrentSceneName() == "Menu"; }, 10.0))
+            << ToastText();
+        bot->Advance(1.0f);
+        const auto rows = SavedGames();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(ReadMoves(rows[0].moves).size(), 1u);
+    }
 }
 
 TEST_F(GameFlowTest, SavingIsRefusedOnTheComputersTurn) {

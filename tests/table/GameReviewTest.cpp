@@ -3,7 +3,11 @@
 #include <cstdlib>
 
 #include "TableTestSupport.h"
+#include "persistence/GameRecordPgn.h"
+#include "persistence/GameSetups.h"
+#include "rules/Pgn.h"
 #include "table/GameReviewScene.h"
+#include "table/TurnReportDisplay.h"
 
 namespace chess::testing {
 namespace {
@@ -67,6 +71,54 @@ protected:
         return upper ? -value : value;
     }
 };
+
+// A game ended by a move keeps that move's time: after a restart, the review shows every move's
+// time in its own colour's column and the export puts each clock after the right move.
+TEST_F(GameReviewTest, AGameMatedOnTheBoardKeepsEveryMovesTimeThroughARestart) {
+    StartGame("", true, /*friendGame=*/true, 5);
+    // Seconds of thought before each move; the taps of a move add a further 0.3 s to the next.
+    const std::vector<std::pair<std::string, float>> game = {
+        {"f2f3", 1.0f}, {"e7e5", 3.0f}, {"g2g4", 5.0f}, {"d8h4", 7.0f}};
+    for (const auto& [move, seconds] : game) {
+        bot->Advance(seconds);
+        PlayMove(move);
+    }
+    ASSERT_TRUE(RunUntil([&] { return app->popups().IsShown("result_popup"); }, 10.0));
+
+    RestartApp();
+    RegisterGameReviewScene(*app);
+    PlayerDbReader reader;
+    reader.OpenDB();
+    const auto archive = reader.ReadGameRecords(1);
+    reader.CloseDB();
+    ASSERT_EQ(archive.size(), 1u);
+    EXPECT_EQ(archive[0].gameResult, "0-1:Checkmate");
+    const std::vector<std::int32_t> times = ReadTimeUsage(archive[0].timeUsage);
+    ASSERT_EQ(times.size(), game.size()) << archive[0].timeUsage;
+    for (size_t n = 0; n < game.size(); ++n) {
+        EXPECT_GE(times[n], game[n].second * 1000.0f) << "move " << n;
+        EXPECT_LE(times[n], game[n].second * 1000.0f + 600.0f) << "move " << n;
+    }
+
+    const ChessGameData review = ArchivedGameReviewSetup(archive[0]);
+    std::string pgn = GameDataToPgn(review, "W", "B", {});
+    std::int64_t left[2] = {300000, 300000};
+    for (size_t n = 0; n < times.size(); ++n) {
+        left[n % 2] -= times[n];
+        const std::string clock = PgnClockComment(left[n % 2]);
+        const size_t at = pgn.find(clock);
+        ASSERT_NE(at, std::string::npos) << clock << " for move " << n << "\n" << pgn;
+        pgn = pgn.substr(at + clock.size());
+    }
+
+    Data() = review;
+    ASSERT_TRUE(app->LoadScene("GameReviewScene"));
+    app->Step();
+    const char* cells[] = {"LogRow1 WhiteTime", "LogRow1 BlackTime", "LogRow2 WhiteTime",
+                           "LogRow2 BlackTime"};
+    for (size_t n = 0; n < times.size(); ++n)
+        EXPECT_EQ(Read(cells[n]), TurnReportDisplay::FormatTime(static_cast<float>(times[n])));
+}
 
 TEST_F(GameReviewTest, AGameOfThreeHalfMovesLogsTwoRowsEndingWithTheResult) {
     OpenReview({"e2e4", "e7e5", "g1f3"});

@@ -46,14 +46,7 @@ protected:
     void SetUp() override {
         folder_.emplace("table");
         log_.emplace();
-
-        app = StartHeadlessApp(*folder_, 11);
-        ASSERT_TRUE(app->Ok()) << app->Error();
-        // Advertising overlays would cover the popups under test.
-        app->ads().SetInterstitialAvailable(false);
-        RegisterGameScene(*app);
-        app->RegisterScene("Menu", [] { return std::make_unique<StandInScene>(); });
-        bot = std::make_unique<platform::Automation>(*app);
+        StartApp();
 
         PlayerDbWriter writer;
         writer.OpenDB();
@@ -71,6 +64,27 @@ protected:
     }
 
     ChessGameData& Data() { return ChessGameDataManager::Instance().chessGameData; }
+
+    // The game screen and a stand-in menu on a new headless app.
+    void StartApp() {
+        app = StartHeadlessApp(*folder_, 11);
+        ASSERT_TRUE(app->Ok()) << app->Error();
+        // Advertising overlays would cover the popups under test.
+        app->ads().SetInterstitialAvailable(false);
+        RegisterGameScene(*app);
+        app->RegisterScene("Menu", [] { return std::make_unique<StandInScene>(); });
+        bot = std::make_unique<platform::Automation>(*app);
+    }
+
+    // As the next run of the game finds things: a new app on the same folder, the stores opened
+    // again, nothing carried over.
+    void RestartApp() {
+        bot.reset();
+        app.reset();
+        TestFolder::CloseStores();
+        ChessGameDataManager::Instance().ClearData();
+        StartApp();
+    }
 
     // Fills the carried data for a new game and opens the game screen.
     void StartGame(const std::string& strength, bool humanWhite, bool friendGame = false,
