@@ -23,14 +23,42 @@ int StoredMoveCount(const std::string& moves) {
     return moves.empty() ? 0 : static_cast<int>(std::count(moves.begin(), moves.end(), ':')) + 1;
 }
 
+int StoredFullMoveCount(const std::string& moves) { return (StoredMoveCount(moves) + 1) / 2; }
+
 std::string DatePart(const std::string& dateTime) { return dateTime.substr(0, dateTime.find(' ')); }
+
+std::string OpponentName(const std::string& strength, const std::string& title) {
+    if (strength == FRIEND_GAME_STRENGTH) return "Friend";
+    if (strength == IMPORTED_GAME_STRENGTH) {
+        // Imported games are titled "White - Black".
+        std::string players = title;
+        if (const size_t at = players.find(" - "); at != std::string::npos)
+            players.replace(at, 3, " \u2013 ");
+        return "Imported: " + players;
+    }
+    const StrengthLevel* level = FindStrength(strength);
+    return level != nullptr ? std::string(level->name) : "Computer";
+}
+
+std::string AiStrengthInfo(const std::string& strength) {
+    if (strength == FRIEND_GAME_STRENGTH) return "none (friend)";
+    if (strength == IMPORTED_GAME_STRENGTH) return "none (imported)";
+    const StrengthLevel* level = FindStrength(strength);
+    return level != nullptr ? std::string(level->name) : "unknown";
+}
+
+std::string ListOpponentName(const std::string& strength) {
+    if (strength == FRIEND_GAME_STRENGTH) return "Friend";
+    if (strength == IMPORTED_GAME_STRENGTH) return "Imported";
+    return StrengthNameForLists(strength);
+}
 
 OnGoingGameItem::OnGoingGameItem(App& app, std::string nodeName, float width,
                                  const PlayerDb::SavedGameRecord& row)
     : ListItem(app, std::move(nodeName), width) {
     gameNameText = AddLabel(name + " Name", row.gameTitle, 28.0f, 380.0f, 34.0f);
     gameNameText->style = FontStyle::Bold;
-    aiNameText = AddLabel(name + " AI", StrengthNameForLists(row.AIStrength), 420.0f, 200.0f, 30.0f,
+    aiNameText = AddLabel(name + " AI", ListOpponentName(row.AIStrength), 420.0f, 200.0f, 30.0f,
                           palette::TEXT_SECONDARY);
     timeControllText =
         AddLabel(name + " Time", TimeControlListText(ReadTimeControl(row.timeControll)), 630.0f,
@@ -58,11 +86,29 @@ void FinishedGameItem::Fill(const PlayerDb::GameRecord& row) {
     gameNameText->text = row.gameTitle;
     timeControllText->text = TimeControlListText(ReadTimeControl(row.timeControll));
     endDateText->text = row.endDate;
-    aiNameText->text = StrengthNameForLists(row.AIStrength);
+    aiNameText->text = ListOpponentName(row.AIStrength);
     SetResult(row.gameResult.substr(0, row.gameResult.find(':')), ReadFlag(row.isHumanWhite));
     // The game manager names the winner rather than the score.
     const std::string shown = ResultListText(row.gameResult);
     if (!shown.empty()) gameResultText->text = shown;
+}
+
+void FinishedGameItem::FillForHistory(const PlayerDb::GameRecord& row) {
+    gameID = row.gameID;
+    const float left = -size.x / 2;
+    gameNameText->text = OpponentName(row.AIStrength, row.gameTitle);
+    gameNameText->size.x = 400.0f;
+    gameNameText->fontSize = 30.0f;
+    resultChip->position.x = left + 440.0f + 80.0f;
+    aiNameText->active = false;
+    timeControllText->text = TimeControlListText(ReadTimeControl(row.timeControll));
+    timeControllText->position.x = left + 630.0f;
+    timeControllText->size.x = 110.0f;
+    endDateText->text = DatePart(row.startDate);
+    endDateText->position.x = left + 750.0f;
+    endDateText->size.x = 220.0f;
+    endDateText->fontSize = 28.0f;
+    SetResult(row.gameResult.substr(0, row.gameResult.find(':')), ReadFlag(row.isHumanWhite));
 }
 
 void FinishedGameItem::SetResult(const std::string& result, bool humanWhite) {

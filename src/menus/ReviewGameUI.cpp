@@ -27,10 +27,6 @@ constexpr const char* START_PLACEMENT = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ
 
 }  // namespace
 
-std::string ReviewGameUI::FormateAiName(const std::string& code) {
-    return StrengthNameForReview(code);
-}
-
 void ReviewGameUI::Start(App& app) {
     app_ = &app;
     fromHome_ = ArchiveListOrigin::Instance().fromHome;
@@ -93,17 +89,14 @@ void ReviewGameUI::PopulateScrollView() {
         rows = reader.ReadGameRecords(playerRecord.playerID);
     });
     layout->emptyMarker->active = true;
+    // Newest first; rows are named after their game, wherever they stand.
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return a.gameID > b.gameID; });
     for (const PlayerDb::GameRecord& row : rows) {
         ++stt;
-        auto* item =
-            layout->Add<FinishedGameItem>(*app_, "Game" + std::to_string(stt), layout->ItemWidth());
-        item->gameID = row.gameID;
-        item->gameNameText->text = std::to_string(stt);
-        item->timeControllText->text = TimeControlListText(ReadTimeControl(row.timeControll));
-        item->endDateText->text = row.startDate;
-        item->aiNameText->text = FormateAiName(row.AIStrength);
-        item->SetResult(row.gameResult.substr(0, row.gameResult.find(':')),
-                        ReadFlag(row.isHumanWhite));
+        auto* item = layout->Add<FinishedGameItem>(*app_, "Game" + std::to_string(row.gameID),
+                                                   layout->ItemWidth());
+        item->FillForHistory(row);
     }
 }
 
@@ -122,17 +115,13 @@ void ReviewGameUI::ScrollViewItemBtn(FinishedGameItem& item) {
     OnShowReview(true, SHOW_SECONDS);
     const PlayerDb::GameRecord row = ReadGameRecordRow(item.gameID);
     gameName->text = "Game Name: " + row.gameTitle;
-    aiStrenght->text = "AI Strength: " + WithoutAi(FormateAiName(row.AIStrength));
+    aiStrenght->text = "AI Strength: " + AiStrengthInfo(row.AIStrength);
     creationDate->text = "Creation Date: " + DatePart(row.startDate);
     std::string result = row.gameResult;
     std::replace(result.begin(), result.end(), ':', ' ');
     gameResult->text = "Game Result: " + result;
     timeControll->text = "Time Control: " + TimeControlListText(ReadTimeControl(row.timeControll));
-    const size_t pieces =
-        row.moves.empty()
-            ? 0
-            : static_cast<size_t>(std::count(row.moves.begin(), row.moves.end(), ':')) + 1;
-    movesPlayed->text = "Moves Played: " + std::to_string(pieces);
+    movesPlayed->text = "Moves Played: " + std::to_string(StoredFullMoveCount(row.moves));
 }
 
 void ReviewGameUI::LoadPositionPreview(std::int32_t gameID) {

@@ -30,7 +30,6 @@ public:
     void OnBack();
     void GoBackBtn();
     void ChangeProfileBtn();
-    static std::string FormateAiName(const std::string& code);
 
     std::unique_ptr<ListWithPreview> layout;
     platform::Button* btnReviewGame = nullptr;

@@ -158,12 +158,12 @@ void LoadGameUI::Start(App& app) {
         PreviewStoredGame(*layout, Stored(row));
         auto& info = layout->info;
         info[0]->text = "Game Name: " + row.gameTitle;
-        info[1]->text = "AI Strength: " + WithoutAi(StrengthNameForLists(row.AIStrength));
+        info[1]->text = "AI Strength: " + AiStrengthInfo(row.AIStrength);
         info[2]->text = "Creation Date: " + DatePart(row.startDate);
         info[3]->text =
             "Remaining Takebacks: " + std::to_string(row.unmakesLimit - row.unmakesMade);
         info[4]->text = "Time Control: " + TimeControlText(row.timeControll);
-        info[5]->text = "Moves Played: " + std::to_string(StoredMoveCount(row.moves));
+        info[5]->text = "Moves Played: " + std::to_string(StoredFullMoveCount(row.moves));
     };
     layout->onDeselect = [this] { ResetDetails(); };
     ResetDetails();

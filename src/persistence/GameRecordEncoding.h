@@ -46,8 +46,10 @@ std::string TimeControlListText(const TimeControl& timeControl);
 std::string WriteFlag(bool flag);
 bool ReadFlag(std::string_view flag);
 
-// AI strength codes "0".."4", and the marker of a game between two people.
+// AI strength codes "0".."4", and the markers of a game between two people on the device and of
+// a game imported from PGN (also between two people).
 inline constexpr std::string_view FRIEND_GAME_STRENGTH = "Opponent";
+inline constexpr std::string_view IMPORTED_GAME_STRENGTH = "Imported";
 inline constexpr std::string_view PUZZLE_STRENGTH = "4";
 // Result: the result ("1-0", "0-1", "1/2-1/2") and the ending's code name joined by ":".
 struct GameResultText {

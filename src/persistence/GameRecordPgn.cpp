@@ -109,7 +109,7 @@ PgnImport GameRecordFromPgn(std::string_view text, std::int32_t playerID) {
     PlayerDb::GameRecord r;
     r.playerID = playerID;
     r.moves = WriteMoves(game.moves);
-    r.AIStrength = std::string(FRIEND_GAME_STRENGTH);
+    r.AIStrength = std::string(IMPORTED_GAME_STRENGTH);
     r.isHumanWhite = WriteFlag(true);
     r.isHumanVsHuman = WriteFlag(true);
     // The title is shown in lists and messages: plain text of a length a row can hold.

@@ -81,26 +81,51 @@ protected:
 const std::vector<std::string> kEmptyInfo = {"Game Name:",   "AI Strength:",  "Creation Date:",
                                              "Game Result:", "Time Control:", "Moves Played:"};
 
-TEST_F(ArchiveListTest, TheMenuListsTheFirstProfilesGamesNumberedInOrder) {
+TEST_F(ArchiveListTest, TheMenuListsTheFirstProfilesGamesNewestFirstByOpponent) {
     AddFinishedGame(Archived(1, "Ann-1", Moves({"e2e4", "e7e5", "g1f3"}), "1-0:Checkmate"));
     AddFinishedGame(Archived(2, "Bob-1", Moves({"d2d4"}), "0-1:Surrender"));
     AddFinishedGame(
         Archived(1, "Ann-2", Moves({"d2d4", "d7d5"}), "1/2-1/2:Stalemate", "600+5", "9", false));
+    AddFinishedGame(Archived(1, "Ann-3", Moves({"c2c4"}), "0-1:Surrender", "300+0", "Opponent"));
+    AddFinishedGame(Archived(1, "Mo - Lu", Moves({"g1f3"}), "1-0:Surrender", "0+0", "Imported"));
     OpenFromMenu();
     EXPECT_FALSE(automation->IsVisible("EmptyMarker"));
-    EXPECT_EQ(Read("Game1 Name"), "1");
+    std::vector<std::string> order;
+    for (const auto& row : automation->Find("Game1")->Parent()->Children())
+        order.push_back(row->name);
+    EXPECT_EQ(order, (std::vector<std::string>{"Game5", "Game4", "Game3", "Game1"}))
+        << "newest first; Bob's game is not Ann's";
+    struct Row {
+        const char* node;
+        const char* opponent;
+        const char* result;
+    };
+    for (const Row& row :
+         {Row{"Game5", "Imported: Mo \u2013 Lu", "1-0"}, Row{"Game4", "Friend", "0-1"},
+          Row{"Game3", "Computer", "1/2-1/2"}, Row{"Game1", "Easy", "1-0"}}) {
+        SCOPED_TRACE(row.node);
+        EXPECT_EQ(Read(std::string(row.node) + " Name"), row.opponent);
+        EXPECT_EQ(Read(std::string(row.node) + " Result"), row.result);
+        EXPECT_EQ(Read(std::string(row.node) + " Date"), "2026-12-24");
+    }
     EXPECT_EQ(Read("Game1 Time"), "5|0");
-    EXPECT_EQ(Read("Game1 Date"), "2026-12-24 18:30:00");
-    EXPECT_EQ(Read("Game1 AI"), "Easy");
-    EXPECT_EQ(Read("Game1 Result"), "1-0");
-    EXPECT_EQ(Read("Game2 Name"), "2");
-    EXPECT_EQ(Read("Game2 Time"), "10|5");
-    EXPECT_EQ(Read("Game2 AI"), "Master") << "an unknown code is the strongest";
-    EXPECT_EQ(Read("Game2 Result"), "1/2-1/2");
-    EXPECT_EQ(automation->Find("Game3"), nullptr) << "Bob's game is not Ann's";
+    EXPECT_EQ(Read("Game3 Time"), "10|5");
     EXPECT_EQ(InfoLines(), kEmptyInfo);
     EXPECT_FALSE(automation->IsVisible(Piece("e2"))) << "no preview without a selection";
     EXPECT_FALSE(automation->IsVisible("btnAction"));
+
+    // Neither a friend nor an imported game had the computer as its opponent.
+    Tap("Game4");
+    automation->Advance(0.5f);
+    EXPECT_EQ(Read("Info2"), "AI Strength: none (friend)");
+    Tap("Game5");
+    automation->Advance(0.5f);
+    EXPECT_EQ(Read("Info2"), "AI Strength: none (imported)");
+    Tap("Game3");
+    automation->Advance(0.5f);
+    EXPECT_EQ(Read("Info2"), "AI Strength: unknown");
+    ASSERT_TRUE(automation->Screenshot(std::filesystem::path(CHESS_ARTIFACTS_DIR) /
+                                       "archive-opponents.png"));
 }
 
 TEST_F(ArchiveListTest, SelectingShowsTheGameAndTappingItAgainResetsEverything) {
@@ -112,13 +137,14 @@ TEST_F(ArchiveListTest, SelectingShowsTheGameAndTappingItAgainResetsEverything) 
     EXPECT_EQ(InfoLines(),
               (std::vector<std::string>{"Game Name: Ann-1", "AI Strength: Easy",
                                         "Creation Date: 2026-12-24", "Game Result: 1-0 Checkmate",
-                                        "Time Control: 5|0", "Moves Played: 3"}));
+                                        "Time Control: 5|0", "Moves Played: 2"}));
     EXPECT_TRUE(automation->IsVisible("btnAction"));
     EXPECT_TRUE(automation->IsInteractable("btnAction"));
     EXPECT_EQ(automation->ReadText(Piece("f3")).value_or(""), "Knight W");
     EXPECT_EQ(automation->Find(Piece("e2")), nullptr);
 
-    // Another game: its own lines and its final position, seen from Black's side.
+    // Another game: its own lines and its final position, seen from Black's side. A move is
+    // White's and Black's turn: one half-move counts as one move too.
     Tap("Game2");
     automation->Advance(0.5f);
     EXPECT_EQ(Read("Info2"), "AI Strength: Hard");
@@ -166,8 +192,8 @@ TEST_F(ArchiveListTest, FromHomeItListsTheCurrentProfilesGamesAndGoesBackHome) {
     Tap("btnReviewGame");
     automation->Advance(1.2f);
     ASSERT_EQ(app->CurrentSceneName(), SceneNames::REVIEW_GAME_SCENE);
-    EXPECT_EQ(Read("Game1 Result"), "0-1");
-    EXPECT_EQ(automation->Find("Game2"), nullptr);
+    EXPECT_EQ(Read("Game2 Result"), "0-1");
+    EXPECT_EQ(automation->Find("Game1"), nullptr);
     Tap("btnBack");
     automation->Advance(1.2f);
     EXPECT_EQ(app->CurrentSceneName(), SceneNames::HOME_SCENE);

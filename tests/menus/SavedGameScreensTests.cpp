@@ -177,11 +177,11 @@ TEST_F(SavedGameScreensTest, TheLoadListShowsDetailsAndPreviewAndLoadsTheGame) {
 
     Tap("Game1");
     EXPECT_EQ(Read("Info1"), "Game Name: Bob-1");
-    EXPECT_EQ(Read("Info2"), "AI Strength: Normal ");
+    EXPECT_EQ(Read("Info2"), "AI Strength: Medium");
     EXPECT_EQ(Read("Info3"), "Creation Date: 2026-11-02");
     EXPECT_EQ(Read("Info4"), "Remaining Takebacks: 2");
     EXPECT_EQ(Read("Info5"), "Time Control: 5|2");
-    EXPECT_EQ(Read("Info6"), "Moves Played: 10");
+    EXPECT_EQ(Read("Info6"), "Moves Played: 5");  // ten half-moves
     EXPECT_EQ(Read("PreviewAiName"), "Medium");
     // 300 s, less (3 - 2) s and (5 - 2) s for White, (4 - 2) s and (1 - 2) s for Black.
     EXPECT_EQ(Read("PreviewWhiteClock"), "White 4:56");

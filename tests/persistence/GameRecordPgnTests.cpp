@@ -78,7 +78,7 @@ TEST(GameRecordPgn, ImportMakesAHistoryRowOfTheMainLine) {
     EXPECT_EQ(r.timeControll, "600+5");
     EXPECT_EQ(r.timeUsage, "");  // only the first move had its clock
     EXPECT_EQ(r.gameResult, "1-0:Checkmate");
-    EXPECT_EQ(r.AIStrength, "Opponent");
+    EXPECT_EQ(r.AIStrength, "Imported");
     EXPECT_EQ(r.isHumanVsHuman, "True");
 
     const PgnImport resigned =
