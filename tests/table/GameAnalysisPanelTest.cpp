@@ -23,6 +23,8 @@ public:
         table = std::make_unique<GameTable>(app, Root(),
                                             GameTable::Watched(SceneNames::GAME_REVIEW_SCENE));
         table->Start();
+        // The status line takes the move strip's place, as on the review screen.
+        table->nodes.movesStrip->active = false;
         // The move log as the review screen writes it.
         Position position;
         const auto moves = ReadMoves(table->data.chessGameData.moves);
@@ -281,6 +283,7 @@ TEST_F(GameAnalysisPanelTest, TheReviewScreenAnalysesStepsByTheGraphAndExportsTh
     // Stepping goes on while the engine works.
     Tap("btnNext");
     bot->Advance(0.5f);
+    ASSERT_TRUE(bot->Screenshot(ArtifactPath("review-analysing.png")));
     EXPECT_EQ(Read("movePointerText"), "Move 1 of 7");
     EXPECT_TRUE(bot->IsVisible("btnCancelAnalysis"));
     ASSERT_TRUE(RunUntil([&] { return review.analysis->Complete(); }, 60.0)) << Log();
