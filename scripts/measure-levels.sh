@@ -99,17 +99,33 @@ for level in 2 3 4; do
     done | awk '{ w = 1 / ($2 * $2); sum += w * $1; weights += w }
                 END { printf "%.0f %.0f\n", sum / weights, 1 / sqrt(weights) }')
 done
+# A level that scored nothing against the one above has no estimate, only a ceiling at 95 %: the
+# level above at the top of its margin, less the Elo of the highest score that a run of that
+# many lost games still allows (1 - 0.05^(1/n)), rounded up to a hundred. A level below a ceiling
+# gets a ceiling too. The table writes a ceiling as "<N" with no margin.
+declare -A bound
 for level in 1 0; do
-  read -r elo m _ <<<"${ladder[$level]}"
-  estimate[$level]=$((estimate[$((level + 1))] + elo))
-  margin[$level]=$(awk -v a="${margin[$((level + 1))]}" -v b="$m" 'BEGIN { printf "%.0f", sqrt(a * a + b * b) }')
+  read -r elo m w d _ <<<"${ladder[$level]}"
+  above=$((level + 1))
+  if [ "$((w + d))" -eq 0 ] || [ -n "${bound[$above]:-}" ]; then
+    top=$((estimate[$above] + ${margin[$above]:-0}))
+    estimate[$level]=$(awk -v top="$top" -v n="$games" -v elo="$elo" -v m="$m" -v w="$w" -v d="$d" 'BEGIN {
+      if (w + d == 0) { p = 1 - 0.05 ^ (1 / n); drop = 400 * log(1 / p - 1) / log(10) } else drop = -(elo + m)
+      c = top - drop; printf "%d", (c == int(c / 100) * 100) ? c : (int(c / 100) + 1) * 100 }')
+    margin[$level]=""
+    bound[$level]=1
+  else
+    estimate[$level]=$((estimate[$above] + elo))
+    margin[$level]=$(awk -v a="${margin[$above]}" -v b="$m" 'BEGIN { printf "%.0f", sqrt(a * a + b * b) }')
+  fi
 done
 
 {
   echo "# Written by scripts/measure-levels.sh on $(date -u +%Y-%m-%d): $games games per neighbouring pair,"
-  echo "# $referenceGames per native level and reference rating; estimate and 95 % margin in Elo."
+  echo "# $referenceGames per native level and reference rating; estimate and 95 % margin in Elo. \"<N\": an upper"
+  echo "# bound at 95 % (the level scored nothing against the one above it)."
   echo "code,estimate,margin"
-  for level in 0 1 2 3 4; do echo "$level,${estimate[$level]},${margin[$level]}"; done
+  for level in 0 1 2 3 4; do echo "$level,${bound[$level]:+<}${estimate[$level]},${margin[$level]}"; done
 } >data/LevelEstimates.csv
 
 echo
@@ -128,4 +144,10 @@ done
 echo
 echo "| level | estimate |"
 echo "|---|---|"
-for level in 0 1 2 3 4; do echo "| ${names[$level]} | ${estimate[$level]} ± ${margin[$level]} |"; done
+for level in 0 1 2 3 4; do
+  if [ -n "${bound[$level]:-}" ]; then
+    echo "| ${names[$level]} | below ${estimate[$level]} |"
+  else
+    echo "| ${names[$level]} | ${estimate[$level]} ± ${margin[$level]} |"
+  fi
+done

@@ -42,7 +42,7 @@ public:
 
 // "Black Won", "White Won" or "Draw" for a stored result; empty for anything else.
 std::string ResultListText(const std::string& storedResult);
-// The text with every "AI" taken out ("Normal AI" gives "Normal ").
+// The text with every "AI" taken out ("AI" alone gives "").
 std::string WithoutAi(std::string text);
 // How many ":"-separated pieces (half-moves) a stored move list has (0 for an empty one).
 int StoredMoveCount(const std::string& moves);

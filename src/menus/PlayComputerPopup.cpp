@@ -15,6 +15,8 @@ using namespace platform;
 namespace {
 
 constexpr float CARD_HEIGHT = 1200.0f;
+constexpr const char* ESTIMATE_NOTE =
+    "Measured ratings on a chess engine's calibrated scale, not club ratings";
 
 }  // namespace
 
@@ -40,9 +42,8 @@ void PlayComputerPopup::Build(App&) {
         if (auto found = estimates.find(std::string(level.code)); found != estimates.end()) {
             // The measured strength under the name, so the choice has a scale.
             button->label->position = {0.0f, -15.0f};
-            auto* estimate =
-                button->Add<Text>("Estimate", "\u2248 " + std::to_string(found->second.estimate),
-                                  21.0f, palette::TEXT_SECONDARY);
+            auto* estimate = button->Add<Text>("Estimate", StrengthEstimateText(found->second),
+                                               21.0f, palette::TEXT_SECONDARY);
             estimate->position = {0.0f, 24.0f};
         }
         button->position = {-total * 0.5f + width * 0.5f + i * (width + gap), top + 85.0f};
@@ -54,6 +55,13 @@ void PlayComputerPopup::Build(App&) {
         const std::string code(level.code);
         button->onClick = [this, code] { SetStrength(code); };
         strengthButtons_.push_back(button);
+    }
+    if (!estimates.empty()) {
+        // Say what the figures are, so nobody takes them for a club rating.
+        auto* note =
+            Card()->Add<Text>("EstimateNote", ESTIMATE_NOTE, 21.0f, palette::TEXT_SECONDARY);
+        note->size = {total, 30.0f};
+        note->position = {0.0f, top + 158.0f};
     }
     btnBeginner = strengthButtons_[0];
     btnEasy = strengthButtons_[1];

@@ -58,7 +58,7 @@ bool IsBlankName(const std::string& name) {
 }
 
 std::string UsernameTakenMessage(const std::string& name) {
-    return "Username '" + name + "' is already taken, please chose a different username.";
+    return "Username '" + name + "' is already taken, please choose a different username.";
 }
 
 void ProfileCreationUI::Start(App& app) {

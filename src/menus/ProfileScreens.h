@@ -68,7 +68,7 @@ private:
 
 // True when nothing is left of the name after removing every space.
 bool IsBlankName(const std::string& name);
-// "Username '<name>' is already taken, please chose a different username."
+// "Username '<name>' is already taken, please choose a different username."
 std::string UsernameTakenMessage(const std::string& name);
 
 // Registers the three profile screens.

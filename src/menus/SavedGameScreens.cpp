@@ -53,7 +53,7 @@ StoredGame Stored(const Row& row) {
 }  // namespace
 
 std::string GameNameTakenMessage(const std::string& name) {
-    return "Game name '" + name + "' is already taken, please chose a different game name.";
+    return "Game name '" + name + "' is already taken, please choose a different game name.";
 }
 
 bool IsGameNameTaken(const std::string& title, std::int32_t playerID) {
@@ -337,7 +337,7 @@ void GameManagerUI::UpdateGameNameBtn() {
     if (IsBlankName(newName)) return message->ShowText(DialogTexts::gameNameIsRequired);
     if (IsGameNameTaken(newName, currentPlayerRecord.playerID)) {
         return message->ShowText("Game name " + newName +
-                                 " is already taken, please chose a different game name.");
+                                 " is already taken, please choose a different game name.");
     }
     const std::int32_t id = layout->selected->gameID;
     const bool written = TryWriting("renaming a game", [&](PlayerDbWriter& writer) {

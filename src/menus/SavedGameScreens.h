@@ -89,7 +89,7 @@ private:
     std::vector<PlayerDb::GameRecord> finished_;
 };
 
-// "Game name '<name>' is already taken, please chose a different game name."
+// "Game name '<name>' is already taken, please choose a different game name."
 std::string GameNameTakenMessage(const std::string& name);
 // True when the profile has the title among its saved or its finished games.
 bool IsGameNameTaken(const std::string& title, std::int32_t playerID);

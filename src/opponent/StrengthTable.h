@@ -15,8 +15,7 @@ struct StrengthLevel {
     enum class Engine { Own, Native };
 
     std::string_view code;
-    std::string_view name;      // on the game screen, the setup popups and the result
-    std::string_view listName;  // in the saved-game and game-manager lists
+    std::string_view name;  // everywhere a strength is shown
     Engine engine;
     // Native engine: its "Skill Level" and search depth (0: the engine's own time budget).
     int nativeSkill;
@@ -43,14 +42,21 @@ using RandomRange = std::function<int(int minInclusive, int maxExclusive)>;
 bool PlaysRandomMove(const StrengthLevel& level, const RandomRange& range);
 
 // The measured rating estimates of the strengths, by code, from a table written by the
-// strength measurement: lines "code,estimate,margin" ('#' starts a comment; the header line and
-// unreadable lines are skipped). Empty when the file is missing.
+// strength measurement: lines "code,estimate,margin" ('#' starts a comment, the header line is
+// "code,estimate,margin"). An estimate written "<N" is an upper bound (a level that scored next
+// to nothing against the one above has no estimate, only a ceiling), with an empty margin. A line
+// that cannot be read, or a code given twice, is logged and its level gets no figure. Empty when
+// the file is missing.
 struct StrengthEstimate {
     int estimate = 0;
     int margin = 0;
+    bool upperBound = false;  // the level plays below estimate; margin is 0
 };
 std::map<std::string, StrengthEstimate> ReadStrengthEstimates(const std::filesystem::path& file);
 inline constexpr const char* STRENGTH_ESTIMATES_FILE = "LevelEstimates.csv";
+
+// The figure a player sees for an estimate: "≈ 1358", or "< 700" for an upper bound.
+std::string StrengthEstimateText(const StrengthEstimate& estimate);
 
 // Names by code: the game screen's (an unknown code shows as itself), the review screen's
 // (an unknown code is the strongest, "Master") and the lists' ("AI" for the rest).

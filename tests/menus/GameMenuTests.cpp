@@ -85,7 +85,7 @@ TEST_F(GameMenuTest, SaveAsChecksTheNameAndSavesUnderIt) {
     for (int i = 0; i < 3; ++i) automation->PressKey(platform::Key::Backspace);
     automation->Type("Taken");
     EXPECT_EQ(MessageAfter("btnSaveAsSave"),
-              "Game name 'Taken' is already taken, please chose a different game name.");
+              "Game name 'Taken' is already taken, please choose a different game name.");
     Tap("txtSaveAsName");
     automation->PressKey(platform::Key::End);
     automation->Type(" 2");

@@ -37,7 +37,7 @@ TEST_F(ProfileFlowTest, CreatingChecksStrengthThenNameThenThatTheNameIsFree) {
     automation->Tap({540.0f, 100.0f});
     EXPECT_EQ(Read("txtUsername"), "Ann");
     EXPECT_EQ(MessageAfter("btnCreate"),
-              "Username 'Ann' is already taken, please chose a different username.");
+              "Username 'Ann' is already taken, please choose a different username.");
     EXPECT_EQ(Names(), (std::vector<std::string>{"Ann/0"}));
 
     // Spaces around a name are kept: " Ann " is another profile.
@@ -94,7 +94,7 @@ TEST_F(ProfileFlowTest, TheManagerRenamesChangesTheStrengthAndDeletes) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"Ann/5", "Bob/5"}));
     TypeInto("txtNewName", "Bob");
     EXPECT_EQ(MessageAfter("btnUpdate"),
-              "Username 'Bob' is already taken, please chose a different username.");
+              "Username 'Bob' is already taken, please choose a different username.");
     Choose("drpDifficulty", 0);
     EXPECT_EQ(MessageAfter("btnUpdate"), "Please choose a strength.");
     Choose("drpDifficulty", 1);

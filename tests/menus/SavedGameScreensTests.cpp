@@ -108,7 +108,7 @@ TEST_F(SavedGameScreensTest, TheCreationFormChecksInOrderAndFillsTheGame) {
     TypeInto("txtInitialTime", "5");
     TypeInto("txtGameName", "Duel");
     EXPECT_EQ(MessageAfter("btnPlay"),
-              "Game name 'Duel' is already taken, please chose a different game name.");
+              "Game name 'Duel' is already taken, please choose a different game name.");
     Tap("txtGameName");
     for (int i = 0; i < 4; ++i) automation->PressKey(platform::Key::Backspace);
     automation->Type("  ");
@@ -169,7 +169,7 @@ TEST_F(SavedGameScreensTest, TheLoadListShowsDetailsAndPreviewAndLoadsTheGame) {
     EXPECT_EQ(Read("Game1 Name"), "Bob-1");
     EXPECT_EQ(Read("Game1 Time"), "5|2");
     EXPECT_EQ(Read("Game1 Date"), "2026-11-02");
-    EXPECT_EQ(Read("Game1 AI"), "Normal AI");
+    EXPECT_EQ(Read("Game1 AI"), "Medium");
     EXPECT_EQ(automation->Find("Game3"), nullptr) << "Ann's game is not Bob's";
     EXPECT_EQ(Read("PreviewAiName"), "AI");
     EXPECT_EQ(Read("PreviewWhiteClock"), "White 10:00");
@@ -249,7 +249,7 @@ TEST_F(SavedGameScreensTest, TheManagerRenamesAndDeletesInBothLists) {
     EXPECT_EQ(MessageAfter("btnRename"), "Please enter a game name.");
     TypeInto("txtNewName", "Won");
     EXPECT_EQ(MessageAfter("btnRename"),
-              "Game name Won is already taken, please chose a different game name.");
+              "Game name Won is already taken, please choose a different game name.");
     Tap("txtNewName");
     for (int i = 0; i < 3; ++i) automation->PressKey(platform::Key::Backspace);
     automation->Type("Opening");

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "menus/MenuTestSupport.h"
+#include "opponent/StrengthTable.h"
 #include "persistence/StoredKeys.h"
 #include "persistence/StoredSettings.h"
 
@@ -108,6 +109,28 @@ TEST_F(SetupPopupTest, ComputerGameFillsTheCarriedDataAndLoadsTheGameScreen) {
     EXPECT_NE(lines.back().find("Play Computer"), std::string::npos);
     // The strength chosen is the profile's default from now on.
     EXPECT_EQ(Players().front().defaultDifficulty, "3");
+}
+
+TEST_F(SetupPopupTest, EachStrengthShowsItsMeasuredFigureAndThePopupSaysWhatTheFiguresAre) {
+    AddPlayer("Ann");
+    OpenMenu();
+    OpenComputerPopup();
+    const auto estimates =
+        ReadStrengthEstimates(std::filesystem::path(CHESS_DATA_DIR) / STRENGTH_ESTIMATES_FILE);
+    ASSERT_EQ(estimates.size(), static_cast<std::size_t>(STRENGTH_COUNT));
+    for (const char* name : {"btnBeginner", "btnEasy", "btnMedium", "btnHard", "btnMaster"}) {
+        const std::string label = Read(std::string("play_computer_popup/") + name);
+        const StrengthLevel* level = nullptr;
+        for (const StrengthLevel& each : Strengths())
+            if (label == each.name) level = &each;
+        ASSERT_NE(level, nullptr) << label;
+        EXPECT_EQ(Read(std::string("play_computer_popup/") + name + "/Estimate"),
+                  StrengthEstimateText(estimates.at(std::string(level->code))));
+    }
+    // Beginner scored nothing against Easy: its figure is a ceiling, not an estimate.
+    EXPECT_EQ(Read("play_computer_popup/btnBeginner/Estimate").rfind("< ", 0), 0u);
+    EXPECT_EQ(Read("play_computer_popup/EstimateNote"),
+              "Measured ratings on a chess engine's calibrated scale, not club ratings");
 }
 
 TEST_F(SetupPopupTest, TheStoredDefaultStrengthIsChosenWhenThePopupOpens) {

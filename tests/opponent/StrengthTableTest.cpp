@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "opponent/StrengthTable.h"
+#include "rules/DevLog.h"
 
 namespace chess {
 namespace {
 
-TEST(StrengthNames, EachListHasItsOwnNames) {
+TEST(StrengthNames, EachLevelHasOneNameEverywhere) {
     struct Row {
         const char* code;
         const char* game;
@@ -20,9 +21,12 @@ TEST(StrengthNames, EachListHasItsOwnNames) {
         const char* lists;
     };
     const Row rows[] = {
-        {"0", "Beginner", "Beginner", "AI"},    {"1", "Easy", "Easy", "Week AI"},
-        {"2", "Medium", "Medium", "Normal AI"}, {"3", "Hard", "Hard", "Strong AI"},
-        {"4", "Master", "Master", "AI"},        {"Opponent", "Opponent", "Master", "AI"},
+        {"0", "Beginner", "Beginner", "Beginner"},
+        {"1", "Easy", "Easy", "Easy"},
+        {"2", "Medium", "Medium", "Medium"},
+        {"3", "Hard", "Hard", "Hard"},
+        {"4", "Master", "Master", "Master"},
+        {"Opponent", "Opponent", "Master", "AI"},
         {"12", "12", "Master", "AI"},
     };
     for (const Row& row : rows) {
@@ -68,20 +72,36 @@ TEST(StrengthTable, RandomMovesFollowTheirDraws) {
     EXPECT_EQ(draws, 0);
 }
 
-TEST(StrengthTable, EstimatesAreReadFromTheMeasuredTableAndBadLinesSkipped) {
+TEST(StrengthTable, EstimatesAreReadAndEveryDoubtfulLineIsLoggedAndShowsNoFigure) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("estimates-" + std::to_string(::getpid()) + ".csv");
     {
         std::ofstream out(file);
-        out << "# measured\ncode,estimate,margin\n0,640,120\n2,1450,45\n3,19x0,40\n9,2000,10\n"
-               "4,2150\n1,,3\n";
+        out << "# measured\ncode,estimate,margin\n1,<700,\n2,1450,45\r\n3,<1900,40\n4,19x0,40\n"
+               "9,2000,10\n0,1200,99999999999\n0,650,40\n";
     }
+    std::vector<std::string> log;
+    SetDevLogSink([&log](std::string_view line) { log.emplace_back(line); });
     const auto estimates = ReadStrengthEstimates(file);
+    SetDevLogSink({});
     std::filesystem::remove(file);
     ASSERT_EQ(estimates.size(), 2u);
-    EXPECT_EQ(estimates.at("0").estimate, 640);
-    EXPECT_EQ(estimates.at("0").margin, 120);
+    EXPECT_TRUE(estimates.at("1").upperBound);
+    EXPECT_EQ(StrengthEstimateText(estimates.at("1")), "< 700");
+    EXPECT_FALSE(estimates.at("2").upperBound);
     EXPECT_EQ(estimates.at("2").estimate, 1450);
+    EXPECT_EQ(estimates.at("2").margin, 45);
+    EXPECT_EQ(StrengthEstimateText(estimates.at("2")), "\u2248 1450");
+    const std::string refused = "Strength estimates " + file.filename().string() + " line ";
+    EXPECT_EQ(
+        log,
+        (std::vector<std::string>{
+            refused + "5 refused: an upper bound has no margin",
+            refused + "6 refused: the estimate \"19x0\" is not a whole number from 0 to 4000",
+            refused + "7 refused: \"9\" is not a strength code",
+            refused + "8 refused: the margin \"99999999999\" is not a whole number from 0 to 4000",
+            refused + "9 refused: strength 0 is given twice",
+        }));
     EXPECT_TRUE(ReadStrengthEstimates("/no/such/file.csv").empty());
 }
 
