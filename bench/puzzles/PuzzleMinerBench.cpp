@@ -29,6 +29,11 @@ void BM_MineSelfPlay(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    miner::OpeningStarts openings;
+    if (!openings.Load(CHESS_DATA_DIR "/Opening/OpeningGames.csv", error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     const int wanted = static_cast<int>(state.range(0));
     int mined = 0;
     std::uint64_t seed = 1000;
@@ -37,7 +42,7 @@ void BM_MineSelfPlay(benchmark::State& state) {
     for (auto _ : state) {
         int found = 0;
         miner::MineSelfPlay(
-            engine, miner::Budgets{}, seed++, 500,
+            engine, miner::Budgets{}, openings, seed++, 500,
             [&](const miner::MinedPuzzle&, const miner::MiningStats&) { return ++found < wanted; },
             stats);
         mined += found;
@@ -61,7 +66,8 @@ void BM_ConfirmShippedAtOneSecond(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    auto lines = miner::ReadBatchFile(CHESS_DATA_DIR "/Puzzles/Batch1.json");
+    auto lines = miner::ReadBatchFile(CHESS_DATA_DIR "/Puzzles/Batch1.json")
+                     .value_or(std::vector<miner::CheckedLine>{});
     if (lines.size() > static_cast<size_t>(state.range(0)))
         lines.resize(static_cast<size_t>(state.range(0)));
     int confirmed = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Motifs.h"
+#include "PuzzleRating.h"
 #include "PuzzleRules.h"
 #include "rules/FEN.h"
 #include "rules/Move.h"
@@ -14,7 +16,8 @@ namespace {
 
 using chess::Position;
 
-int ColorToMove(const Position& p) { return p.sideToMove ^ 1; }
+constexpr int MAX_MATERIAL_SOLVER_MOVES = 4;
+constexpr int MAX_MATE_SOLVER_MOVES = 6;
 
 size_t LegalMoveCount(const Position& p) {
     chess::MoveGenerator gen;
@@ -39,45 +42,86 @@ Line Negated(const Line& l) {
     return n;
 }
 
-// The depths our levels and shallower searches look to, with the rating of a puzzle whose every
-// solver move is first found at that depth.
-struct RatingStep {
-    int depth;
-    int rating;
-};
-constexpr RatingStep RATING_STEPS[] = {{1, 800},  {2, 1000}, {3, 1200},  {4, 1400}, {5, 1550},
-                                       {6, 1700}, {8, 1900}, {10, 2100}, {12, 2250}};
+bool Contains(const std::vector<std::string>& keys, const std::string& key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
 
-int EstimateRating(UciAnalyser& engine, const std::vector<std::string>& solverFens,
-                   const std::vector<std::string>& solverMoves) {
-    for (const RatingStep& step : RATING_STEPS) {
-        bool all = true;
-        for (size_t i = 0; i < solverFens.size() && all; ++i) {
-            const auto lines = engine.AnalyseDepth(solverFens[i], 1, step.depth);
-            all = !lines.empty() && lines[0].move == solverMoves[i];
-        }
-        if (all) return std::min(2400, step.rating + 60 * int(solverFens.size() - 1));
+// Whether the alternative only gives checks that come back to a position the line has already
+// had: played out with the engine's best replies and the solver's best checks, three at most.
+bool RepeatsIntoLine(Analyser& engine, const Budgets& budgets, const Position& position,
+                     std::string move, const std::vector<std::string>& seen) {
+    Position p = position;
+    for (int checks = 0; checks < 3; ++checks) {
+        const std::uint16_t m = FindLegalMove(p, move);
+        if (!m) return false;
+        p.MakeMove(m);
+        if (!p.PlayerInCheck() || LegalMoveCount(p) == 0) return false;
+        const auto reply = engine.AnalyseNodes(p.GetFEN(), 1, budgets.reply);
+        const std::uint16_t r = reply.empty() ? 0 : FindLegalMove(p, reply[0].move);
+        if (!r) return false;
+        p.MakeMove(r);
+        if (Contains(seen, PositionKey(p))) return true;
+        const auto next = engine.AnalyseNodes(p.GetFEN(), 1, budgets.reply);
+        if (next.empty()) return false;
+        move = next[0].move;
     }
-    return 2400;
+    return false;
+}
+
+bool EndsInMate(const std::string& fen, const std::vector<std::string>& moves) {
+    Position p = FromFen(fen);
+    for (const std::string& m : moves) {
+        const std::uint16_t move = FindLegalMove(p, m);
+        if (!move) return false;
+        p.MakeMove(move);
+    }
+    return p.PlayerInCheck() && LegalMoveCount(p) == 0;
 }
 
 }  // namespace
 
-std::string PhaseOf(const std::string& fen, int ply) {
-    if (ply < 24) return "opening";
-    if (PieceMaterial(FromFen(fen)) <= 13) return "endgame";
-    return "middlegame";
+MinedPuzzle SpreadEntry(const std::string& fen, const std::vector<std::string>& moves, int rating) {
+    MinedPuzzle p;
+    p.fen = fen;
+    p.moves = moves;
+    p.rating = rating;
+    p.mate = EndsInMate(fen, moves);
+    p.phase = PhaseOf(FromFen(fen));
+    p.themes = FindMotifs(fen, moves, p.mate);
+    return p;
 }
 
-MinedPuzzle SpreadEntry(const std::vector<std::string>& moves,
-                        const std::vector<std::string>& themes) {
-    MinedPuzzle p;
-    p.moves = moves;
-    p.themes = themes;
-    p.mate = std::find(themes.begin(), themes.end(), "mate") != themes.end();
-    // The phase is the last theme written.
-    p.phase = themes.empty() ? "" : themes.back();
-    return p;
+std::vector<std::string> ThemesOf(const MinedPuzzle& p, int finalScore) {
+    std::vector<std::string> themes;
+    if (p.mate)
+        themes.push_back("mate");
+    else
+        themes.push_back(finalScore >= 600 ? "crushing" : "advantage");
+    for (const std::string& motif : FindMotifs(p.fen, p.moves, p.mate)) themes.push_back(motif);
+    const size_t solverMoves = p.moves.size() / 2;
+    themes.push_back(solverMoves <= 2 ? "short" : solverMoves == 3 ? "long" : "veryLong");
+    themes.push_back(p.phase);
+    return themes;
+}
+
+std::string PositionKey(const Position& position) {
+    const std::string fen = position.GetFEN();
+    size_t cut = 0;
+    for (int fields = 0; fields < 4 && cut != std::string::npos; ++fields)
+        cut = fen.find(' ', cut + 1);
+    return fen.substr(0, cut);
+}
+
+bool IsOnlyMoveAt(Analyser& engine, const Budgets& budgets, const Position& position,
+                  const std::vector<Line>& lines, const std::vector<std::string>& seen,
+                  std::int64_t nodes) {
+    if (IsOnlyMoveForEngine(lines[0], Second(lines))) return true;
+    if (!RepeatsIntoLine(engine, budgets, position, lines[1].move, seen)) return false;
+    const auto more = engine.AnalyseNodes(position.GetFEN(), 3, nodes);
+    if (more.empty() || more[0].move != lines[0].move) return false;
+    for (size_t k = 1; k < more.size(); ++k)
+        if (more[k].move != lines[1].move) return IsOnlyMoveForEngine(more[0], more[k]);
+    return true;
 }
 
 std::uint16_t FindLegalMove(const Position& position, const std::string& text) {
@@ -89,27 +133,15 @@ std::uint16_t FindLegalMove(const Position& position, const std::string& text) {
 
 bool LooksLikePuzzle(const Position& beforeMove, const Candidate& c) {
     if (c.before.empty() || c.after.empty()) return false;
-    const int solver = ColorToMove(beforeMove) ^ 1;
-    // The solver was not winning big, nor up in material, before the opponent's move.
-    const Line solverBefore = Negated(c.before[0]);
-    if (solverBefore.mate > 0 || (solverBefore.mate == 0 && solverBefore.cp > 400)) return false;
-    if (MaterialBalance(beforeMove, solver) > 100) return false;
-    const Line& best = c.after[0];
-    if (best.mate == 1) return false;  // too easy
-    if (best.mate > 0) return best.mate <= 15 && IsOnlyMove(best, Second(c.after));
-    if (best.cp < 0) return false;
-    if (WinningChance(best) <= WinningChance(solverBefore) + 0.5) return false;
-    if (best.cp < 400) {
-        Position after = beforeMove;
-        after.MakeMove(FindLegalMove(beforeMove, c.opponentMove));
-        if (MaterialBalance(after, solver) >= 0) return false;
-    }
-    return IsOnlyMove(best, Second(c.after));
+    if (beforeMove.fullmoveNumber < 10) return false;
+    const std::uint16_t move = FindLegalMove(beforeMove, c.opponentMove);
+    if (!move || !StartHolds(beforeMove, move, Negated(c.before[0]), c.after[0])) return false;
+    return c.after[0].mate > 0 || IsOnlyMoveForEngine(c.after[0], Second(c.after));
 }
 
-std::optional<MinedPuzzle> MineLine(UciAnalyser& engine, const Budgets& budgets,
-                                    const Candidate& c) {
+std::optional<MinedPuzzle> MineLine(Analyser& engine, const Budgets& budgets, const Candidate& c) {
     const Position start = FromFen(c.fenBefore);
+    if (start.fullmoveNumber < 10) return std::nullopt;
     const int solver = ColorToMove(start) ^ 1;
     Position pos = start;
     const std::uint16_t first = FindLegalMove(pos, c.opponentMove);
@@ -118,32 +150,36 @@ std::optional<MinedPuzzle> MineLine(UciAnalyser& engine, const Budgets& budgets,
     if (LegalMoveCount(pos) < 2) return std::nullopt;
 
     std::vector<std::string> moves = {c.opponentMove};
-    std::vector<std::string> solverFens, solverMoves;
+    std::vector<std::string> solverFens, solverMoves, seen = {PositionKey(start)};
     std::vector<bool> forced;
-    std::vector<int> scores;
     bool mateLine = false, mated = false;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < (mateLine ? MAX_MATE_SOLVER_MOVES : MAX_MATERIAL_SOLVER_MOVES); ++i) {
         const std::string fen = pos.GetFEN();
+        // A line that comes back to a position has no end to find.
+        if (Contains(seen, PositionKey(pos))) return std::nullopt;
+        seen.push_back(PositionKey(pos));
         const auto lines = engine.AnalyseNodes(fen, 2, budgets.verify);
-        if (lines.empty()) break;
+        if (lines.empty()) return std::nullopt;
         const Line& best = lines[0];
         if (i == 0) {
             mateLine = best.mate > 0;
-            if (best.mate == 1 || (best.mate == 0 && best.cp < 200) || best.mate < 0)
+            if (best.mate == 1 || best.mate < 0 || (best.mate == 0 && best.cp < 200))
                 return std::nullopt;
         }
-        const bool onlyLegal = lines.size() == 1 && LegalMoveCount(pos) == 1;
-        if (!onlyLegal && !IsOnlyMove(best, Second(lines))) {
+        const bool onlyLegal = LegalMoveCount(pos) == 1;
+        if (!onlyLegal && !IsOnlyMoveAt(engine, budgets, pos, lines, seen, budgets.verify)) {
             if (i == 0 || mateLine) return std::nullopt;
             break;
         }
         if (mateLine && best.mate <= 0) return std::nullopt;
+        // The screen takes any mate as the last move; a second one would still say the line
+        // has one answer where it has two.
+        if (best.mate == 1 && MatingMoves(pos) > 1) return std::nullopt;
         const std::uint16_t m = FindLegalMove(pos, best.move);
         if (!m) return std::nullopt;
         solverFens.push_back(fen);
         solverMoves.push_back(best.move);
         forced.push_back(onlyLegal);
-        scores.push_back(best.cp);
         moves.push_back(best.move);
         pos.MakeMove(m);
         if (LegalMoveCount(pos) == 0) {
@@ -152,7 +188,6 @@ std::optional<MinedPuzzle> MineLine(UciAnalyser& engine, const Budgets& budgets,
             break;
         }
         if (pos.gameState != Position::GameState::OnGoing) return std::nullopt;
-        if (i == 3) break;
         const auto reply = engine.AnalyseNodes(pos.GetFEN(), 1, budgets.reply);
         if (reply.empty()) return std::nullopt;
         const std::uint16_t r = FindLegalMove(pos, reply[0].move);
@@ -162,52 +197,49 @@ std::optional<MinedPuzzle> MineLine(UciAnalyser& engine, const Budgets& budgets,
         if (pos.gameState != Position::GameState::OnGoing) return std::nullopt;
     }
     if (mateLine && !mated) return std::nullopt;
-    // The line ends on a solver move; trailing moves that had no alternative teach nothing.
+    // A material line ends on a solver move that had an alternative.
     if (moves.size() % 2 == 1) moves.pop_back();
-    while (!forced.empty() && forced.back() && forced.size() > 1) {
+    while (!mateLine && !forced.empty() && forced.back()) {
         forced.pop_back();
         solverFens.pop_back();
         solverMoves.pop_back();
-        scores.pop_back();
         moves.resize(moves.size() - 2);
     }
-    if (forced.empty() || (forced.size() == 1 && forced[0])) return std::nullopt;
+    // One solver move of material is nearly always "take the free piece".
+    if (solverMoves.size() < 2) return std::nullopt;
 
+    // The second, longer look: the start, every solver move at two lines, and the end.
+    const auto beforeLines = engine.AnalyseNodes(c.fenBefore, 1, budgets.confirm);
+    if (beforeLines.empty()) return std::nullopt;
+    int finalScore = 0;
+    std::vector<std::string> confirmSeen = {PositionKey(start)};
+    for (size_t i = 0; i < solverFens.size(); ++i) {
+        const Position at = FromFen(solverFens[i]);
+        confirmSeen.push_back(PositionKey(at));
+        const auto lines = engine.AnalyseNodes(solverFens[i], 2, budgets.confirm);
+        if (lines.empty() || lines[0].move != solverMoves[i]) return std::nullopt;
+        if (mateLine && lines[0].mate <= 0) return std::nullopt;
+        if (!forced[i] && !IsOnlyMoveAt(engine, budgets, at, lines, confirmSeen, budgets.confirm))
+            return std::nullopt;
+        if (i == 0 && !StartHolds(start, first, Negated(beforeLines[0]), lines[0]))
+            return std::nullopt;
+        finalScore = lines[0].cp;
+    }
     Position end = start;
     for (const std::string& m : moves) end.MakeMove(FindLegalMove(end, m));
     if (!mateLine) {
-        if (scores.back() < 300) return std::nullopt;
-        // Taking back the piece that just moved is no puzzle.
-        if (solverMoves.size() == 1 && solverMoves[0].substr(2, 2) == c.opponentMove.substr(2, 2))
-            return std::nullopt;
+        if (AsBest(Line{"", finalScore, 0}).cp < 300) return std::nullopt;
         if (MaterialBalance(end, solver) - MaterialBalance(start, solver) <= 100)
             return std::nullopt;
-    }
-    // A second, longer look: a solver move that changes is dropped with its puzzle.
-    for (size_t i = 0; i < solverFens.size(); ++i) {
-        const auto lines = engine.AnalyseNodes(solverFens[i], 1, budgets.confirm);
-        if (lines.empty() || lines[0].move != solverMoves[i]) return std::nullopt;
     }
 
     MinedPuzzle p;
     p.fen = c.fenBefore;
     p.moves = moves;
     p.mate = mateLine;
-    p.phase = PhaseOf(c.fenBefore, c.ply);
-    p.rating = EstimateRating(engine, solverFens, solverMoves);
-    if (mateLine) {
-        p.themes.push_back("mate");
-        p.themes.push_back("mateIn" + std::to_string(solverMoves.size()));
-    } else {
-        p.themes.push_back(scores.back() >= 600 ? "crushing" : "advantage");
-    }
-    if (std::any_of(solverMoves.begin(), solverMoves.end(),
-                    [](const std::string& m) { return m.size() == 5; }))
-        p.themes.push_back("promotion");
-    p.themes.push_back(solverMoves.size() == 1   ? "oneMove"
-                       : solverMoves.size() == 2 ? "short"
-                                                 : "long");
-    p.themes.push_back(p.phase);
+    p.phase = PhaseOf(start);
+    p.rating = RatingFromAttempts(AttemptLine(engine, solverFens, solverMoves));
+    p.themes = ThemesOf(p, finalScore);
     return p;
 }
 

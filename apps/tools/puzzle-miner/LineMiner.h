@@ -15,10 +15,11 @@ namespace miner {
 
 // Search budgets, in nodes of a single-threaded search.
 struct Budgets {
-    std::int64_t scan = 20000;       // every self-play position, three lines
+    std::int64_t scan = 8000;        // every self-play position, three lines
     std::int64_t verify = 700000;    // each solver move of a candidate, two lines
     std::int64_t reply = 250000;     // each opponent reply
-    std::int64_t confirm = 1500000;  // the second, longer look at each solver move
+    std::int64_t confirm = 1500000;  // the second, longer look at the start, every solver move
+                                     // (two lines) and the end
 };
 
 struct MinedPuzzle {
@@ -30,9 +31,12 @@ struct MinedPuzzle {
     std::string phase;
 };
 
-// What the spread of a batch needs of a puzzle written earlier: its line and its themes.
-MinedPuzzle SpreadEntry(const std::vector<std::string>& moves,
-                        const std::vector<std::string>& themes);
+// What the spread of a batch needs of a puzzle: its kind, phase and motifs, found again from the
+// line itself (so files written by older builds are judged by today's rules).
+MinedPuzzle SpreadEntry(const std::string& fen, const std::vector<std::string>& moves, int rating);
+// The themes written for a line: mate or the size of the gain, the motifs, the length, the phase
+// (always last).
+std::vector<std::string> ThemesOf(const MinedPuzzle& p, int finalScore);
 
 // What the self-play analysis knew of two consecutive positions: the one before the opponent's
 // move (`before`, opponent to move) and the one after it (solver to move).
@@ -46,12 +50,19 @@ struct Candidate {
 
 // Cheap test on the self-play analysis: could the opponent's move have set a puzzle?
 bool LooksLikePuzzle(const chess::Position& beforeMove, const Candidate& candidate);
-// "opening", "middlegame" or "endgame": where in a game the position at this ply stands.
-std::string PhaseOf(const std::string& fen, int ply);
-// Deep test: builds the line, checks every solver move is the only good one, confirms it at a
-// longer budget and rates it. Nothing when the candidate does not hold.
-std::optional<MinedPuzzle> MineLine(UciAnalyser& engine, const Budgets& budgets,
+// Deep test: builds the line, checks every solver move is the only good one, confirms the start,
+// every solver move and the end at a longer budget, and rates it. Nothing when it does not hold.
+std::optional<MinedPuzzle> MineLine(Analyser& engine, const Budgets& budgets,
                                     const Candidate& candidate);
+
+// The only-move rule at a solver position with its ranked `lines` (best first, searched at
+// `nodes`): an alternative that only gives checks coming back to a position of `seen` (the
+// line so far, by PositionKey) does not count, and the next one is judged instead.
+bool IsOnlyMoveAt(Analyser& engine, const Budgets& budgets, const chess::Position& position,
+                  const std::vector<Line>& lines, const std::vector<std::string>& seen,
+                  std::int64_t nodes);
+// The position without its move counters, so that a repetition is found whatever the clocks.
+std::string PositionKey(const chess::Position& position);
 
 // The legal move written as coordinate text, or 0.
 std::uint16_t FindLegalMove(const chess::Position& position, const std::string& text);

@@ -1,165 +1,109 @@
-// puzzle-miner: plays native-engine games against itself, finds the positions where one move is
-// clearly best, and writes the lines as the puzzle service's JSON ({"puzzles": [...]}).
+// puzzle-miner: plays native-engine games against itself from real opening lines, finds the
+// positions where one move is clearly best, and writes the lines as the puzzle service's JSON
+// ({"puzzles": [...]}).
 //
 //   puzzle-miner --seed 1 --count 500 --out data/Puzzles/Batch1.json [--engine path]
-//                [--stop-after N] [--append]
+//                [--openings data/Opening/OpeningGames.csv] [--stop-after N] [--append]
 //   puzzle-miner --confirm data/Puzzles/Batch1.json [--from N] [--first N] [--movetime 1000]
 //   puzzle-miner --out data/Puzzles/Batch1.json --count 500 --merge a.json [--merge b.json ...]
+//                [--exclude other.json]
 //
 // The second form reports the share of a batch's puzzles whose every solver move the engine at
 // full strength plays when it searches each position for the given time.
 //
 // The same seed, count and engine build give the same file: every search is single-threaded and
 // limited by nodes or depth, never by time. The file is rewritten after every puzzle found, so
-// a run stopped early leaves the puzzles mined so far. The spread over phases and kinds is
-// planned for --count; --stop-after ends the same run after its first N puzzles. --append keeps
-// the puzzles already in --out and goes on from them with the seed given (the spread counts
-// them, and --count is the total). --merge adds to --out the puzzles of other runs' files, in the
-// order given, that it does not hold yet and that fit the spread, up to --count: runs with
-// different seeds appended to copies of one batch can mine side by side.
+// a run stopped early leaves the puzzles mined so far. The spread is planned for --count;
+// --stop-after ends the same run after its first N puzzles. --append keeps the puzzles already
+// in --out and goes on from them with the seed given (the spread counts them, and --count is the
+// total). --merge adds to --out the puzzles of other runs' files, in the order given, that it
+// does not hold yet, that no --exclude file holds and that fit the spread, up to --count: runs
+// with different seeds can mine side by side. Every failure is a message and a non-zero exit.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <map>
-#include <nlohmann/json.hpp>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "BatchFile.h"
 #include "LineMiner.h"
-#include "PuzzleRules.h"
+#include "MinerOptions.h"
+#include "OpeningStarts.h"
 #include "SelfPlayMiner.h"
 #include "SolutionCheck.h"
-#include "rules/Move.h"
-#include "rules/MoveGenerator.h"
-#include "rules/Position.h"
 
 namespace {
 
-struct Options {
-    std::uint64_t seed = 1;
-    int count = 500;
-    std::string out = "puzzles.json";
-    std::string engine;
-    std::string confirm;
-    std::vector<std::string> merge;
-    int stopAfter = 0;  // 0: at count
-    bool append = false;
-    int from = 0;   // puzzles skipped before the check
-    int first = 0;  // 0: all
-    int movetime = 1000;
-    miner::Budgets budgets;
-};
-
-bool ParseArgs(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--append") {
-            o.append = true;
-            continue;
-        }
-        if (i + 1 >= argc) return false;
-        const std::string v = argv[++i];
-        if (a == "--seed")
-            o.seed = std::stoull(v);
-        else if (a == "--count")
-            o.count = std::stoi(v);
-        else if (a == "--out")
-            o.out = v;
-        else if (a == "--engine")
-            o.engine = v;
-        else if (a == "--confirm")
-            o.confirm = v;
-        else if (a == "--merge")
-            o.merge.push_back(v);
-        else if (a == "--stop-after")
-            o.stopAfter = std::stoi(v);
-        else if (a == "--from")
-            o.from = std::stoi(v);
-        else if (a == "--first")
-            o.first = std::stoi(v);
-        else if (a == "--movetime")
-            o.movetime = std::stoi(v);
-        else
-            return false;
-    }
-    return o.count > 0;
-}
-
-void WriteBatch(const std::string& path, const nlohmann::json& puzzles) {
-    // Written aside and renamed, so the file is always a whole batch; a folder that went away
-    // (a checkout) is made again rather than losing the run.
-    const std::filesystem::path file(path);
-    std::error_code error;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp);
-        f << nlohmann::json{{"puzzles", puzzles}}.dump(1) << "\n";
-    }
-    std::filesystem::rename(tmp, path, error);
-    if (error) std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), error.message().c_str());
-}
-
-// The "puzzles" array of a batch file, or null when the file holds none.
-nlohmann::json ReadPuzzles(const std::string& path) {
-    std::ifstream in(path);
-    const nlohmann::json batch = nlohmann::json::parse(in, nullptr, false);
-    if (batch.is_discarded() || !batch.contains("puzzles") || !batch["puzzles"].is_array())
-        return nullptr;
-    return batch["puzzles"];
-}
+using miner::Options;
 
 miner::MinedPuzzle SpreadEntryOf(const nlohmann::json& puzzle) {
-    return miner::SpreadEntry(puzzle.value("moves", std::vector<std::string>{}),
-                              puzzle.value("themes", std::vector<std::string>{}));
+    return miner::SpreadEntry(puzzle["fen"].get<std::string>(),
+                              puzzle["moves"].get<std::vector<std::string>>(),
+                              puzzle["rating"].get<int>());
+}
+
+std::string StartOf(const nlohmann::json& puzzle) {
+    return puzzle["fen"].get<std::string>() + " " + puzzle["moves"][0].get<std::string>();
+}
+
+bool Write(const std::string& path, const nlohmann::json& puzzles) {
+    std::string error;
+    if (miner::WriteBatch(path, puzzles, error)) return true;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
 }
 
 int Merge(const Options& o) {
-    nlohmann::json puzzles = ReadPuzzles(o.out);
+    nlohmann::json puzzles = miner::ReadPuzzles(o.out);
     if (puzzles.is_null()) {
-        std::fprintf(stderr, "nothing to merge into in %s\n", o.out.c_str());
+        std::fprintf(stderr, "no puzzle batch to merge into in %s\n", o.out.c_str());
         return 1;
     }
-    miner::Spread spread{o.count, {}, 0, 0};
-    std::set<std::string> ids;
+    std::set<std::string> starts;
+    for (const std::string& file : o.exclude) {
+        const nlohmann::json other = miner::ReadPuzzles(file);
+        if (other.is_null()) {
+            std::fprintf(stderr, "no puzzle batch in %s\n", file.c_str());
+            return 1;
+        }
+        for (const auto& p : other) starts.insert(StartOf(p));
+    }
+    miner::Spread spread{o.count, {}, {}, {}, 0};
     for (const auto& p : puzzles) {
         spread.Add(SpreadEntryOf(p));
-        ids.insert(p.value("puzzleid", ""));
+        starts.insert(StartOf(p));
     }
     const size_t before = puzzles.size();
     for (const std::string& file : o.merge) {
-        const nlohmann::json more = ReadPuzzles(file);
+        const nlohmann::json more = miner::ReadPuzzles(file);
         if (more.is_null()) {
-            std::fprintf(stderr, "no puzzles in %s\n", file.c_str());
+            std::fprintf(stderr, "no puzzle batch in %s\n", file.c_str());
             return 1;
         }
         for (const auto& p : more) {
             if (int(puzzles.size()) >= o.count) break;
             const miner::MinedPuzzle entry = SpreadEntryOf(p);
-            if (ids.count(p.value("puzzleid", "")) || !spread.Accepts(entry)) continue;
+            if (starts.count(StartOf(p)) || !spread.Accepts(entry)) continue;
             spread.Add(entry);
-            ids.insert(p.value("puzzleid", ""));
+            starts.insert(StartOf(p));
             puzzles.push_back(p);
         }
     }
-    WriteBatch(o.out, puzzles);
+    if (!Write(o.out, puzzles)) return 1;
     std::fprintf(stderr, "%zu puzzles merged, %zu in %s\n", puzzles.size() - before, puzzles.size(),
                  o.out.c_str());
     return 0;
 }
 
 int Confirm(miner::UciAnalyser& engine, const Options& o) {
-    auto lines = miner::ReadBatchFile(o.confirm);
-    if (lines.empty()) {
-        std::fprintf(stderr, "no puzzles in %s\n", o.confirm.c_str());
+    const auto read = miner::ReadBatchFile(o.confirm);
+    if (!read || read->empty()) {
+        std::fprintf(stderr, "no puzzle batch in %s\n", o.confirm.c_str());
         return 1;
     }
+    auto lines = *read;
     lines.erase(lines.begin(), lines.begin() + std::min(lines.size(), size_t(std::max(0, o.from))));
     if (o.first > 0 && size_t(o.first) < lines.size()) lines.resize(size_t(o.first));
     int confirmed = 0;
@@ -178,37 +122,47 @@ int Confirm(miner::UciAnalyser& engine, const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (!ParseArgs(argc, argv, o)) {
+    std::string error;
+    if (!miner::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), o, error)) {
         std::fprintf(stderr,
-                     "usage: puzzle-miner [--seed N] [--count N] [--out file] [--engine path] "
-                     "[--stop-after N] [--append] | --confirm file | --merge file\n");
+                     "%s\nusage: puzzle-miner [--seed N] [--count N] [--out file] [--engine path] "
+                     "[--openings file] [--stop-after N] [--append] | --confirm file [--from N] "
+                     "[--first N] [--movetime MS] | --merge file [--exclude file]\n",
+                     error.c_str());
         return 2;
     }
     if (!o.merge.empty()) return Merge(o);
     if (o.engine.empty())
         o.engine = (std::filesystem::path(argv[0]).parent_path() / "android-ai-uci").string();
     miner::UciAnalyser engine;
-    std::string error;
     if (!engine.Start(o.engine, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     if (!o.confirm.empty()) return Confirm(engine, o);
+    miner::OpeningStarts openings;
+    if (!openings.Load(o.openings, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
     nlohmann::json puzzles = nlohmann::json::array();
     std::vector<miner::MinedPuzzle> already;
     if (o.append) {
-        puzzles = ReadPuzzles(o.out);
+        puzzles = miner::ReadPuzzles(o.out);
         if (puzzles.is_null()) {
             std::fprintf(stderr, "nothing to append to in %s\n", o.out.c_str());
             return 1;
         }
         for (const auto& p : puzzles) already.push_back(SpreadEntryOf(p));
     }
+    // A place that cannot be written is found before the first game, not after the first puzzle.
+    if (!Write(o.out, puzzles)) return 1;
     const size_t before = puzzles.size();
+    bool written = true;
     const auto started = std::chrono::steady_clock::now();
     miner::MiningStats stats;
     miner::MineSelfPlay(
-        engine, o.budgets, o.seed, o.count,
+        engine, o.budgets, openings, o.seed, o.count,
         [&](const miner::MinedPuzzle& found, const miner::MiningStats& sofar) {
             char id[32];
             std::snprintf(id, sizeof id, "s%llu-%04zu", static_cast<unsigned long long>(o.seed),
@@ -219,7 +173,8 @@ int main(int argc, char** argv) {
                                {"ratingdeviation", 100},
                                {"moves", found.moves},
                                {"themes", found.themes}});
-            WriteBatch(o.out, puzzles);
+            written = Write(o.out, puzzles);
+            if (!written) return false;
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             std::fprintf(stderr,
@@ -231,7 +186,7 @@ int main(int argc, char** argv) {
             return o.stopAfter == 0 || int(puzzles.size()) < o.stopAfter;
         },
         stats, already);
-    WriteBatch(o.out, puzzles);
+    if (!written || !Write(o.out, puzzles)) return 1;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::fprintf(stderr, "%zu puzzles from %d games (%d candidates) in %.0f s\n", puzzles.size(),

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "rules/Move.h"
+#include "rules/MoveGenerator.h"
 #include "rules/Position.h"
 
 namespace miner {
@@ -12,6 +14,8 @@ constexpr int PIECE_VALUES[6] = {100, 300, 300, 500, 900, 0};
 
 }  // namespace
 
+int ColorToMove(const chess::Position& p) { return p.sideToMove ^ 1; }
+
 double WinningChance(const Line& line) {
     if (line.mate > 0) return 1.0;
     if (line.mate < 0) return -1.0;
@@ -21,9 +25,31 @@ double WinningChance(const Line& line) {
 bool IsOnlyMove(const Line& best, const std::optional<Line>& second) {
     if (!second) return true;
     if (best.mate == 1) return true;
-    if (best.mate == 2) return second->cp < 500;
-    if (best.mate == 3) return second->cp < 300;
-    return WinningChance(best) > WinningChance(*second) + 0.42;
+    const int other = second->mate > 0 ? 100000 : second->mate < 0 ? -100000 : second->cp;
+    if (best.mate == 2) return other < 500;
+    if (best.mate >= 3) return other < 300;
+    return WinningChance(best) >= WinningChance(*second) + 0.42;
+}
+
+namespace {
+
+Line Scaled(const Line& line, bool up) {
+    Line l = line;
+    if (l.mate == 0) {
+        const bool larger = up == (l.cp > 0);
+        l.cp = int(std::lround(larger ? l.cp * ENGINE_SCALE : l.cp / ENGINE_SCALE));
+    }
+    return l;
+}
+
+}  // namespace
+
+Line AsBest(const Line& line) { return Scaled(line, false); }
+Line AsAlternative(const Line& line) { return Scaled(line, true); }
+
+bool IsOnlyMoveForEngine(const Line& best, const std::optional<Line>& second) {
+    if (!second) return true;
+    return IsOnlyMove(AsBest(best), AsAlternative(*second));
 }
 
 int MaterialBalance(const chess::Position& position, int colorIndex) {
@@ -37,13 +63,49 @@ int MaterialBalance(const chess::Position& position, int colorIndex) {
     return balance;
 }
 
-int PieceMaterial(const chess::Position& position) {
+int PieceCount(const chess::Position& position) {
     int total = 0;
     for (int sq = 0; sq < 64; ++sq) {
         const int piece = position.squareCentric.pieces[size_t(sq)];
-        if (piece >= 1 && piece <= 4) total += PIECE_VALUES[piece] / 100;
+        if (piece >= 1 && piece <= 4) ++total;
     }
     return total;
+}
+
+std::string PhaseOf(const chess::Position& position) {
+    if (PieceCount(position) <= 6) return "endgame";
+    if (position.fullmoveNumber < 16) return "opening";
+    return "middlegame";
+}
+
+int MatingMoves(const chess::Position& position) {
+    chess::MoveGenerator gen;
+    int mates = 0;
+    for (std::uint16_t m : gen.GenerateLegalMoves(position, std::uint8_t(ColorToMove(position)))) {
+        chess::Position after = position;
+        after.MakeMove(m);
+        chess::MoveGenerator replies;
+        if (after.PlayerInCheck() &&
+            replies.GenerateLegalMoves(after, std::uint8_t(ColorToMove(after))).empty())
+            ++mates;
+    }
+    return mates;
+}
+
+bool StartHolds(const chess::Position& beforeMove, std::uint16_t opponentMove,
+                const Line& solverBefore, const Line& solverAfter) {
+    const int solver = ColorToMove(beforeMove) ^ 1;
+    if (solverBefore.mate > 0 || (solverBefore.mate == 0 && solverBefore.cp > 400)) return false;
+    if (MaterialBalance(beforeMove, solver) > 0) return false;
+    if (solverAfter.mate > 0) return solverAfter.mate >= 2 && solverAfter.mate <= 15;
+    if (solverAfter.mate < 0 || solverAfter.cp < 0) return false;
+    if (WinningChance(solverAfter) <= WinningChance(solverBefore) + 0.5) return false;
+    if (solverAfter.cp < 400) {
+        chess::Position after = beforeMove;
+        after.MakeMove(opponentMove);
+        if (MaterialBalance(after, solver) >= 0) return false;
+    }
+    return true;
 }
 
 }  // namespace miner

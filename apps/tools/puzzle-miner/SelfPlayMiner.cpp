@@ -4,6 +4,8 @@
 #include <map>
 #include <random>
 
+#include "Motifs.h"
+#include "PuzzleRules.h"
 #include "rules/Move.h"
 #include "rules/MoveGenerator.h"
 #include "rules/Position.h"
@@ -12,48 +14,47 @@ namespace miner {
 
 bool Spread::PhaseHasRoom(const std::string& phase) const {
     const auto it = byPhase.find(phase);
-    return it == byPhase.end() || it->second < count * 4 / 5;
+    return it == byPhase.end() || it->second < count * 3 / 5;
 }
 
 bool Spread::Accepts(const MinedPuzzle& p) const {
     if (!PhaseHasRoom(p.phase)) return false;
-    if (p.moves.size() == 2 && oneMove >= count * 3 / 10) return false;
-    return !p.mate || mates < count / 2;
+    if (p.mate && mates >= count / 2) return false;
+    for (const std::string& theme : p.themes) {
+        const auto it = byMotif.find(theme);
+        if (IsMotif(theme) && it != byMotif.end() && it->second >= count / 3) return false;
+    }
+    const auto band = byBand.find(p.rating / 200);
+    return band == byBand.end() || band->second < count * 3 / 20;
 }
 
 void Spread::Add(const MinedPuzzle& p) {
     ++byPhase[p.phase];
     mates += p.mate ? 1 : 0;
-    oneMove += p.moves.size() == 2 ? 1 : 0;
+    for (const std::string& theme : p.themes)
+        if (IsMotif(theme)) ++byMotif[theme];
+    ++byBand[p.rating / 200];
 }
 
-void MineSelfPlay(UciAnalyser& engine, const Budgets& budgets, std::uint64_t seed, int count,
+void MineSelfPlay(Analyser& engine, const Budgets& budgets, const OpeningStarts& openings,
+                  std::uint64_t seed, int count,
                   const std::function<bool(const MinedPuzzle&, const MiningStats&)>& onFound,
                   MiningStats& stats, const std::vector<MinedPuzzle>& already) {
     std::mt19937_64 rng(seed);
-    Spread spread{count, {}, 0, 0};
+    Spread spread{count, {}, {}, {}, 0};
     for (const MinedPuzzle& p : already) spread.Add(p);
     int found = static_cast<int>(already.size());
     while (found < count) {
         ++stats.games;
         engine.NewGame();
-        chess::Position pos;
         chess::MoveGenerator gen;
-        // A few random opening moves make every game different.
-        const int randomPlies = 2 + int(rng() % 7);
-        bool over = false;
-        for (int i = 0; i < randomPlies && !over; ++i) {
-            const auto legal = gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1));
-            if (legal.empty())
-                over = true;
-            else
-                pos.MakeMove(legal[rng() % legal.size()]);
-        }
+        int startPly = 0;
+        chess::Position pos = openings.Pick(rng, startPly);
         int foundInGame = 0, lastFoundPly = -100, lopsided = 0;
         Candidate previous;
         bool havePrevious = false;
         chess::Position previousPos;
-        for (int ply = randomPlies; ply < 180 && !over; ++ply) {
+        for (int ply = startPly; ply < 180; ++ply) {
             if (gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1)).empty()) break;
             if (pos.gameState != chess::Position::GameState::OnGoing) break;
             const std::string fen = pos.GetFEN();
@@ -61,7 +62,7 @@ void MineSelfPlay(UciAnalyser& engine, const Budgets& budgets, std::uint64_t see
             if (scan.empty()) break;
             // A phase the batch has enough of is not worth the deep look.
             if (havePrevious && foundInGame < 3 && ply - lastFoundPly > 6 &&
-                spread.PhaseHasRoom(PhaseOf(previous.fenBefore, previous.ply))) {
+                spread.PhaseHasRoom(PhaseOf(previousPos))) {
                 previous.after = scan;
                 if (LooksLikePuzzle(previousPos, previous)) {
                     ++stats.candidates;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LineMiner.h"
+#include "OpeningStarts.h"
 #include "UciAnalyser.h"
 
 namespace miner {
@@ -16,28 +17,29 @@ struct MiningStats {
     int candidates = 0;
 };
 
-// Keeps a batch of `count` puzzles spread over the phases and over mate and material puzzles
-// instead of taking whatever the first games offer most: at most four in five from one phase
-// (self-play sets most of its puzzles in the middlegame, and few lines of more than one move in
-// the opening or the endgame), at most half mates, at most 30 % one-move puzzles.
+// Keeps a batch of `count` puzzles spread instead of taking whatever the games offer most: at
+// most three in five from one phase, at most half mates, at most a third on any one motif, and
+// at most `count` * 3 / 20 in any 200-point rating band (from 0-199 up).
 struct Spread {
     int count;
     std::map<std::string, int> byPhase;
+    std::map<std::string, int> byMotif;
+    std::map<int, int> byBand;
     int mates = 0;
-    int oneMove = 0;
+
     bool PhaseHasRoom(const std::string& phase) const;
     bool Accepts(const MinedPuzzle& p) const;
     void Add(const MinedPuzzle& p);
 };
 
-// Plays native-engine games against itself from seeded random openings, mostly with the engine's
+// Plays native-engine games against itself from real opening lines, mostly with the engine's
 // best moves and now and then a shallow search's or a random one, and mines a puzzle wherever the
-// opponent's move left one. Calls onFound for each of `count` puzzles, spread over the phases
-// and kinds, and stops early when it returns false. The same seed and engine build give the same
-// puzzles.
-// `already` are puzzles of an earlier run that the batch continues: they count towards `count`
-// and the spread.
-void MineSelfPlay(UciAnalyser& engine, const Budgets& budgets, std::uint64_t seed, int count,
+// opponent's move left one. Calls onFound for each of `count` puzzles, spread over the phases,
+// motifs and ratings, and stops early when it returns false. The same seed, openings and engine
+// build give the same puzzles. `already` are puzzles of an earlier run that the batch
+// continues: they count towards `count` and the spread.
+void MineSelfPlay(Analyser& engine, const Budgets& budgets, const OpeningStarts& openings,
+                  std::uint64_t seed, int count,
                   const std::function<bool(const MinedPuzzle&, const MiningStats&)>& onFound,
                   MiningStats& stats, const std::vector<MinedPuzzle>& already = {});
 

@@ -1,15 +1,13 @@
 #include "SolutionCheck.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
+#include "BatchFile.h"
 #include "LineMiner.h"
 #include "rules/FEN.h"
 #include "rules/Position.h"
 
 namespace miner {
 
-bool EngineConfirms(UciAnalyser& engine, const CheckedLine& line, int milliseconds) {
+bool EngineConfirms(Analyser& engine, const CheckedLine& line, int milliseconds) {
     chess::Position position;
     position.LoadFEN(chess::FEN(line.fen));
     for (size_t i = 0; i < line.moves.size(); ++i) {
@@ -25,13 +23,12 @@ bool EngineConfirms(UciAnalyser& engine, const CheckedLine& line, int millisecon
     return true;
 }
 
-std::vector<CheckedLine> ReadBatchFile(const std::string& path) {
-    std::ifstream in(path);
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+std::optional<std::vector<CheckedLine>> ReadBatchFile(const std::string& path) {
+    const nlohmann::json puzzles = ReadPuzzles(path);
+    if (puzzles.is_null()) return std::nullopt;
     std::vector<CheckedLine> lines;
-    if (root.is_discarded() || !root.contains("puzzles")) return lines;
-    for (const auto& p : root["puzzles"])
-        lines.push_back({p.value("fen", ""), p.value("moves", std::vector<std::string>{})});
+    for (const auto& p : puzzles)
+        lines.push_back({p["fen"].get<std::string>(), p["moves"].get<std::vector<std::string>>()});
     return lines;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,9 @@ struct CheckedLine {
 
 // Whether the engine, searching each solver position of the line for `milliseconds` at full
 // strength, plays every solver move of it.
-bool EngineConfirms(UciAnalyser& engine, const CheckedLine& line, int milliseconds);
+bool EngineConfirms(Analyser& engine, const CheckedLine& line, int milliseconds);
 
-// The lines of a batch file ({"puzzles": [...]}); empty when it cannot be read.
-std::vector<CheckedLine> ReadBatchFile(const std::string& path);
+// The lines of a batch file; nothing when it is not a batch (see ReadPuzzles).
+std::optional<std::vector<CheckedLine>> ReadBatchFile(const std::string& path);
 
 }  // namespace miner

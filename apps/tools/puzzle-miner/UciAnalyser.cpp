@@ -80,18 +80,8 @@ bool UciAnalyser::WaitReady() {
     return false;
 }
 
-std::vector<Line> UciAnalyser::AnalyseNodes(const std::string& fen, int multiPV,
-                                            std::int64_t nodes) {
-    return Analyse(fen, multiPV, "go nodes " + std::to_string(nodes));
-}
-
-std::vector<Line> UciAnalyser::AnalyseDepth(const std::string& fen, int multiPV, int depth) {
-    return Analyse(fen, multiPV, "go depth " + std::to_string(depth));
-}
-
-std::vector<Line> UciAnalyser::AnalyseMovetime(const std::string& fen, int multiPV,
-                                               int milliseconds) {
-    return Analyse(fen, multiPV, "go movetime " + std::to_string(milliseconds));
+void UciAnalyser::SetOption(const std::string& name, const std::string& value) {
+    process.Send("setoption name " + name + " value " + value);
 }
 
 std::vector<Line> UciAnalyser::Analyse(const std::string& fen, int multiPV, const std::string& go) {

@@ -15,19 +15,38 @@ struct Line {
     int mate = 0;  // > 0: the mover mates in that many moves; < 0: the mover is mated
 };
 
+// What the mining asks of an engine; the tests answer it from a table of positions.
+class Analyser {
+public:
+    virtual ~Analyser() = default;
+    // Ranked lines of the position (best first) for the "go" command given.
+    virtual std::vector<Line> Analyse(const std::string& fen, int multiPV,
+                                      const std::string& go) = 0;
+    virtual void SetOption(const std::string& name, const std::string& value) = 0;
+    // Forgets what earlier searches learnt (hash and history).
+    virtual void NewGame() = 0;
+
+    std::vector<Line> AnalyseNodes(const std::string& fen, int multiPV, std::int64_t nodes) {
+        return Analyse(fen, multiPV, "go nodes " + std::to_string(nodes));
+    }
+    std::vector<Line> AnalyseDepth(const std::string& fen, int multiPV, int depth) {
+        return Analyse(fen, multiPV, "go depth " + std::to_string(depth));
+    }
+    std::vector<Line> AnalyseMovetime(const std::string& fen, int multiPV, int milliseconds) {
+        return Analyse(fen, multiPV, "go movetime " + std::to_string(milliseconds));
+    }
+};
+
 // A UCI engine child process kept for the whole run, one thread and a fixed hash, so that the
 // same commands give the same answers.
-class UciAnalyser {
+class UciAnalyser : public Analyser {
 public:
     bool Start(const std::string& program, std::string& error);
-    // Ranked lines of the position (best first), searched to a node budget or a depth.
-    std::vector<Line> AnalyseNodes(const std::string& fen, int multiPV, std::int64_t nodes);
-    std::vector<Line> AnalyseDepth(const std::string& fen, int multiPV, int depth);
-    std::vector<Line> AnalyseMovetime(const std::string& fen, int multiPV, int milliseconds);
-    void NewGame();
+    std::vector<Line> Analyse(const std::string& fen, int multiPV, const std::string& go) override;
+    void SetOption(const std::string& name, const std::string& value) override;
+    void NewGame() override;
 
 private:
-    std::vector<Line> Analyse(const std::string& fen, int multiPV, const std::string& go);
     bool WaitReady();
 
     match::EngineProcess process;
