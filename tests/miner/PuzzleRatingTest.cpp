@@ -42,8 +42,9 @@ TEST(PuzzleRatingTest, NodeBudgetsAgreeWithTheMeasuredLevels) {
         if (fields >> code >> comma >> estimate >> comma >> margin)
             levels[code] = {estimate, margin};
     }
-    ASSERT_EQ(levels.size(), 5u);
     const std::pair<int, double> nodesByLevel[] = {{2, 517}, {3, 14800}, {4, 66500}};
+    for (const auto& [code, nodes] : nodesByLevel)
+        ASSERT_TRUE(levels.count(code)) << "level " << code;
     for (const auto& [code, nodes] : nodesByLevel)
         EXPECT_NEAR(NodeBudgetRating(nodes), levels[code].first, levels[code].second)
             << "level " << code;
