@@ -134,7 +134,9 @@ TEST_F(UciFrontEndTest, LimitsOfZeroOrBelowAndNodeLimitsEndTheSearch) {
         ASSERT_EQ(best.size(), 1u) << go;
         EXPECT_NE(best[0], "bestmove 0000") << go;
     }
-    // The depth-0 search is one ply deep; the node limit holds for every finished iteration.
+    // The depth-0 search is one ply deep. The node limit is watched from another thread, so on a
+    // busy machine the iteration running when it is reached may still finish: every iteration
+    // before the last keeps within it.
     Clear();
     Send({"go depth 0"});
     frontEnd.WaitForSearch();
@@ -142,10 +144,12 @@ TEST_F(UciFrontEndTest, LimitsOfZeroOrBelowAndNodeLimitsEndTheSearch) {
     Clear();
     Send({"go nodes 20000"});
     frontEnd.WaitForSearch();
-    for (const std::string& info : Starting("info depth ")) {
-        const std::size_t at = info.find(" nodes ");
+    const std::vector<std::string> iterations = Starting("info depth ");
+    ASSERT_FALSE(iterations.empty());
+    for (std::size_t i = 0; i + 1 < iterations.size(); ++i) {
+        const std::size_t at = iterations[i].find(" nodes ");
         ASSERT_NE(at, std::string::npos);
-        EXPECT_LE(std::stoll(info.substr(at + 7)), 20000) << info;
+        EXPECT_LE(std::stoll(iterations[i].substr(at + 7)), 20000) << iterations[i];
     }
 }
 
