@@ -57,6 +57,20 @@ bool IsBlankName(const std::string& name) {
     return std::all_of(name.begin(), name.end(), [](char c) { return c == ' '; });
 }
 
+std::string Counted(size_t count, const std::string& what) {
+    return std::to_string(count) + " " + what + (count == 1 ? " game" : " games");
+}
+
+// What the deletion takes with it: nothing is left behind without its profile.
+std::string GamesGoingWith(size_t saved, size_t finished) {
+    if (saved == 0 && finished == 0) return "";
+    std::string games;
+    if (saved > 0) games = Counted(saved, "saved");
+    if (saved > 0 && finished > 0) games += " and ";
+    if (finished > 0) games += Counted(finished, "finished");
+    return " Its " + games + " will be deleted with it.";
+}
+
 std::string UsernameTakenMessage(const std::string& name) {
     return "Username '" + name + "' is already taken, please choose a different username.";
 }
@@ -196,8 +210,19 @@ void ProfileManagerUI::UpdateBtn() {
 
 void ProfileManagerUI::DeleteBtn() {
     if (layout->selected == nullptr) return;
-    confirmation->SetMessage("Are you sure you want to delete '" + SelectedName(*layout) +
-                             "' profile, this action can not be undone.");
+    const std::string name = SelectedName(*layout);
+    size_t saved = 0;
+    size_t finished = 0;
+    const bool read = TryReading("counting a profile's games", [&](PlayerDbReader& reader) {
+        const PlayerDb::PlayerRecord profile = reader.TryGetPlayersRecord(name);
+        if (!profile.isValid) return;
+        saved = reader.ReadSavedGames(profile.playerID).size();
+        finished = reader.ReadGameRecords(profile.playerID).size();
+    });
+    if (!read) return message->ShowText(DialogTexts::databaseError);
+    confirmation->SetMessage("Are you sure you want to delete '" + name +
+                             "' profile, this action can not be undone." +
+                             GamesGoingWith(saved, finished));
     confirmation->Show();
 }
 
@@ -205,7 +230,7 @@ void ProfileManagerUI::Delete(PopUpYesNo::Anwser anwser) {
     if (anwser != PopUpYesNo::Anwser::Yes || layout->selected == nullptr) return;
     const std::string name = SelectedName(*layout);
     const bool written = TryWriting(
-        "deleting a profile", [&](PlayerDbWriter& writer) { writer.DeleteFromPlayers(name); });
+        "deleting a profile", [&](PlayerDbWriter& writer) { writer.DeletePlayerWithGames(name); });
     if (!written) return message->ShowText(DialogTexts::databaseError);
     layout->Remove(*layout->selected);
 }

@@ -30,6 +30,18 @@ void PlayerDbWriter::DeleteFromPlayers(std::string_view username) {
     Run(Connection(), "DELETE FROM Players WHERE userName = ?1;", username);
 }
 
+void PlayerDbWriter::DeletePlayerWithGames(std::string_view username) {
+    SqlConnection& connection = Connection();
+    SqlConnection::Transaction transaction(connection);
+    constexpr std::string_view owned =
+        " WHERE playerID IN (SELECT playerID FROM Players WHERE "
+        "userName = ?1);";
+    Run(connection, std::string("DELETE FROM SavedGames").append(owned), username);
+    Run(connection, std::string("DELETE FROM GameRecords").append(owned), username);
+    Run(connection, "DELETE FROM Players WHERE userName = ?1;", username);
+    transaction.Commit();
+}
+
 void PlayerDbWriter::WriteToSavedGames(const SavedGameRecord& r) {
     Run(Connection(),
         "INSERT INTO SavedGames (playerID, moves, timeUsage, AIStrength, isHumanWhite, startDate, "

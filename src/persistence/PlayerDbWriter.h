@@ -18,6 +18,9 @@ public:
                        std::string_view newDifficulty);
     // The profile's games are not touched.
     void DeleteFromPlayers(std::string_view username);
+    // Deletes every profile called `username` with all its saved and archived games, in one
+    // transaction, so no game is left without its profile.
+    void DeletePlayerWithGames(std::string_view username);
 
     void WriteToSavedGames(const SavedGameRecord& savedGameRecord);
     // Overwrites the eleven columns of the player's saved game titled `gameName`; no such row,

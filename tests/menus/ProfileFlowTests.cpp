@@ -148,3 +148,95 @@ TEST_F(ProfileFlowTest, TheDialogPulsesOnABackgroundTapAndStays) {
 
 }  // namespace
 }  // namespace chess
+
+namespace chess {
+namespace {
+
+class ProfileDeletionTest : public ProfileFlowTest {
+protected:
+    void SetUp() override {
+        standIns = {SceneNames::GAME_SCENE};  // the real history list
+        ProfileFlowTest::SetUp();
+    }
+
+    static void AddGames(std::int32_t playerID, const std::string& name, int saved, int finished) {
+        for (int i = 1; i <= saved; ++i) {
+            PlayerDb::SavedGameRecord row;
+            row.playerID = playerID;
+            row.gameTitle = name + "-" + std::to_string(i);
+            row.AIStrength = "1";
+            row.isHumanWhite = "True";
+            row.isHumanVsHuman = "False";
+            row.timeControll = "300+0";
+            AddSavedGame(row);
+        }
+        for (int i = 1; i <= finished; ++i) {
+            PlayerDb::GameRecord row;
+            row.playerID = playerID;
+            row.gameTitle = name + " finished " + std::to_string(i);
+            row.AIStrength = "2";
+            row.isHumanWhite = "True";
+            row.isHumanVsHuman = "False";
+            row.timeControll = "300+0";
+            row.gameResult = "1-0:Checkmate";
+            AddFinishedGame(row);
+        }
+    }
+
+    // Deletes the profile listed at that place, saying what the confirmation asked.
+    std::string Delete(const std::string& item) {
+        Tap(item);
+        Tap("btnAction");
+        Settle();
+        const std::string question = Read("PopUpYesNo Message");
+        Tap("btnYes");
+        Settle();
+        return question;
+    }
+};
+
+TEST_F(ProfileDeletionTest, TheFirstProfileGoesWithItsGamesAndTheNextOneTakesOverTheMenu) {
+    AddPlayer("Ann");
+    AddPlayer("Bob");
+    AddPlayer("Cy");
+    AddGames(1, "Ann", 2, 1);
+    AddGames(2, "Bob", 0, 1);
+    Open(SceneNames::PROFILE_MANAGER_SCENE);
+    EXPECT_EQ(Delete("Profile1"),
+              "Are you sure you want to delete 'Ann' profile, this action can not be undone. Its 2 "
+              "saved games and 1 finished game will be deleted with it.");
+    EXPECT_TRUE(SavedRows(1).empty());
+    EXPECT_TRUE(FinishedRows(1).empty());
+    EXPECT_EQ(FinishedRows(2).size(), 1u) << "another profile's games stay";
+    EXPECT_EQ(Delete("Profile3"),
+              "Are you sure you want to delete 'Cy' profile, this action can not be undone.");
+
+    // The menu now acts for Bob: his history, and no slot of Ann's offered for resuming.
+    OpenMenu();
+    Tap("btnPlayComputer");
+    Settle();
+    EXPECT_TRUE(app->popups().IsShown("play_computer_popup"));
+    Tap("play_computer_popup/btnClose");
+    Settle();
+    Tap("btnGameHistory");
+    Leave();
+    EXPECT_EQ(Read("Game2 Name"), "Medium");
+    EXPECT_EQ(automation->Find("Game1"), nullptr);
+
+    // With the last profile gone, a new guest starts with nothing of anyone's.
+    Open(SceneNames::PROFILE_MANAGER_SCENE);
+    EXPECT_EQ(Delete("Profile1"),
+              "Are you sure you want to delete 'Bob' profile, this action can not be undone. Its 1 "
+              "finished game will be deleted with it.");
+    OpenMenu();
+    ASSERT_EQ(Players().size(), 1u);
+    EXPECT_TRUE(Players()[0].userName.starts_with("Guest"));
+    EXPECT_TRUE(SavedRows(Players()[0].playerID).empty());
+    EXPECT_TRUE(FinishedRows(Players()[0].playerID).empty());
+    Tap("btnGameHistory");
+    Leave();
+    EXPECT_TRUE(automation->IsVisible("EmptyMarker"));
+}
+
+}  // namespace
+}  // namespace chess
