@@ -61,9 +61,11 @@ int main(int argc, char** argv) {
     config.softwareRenderer = line.software;
     config.audio = !line.mute;
     config.seed = line.seed;
-    config.folders.privateData = line.dataDir;
-    config.folders.readOnlyData = line.readOnlyDir;
-    config.folders.cache = line.cacheDir;
+    // The app's folders: the flags, else its own defaults; the platform and the core share them.
+    const chess::AppFolders defaults = chess::DefaultAppFolders();
+    config.folders.privateData = line.dataDir.value_or(defaults.privateData);
+    config.folders.readOnlyData = line.readOnlyDir.value_or(defaults.readOnlyData);
+    config.folders.cache = line.cacheDir.value_or(defaults.cache);
     chess::platform::App app(config);
     if (!app.Ok()) {
         std::cerr << "chess: " << app.Error() << "\n";

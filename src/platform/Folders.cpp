@@ -1,31 +1,16 @@
 #include "platform/Folders.h"
 
-#include <cstdlib>
 #include <system_error>
 
 #include "platform/Log.h"
 
-#ifndef CHESS_DATA_DIR
-#define CHESS_DATA_DIR "data"
-#endif
-
 namespace chess::platform {
 namespace {
 
-std::filesystem::path XdgFolder(const char* variable, const char* homeFallback) {
-    if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
-        return std::filesystem::path(value) / "chess";
-    }
-    const char* home = std::getenv("HOME");
-    std::filesystem::path base = (home != nullptr && *home != '\0') ? home : ".";
-    return base / homeFallback / "chess";
-}
-
-std::filesystem::path InstalledShareFolder() {
+std::filesystem::path Temporary(const char* name) {
     std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return "share/chess";
-    return exe.parent_path().parent_path() / "share" / "chess";
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    return (error ? std::filesystem::path("/tmp") : base) / name;
 }
 
 void Create(const std::filesystem::path& folder) {
@@ -36,18 +21,11 @@ void Create(const std::filesystem::path& folder) {
 
 }  // namespace
 
-Folders ResolveFolders(const FolderOverrides& overrides) {
+Folders ResolveFolders(const FolderOverrides& given) {
     Folders folders;
-    folders.privateData =
-        overrides.privateData.value_or(XdgFolder("XDG_DATA_HOME", ".local/share"));
-    if (overrides.readOnlyData) {
-        folders.readOnlyData = *overrides.readOnlyData;
-    } else if (std::error_code error; std::filesystem::is_directory(CHESS_DATA_DIR, error)) {
-        folders.readOnlyData = CHESS_DATA_DIR;
-    } else {
-        folders.readOnlyData = InstalledShareFolder();
-    }
-    folders.cache = overrides.cache.value_or(XdgFolder("XDG_CACHE_HOME", ".cache"));
+    folders.privateData = given.privateData.value_or(Temporary("app-data"));
+    folders.readOnlyData = given.readOnlyData.value_or(".");
+    folders.cache = given.cache.value_or(Temporary("app-cache"));
     Create(folders.privateData);
     Create(folders.cache);
     return folders;

@@ -6,7 +6,7 @@
 namespace chess::platform {
 
 // The three folders of the app. On a phone they are the app's sandbox folders; on the desktop
-// the XDG locations and the shipped data/ folder, each overridable from the command line.
+// the app chooses them (its flags, else its own defaults) and gives them to the platform.
 struct Folders {
     std::filesystem::path privateData;   // writable, kept between runs
     std::filesystem::path readOnlyData;  // shipped with the app
@@ -19,9 +19,9 @@ struct FolderOverrides {
     std::optional<std::filesystem::path> cache;
 };
 
-// Private data: $XDG_DATA_HOME/chess (else ~/.local/share/chess). Read-only data: the source
-// tree's data/ folder when it exists, else <executable>/../share/chess. Cache:
-// $XDG_CACHE_HOME/chess (else ~/.cache/chess). The writable folders are created.
-Folders ResolveFolders(const FolderOverrides& overrides = {});
+// The folders as given; one not given is a folder of the platform's under the system's
+// temporary folder (private "app-data", cache "app-cache", read-only the working folder), so a
+// program that names none writes only there. The writable folders are created.
+Folders ResolveFolders(const FolderOverrides& given = {});
 
 }  // namespace chess::platform

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 
 #ifndef CHESS_DATA_DIR
 #define CHESS_DATA_DIR "data"
@@ -19,6 +20,14 @@ std::filesystem::path XdgFolder(const char* variable, const char* homeFallback) 
     return base / homeFallback / "chess";
 }
 
+std::filesystem::path ShippedDataFolder() {
+    std::error_code error;
+    if (std::filesystem::is_directory(CHESS_DATA_DIR, error)) return CHESS_DATA_DIR;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "share/chess";
+    return exe.parent_path().parent_path() / "share" / "chess";
+}
+
 std::mutex& FoldersMutex() {
     static std::mutex mutex;
     return mutex;
@@ -32,7 +41,7 @@ AppFolders& Folders() {
 }  // namespace
 
 AppFolders DefaultAppFolders() {
-    return AppFolders{XdgFolder("XDG_DATA_HOME", ".local/share"), CHESS_DATA_DIR,
+    return AppFolders{XdgFolder("XDG_DATA_HOME", ".local/share"), ShippedDataFolder(),
                       XdgFolder("XDG_CACHE_HOME", ".cache")};
 }
 

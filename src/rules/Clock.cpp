@@ -5,23 +5,10 @@
 #include "rules/Position.h"
 
 namespace chess {
-namespace {
-
-std::function<std::int64_t()>& TimeSource() {
-    static std::function<std::int64_t()> source;
-    return source;
-}
-
-std::int64_t Now() {
-    if (TimeSource()) return TimeSource()();
+std::int64_t Stopwatch::Now() const {
+    if (timeSource) return timeSource();
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
-
-void Stopwatch::SetTimeSource(std::function<std::int64_t()> millisecondsNow) {
-    TimeSource() = std::move(millisecondsNow);
 }
 
 void Stopwatch::Start() {
@@ -45,12 +32,15 @@ std::int64_t Stopwatch::ElapsedMilliseconds() const {
     return running ? accumulated + (Now() - startedAt) : accumulated;
 }
 
-Clock::Clock(std::int32_t initialTimeSeconds, std::int32_t timeIncrementSeconds, Position* owner)
+Clock::Clock(std::int32_t initialTimeSeconds, std::int32_t timeIncrementSeconds, Position* owner,
+             Stopwatch::TimeSource timeSource)
     : initialTime(initialTimeSeconds * 1000),
       timeIncrement(timeIncrementSeconds * 1000),
       reamainignTimeWhite(static_cast<float>(initialTimeSeconds) * 1000.0f),
       reamainignTimeBlack(static_cast<float>(initialTimeSeconds) * 1000.0f),
-      position(owner) {}
+      position(owner) {
+    stopwatch.timeSource = std::move(timeSource);
+}
 
 void Clock::Resume() {
     if (position != nullptr && position->gameState == Position::GameState::OnGoing)

@@ -11,17 +11,21 @@ class Position;
 // A monotonic stopwatch in whole milliseconds: start, stop (keeping the reading), reset.
 class Stopwatch {
 public:
+    // Milliseconds now, on a monotonic scale.
+    using TimeSource = std::function<std::int64_t()>;
+
     void Start();
     void Stop();
     void Reset();  // reading 0, stopped
     bool IsRunning() const { return running; }
     std::int64_t ElapsedMilliseconds() const;
 
-    // Where every stopwatch reads the time: the steady clock unless replaced (a virtual clock in
-    // headless runs). Set it before any stopwatch runs; an empty function restores the default.
-    static void SetTimeSource(std::function<std::int64_t()> millisecondsNow);
+    // Where this stopwatch reads the time: the steady clock when empty (a screen may give its
+    // virtual clock). Given before the stopwatch first runs.
+    TimeSource timeSource;
 
 private:
+    std::int64_t Now() const;
     bool running = false;
     std::int64_t startedAt = 0;
     std::int64_t accumulated = 0;
@@ -32,8 +36,9 @@ private:
 // the position's timeTakenPerMove. Times are milliseconds. It never stops by itself at 0.
 class Clock {
 public:
-    // Both arguments in whole seconds.
-    Clock(std::int32_t initialTime, std::int32_t timeIncrement, Position* position);
+    // Both times in whole seconds; the time source as the stopwatch's.
+    Clock(std::int32_t initialTime, std::int32_t timeIncrement, Position* position,
+          Stopwatch::TimeSource timeSource = {});
 
     void StartClock() { stopwatch.Start(); }
     void StopClock() { stopwatch.Stop(); }

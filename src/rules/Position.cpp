@@ -435,9 +435,10 @@ void Position::TakeBackPuzzle() {
     if (!moves.empty()) UnmakeMove(moves.back());
 }
 
-void Position::InitClock(std::int32_t initTime, std::int32_t timeIncrement) {
+void Position::InitClock(std::int32_t initTime, std::int32_t timeIncrement,
+                         Stopwatch::TimeSource timeSource) {
     useClock = true;
-    clock.emplace(initTime, timeIncrement, this);
+    clock.emplace(initTime, timeIncrement, this, std::move(timeSource));
     clock->StartClock();
 }
 

@@ -80,7 +80,8 @@ public:
     // Take-backs in a game with a clock: the time of the moves goes back to their players.
     void TakeBack(bool isTwoStep);
     void TakeBackPuzzle();
-    void InitClock(std::int32_t initTime, std::int32_t timeIncrement);
+    void InitClock(std::int32_t initTime, std::int32_t timeIncrement,
+                   Stopwatch::TimeSource timeSource = {});
 
     bool PlayerInCheck() const;
     // attackerColor is a colour index (0 White, 1 Black).

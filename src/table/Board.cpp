@@ -46,7 +46,15 @@ void Board::SetUp(ChessGameDataManager* data, const std::string& sceneName) {
     if (data != nullptr) hvh = data->chessGameData.isHumanVsHuman;
     if (useClock && data != nullptr && engineManager != nullptr) {
         Position& central = engineManager->chessEngine->centralPosition;
-        central.InitClock(data->chessGameData.initialTime, data->chessGameData.timeIncrement);
+        // A headless run has a virtual clock: the chess clock counts its game time, so a
+        // script's time-scale runs the clock faster (or stops it at 0) with everything else.
+        Stopwatch::TimeSource gameTime;
+        if (app.IsHeadless())
+            gameTime = [appPtr = &app] {
+                return static_cast<std::int64_t>(appPtr->GameTime() * 1000.0);
+            };
+        central.InitClock(data->chessGameData.initialTime, data->chessGameData.timeIncrement,
+                          std::move(gameTime));
         if (!data->chessGameData.newGame)
             central.clock->whitesTurn = data->chessGameData.isHumanWhite;
     }

@@ -47,14 +47,6 @@ GameTable::Options GameTable::Watched(std::string sceneName) {
 
 GameTable::GameTable(platform::App& application, platform::Node& root, Options tableOptions)
     : app(application), data(ChessGameDataManager::Instance()), options(std::move(tableOptions)) {
-    // A headless run has a virtual clock: the chess clock counts its game time, so a script's
-    // time-scale runs the clock faster (or stops it at 0) along with everything else.
-    if (app.IsHeadless()) {
-        headlessClock_ = true;
-        platform::App* appPtr = &app;
-        Stopwatch::SetTimeSource(
-            [appPtr] { return static_cast<std::int64_t>(appPtr->GameTime() * 1000.0); });
-    }
     MoreGemsPopup::Register(app);
     DefineGameSounds(app.sound);
 
@@ -83,7 +75,6 @@ GameTable::~GameTable() {
     app.routines.StopAll(input.get());
     if (board) app.routines.StopAll(board->AnimationOwner());
     engineManager.reset();
-    if (headlessClock_) Stopwatch::SetTimeSource({});
 }
 
 void GameTable::Start() {

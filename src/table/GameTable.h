@@ -93,7 +93,6 @@ private:
     // The computer is working out its move (a game against it, its turn, the game going on).
     bool ComputerToMove() const;
 
-    bool headlessClock_ = false;
     bool appPaused_ = false;
     bool adShown_ = false;
 };

@@ -258,26 +258,26 @@ TEST_F(ServicesTest, AdsAvailabilityAndTheOnePopupRule) {
     EXPECT_FALSE(app_->ads().OverlayShown());
 }
 
-TEST(FolderResolution, OverridesWinAndXdgLocationsAreUsed) {
+// The platform takes the app's folders as given and names none of the app's own: without them
+// it writes only under the temporary folder, never into a user's data folder.
+TEST(FolderResolution, GivenFoldersAreUsedAndCreatedAndMissingOnesAreTemporary) {
     const auto base =
         std::filesystem::temp_directory_path() / ("platform-folders-" + std::to_string(::getpid()));
     std::filesystem::remove_all(base);
-    setenv("XDG_DATA_HOME", (base / "xdg-data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (base / "xdg-cache").c_str(), 1);
-    Folders folders = ResolveFolders();
-    EXPECT_EQ(folders.privateData, base / "xdg-data" / "chess");
-    EXPECT_EQ(folders.cache, base / "xdg-cache" / "chess");
-    EXPECT_EQ(folders.readOnlyData, std::filesystem::path(CHESS_DATA_DIR));
-    EXPECT_TRUE(std::filesystem::is_directory(folders.privateData));
-    FolderOverrides overrides;
-    overrides.privateData = base / "mine";
-    overrides.readOnlyData = base / "shipped";
-    folders = ResolveFolders(overrides);
+    FolderOverrides given;
+    given.privateData = base / "mine";
+    given.readOnlyData = base / "shipped";
+    given.cache = base / "cache";
+    Folders folders = ResolveFolders(given);
     EXPECT_EQ(folders.privateData, base / "mine");
     EXPECT_EQ(folders.readOnlyData, base / "shipped");
+    EXPECT_EQ(folders.cache, base / "cache");
     EXPECT_TRUE(std::filesystem::is_directory(base / "mine"));
-    unsetenv("XDG_DATA_HOME");
-    unsetenv("XDG_CACHE_HOME");
+    EXPECT_TRUE(std::filesystem::is_directory(base / "cache"));
+    EXPECT_FALSE(std::filesystem::exists(base / "shipped"));  // read-only: never created
+    folders = ResolveFolders();
+    EXPECT_EQ(folders.privateData, std::filesystem::temp_directory_path() / "app-data");
+    EXPECT_EQ(folders.cache, std::filesystem::temp_directory_path() / "app-cache");
     std::filesystem::remove_all(base);
 }
 

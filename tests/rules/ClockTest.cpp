@@ -7,19 +7,18 @@
 namespace chess {
 namespace {
 
-// Drives every stopwatch from a hand-moved clock.
+// Drives the clocks from a hand-moved time.
 class ClockTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Stopwatch::SetTimeSource([this] { return now; });
+    Stopwatch::TimeSource Now() {
+        return [this] { return now; };
     }
-    void TearDown() override { Stopwatch::SetTimeSource(nullptr); }
     std::int64_t now = 1000000;
 };
 
 TEST_F(ClockTest, ChargesTheRunningTurnAndAddsTheIncrement) {
     Position position;
-    position.InitClock(300, 2);
+    position.InitClock(300, 2, Now());
     ASSERT_TRUE(position.useClock);
     Clock& clock = *position.clock;
     EXPECT_EQ(clock.initialTime, 300000);
@@ -39,9 +38,25 @@ TEST_F(ClockTest, ChargesTheRunningTurnAndAddsTheIncrement) {
     EXPECT_EQ(black, 299000.0f);
 }
 
+// Each clock reads its own time source: a screen's virtual clock never reaches another game's
+// clock (a second screen, a test, or a tool in the same process).
+TEST_F(ClockTest, EachClockReadsItsOwnTimeSource) {
+    std::int64_t other = 0;
+    Position first, second, wall;
+    first.InitClock(60, 0, Now());
+    second.InitClock(60, 0, [&other] { return other; });
+    wall.InitClock(60, 0);
+    now += 7000;
+    EXPECT_EQ(first.clock->GetCurrentTimes().first, 53000.0f);
+    EXPECT_EQ(second.clock->GetCurrentTimes().first, 60000.0f);
+    EXPECT_GT(wall.clock->GetCurrentTimes().first, 59000.0f);  // the steady clock, not `now`
+    other += 2000;
+    EXPECT_EQ(second.clock->GetCurrentTimes().first, 58000.0f);
+}
+
 TEST_F(ClockTest, PauseResumeAndAddTime) {
     Position position;
-    position.InitClock(60, 0);
+    position.InitClock(60, 0, Now());
     Clock& clock = *position.clock;
     clock.Pause();
     now += 5000;  // not charged while paused
@@ -60,7 +75,7 @@ TEST_F(ClockTest, PauseResumeAndAddTime) {
 
 TEST_F(ClockTest, TakeBackGivesTheTimeBack) {
     Position position;
-    position.InitClock(60, 1);
+    position.InitClock(60, 1, Now());
     Clock& clock = *position.clock;
     const char* moves[] = {"e2e4", "e7e5"};
     const std::int64_t used[] = {3000, 5000};

@@ -17,7 +17,6 @@ protected:
     }
     void TearDown() override {
         manager.reset();
-        Stopwatch::SetTimeSource({});
         TableTest::TearDown();
     }
     void Load(const std::string& fen) { manager->chessEngine->LoadFEN(FEN(fen)); }
@@ -108,13 +107,11 @@ class FlagFallTest
 
 TEST_P(FlagFallTest, TheResultDependsOnTheWinnersMaterial) {
     const auto [fen, result, sub] = GetParam();
-    Stopwatch::SetTimeSource(
-        [this] { return static_cast<std::int64_t>(app->RealTime() * 1000.0); });
     GameResultInfoDisplayManager display;
     display.chessGameDataManager = &ChessGameDataManager::Instance();
     manager->resultDisplay = &display;
     Position& central = manager->chessEngine->centralPosition;
-    central.InitClock(1, 0);
+    central.InitClock(1, 0, [this] { return static_cast<std::int64_t>(app->RealTime() * 1000.0); });
     Load(fen);
     central.clock->whitesTurn = central.sideToMove == 1;
     manager->Start(true);
