@@ -99,6 +99,8 @@ AiResults gResults;
 int gPendingSearches = 0;
 // Searches that a "stop" ended: their answer is not wanted by anyone either.
 int gDiscarded = 0;
+// The skill level the engine plays at, as last sent (screen thread only).
+std::string gSkillSent;
 
 int SkillValue(const std::string& skill) {
     long long value = 0;
@@ -220,7 +222,10 @@ void ChessAiPlugin::SetSkillLevel(const std::string& skill) {
     Send("setoption name Skill Level value " + skill);
     Send("setoption name Skill Level Maximum Error value " + std::to_string(SkillMaxError(skill)));
     Send("setoption name Skill Level Probability value " + std::to_string(SkillProbability(skill)));
+    gSkillSent = skill;
 }
+
+std::string ChessAiPlugin::SkillLevelSent() { return gSkillSent; }
 
 void ChessAiPlugin::SetPosition(const std::string& FEN) {
     DiscardPendingSearches();
@@ -328,6 +333,7 @@ void ChessAiPlugin::ResetForTesting() {
     gResults = AiResults{};
     gPendingSearches = 0;
     gDiscarded = 0;
+    gSkillSent.clear();
     ResultEvent.Clear();
 }
 

@@ -72,6 +72,8 @@ public:
     // Each of these throws ChessAiPluginError when the library or an entry point is missing.
     void NewGame(const std::string& multiPV);
     void SetSkillLevel(const std::string& skill);
+    // The skill level last sent to the engine ("" before any).
+    static std::string SkillLevelSent();
     void SetPosition(const std::string& FEN);
     void GoDepth(const std::string& depth);
     // The same with a node budget ("go nodes N"), for searches that must take a steady time.

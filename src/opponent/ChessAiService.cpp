@@ -40,9 +40,15 @@ void ChessAiService::GetHint(const std::string& fen, std::int32_t skillLevel, st
     ChessAiConfig::SF_DELAY = delay;
     Guarded("hint request", [&] {
         plugin.Stop();
+        // Stored only, the hint's level would reach the engine with the next game, not this hint.
+        plugin.SetSkillLevel(ChessAiConfig::SF_SKILL_LEVEL);
         plugin.SetPosition(fen);
         plugin.GoDepth(std::to_string(ChessAiConfig::SF_SEARCH_HINT));
     });
+}
+
+void ChessAiService::SendSkillLevel(const std::string& skill) {
+    Guarded("skill level", [&] { plugin.SetSkillLevel(skill); });
 }
 
 }  // namespace chess

@@ -18,8 +18,10 @@ public:
     // delay, then sends the position and the move request.
     void NotifyTurnToMove(const std::string& fen, std::int32_t skillLevel, std::int32_t searchDeep,
                           std::int32_t delay);
-    // Stops any search, then asks for a hint at the hint depth.
+    // Stops any search, sends the hint's skill level, then asks for a hint at the hint depth.
     void GetHint(const std::string& fen, std::int32_t skillLevel, std::int32_t delay);
+    // Sends a skill level now; the level stored for the next game is left as it is.
+    void SendSkillLevel(const std::string& skill);
 
     ChessAiPlugin plugin;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "opponent/ChessAiConfig.h"
 #include "opponent/ChessAiService.h"
 #include "opponent/OpeningBook.h"
 #include "opponent/OwnEngineTurn.h"
@@ -121,6 +122,8 @@ void ChessEngineManager::MakeAIMove() {
     } else {
         isStockfishSearchMove = true;
         awaitingMove_ = true;
+        // A move is never searched at the hint's strength.
+        RestoreSkillAfterHint();
         if (stockfishAIServices != nullptr) {
             stockfishAIServices->NotifyTurnToMove(chessEngine->centralPosition.GetFEN(),
                                                   level->nativeSkill, level->nativeDepth, 200);
@@ -342,8 +345,25 @@ void ChessEngineManager::GetHint() {
     awaitingMove_ = false;
     hintSubscribed_ = true;
     if (gameDataDisplay != nullptr) gameDataDisplay->SetThingking(true);
-    if (stockfishAIServices != nullptr)
-        stockfishAIServices->GetHint(chessEngine->centralPosition.GetFEN(), 19, 100);
+    RequestHintSearch();
+}
+
+void ChessEngineManager::RequestHintSearch() {
+    if (stockfishAIServices == nullptr) return;
+    if (!skillBeforeHint_) {
+        skillBeforeHint_ =
+            SkillBeforeHint{ChessAiPlugin::SkillLevelSent(), ChessAiConfig::SF_SKILL_LEVEL};
+    }
+    stockfishAIServices->GetHint(chessEngine->centralPosition.GetFEN(), HINT_SKILL, 100);
+}
+
+void ChessEngineManager::RestoreSkillAfterHint() {
+    if (!skillBeforeHint_) return;
+    const SkillBeforeHint before = *skillBeforeHint_;
+    skillBeforeHint_.reset();
+    ChessAiConfig::SF_SKILL_LEVEL = before.stored;
+    if (!before.sent.empty() && stockfishAIServices != nullptr)
+        stockfishAIServices->SendSkillLevel(before.sent);
 }
 
 void ChessEngineManager::GetHint(const std::string& move) {
@@ -382,12 +402,12 @@ void ChessEngineManager::ReadResultAIHint(const std::string& result) {
                            to.GetLocalCenter(to.file, to.rank));
     }
     hintSubscribed_ = false;
+    RestoreSkillAfterHint();
 }
 
 void ChessEngineManager::CalculatorBestMove() {
     isStockfishSearchMove = false;
-    if (stockfishAIServices != nullptr)
-        stockfishAIServices->GetHint(chessEngine->centralPosition.GetFEN(), 19, 100);
+    RequestHintSearch();
 }
 
 void ChessEngineManager::ReadResultBestMove(const std::string& result) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -41,6 +42,9 @@ public:
         float timeLimit = 1.0f;
         bool autoCalculate = true;
     };
+
+    // Hints are searched at full strength, whatever the game's level.
+    static constexpr std::int32_t HINT_SKILL = 19;
 
     explicit ChessEngineManager(platform::App& app);
     ~ChessEngineManager();
@@ -140,6 +144,16 @@ private:
     std::atomic<bool> searchDone_{true};
     ResultEventSource::Token resultToken_ = 0;
     bool hintSubscribed_ = false;
+    // While a hint is searched at full strength: the engine's skill and the stored skill from
+    // before, put back when the hint has come (or a move is asked for first).
+    struct SkillBeforeHint {
+        std::string sent;
+        std::string stored;
+    };
+    std::optional<SkillBeforeHint> skillBeforeHint_;
+    // A hint-depth search of the central position at the hint's skill.
+    void RequestHintSearch();
+    void RestoreSkillAfterHint();
     bool awaitingMove_ = false;
     bool useClock_ = false;
     std::thread evaluationThread_;

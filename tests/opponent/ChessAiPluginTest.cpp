@@ -116,9 +116,13 @@ TEST_F(ChessAiWithDouble, ServiceSequencesOfTheTurnController) {
         EXPECT_EQ(ChessAiConfig::SF_SEARCH_DEPTH, depth);
         EXPECT_EQ(ChessAiConfig::SF_DELAY, 150);
     }
+    // The hint's level is sent with it, after the stop and before the position.
     service.GetHint(fen, 19, 100);
     EXPECT_EQ(lib.TakeCommands(),
-              (std::vector<std::string>{"stop", "position fen " + fen, "go depth 12"}));
+              (std::vector<std::string>{"stop", "setoption name Skill Level value 19",
+                                        "setoption name Skill Level Maximum Error value 0",
+                                        "setoption name Skill Level Probability value 122",
+                                        "position fen " + fen, "go depth 12"}));
     EXPECT_EQ(ChessAiConfig::SF_DELAY, 100);
 }
 

@@ -1,6 +1,10 @@
 // The game screen's actions and endings: undo, hint, surrender, mate, draws, flag fall, save and
 // resume, play again.
+#include <dlfcn.h>
+
 #include "TableTestSupport.h"
+#include "opponent/ChessAiConfig.h"
+#include "opponent/ChessAiTestSupport.h"
 #include "persistence/GameRecordPgn.h"
 #include "persistence/GameSetups.h"
 
@@ -130,6 +134,50 @@ TEST_F(GameFlowTest, HintDrawsTheNativeEnginesMoveAsAnArrow) {
     Tap("btnHint");
     EXPECT_EQ(ToastText(), "You can only use the hint action on your own turn.");
     EXPECT_EQ(Gems(), 80);
+}
+
+// A paid hint is the full-strength move whatever the game's level; the game's level is back after
+// it. The engine's random choices are seeded, so a weaker search would give its own move.
+TEST_F(GameFlowTest, AHintAgainstMediumIsTheFullStrengthMove) {
+    const auto moveOf = [](const std::string& result) {  // "bestmove e2e4 ponder ..."
+        const size_t start = result.find(' ') + 1;
+        return result.substr(start, result.find(' ', start) - start);
+    };
+    const std::vector<std::string> opening = {"e2e4", "d7d5"};
+    Position position;
+    for (const std::string& move : opening) position.MakeMove(Find(position, move));
+    const std::string fen = position.GetFEN();
+
+    // The full-strength move, from a fresh engine.
+    ChessAiConfig::SF_SKILL_LEVEL = "19";
+    ChessAiPlugin plugin;
+    plugin.NewGame("10");
+    ResultCollector reference;
+    reference.Subscribe();
+    plugin.SetPosition(fen);
+    plugin.GoDepth("12");
+    ASSERT_TRUE(reference.WaitForCount(1));
+    const std::string best = moveOf(reference.Results()[0]);
+
+    // A Medium screen opened after Medium's moves were asked for: the engine plays at level 0.
+    ChessAiConfig::SF_SKILL_LEVEL = "0";
+    ResumeGame("2", true, opening);
+    ASSERT_EQ(ChessAiPlugin::SkillLevelSent(), "0");
+    void* library = dlopen(BinFolderFile("libandroid-ai.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr);
+    const auto command = reinterpret_cast<void (*)(const char*)>(dlsym(library, "tl_cmd"));
+    ASSERT_NE(command, nullptr);
+    command("setoption name Random Seed value 5");
+
+    ResultCollector hint;
+    hint.Subscribe();
+    Tap("btnHint");
+    ASSERT_TRUE(RunUntil([&] { return bot->IsVisible("Arrow"); })) << Log();
+    ASSERT_FALSE(hint.Results().empty());
+    EXPECT_EQ(moveOf(hint.Results().back()), best);
+    EXPECT_EQ(ChessAiPlugin::SkillLevelSent(), "0") << "the game's level after the hint";
+    EXPECT_EQ(ChessAiConfig::SF_SKILL_LEVEL, "0");
+    ChessAiConfig::SF_SKILL_LEVEL = "19";
 }
 
 // A surrendered game is finished like one decided on the board: archived, its slot deleted. Against
