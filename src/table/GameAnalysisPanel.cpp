@@ -139,6 +139,10 @@ void GameAnalysisPanel::Start() {
         if (gameID_) {
             GameAnalysisStore::Stored stored = GameAnalysisStore::Read(db, *gameID_, movesText_);
             if (stored.evaluations) {
+                // An older analysis may hold the engine's score for an end the rules drew; what
+                // is shown and exported is the rules' 0 (the stored row stays as it is).
+                if (!moves_.empty() && FinalPositionDrawnByRules(moves_))
+                    stored.evaluations->back() = PositionEvaluation{};
                 btnAnalyse->active = false;
                 Show(std::move(*stored.evaluations));
                 return;

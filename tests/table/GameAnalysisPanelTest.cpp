@@ -271,6 +271,51 @@ TEST_F(GameAnalysisPanelTest, TheStripShowsGraphMarksAndAccuracyApartAtBothSizes
     }
 }
 
+// An analysis stored before rule-drawn ends were scored even: the engine's +6 for the repeated
+// position is neither judged nor exported, and nothing is searched again.
+TEST_F(GameAnalysisPanelTest, AStoredEngineScoreForARuleDrawnEndIsShownAsEven) {
+    Position position;
+    std::vector<std::uint16_t> played;
+    for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"}) {
+        played.push_back(Find(position, text));
+        position.MakeMove(played.back());
+    }
+    PlayerDb::GameRecord record;
+    record.playerID = 1;
+    record.moves = WriteMoves(played);
+    record.AIStrength = "2";
+    record.isHumanWhite = "True";
+    record.startDate = "2026-01-02 10:00:00";
+    record.gameTitle = "Guest-1";
+    record.timeControll = "0+0";
+    record.gameResult = "1/2-1/2:Repetition";
+    PlayerDbWriter writer;
+    writer.OpenDB();
+    writer.WriteToGamesRecords(record);  // the second archived game
+    writer.CloseDB();
+    Data().moves = record.moves;
+    Data().startDate = record.startDate;
+    Data().gameResult = "1/2-1/2";
+    Data().gameResultCode = "Repetition";
+    std::vector<PositionEvaluation> stored(8, PositionEvaluation{20, 0});
+    stored.push_back({600, 0});
+    SqlConnection& db = SqlHelper::Instance().Manager();
+    GameAnalysisStore::Write(db, 2, Data().moves, stored);
+
+    RegisterGameReviewScene(*app);
+    ASSERT_TRUE(app->LoadScene("GameReviewScene"));
+    app->Step();
+    auto& review = static_cast<GameReviewScene*>(app->CurrentScene())->UI();
+    ASSERT_TRUE(review.analysis->Complete());
+    EXPECT_FALSE(bot->IsVisible("btnCancelAnalysis"));
+    // From -0.2 to -6 for Black by the stored score, a blunder; even by the rules.
+    EXPECT_EQ(Read("LogRow4 Black").find('?'), std::string::npos) << Read("LogRow4 Black");
+    Tap("btnExportPgn");
+    const std::string pgn = app->device.ClipboardText();
+    EXPECT_NE(pgn.find("4... Ng8 { [%eval 0.00] }"), std::string::npos) << pgn;
+    EXPECT_EQ(GameAnalysisStore::Read(db, 2, Data().moves).evaluations, stored);
+}
+
 // On the review screen itself, at the real budget: the graph steps the replay, the better move
 // shows on the board after the blunder, the export carries the evaluations, and the second
 // opening shows the stored analysis at once.
