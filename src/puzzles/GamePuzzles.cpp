@@ -3,18 +3,16 @@
 #include <memory>
 #include <optional>
 
-#include "persistence/ChessGameDataManager.h"
 #include "platform/Widgets.h"
 #include "puzzles/PuzzleIcons.h"
 #include "puzzles/PuzzleLoader.h"
 #include "puzzles/PuzzlePlay.h"
 #include "puzzles/PuzzleText.h"
+#include "puzzles/PuzzlesExitPopup.h"
 #include "rules/FEN.h"
-#include "table/Board.h"
 #include "table/BoardInputManager.h"
 #include "table/GameTable.h"
 #include "table/GameUI.h"
-#include "table/PuzzlesExitPopup.h"
 
 namespace chess {
 
@@ -22,9 +20,16 @@ namespace {
 
 using namespace platform;
 
-GameTable::Options PuzzleTableOptions() {
+// The game table for a scripted line: it starts from the puzzle's position with the player on
+// the side that answers the first move, the line answers the player (not the computer), and a
+// mate ends the puzzle rather than a game (no result, reward of a game or archive).
+GameTable::Options PuzzleTableOptions(const std::string& fen) {
     GameTable::Options options;
     options.sceneName = SceneNames::GAME_PUZZLES;
+    options.startFen = fen;
+    options.playerMovesSecond = true;
+    options.computerAnswers = false;
+    options.resultOnGameEnd = false;
     options.useClock = false;
     options.asksToSaveOnBack = false;
     GameTable::Buttons& b = options.buttons;
@@ -49,19 +54,15 @@ class GamePuzzlesScene : public Scene {
 public:
     void Start(App& app) override {
         InstallPuzzleIcons(app);
-        table_ = std::make_unique<GameTable>(app, Root(), PuzzleTableOptions());
-        play_ = std::make_unique<PuzzlePlay>(app, *table_);
+        const std::optional<Puzzle> puzzle = ParsePuzzle();
+        table_ =
+            std::make_unique<GameTable>(app, Root(), PuzzleTableOptions(puzzle ? puzzle->fen : ""));
         BuildPuzzleNodes();
         RegisterExitPopup(app);
-
-        const std::optional<Puzzle> puzzle = ParsePuzzle();
-        Board& board = *table_->board;
         if (puzzle) {
-            board.fenString = puzzle->fen;
-            board.movePuzzles = puzzle->moves;
-            board.rating = puzzle->rating;
+            play_ = std::make_unique<PuzzlePlay>(app, *table_, *puzzle);
+            table_->gameUI->blackMovesFirst = FEN(puzzle->fen).GetSideToMove() == 0;
         }
-        if (puzzle) table_->gameUI->blackMovesFirst = FEN(puzzle->fen).GetSideToMove() == 0;
         table_->Start();
         if (!puzzle) {
             table_->gameUI->SetGameTitle("Puzzles");
@@ -72,7 +73,7 @@ public:
             return;
         }
         table_->gameUI->SetGameTitle(PuzzleTitle(puzzle->rating));
-        play_->ShowTurnMessage();
+        play_->Start();
     }
     void Update(App&, float, float) override { table_->Update(); }
 

@@ -14,17 +14,29 @@
 
 namespace chess {
 
-PuzzlePlay::PuzzlePlay(platform::App& app, GameTable& table) : app_(app), table_(table) {
-    table_.input->puzzleMove = [this](int from, int to, bool animate) {
+PuzzlePlay::PuzzlePlay(platform::App& app, GameTable& table, const Puzzle& puzzle)
+    : movePuzzles(puzzle.moves), rating(puzzle.rating), app_(app), table_(table) {
+    table_.input->onPlayerMove = [this](int from, int to, bool animate) {
         MakeHumanMove(from, to, animate);
     };
-    table_.input->puzzleTurnMessage = [this] { OnMoveShown(); };
+    table_.input->onMoveShown = [this] { OnMoveShown(); };
+    table_.gameUI->scriptedHint = [this] {
+        return GetMove() == 0 ? std::string() : movePuzzles[static_cast<size_t>(moveCounter)];
+    };
 }
 
 PuzzlePlay::~PuzzlePlay() {
     app_.routines.StopAll(this);
-    table_.input->puzzleMove = nullptr;
-    table_.input->puzzleTurnMessage = nullptr;
+    table_.input->onPlayerMove = nullptr;
+    table_.input->onMoveShown = nullptr;
+    table_.gameUI->scriptedHint = nullptr;
+}
+
+void PuzzlePlay::Start() {
+    ShowTurnMessage();
+    if (movePuzzles.empty()) return;
+    table_.engineManager->MakeAIMove(movePuzzles.front());
+    moveCounter = 1;
 }
 
 void PuzzlePlay::ShowTurnMessage() {
@@ -47,11 +59,15 @@ void PuzzlePlay::OnMoveShown() {
     }
 }
 
+std::uint16_t PuzzlePlay::GetMove() const {
+    if (moveCounter >= static_cast<int>(movePuzzles.size())) return 0;
+    return table_.engineManager->ParseMoveFromString(movePuzzles[static_cast<size_t>(moveCounter)]);
+}
+
 void PuzzlePlay::MakeHumanMove(int from, int to, bool animate) {
-    Board& board = *table_.board;
     BoardInputManager& input = *table_.input;
     // Only the squares count: any promotion piece on the right squares is right.
-    const std::uint16_t expected = board.GetMove();
+    const std::uint16_t expected = GetMove();
     const bool right =
         expected != 0 && Move::GetFrom(expected) == from && Move::GetTo(expected) == to;
     table_.engineManager->MakeMove(input.ConvertToMove(from, to));
@@ -67,22 +83,35 @@ void PuzzlePlay::MakeHumanMove(int from, int to, bool animate) {
         const PuzzleText text = WrongMoveMessage();
         table_.gameUI->LogTurnPuzzle(text.turn, text.quest);
         Flash(to, platform::palette::WARNING);
-        input.UnMakeMove();
+        UnMakeMove();
         return;
     }
-    const int last = static_cast<int>(board.movePuzzles.size()) - 1;
-    if (board.moveCounter >= last) {
+    const int last = static_cast<int>(movePuzzles.size()) - 1;
+    if (moveCounter >= last) {
         Solved(from, to);
         return;
     }
-    ++board.moveCounter;
-    table_.engineManager->MakeAIMove(board.movePuzzles[static_cast<size_t>(board.moveCounter)]);
-    if (board.moveCounter < last) {
-        ++board.moveCounter;
+    ++moveCounter;
+    table_.engineManager->MakeAIMove(movePuzzles[static_cast<size_t>(moveCounter)]);
+    if (moveCounter < last) {
+        ++moveCounter;
     } else {
         // The line ends with this reply: the puzzle ends once it is shown.
         endsAfterReply_ = true;
     }
+}
+
+void PuzzlePlay::UnMakeMove() {
+    app_.routines.After(this, TAKE_BACK_SECONDS, platform::TimeKind::Game,
+                        [this] { TakeBackWrongMove(); });
+}
+
+void PuzzlePlay::TakeBackWrongMove() {
+    table_.board->TakeBack(false);
+    table_.gameUI->UnLogTurn(false);
+    // A wrong move that drew (stalemate, say) closed the board; it is open again.
+    table_.input->interactable = true;
+    ShowTurnMessage();
 }
 
 void PuzzlePlay::Solved(int from, int to) {

@@ -431,10 +431,6 @@ void Position::TakeBack(bool isTwoStep) {
     clock->StartClock();
 }
 
-void Position::TakeBackPuzzle() {
-    if (!moves.empty()) UnmakeMove(moves.back());
-}
-
 void Position::InitClock(std::int32_t initTime, std::int32_t timeIncrement,
                          Stopwatch::TimeSource timeSource) {
     useClock = true;

@@ -79,7 +79,6 @@ public:
     void UnmakeMove(std::uint16_t move);
     // Take-backs in a game with a clock: the time of the moves goes back to their players.
     void TakeBack(bool isTwoStep);
-    void TakeBackPuzzle();
     void InitClock(std::int32_t initTime, std::int32_t timeIncrement,
                    Stopwatch::TimeSource timeSource = {});
 

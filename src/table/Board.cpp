@@ -25,6 +25,9 @@ Board::Board(platform::App& application, platform::Node& node, Settings settings
     : app(application),
       useClock(settings.useClock),
       playsTurns(settings.playsTurns),
+      computerAnswers(settings.computerAnswers),
+      playerMovesSecond(settings.playerMovesSecond),
+      startFen(std::move(settings.startFen)),
       autoPremutateBoard(settings.autoPremutateBoard),
       boardNode(&node),
       pieceScale(settings.pieceScale) {
@@ -41,7 +44,6 @@ Board::~Board() { StopAnimations(); }
 void Board::StopAnimations() { app.routines.StopAll(AnimationOwner()); }
 
 void Board::SetUp(ChessGameDataManager* data, const std::string& sceneName) {
-    gamePuzzle = sceneName == "GamePuzzles";
     chessGameDataManager = data;
     if (data != nullptr) hvh = data->chessGameData.isHumanVsHuman;
     if (useClock && data != nullptr && engineManager != nullptr) {
@@ -58,14 +60,13 @@ void Board::SetUp(ChessGameDataManager* data, const std::string& sceneName) {
         if (!data->chessGameData.newGame)
             central.clock->whitesTurn = data->chessGameData.isHumanWhite;
     }
-    // The puzzle screen has put the puzzle's FEN here before the set-up.
-    if (!gamePuzzle) fenString = fenDefault;
+    fenString = startFen.empty() ? fenDefault : startFen;
     if (sceneName == "GameScene" && gameUI != nullptr)
         gameUI->SetGameTitle(hvh ? "Play a friend" : "Play computer");
     fen = FEN(fenString);
     whiteToMove = fen.sideToMove == 1;
     if (data != nullptr && autoPremutateBoard) {
-        if (gamePuzzle) {
+        if (playerMovesSecond) {
             whiteBottom = !whiteToMove;
             whiteHumman = !whiteToMove;
             data->chessGameData.isHumanWhite = !whiteToMove;
@@ -92,15 +93,8 @@ void Board::InitBoard() {
         if (inputManager != nullptr) inputManager->localPosition.LoadFEN(fen);
         if (engineManager != nullptr) engineManager->chessEngine->LoadFEN(fen);
     }
-    if (engineManager == nullptr || !playsTurns) return;
-    if (gamePuzzle) {
-        if (moveCounter < static_cast<int>(movePuzzles.size())) {
-            engineManager->MakeAIMove(movePuzzles[static_cast<size_t>(moveCounter)]);
-            ++moveCounter;
-        }
-    } else if (!hvh && whiteHumman != whiteToMove) {
-        engineManager->MakeAIMove();
-    }
+    if (engineManager == nullptr || !playsTurns || !computerAnswers) return;
+    if (!hvh && whiteHumman != whiteToMove) engineManager->MakeAIMove();
 }
 
 void Board::GenerateBoard() {
@@ -170,12 +164,7 @@ void Board::LoadPosition(ChessGameDataManager& manager) {
     fen = FEN(central.GetFEN());
     whiteToMove = fen.sideToMove == 1;
     LoadFEN(fen.piecePlacment, true);
-    if (inputManager != nullptr) {
-        // Replayed rather than loaded from the FEN, so the copy keeps the game's moves for
-        // notation.
-        inputManager->localPosition = Position();
-        for (std::uint16_t m : central.moves) inputManager->localPosition.MakeMove(m);
-    }
+    ReplayCentralOnInput();
     // A resumed game shows its last move as a played one would.
     ShowLastMoveOfCentral();
 }
@@ -238,10 +227,7 @@ void Board::TakeBack(bool isTwoStep) {
     }
     const FEN restored(central.GetFEN());
     LoadFEN(restored.piecePlacment, false);
-    if (inputManager != nullptr) {
-        inputManager->localPosition = Position();
-        for (std::uint16_t m : central.moves) inputManager->localPosition.MakeMove(m);
-    }
+    ReplayCentralOnInput();
     whiteToMove = restored.sideToMove == 1;
     ShowLastMoveOfCentral();
     if (engineManager->updateLables) engineManager->RefreshPositionLabels();
@@ -258,28 +244,14 @@ void Board::ShowLastMoveOfCentral() {
     inputManager->HighlightLastMove(Move::GetFrom(last), Move::GetTo(last));
 }
 
-void Board::TakeBackPuzzle() {
-    if (inputManager != nullptr) inputManager->Deselect();
-    Position& central = engineManager->chessEngine->centralPosition;
-    central.TakeBackPuzzle();
-    const FEN restored(central.GetFEN());
-    LoadFEN(restored.piecePlacment, false);
-    if (inputManager != nullptr) {
-        inputManager->localPosition.LoadFEN(restored);
-        // A wrong move that happened to mate or stalemate closed the board; it is open again.
-        inputManager->interactable = true;
-    }
-    whiteToMove = !whiteToMove;
-    ShowLastMoveOfCentral();
-    if (engineManager->updateLables) engineManager->RefreshPositionLabels();
-    if (gameUI != nullptr) gameUI->UnLogTurn(false);
-    if (inputManager != nullptr && inputManager->puzzleTurnMessage)
-        inputManager->puzzleTurnMessage();
-}
-
-std::uint16_t Board::GetMove() {
-    if (engineManager == nullptr || moveCounter >= static_cast<int>(movePuzzles.size())) return 0;
-    return engineManager->ParseMoveFromString(movePuzzles[static_cast<size_t>(moveCounter)]);
+void Board::ReplayCentralOnInput() {
+    if (inputManager == nullptr) return;
+    const Position& central = engineManager->chessEngine->centralPosition;
+    Position local;
+    // A game set up from a FEN (a puzzle) starts there, not from the start of a game.
+    if (const auto start = FEN::TryParse(central.initialFEN)) local.LoadFEN(*start);
+    for (std::uint16_t m : central.moves) local.MakeMove(m);
+    inputManager->localPosition = std::move(local);
 }
 
 void Board::EnableArrow(platform::Vec2 from, platform::Vec2 to) {

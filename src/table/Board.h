@@ -23,7 +23,7 @@ class MovesViewer;
 // The board view: 64 squares, the piece sprites, labels, highlights, legal-move markers and the
 // hint arrow. It knows no rules; it mirrors the central position of the turn controller and is
 // told which moves to show. It also carries the facts of the screen the other parts read:
-// orientation, who is human, the mode and the clock setting.
+// orientation, who is human, the mode, who answers the player and the clock setting.
 //
 // Board-local units: one square is 1 x 1 and the board spans -4..4 on both axes, y upwards. The
 // board node's scale is the canvas size of a square (its y scale negative, as the canvas grows
@@ -36,6 +36,13 @@ public:
         bool autoPremutateBoard = true;
         // Off: the board never asks the computer for a move (a replay is only watched).
         bool playsTurns = true;
+        // Off: the screen answers the player's moves itself (a scripted line, through the
+        // input's onPlayerMove); the computer is never asked for a move.
+        bool computerAnswers = true;
+        // The player plays the side that does not move first in the start position.
+        bool playerMovesSecond = false;
+        // The position the game starts from; empty: the start of a game.
+        std::string startFen;
         float pieceScale = 0.92f;
     };
 
@@ -55,8 +62,6 @@ public:
     void LoadPosition(ChessGameDataManager& chessGameDataManager);
     void MakeMove(std::uint16_t move, bool animate);
     void TakeBack(bool isTwoStep);
-    void TakeBackPuzzle();
-    std::uint16_t GetMove();
     void EnableArrow(platform::Vec2 start, platform::Vec2 end);
     void DisableArrow();
     void DrawArrow2D(platform::Vec2 start, platform::Vec2 end, float lineWidth, float headSize,
@@ -74,6 +79,9 @@ public:
     // After a take-back: the last-move highlight shows the central position's last move, or
     // nothing at the start.
     void ShowLastMoveOfCentral();
+    // The input's copy replays the central game from its start, so it keeps the moves for
+    // notation.
+    void ReplayCentralOnInput();
 
     platform::App& app;
     std::string fenDefault = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
@@ -84,6 +92,9 @@ public:
     bool whiteHumman = true;
     bool useClock = true;
     bool playsTurns = true;
+    bool computerAnswers = true;
+    bool playerMovesSecond = false;
+    std::string startFen;
     bool autoPremutateBoard = true;
     bool whiteToMove = true;
     int themeType = 0;
@@ -107,10 +118,6 @@ public:
     ChessGameDataManager* chessGameDataManager = nullptr;
     platform::Color rarestCol{1.0f, 170.0f / 255.0f, 0.0f, 0.8f};
     bool canDrawArrow = false;
-    std::vector<std::string> movePuzzles;
-    int rating = 0;
-    int moveCounter = 0;
-    bool gamePuzzle = false;
     platform::Mesh* arrowObject = nullptr;
     platform::Vec2 start;
     platform::Vec2 end;

@@ -229,16 +229,16 @@ void BoardInputManager::OnPromotionBishop(int from, int to, int promotion, bool 
 }
 
 void BoardInputManager::MakeHumanMove(int from, int to, bool animate) {
-    if (interactable && !logPuzzleToDisplay) {
-        const std::uint16_t move = ConvertToMove(from, to);
-        // The popup's choice arrives later; it must still be a legal move of this position.
-        if (LocalLegalMoves().Contains(move)) {
+    const std::uint16_t move = ConvertToMove(from, to);
+    // The popup's choice arrives later; it must still be a legal move of this position.
+    if (interactable && LocalLegalMoves().Contains(move)) {
+        if (onPlayerMove) {
+            onPlayerMove(from, to, animate);
+        } else {
             engineManager->MakeMove(move);
             MakeMove(from, to, animate);
-            if (!parrentBoard->hvh) engineManager->MakeAIMove();
+            if (!parrentBoard->hvh && parrentBoard->computerAnswers) engineManager->MakeAIMove();
         }
-    } else if (interactable && puzzleMove && LocalLegalMoves().Contains(ConvertToMove(from, to))) {
-        puzzleMove(from, to, animate);
     }
     flagPromotion = -1;
 }
@@ -265,8 +265,8 @@ void BoardInputManager::MakeMove(int from, int to, bool animate) {
             central.timeTakenPerMove.empty() ? 0.0f : central.timeTakenPerMove.back();
         gameUI->LogMove((n + 1) / 2, text, time);
     }
-    if (logPuzzleToDisplay && puzzleTurnMessage) puzzleTurnMessage();
-    // A board closed by the move (a puzzle played through) offers no hint.
+    if (onMoveShown) onMoveShown();
+    // A board closed by the move (a line played through) offers no hint.
     if (gameUI != nullptr && interactable) gameUI->SetHintInteractable(true);
     if (central.gameState != Position::GameState::OnGoing) {
         EndGame();
@@ -293,11 +293,6 @@ void BoardInputManager::EndGame() {
     if (parrentBoard->useClock && central.clock) central.clock->StopClock();
     interactable = false;
     Deselect();
-}
-
-void BoardInputManager::UnMakeMove() {
-    app.routines.After(this, 0.5f, platform::TimeKind::Game,
-                       [this] { parrentBoard->TakeBackPuzzle(); });
 }
 
 bool BoardInputManager::KingInCheck(bool whiteKing) {

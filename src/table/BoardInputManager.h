@@ -45,7 +45,6 @@ public:
     // Marks the from and to squares of the last move shown (when that setting is on), after
     // clearing the previous pair; a negative square clears only.
     void HighlightLastMove(int from, int to);
-    void UnMakeMove();
     bool IsLegal(int from, int to);
     std::uint16_t ConvertToMove(int from, int to);
     bool CanPromotion(int from, int to) const;
@@ -71,12 +70,12 @@ public:
     Position localPosition;
     MoveGenerator moveGenerator;
     bool logMoveToDisplay = true;
-    bool logPuzzleToDisplay = false;
     int flagPromotion = -1;
-    // On the puzzle screen: the player's legal move, to be checked against the solution, and
-    // the turn message after every move shown.
-    std::function<void(int from, int to, bool animate)> puzzleMove;
-    std::function<void()> puzzleTurnMessage;
+    // Set by a screen that answers the player itself (a scripted line): the player's legal move
+    // goes there instead of to the turn controller.
+    std::function<void(int from, int to, bool animate)> onPlayerMove;
+    // After every move shown.
+    std::function<void()> onMoveShown;
 
 private:
     // The tap state machine for a press of this frame.

@@ -335,9 +335,8 @@ void ChessEngineManager::MakeMove(std::uint16_t move) {
     const GameOutcome judged = JudgeOutcome(central);
     if (judged.IsOver()) central.gameState = judged.State();
     if (updateLables) RefreshPositionLabels();
-    // A puzzle line is judged by its solution, not by the game's end.
-    const bool puzzle = board != nullptr && board->gamePuzzle;
-    if (judged.IsOver() && !puzzle) FinishGame(judged, true);
+    // A screen that judges its own line (a puzzle) takes no result from the board.
+    if (judged.IsOver() && resultOnGameEnd) FinishGame(judged, true);
 }
 
 void ChessEngineManager::GetHint() {

@@ -99,6 +99,9 @@ public:
     ChessAiService* stockfishAIServices = nullptr;
     GameDataDisplay* gameDataDisplay = nullptr;
     GameResultInfoDisplayManager* resultDisplay = nullptr;
+    // Off: a move that ends the game decides no result (a scripted line is judged by its
+    // screen).
+    bool resultOnGameEnd = true;
     GameUI* gameUI = nullptr;
 
     std::atomic<bool> calculated{false};

@@ -57,6 +57,9 @@ GameTable::GameTable(platform::App& application, platform::Node& root, Options t
     // A game without a time control has no clock to run out.
     settings.useClock = options.useClock && data.chessGameData.initialTime > 0;
     settings.playsTurns = options.playsTurns;
+    settings.computerAnswers = options.computerAnswers;
+    settings.playerMovesSecond = options.playerMovesSecond;
+    settings.startFen = options.startFen;
     board = std::make_unique<Board>(app, *nodes.boardNode, settings);
     board->boardFront = nodes.boardFront;
     gameUI = std::make_unique<GameUI>(app);
@@ -123,7 +126,8 @@ void GameTable::ApplyClockPause() {
 }
 
 bool GameTable::ComputerToMove() const {
-    if (!board || board->hvh || board->gamePuzzle || !input || !input->interactable) return false;
+    if (!board || board->hvh || !board->computerAnswers || !input || !input->interactable)
+        return false;
     const Position& central = engineManager->chessEngine->centralPosition;
     return central.gameState == Position::GameState::OnGoing &&
            board->whiteToMove != board->whiteHumman;
@@ -137,6 +141,7 @@ void GameTable::Wire() {
     engine.stockfishAIServices = &service;
     engine.gameDataDisplay = display.get();
     engine.resultDisplay = result.get();
+    engine.resultOnGameEnd = options.resultOnGameEnd;
     engine.gameUI = gameUI.get();
     platform::Text** labels[11] = {&engine.evlaText,        &engine.nodesText,
                                    &engine.timeText,        &engine.baseDepthText,
@@ -155,7 +160,6 @@ void GameTable::Wire() {
     input->engineManager = &engine;
     input->gameUI = gameUI.get();
     input->chessGameDataManager = &data;
-    input->logPuzzleToDisplay = options.sceneName == SceneNames::GAME_PUZZLES;
 
     GameUI& ui = *gameUI;
     ui.chessGameDataManager = &data;

@@ -40,8 +40,18 @@ public:
         bool share = false;
     };
     struct Options {
-        // The screen the board is set up for; the puzzle screen plays scripted replies.
+        // The screen the board is set up for.
         std::string sceneName = SceneNames::GAME_SCENE;
+        // The position the game starts from; empty: the start of a game.
+        std::string startFen;
+        // The player plays the side that does not move first in the start position.
+        bool playerMovesSecond = false;
+        // Off: the screen answers the player's moves (a scripted line) through the input's
+        // onPlayerMove, and the computer is never asked for a move.
+        bool computerAnswers = true;
+        // Off: a game that ends on the board gets no result (no result texts, reward, archive
+        // or popup); the screen decides what the end of its line does.
+        bool resultOnGameEnd = true;
         // A clock runs only when this is on and the carried game has a time control.
         bool useClock = true;
         // Off: the board is only watched (review), taps do nothing.

@@ -237,13 +237,13 @@ void GameUI::OnHint() {
         Toast("You can only use the hint action on your own turn.");
         return;
     }
-    if (board->gamePuzzle) {
+    if (scriptedHint) {
         // Paid only when there is a move to show.
-        if (board->GetMove() == 0) return;
+        const std::string move = scriptedHint();
+        if (move.empty()) return;
         GemsManager::Instance().GiveGems(-HINT_PRICE);
         SetHintInteractable(false);
-        engineManager->GetHint("bestmove " +
-                               board->movePuzzles[static_cast<size_t>(board->moveCounter)]);
+        engineManager->GetHint("bestmove " + move);
         return;
     }
     GemsManager::Instance().GiveGems(-HINT_PRICE);
@@ -255,7 +255,8 @@ void GameUI::OnHint() {
 void GameUI::OnNextPuzzle() {
     SetNextPuzzleInteractable(false);
     if (chessGameDataManager != nullptr) chessGameDataManager->ClearDataForNewGame();
-    Leave(SceneNames::GAME_PUZZLES, FADE_SPEED_FAST);
+    // The screen again, which shows the next one.
+    Leave(app.CurrentSceneName(), FADE_SPEED_FAST);
 }
 
 void GameUI::OnSurrender() {

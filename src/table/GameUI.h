@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,9 @@ public:
     // A line that starts with Black's move (a puzzle): its first row has "..." in White's place,
     // so every move stands in its own colour's column.
     bool blackMovesFirst = false;
+    // Set by a screen that knows the right move (a scripted line): the hint shows that move, as
+    // a coordinate move text; empty when there is none to show (and nothing is paid).
+    std::function<std::string()> scriptedHint;
     platform::ScrollView* scrollRect = nullptr;
     TurnReportDisplay* currentItem = nullptr;
     std::vector<TurnReportDisplay*> items;

@@ -203,6 +203,21 @@ TEST_F(GamePuzzlesTest, EveryMateSolvesThePuzzle) {
     }
 }
 
+TEST_F(GamePuzzlesTest, AWrongMoveThatStalematesIsTakenBackAndTheBoardTakesMovesAgain) {
+    const Puzzle mateNotStalemate = {"8/k1K5/8/7p/7P/1Q6/8/8 b - - 0 1", {"a7a8", "b3b7"}, 800};
+    Open({mateNotStalemate});
+    WaitForReply();
+    const std::string before = CentralFen();
+    PlayMove("b3b6");
+    EXPECT_EQ(Turn(), "<sprite=0> That's not the move!");
+    bot->Advance(0.5f);
+    EXPECT_EQ(CentralFen(), before);
+    EXPECT_EQ(BoardDifference(before), "");
+    EXPECT_FALSE(app->popups().IsShown(PopupIds::RESULT));
+    PlayMove("b3b7");
+    EXPECT_EQ(Turn(), "<sprite=1>Puzzle complete!");
+}
+
 TEST_F(GamePuzzlesTest, ALineStartingWithBlacksMoveLogsEachMoveInItsColoursColumn) {
     Open({BACK_RANK});
     WaitForReply();

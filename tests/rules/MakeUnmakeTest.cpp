@@ -267,15 +267,6 @@ TEST(MakeUnmake, CheckAndAttackTests) {
     EXPECT_FALSE(blocked.PlayerInCheck());
 }
 
-TEST(MakeUnmake, TakeBackPuzzleUnmakesTheLastMove) {
-    Position position;
-    position.MakeMove(test::FindMove(position, "e2e4"));
-    position.TakeBackPuzzle();
-    EXPECT_EQ(position.GetFEN(), Position::START_FEN);
-    position.TakeBackPuzzle();  // nothing to take back
-    EXPECT_EQ(position.GetFEN(), Position::START_FEN);
-}
-
 TEST(MakeUnmake, CopiesAreIndependent) {
     Position original;
     original.InitClock(300, 2);

@@ -1,4 +1,4 @@
-#include "table/PuzzlesExitPopup.h"
+#include "puzzles/PuzzlesExitPopup.h"
 
 #include "platform/App.h"
 #include "rewards/AdsManager.h"
