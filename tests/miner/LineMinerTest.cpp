@@ -49,8 +49,8 @@ struct ForkLine {
         engine.Set(After(before, {"d8d7", "e4f6", "g8g7", "f6d7", "g7h6"}),
                    {{"b2c1", 900, 0}, {"h2h4", 880, 0}});
     }
-    std::optional<MinedPuzzle> Mine() {
-        return MineLine(engine, BUDGETS, Candidate{before, "d8d7", {}, {}, 40});
+    std::optional<MinedPuzzle> Mine(const Budgets& budgets = BUDGETS) {
+        return MineLine(engine, budgets, Candidate{before, "d8d7", {}, {}, 40});
     }
 };
 
@@ -104,6 +104,18 @@ TEST(MineLineTest, DropsTheLineWhenTheLongerLookOrTheRulesSayNo) {
     ForkLine endsWell;
     endsWell.engine.Set(endsWell.solver2, {{"f6d7", 450, 0}, {"f6e8", -300, 0}}, CONFIRM);
     EXPECT_TRUE(endsWell.Mine().has_value()) << "+450 of ours is above +300 of the reference";
+}
+
+// The next-best moves searched on their own, after the opponent's best reply to each.
+TEST(MineLineTest, DropsTheLineWhenAnAlternativeSearchedOnItsOwnIsNearlyAsGood) {
+    constexpr Budgets deep{10, 20, 30, 40, 50};
+    for (const int alternative : {100, 850}) {
+        ForkLine line;
+        line.engine.Set(After(line.before, {"d8d7", "b2e5"}), {{"g8f8", -50, 0}}, "go nodes 50");
+        line.engine.Set(After(line.before, {"d8d7", "e4f6", "g8g7", "f6e8"}),
+                        {{"g7f8", -alternative, 0}}, "go nodes 50");
+        EXPECT_EQ(line.Mine(deep).has_value(), alternative == 100) << alternative;
+    }
 }
 
 TEST(MineLineTest, TakesNoCandidateBeforeMoveTen) {

@@ -68,6 +68,35 @@ bool RepeatsIntoLine(Analyser& engine, const Budgets& budgets, const Position& p
     return false;
 }
 
+// The alternatives to the best move, each searched on its own: a search that shares its budget
+// among several lines sees the others less deep, and a deeper look often finds them nearly as
+// good. False when one of them is, unless it only repeats checks back into the line.
+bool AlternativesHold(Analyser& engine, const Budgets& budgets, const Position& position,
+                      const Line& best, const std::vector<std::string>& seen) {
+    if (budgets.alternative <= 0 || best.mate == 1) return true;
+    const auto ranked = engine.AnalyseNodes(position.GetFEN(), 3, budgets.verify);
+    for (size_t k = 1; k < ranked.size(); ++k) {
+        if (ranked[k].move == best.move) continue;
+        const std::uint16_t m = FindLegalMove(position, ranked[k].move);
+        if (!m) return false;
+        Position after = position;
+        after.MakeMove(m);
+        Line alternative{ranked[k].move, 0, 0};
+        if (LegalMoveCount(after) == 0) {
+            alternative.mate = after.PlayerInCheck() ? 1 : 0;
+        } else {
+            const auto reply = engine.AnalyseNodes(after.GetFEN(), 1, budgets.alternative);
+            if (reply.empty()) return false;
+            alternative.cp = -reply[0].cp;
+            alternative.mate = reply[0].mate < 0 ? 1 - reply[0].mate : -reply[0].mate;
+        }
+        if (!IsOnlyMoveForEngine(best, alternative) &&
+            !RepeatsIntoLine(engine, budgets, position, ranked[k].move, seen))
+            return false;
+    }
+    return true;
+}
+
 bool EndsInMate(const std::string& fen, const std::vector<std::string>& moves) {
     Position p = FromFen(fen);
     for (const std::string& m : moves) {
@@ -91,12 +120,8 @@ MinedPuzzle SpreadEntry(const std::string& fen, const std::vector<std::string>& 
     return p;
 }
 
-std::vector<std::string> ThemesOf(const MinedPuzzle& p, int finalScore) {
-    std::vector<std::string> themes;
-    if (p.mate)
-        themes.push_back("mate");
-    else
-        themes.push_back(finalScore >= 600 ? "crushing" : "advantage");
+std::vector<std::string> ThemesOf(const MinedPuzzle& p, const std::string& kind) {
+    std::vector<std::string> themes = {kind};
     for (const std::string& motif : FindMotifs(p.fen, p.moves, p.mate)) themes.push_back(motif);
     const size_t solverMoves = p.moves.size() / 2;
     themes.push_back(solverMoves <= 2 ? "short" : solverMoves == 3 ? "long" : "veryLong");
@@ -221,6 +246,8 @@ std::optional<MinedPuzzle> MineLine(Analyser& engine, const Budgets& budgets, co
         if (mateLine && lines[0].mate <= 0) return std::nullopt;
         if (!forced[i] && !IsOnlyMoveAt(engine, budgets, at, lines, confirmSeen, budgets.confirm))
             return std::nullopt;
+        if (!forced[i] && !AlternativesHold(engine, budgets, at, lines[0], confirmSeen))
+            return std::nullopt;
         if (i == 0 && !StartHolds(start, first, Negated(beforeLines[0]), lines[0]))
             return std::nullopt;
         finalScore = lines[0].cp;
@@ -239,7 +266,7 @@ std::optional<MinedPuzzle> MineLine(Analyser& engine, const Budgets& budgets, co
     p.mate = mateLine;
     p.phase = PhaseOf(start);
     p.rating = RatingFromAttempts(AttemptLine(engine, solverFens, solverMoves));
-    p.themes = ThemesOf(p, finalScore);
+    p.themes = ThemesOf(p, mateLine ? "mate" : finalScore >= 600 ? "crushing" : "advantage");
     return p;
 }
 

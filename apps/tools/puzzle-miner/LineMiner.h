@@ -20,6 +20,8 @@ struct Budgets {
     std::int64_t reply = 250000;     // each opponent reply
     std::int64_t confirm = 1500000;  // the second, longer look at the start, every solver move
                                      // (two lines) and the end
+    std::int64_t alternative = 0;    // each of the two next-best moves searched on its own after
+                                     // the longer look (0: not done)
 };
 
 struct MinedPuzzle {
@@ -34,9 +36,9 @@ struct MinedPuzzle {
 // What the spread of a batch needs of a puzzle: its kind, phase and motifs, found again from the
 // line itself (so files written by older builds are judged by today's rules).
 MinedPuzzle SpreadEntry(const std::string& fen, const std::vector<std::string>& moves, int rating);
-// The themes written for a line: mate or the size of the gain, the motifs, the length, the phase
-// (always last).
-std::vector<std::string> ThemesOf(const MinedPuzzle& p, int finalScore);
+// The themes written for a line: its kind ("mate", or "crushing" / "advantage" by the size of the
+// gain), the motifs, the length, the phase (always last).
+std::vector<std::string> ThemesOf(const MinedPuzzle& p, const std::string& kind);
 
 // What the self-play analysis knew of two consecutive positions: the one before the opponent's
 // move (`before`, opponent to move) and the one after it (solver to move).

@@ -33,7 +33,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         const bool known = a == "--seed" || a == "--count" || a == "--out" || a == "--engine" ||
                            a == "--openings" || a == "--confirm" || a == "--merge" ||
                            a == "--exclude" || a == "--stop-after" || a == "--from" ||
-                           a == "--first" || a == "--movetime";
+                           a == "--first" || a == "--movetime" || a == "--scan-nodes" ||
+                           a == "--alternative-nodes";
         if (!known) {
             error = "unknown option \"" + a + "\"";
             return false;
@@ -56,6 +57,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             ok = ReadNumber(a, v, 0, o.first, error);
         else if (a == "--movetime")
             ok = ReadNumber(a, v, 1, o.movetime, error);
+        else if (a == "--scan-nodes")
+            ok = ReadNumber<std::int64_t>(a, v, 1, o.budgets.scan, error);
+        else if (a == "--alternative-nodes")
+            ok = ReadNumber<std::int64_t>(a, v, 0, o.budgets.alternative, error);
         else if (a == "--out")
             o.out = v;
         else if (a == "--engine")

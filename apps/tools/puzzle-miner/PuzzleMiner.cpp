@@ -3,7 +3,9 @@
 // ({"puzzles": [...]}).
 //
 //   puzzle-miner --seed 1 --count 500 --out data/Puzzles/Batch1.json [--engine path]
-//                [--openings data/Opening/OpeningGames.csv] [--stop-after N] [--append]
+//                [--openings data/Opening/OpeningGames.csv] [--scan-nodes 8000]
+//                [--alternative-nodes 0]
+//                [--stop-after N] [--append]
 //   puzzle-miner --confirm data/Puzzles/Batch1.json [--from N] [--first N] [--movetime 1000]
 //   puzzle-miner --out data/Puzzles/Batch1.json --count 500 --merge a.json [--merge b.json ...]
 //                [--exclude other.json]
@@ -88,7 +90,14 @@ int Merge(const Options& o) {
             if (starts.count(StartOf(p)) || !spread.Accepts(entry)) continue;
             spread.Add(entry);
             starts.insert(StartOf(p));
-            puzzles.push_back(p);
+            // The motifs as today's build finds them from the line.
+            nlohmann::json merged = p;
+            const auto themes = p.find("themes");
+            const bool kindGiven = themes != p.end() && themes->is_array() && !themes->empty() &&
+                                   themes->front().is_string();
+            merged["themes"] = miner::ThemesOf(
+                entry, kindGiven ? themes->front().get<std::string>() : std::string("advantage"));
+            puzzles.push_back(merged);
         }
     }
     if (!Write(o.out, puzzles)) return 1;
@@ -126,7 +135,9 @@ int main(int argc, char** argv) {
     if (!miner::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), o, error)) {
         std::fprintf(stderr,
                      "%s\nusage: puzzle-miner [--seed N] [--count N] [--out file] [--engine path] "
-                     "[--openings file] [--stop-after N] [--append] | --confirm file [--from N] "
+                     "[--openings file] [--scan-nodes N] [--alternative-nodes N] [--stop-after N] "
+                     "[--append] | --confirm "
+                     "file [--from N] "
                      "[--first N] [--movetime MS] | --merge file [--exclude file]\n",
                      error.c_str());
         return 2;
