@@ -14,10 +14,11 @@ int main(int argc, char** argv) {
     }
     chess::LevelEngine engine(*chess::StrengthAt(*level),
                               [](const std::string& line) { std::cout << line << std::endl; });
-    for (std::string line; std::getline(std::cin, line);) {
-        if (!engine.Handle(line)) return 0;
-    }
+    bool quit = false;
+    for (std::string line; !quit && std::getline(std::cin, line);) quit = !engine.Handle(line);
     // End of input: a running search answers before the program ends.
-    engine.Handle("quit");
+    if (!quit) engine.Handle("quit");
+    // The native engine's thread ends before the program's statics go.
+    chess::ChessAiPlugin().Shutdown();
     return 0;
 }
