@@ -10,6 +10,21 @@ namespace {
 
 constexpr const char* PIECE_LETTERS[6] = {"", "N", "B", "R", "Q", "K"};
 
+// "#" when the move mates, "+" when it checks, else nothing. The position is left as it was,
+// game state included.
+const char* CheckMark(std::uint16_t move, Position& position) {
+    const Position::GameState state = position.gameState;
+    position.MakeMove(move);
+    const char* mark = "";
+    if (position.PlayerInCheck()) {
+        MoveGenerator generator;
+        mark = generator.GenerateLegalMoves(position, position.sideToMove ^ 1).empty() ? "#" : "+";
+    }
+    position.UnmakeMove(move);
+    position.gameState = state;
+    return mark;
+}
+
 }  // namespace
 
 std::string Move::Format(std::uint16_t move) {
@@ -26,38 +41,19 @@ std::string Move::ToCoordinateText(std::uint16_t move) {
 
 std::string Move::ConvertUshortToPNG(std::uint16_t move, Position& position) {
     const std::uint8_t flag = GetFlag(move);
-    if (flag == kingCastle) return "O-O";
-    if (flag == queenCastle) return "O-O-O";
     const int from = GetFrom(move);
     const int to = GetTo(move);
-    const bool destinationHeld = position.squareCentric.colors[to] != SquareCentric::EMPTY_COLOR;
-
-    position.MakeMove(move);
-    const int defender = position.sideToMove ^ 1;
-    const int king = BitOps::BitScanForward(position.bitboard.pieces[defender * 7 + 5]);
-    const bool check = position.SquareAttackedBy(king, defender ^ 1);
-    position.UnmakeMove(move);
-
-    std::string text = PIECE_LETTERS[position.squareCentric.pieces[from] % 6];
-    text += SquareName(from);
-    if (destinationHeld) text += 'x';
-    text += SquareName(to);
-    if (flag & 8) {
-        switch (flag & 3) {
-            case 0:
-                text += 'N';
-                break;
-            case 1:
-                text += 'B';
-                break;
-            case 2:
-                text += 'R';
-                break;
-            default:
-                break;  // a queen promotion carries no letter
-        }
+    std::string text;
+    if (flag == kingCastle || flag == queenCastle) {
+        text.append(flag == kingCastle ? "O-O" : "O-O-O");
+    } else {
+        text.append(PIECE_LETTERS[position.squareCentric.pieces[from] % 6]);
+        text.append(SquareName(from));
+        if ((flag & capture) != 0) text.push_back('x');  // en passant too
+        text.append(SquareName(to));
+        if (flag & knightPromotion) text.push_back("NBRQ"[flag & 3]);
     }
-    if (check) text += '+';
+    text.append(CheckMark(move, position));
     return text;
 }
 
@@ -107,14 +103,7 @@ std::string Move::ConvertUshortToSAN(std::uint16_t move, Position& position) {
         }
     }
 
-    const Position::GameState state = position.gameState;
-    position.MakeMove(move);
-    if (position.PlayerInCheck()) {
-        MoveGenerator generator;
-        text += generator.GenerateLegalMoves(position, position.sideToMove ^ 1).empty() ? '#' : '+';
-    }
-    position.UnmakeMove(move);
-    position.gameState = state;
+    text += CheckMark(move, position);
     return text;
 }
 

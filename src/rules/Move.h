@@ -43,8 +43,8 @@ struct Move {
     static constexpr std::uint8_t GetFlag(std::uint16_t move) { return move >> 12; }
 
     // Display notation of a move legal in the position (the position before the move): the origin
-    // is always written (e2e4, Ng1f3, e4xd5, a7xb8N, Bf1b5+, O-O). Makes and unmakes the move to
-    // find check, so the position's gameState reads OnGoing afterwards.
+    // is always written (e2e4, Ng1f3, e4xd5, e5xd6 en passant, a7xb8N, e7e8Q, Bf1b5+, Qd8h4#,
+    // O-O). The position is left exactly as it was, game state included.
     static std::string ConvertUshortToPNG(std::uint16_t move, Position& position);
 
     // Standard algebraic notation of a move legal in the position (the position before the move):

@@ -137,9 +137,7 @@ void GameReviewUI::Start() {
     GameAnalysisPanel::Hooks hooks;
     hooks.showPosition = [this](int positionIndex) { ShowPosition(positionIndex); };
     hooks.moveText = [this](int moveIndex) -> platform::Text* {
-        const std::string name = "LogRow" + std::to_string(moveIndex / 2 + 1) +
-                                 (moveIndex % 2 == 0 ? " White" : " Black");
-        return table->nodes.moveLog->content->FindAs<platform::Text>(name);
+        return table->gameUI->LoggedMoveText(static_cast<std::size_t>(moveIndex));
     };
     hooks.board = table->board.get();
     // The graph between the board's frame and the tabs; its status line in the slot of the move
@@ -167,8 +165,7 @@ void GameReviewUI::BuildLog() {
         LogMove(static_cast<int>(n / 2 + 1), text, static_cast<float>(times[n]));
         scratch.MakeMove(moves[n]);
     }
-    if (!data.gameResult.empty())
-        LogMove(static_cast<int>((moves.size() + 1) / 2), data.gameResult, 0.0f);
+    if (!data.gameResult.empty()) table->gameUI->LogResult(data.gameResult);
     table->nodes.moveLog->ScrollToStart();
 }
 
@@ -188,10 +185,8 @@ void GameReviewUI::ShowStep() {
     }
     if (shown == 0) return;
     const int row = (shown - 1) / 2 + 1;
-    const std::string name =
-        "LogRow" + std::to_string(row) + (shown % 2 == 1 ? " White" : " Black");
     platform::ScrollView& log = *table->nodes.moveLog;
-    currentMoveText_ = log.content->FindAs<platform::Text>(name);
+    currentMoveText_ = table->gameUI->LoggedMoveText(static_cast<std::size_t>(shown - 1));
     if (currentMoveText_ == nullptr) return;
     currentMoveColor_ = currentMoveText_->color;
     currentMoveText_->color = palette::ACCENT;
@@ -272,10 +267,9 @@ void GameReviewUI::OnCopyFen() {
 
 void GameReviewUI::OnCopyPgn() {
     OnStopAuto();
-    // The replay's own position keeps the moves up to the one shown; the engine's is set up
-    // from a FEN for each evaluation and has none.
-    app.device.CopyToClipboard(playBack->playBackPosition.GetPGN());
-    app.popups().ShowToast("Copied PGN to clipboard");
+    // The game up to the move shown, as the step buttons have it.
+    CopyPgn(app, FirstMovesOf(table->data.chessGameData,
+                              static_cast<std::size_t>(playBack->movePointer)));
 }
 
 void GameReviewUI::GameBtn() { table->gameUI->GameBtn(); }

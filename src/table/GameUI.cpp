@@ -19,6 +19,7 @@
 #include "table/ChessEngineManager.h"
 #include "table/GameDataDisplay.h"
 #include "table/MovesViewer.h"
+#include "table/PgnActions.h"
 #include "table/SceneNames.h"
 
 namespace chess {
@@ -162,6 +163,24 @@ void GameUI::LogMove(int turnNumber, const std::string& move, float time) {
     RefreshLog();
 }
 
+void GameUI::LogResult(const std::string& result) {
+    if (scrollRect != nullptr) {
+        auto* line = scrollRect->content->Add<platform::Text>("LogResult", result, 26.0f);
+        line->size = {scrollRect->size.x - 20.0f, TurnReportDisplay::ROW_HEIGHT};
+        line->pivot = {0.0f, 0.5f};
+        line->style = platform::FontStyle::Bold;
+    }
+    if (movesViewer != nullptr) movesViewer->ShowResult(result);
+    RefreshLog();
+}
+
+platform::Text* GameUI::LoggedMoveText(std::size_t plyIndex) const {
+    const std::size_t slot = plyIndex + (blackMovesFirst ? 1 : 0);
+    if (slot / 2 >= rows_.size()) return nullptr;
+    const TurnReportDisplay& row = *rows_[slot / 2];
+    return slot % 2 == 0 ? row.moveWhiteText : row.moveBalckText;
+}
+
 void GameUI::UnLogTurn(bool isTwoStep) {
     SetUndoInteractable();
     if (movesViewer != nullptr) movesViewer->RemoveMove(isTwoStep);
@@ -269,8 +288,7 @@ bool GameUI::WatchGameState() {
     if (chessGameDataManager == nullptr) return false;
     ChessGameData& data = chessGameDataManager->chessGameData;
     if (data.gameResultCode.empty()) return true;
-    const int n = static_cast<int>(engineManager->chessEngine->centralPosition.moves.size());
-    LogMove((n + 1) / 2, data.gameResult, 0.0f);
+    LogResult(data.gameResult);
     if (takeBackButton != nullptr) takeBackButton->active = false;
     if (startNewGame != nullptr) startNewGame->active = true;
     SetUsable(reviewButton, true);
@@ -441,8 +459,10 @@ void GameUI::OnCopyFen() {
 }
 
 void GameUI::OnCopyPgn() {
-    app.device.CopyToClipboard(engineManager->chessEngine->centralPosition.GetPGN());
-    app.popups().ShowToast("Copied PGN to clipboard");
+    ChessGameData soFar =
+        chessGameDataManager != nullptr ? chessGameDataManager->chessGameData : ChessGameData{};
+    PrepareReviewOfPlayedGame(soFar, engineManager->chessEngine->centralPosition);
+    CopyPgn(app, soFar);
 }
 
 void GameUI::OnRewardVideo() { AdsManager::Of(app).ShowRewardVideoAds(); }

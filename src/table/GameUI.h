@@ -51,6 +51,10 @@ public:
 
     void SetGameTitle(const std::string& title);
     void LogMove(int turnNumber, const std::string& move, float time);
+    // The result on a line of its own after the moves, in the log and the strip.
+    void LogResult(const std::string& result);
+    // The log's text of the move at plyIndex (0 the first move shown), null when not logged.
+    platform::Text* LoggedMoveText(std::size_t plyIndex) const;
     void UnLogTurn(bool isTwoStep);
     void LogTurnPuzzle(const std::string& turn, const std::string& quest);
     void SetEndGame();

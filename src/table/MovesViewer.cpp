@@ -129,6 +129,13 @@ void MovesViewer::RemoveMove(bool isTwoStep) {
     Refresh();
 }
 
+void MovesViewer::ShowResult(const std::string& result) {
+    auto* text = root->Add<platform::Text>("StripResult", result, 28.0f);
+    text->size = {170.0f, ENTRY_HEIGHT};
+    text->style = platform::FontStyle::Bold;
+    Refresh();
+}
+
 std::vector<const ItemMove*> MovesViewer::Entries() const {
     std::vector<const ItemMove*> out(items.begin(), items.end());
     if (currentMove != nullptr) out.push_back(currentMove);

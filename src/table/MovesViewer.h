@@ -30,6 +30,8 @@ public:
     void UpdateMoveList(int number, bool white, const std::string& move, bool isHumanWhite);
     void RemoveMove(bool isTwoStep);
     void UpdateHighlight(ItemMove* entry, bool isUndo);
+    // The result after the last entry, in a place of its own (no move's).
+    void ShowResult(const std::string& result);
     // The entries shown, oldest first (for reading the strip).
     std::vector<const ItemMove*> Entries() const;
 

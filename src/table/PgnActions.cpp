@@ -42,6 +42,27 @@ PgnNames NamesForPgn(const ChessGameData& game) {
     return game.isHumanWhite ? PgnNames{local, other} : PgnNames{other, local};
 }
 
+void CopyPgn(platform::App& app, const ChessGameData& soFar) {
+    const PgnNames names = NamesForPgn(soFar);
+    app.device.CopyToClipboard(GameDataToPgn(soFar, names.white, names.black, {}));
+    app.popups().ShowToast("Copied PGN to clipboard");
+}
+
+ChessGameData FirstMovesOf(const ChessGameData& game, std::size_t count) {
+    const std::vector<std::uint16_t> moves = ReadMoves(game.moves);
+    if (count >= moves.size()) return game;
+    ChessGameData cut = game;
+    const std::vector<std::int32_t> times =
+        PairTimeUsageWithMoves(ReadTimeUsage(game.timeUsage), moves.size());
+    cut.moves = WriteMoves(std::span(moves).first(count));
+    const std::vector<float> kept(times.begin(),
+                                  times.begin() + static_cast<std::ptrdiff_t>(count));
+    cut.timeUsage = WriteTimeUsage(kept);
+    cut.gameResult.clear();
+    cut.gameResultCode.clear();
+    return cut;
+}
+
 void ExportPgn(platform::App& app, const ChessGameData& game,
                std::span<const PositionEvaluation> evaluations) {
     const PgnNames names = NamesForPgn(game);

@@ -237,7 +237,7 @@ TEST_F(ArchiveListTest, AFinishedGameIsOpenedFromTheHistoryAndSteppedThrough) {
     Tap("btnLast");
     automation->Advance(0.5f);
     EXPECT_EQ(Read("movePointerText"), "Move 4 of 4");
-    EXPECT_EQ(Read("LogRow3 White"), "1-0");
+    EXPECT_EQ(Read("LogResult"), "1-0");
 
     // Back in the history under the review's banner, the next game can be opened too.
     Tap("btnBack");

@@ -18,15 +18,16 @@ TEST(Notation, DisplayText) {
              DisplayCase{Position::START_FEN, "g1f3", "Ng1f3"},
              DisplayCase{"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", "e4d5", "e4xd5"},
              DisplayCase{"4k3/8/8/8/8/8/8/4KB2 w - - 0 1", "f1b5", "Bf1b5+"},
-             DisplayCase{"3rk3/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7d8q", "e7xd8+"},
+             DisplayCase{"3rk3/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7d8q", "e7xd8Q+"},
              DisplayCase{"1r5k/P7/8/8/8/8/8/4K3 w - - 0 1", "a7b8n", "a7xb8N"},
              DisplayCase{"7k/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8r", "e7e8R+"},
-             DisplayCase{"7k/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8q", "e7e8+"},
-             DisplayCase{"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6",
-                         "e5d6"},  // en passant: no "x"
+             DisplayCase{"7k/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8q", "e7e8Q+"},
+             DisplayCase{"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", "e5xd6"},  // en passant
+             DisplayCase{"rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2", "d8h4",
+                         "Qd8h4#"},
              DisplayCase{Position::START_FEN, "e2e3", "e2e3"},
              DisplayCase{"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "e1f2", "Ke1f2"},
-             DisplayCase{"5k2/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", "O-O"},  // check, still no mark
+             DisplayCase{"5k2/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", "O-O+"},
              DisplayCase{"r3k3/8/8/8/8/8/8/4K3 b q - 0 1", "e8c8", "O-O-O"},
          }) {
         Position position = test::FromFen(c.fen);
@@ -109,7 +110,7 @@ TEST(Notation, GameText) {
     Position mate;
     for (const char* move : {"f2f3", "e7e5", "g2g4", "d8h4"})
         mate.MakeMove(test::FindMove(mate, move));
-    EXPECT_EQ(mate.GetPGN(), "f2f3 e7e5 g2g4 Qd8h4+ ");
+    EXPECT_EQ(mate.GetPGN(), "f2f3 e7e5 g2g4 Qd8h4# ");
 }
 
 }  // namespace

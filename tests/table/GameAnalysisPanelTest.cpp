@@ -126,7 +126,7 @@ TEST_F(GameAnalysisPanelTest, AnalysisMarksTheBlunderDrawsTheBetterMoveAndIsStor
 
     EXPECT_EQ(panel.graph->ColumnCount(), 8);  // one per position
     EXPECT_EQ(Read("LogRow3 Black"), "Ng8f6??");
-    EXPECT_EQ(Read("LogRow4 White"), "Qh5xf7+");  // the engine's own move: no mark
+    EXPECT_EQ(Read("LogRow4 White"), "Qh5xf7#");  // the engine's own move: no mark
     EXPECT_NE(bot->Find("EvalGraph Dot6"), nullptr);
     EXPECT_TRUE(bot->IsVisible("AnalysisAccuracy White"));
     EXPECT_EQ(Read("AnalysisAccuracy White").rfind("White ", 0), 0u);

@@ -7,6 +7,7 @@
 #include "opponent/ChessAiTestSupport.h"
 #include "persistence/GameRecordPgn.h"
 #include "persistence/GameSetups.h"
+#include "rules/Pgn.h"
 
 namespace chess::testing {
 namespace {
@@ -249,11 +250,15 @@ TEST_F(GameFlowTest, ThePlayerMatesTheComputerAndEarnsTheReward) {
     EXPECT_EQ(archive[0].gameResult, "1-0:Checkmate");
     EXPECT_EQ(ReadMoves(archive[0].moves).size(), 7u);
     EXPECT_FALSE(HasSavedGame("Guest-1"));
-    // The log's last entry is the result; the board takes no more taps.
-    EXPECT_EQ(Read("LogRow4 Black"), "1-0");
+    // The result follows the last move on a line of its own; the board takes no more taps.
+    EXPECT_EQ(Read("LogRow4 White"), "Qh5xf7#");
+    EXPECT_EQ(Read("LogRow4 Black"), "");
+    EXPECT_EQ(Read("LogResult"), "1-0");
+    EXPECT_EQ(Read("StripResult"), "1-0");
     EXPECT_TRUE(bot->IsInteractable("btnReview"));
     Tap("btnClose");
     bot->Advance(0.3f);
+    ASSERT_TRUE(bot->Screenshot(ArtifactPath("game-mate-logged.png")));
     TapSquare("e8");
     EXPECT_FALSE(bot->IsVisible("Legal Non-Capture Sprite File:4 Rank:6 ID:52"));
 }
@@ -276,7 +281,7 @@ TEST_F(GameFlowTest, TheAnswerOfASearchLeftBehindIsNotPlayedOnTheNextScreen) {
         // ...and the next screen asks in a position where that answer would be legal too.
         ResumeGame("4", true, {"f2f3", "e7e5", "g2g4"});
         ASSERT_TRUE(WaitForResult()) << Log() << CentralFen();
-        EXPECT_EQ(CentralMoves().back(), "Qd8h4+") << "round " << round;
+        EXPECT_EQ(CentralMoves().back(), "Qd8h4#") << "round " << round;
         Data() = ChessGameData{};
     }
 }
@@ -593,8 +598,16 @@ TEST_F(GameFlowTest, CopyFenAndPgnToTheClipboard) {
     EXPECT_EQ(app->device.ClipboardText(),
               "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
     EXPECT_EQ(app->popups().ToastText(), "Copied FEN to clipboard");
+    // Standard PGN of the game so far, as "Export PGN" writes it: any PGN reader takes it.
     Tap("btnCopyPgn");
-    EXPECT_EQ(app->device.ClipboardText(), "e2e4 ");
+    const std::string pgn = app->device.ClipboardText();
+    EXPECT_NE(pgn.find("[Result \"*\"]"), std::string::npos) << pgn;
+    EXPECT_NE(pgn.find("\n1. e4 "), std::string::npos) << pgn;
+    const PgnReadResult read = ReadPgn(pgn);
+    ASSERT_TRUE(read.game) << read.error;
+    ASSERT_EQ(read.game->moves.size(), 1u);
+    EXPECT_EQ(Move::ToCoordinateText(read.game->moves[0]), "e2e4");
+    EXPECT_EQ(read.game->result, "*");
     EXPECT_EQ(app->popups().ToastText(), "Copied PGN to clipboard");
 }
 

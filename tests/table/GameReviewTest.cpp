@@ -102,6 +102,13 @@ TEST_F(GameReviewTest, AGameMatedOnTheBoardKeepsEveryMovesTimeThroughARestart) {
 
     const ChessGameData review = ArchivedGameReviewSetup(archive[0]);
     std::string pgn = GameDataToPgn(review, "W", "B", {});
+    // Imported again, every move has its time back (the clocks keep whole seconds).
+    const PgnImport imported = GameRecordFromPgn(pgn, 1);
+    ASSERT_TRUE(imported.record) << imported.error;
+    EXPECT_EQ(imported.record->gameResult, "0-1:Checkmate");
+    const std::vector<std::int32_t> back = ReadTimeUsage(imported.record->timeUsage);
+    ASSERT_EQ(back.size(), times.size()) << imported.record->timeUsage;
+    for (size_t n = 0; n < times.size(); ++n) EXPECT_NEAR(back[n], times[n], 1000) << n;
     std::int64_t left[2] = {300000, 300000};
     for (size_t n = 0; n < times.size(); ++n) {
         left[n % 2] -= times[n];
@@ -120,14 +127,16 @@ TEST_F(GameReviewTest, AGameMatedOnTheBoardKeepsEveryMovesTimeThroughARestart) {
         EXPECT_EQ(Read(cells[n]), TurnReportDisplay::FormatTime(static_cast<float>(times[n])));
 }
 
-TEST_F(GameReviewTest, AGameOfThreeHalfMovesLogsTwoRowsEndingWithTheResult) {
+TEST_F(GameReviewTest, AGameOfThreeHalfMovesLogsTwoRowsThenTheResult) {
     OpenReview({"e2e4", "e7e5", "g1f3"});
     EXPECT_EQ(Read("LogRow1 Turn"), "1.");
     EXPECT_EQ(Read("LogRow1 White"), "e2e4");
     EXPECT_EQ(Read("LogRow1 Black"), "e7e5");
     EXPECT_EQ(Read("LogRow2 Turn"), "2.");
     EXPECT_EQ(Read("LogRow2 White"), "Ng1f3");
-    EXPECT_EQ(Read("LogRow2 Black"), "1-0");
+    // The result takes no move's place: Black's column stays empty.
+    EXPECT_EQ(Read("LogRow2 Black"), "");
+    EXPECT_EQ(Read("LogResult"), "1-0");
     EXPECT_EQ(bot->Find("LogRow3"), nullptr);
     // A replay neither plays nor ends a game: no extra result row, the board at the start.
     bot->Advance(1.0f);
@@ -162,8 +171,13 @@ TEST_F(GameReviewTest, StepButtonsWalkTheGameAndStopAtBothEnds) {
     Tap("btnPrev");
     bot->Advance(0.5f);
     EXPECT_EQ(BoardDifference(FenAfter(moves, 4)), "");
+    // The game up to the move shown, as standard PGN; not over there, so "*".
     Tap("btnCopyPgn");
-    EXPECT_EQ(app->device.ClipboardText(), "e2e4 e7e5 Ng1f3 Nb8c6 ");
+    const PgnReadResult read = ReadPgn(app->device.ClipboardText());
+    ASSERT_TRUE(read.game) << read.error << app->device.ClipboardText();
+    const std::vector<std::uint16_t> played = Play(moves);
+    EXPECT_EQ(read.game->moves, std::vector<std::uint16_t>(played.begin(), played.begin() + 4));
+    EXPECT_EQ(read.game->result, "*");
 }
 
 TEST_F(GameReviewTest, CastlingSteppedBackAndForthIsDrawnOnTheSameSide) {
@@ -252,7 +266,7 @@ TEST_F(GameReviewTest, ADamagedMoveListReplaysUpToItsFirstIllegalMove) {
     played.push_back(Play({"a2a3"})[0]);
     OpenReview(WriteMoves(played));
     EXPECT_EQ(Read("LogRow2 White"), "Ng1f3");
-    EXPECT_EQ(Read("LogRow2 Black"), "1-0");
+    EXPECT_EQ(Read("LogResult"), "1-0");
     Tap("btnLast");
     bot->Advance(0.5f);
     EXPECT_EQ(Read("movePointerText"), "Move 3 of 3");
@@ -284,8 +298,9 @@ TEST_F(GameReviewTest, TheReviewButtonOfAFinishedGameOpensIt) {
     Tap("btnReviewGame");
     bot->Advance(1.5f);
     ASSERT_EQ(app->CurrentSceneName(), "GameReviewScene");
-    EXPECT_EQ(Read("LogRow2 Black"), "Qd8h4+");
-    EXPECT_EQ(Read("LogRow3 White"), "0-1");
+    EXPECT_EQ(Read("LogRow2 Black"), "Qd8h4#");
+    EXPECT_EQ(bot->Find("LogRow3"), nullptr);
+    EXPECT_EQ(Read("LogResult"), "0-1");
     Tap("btnLast");
     bot->Advance(0.5f);
     EXPECT_EQ(BoardDifference(FenAfter({"f2f3", "e7e5", "g2g4", "d8h4"}, 4)), "");

@@ -78,7 +78,8 @@ TEST_P(ScreenDuringSearchTest, CopyingWhileTheComputerThinksCopiesTheBoardsPosit
         Tap("btnCopyFen");
         EXPECT_EQ(app->device.ClipboardText(), fen);
         Tap("btnCopyPgn");
-        EXPECT_EQ(app->device.ClipboardText(), "e2e4 ");
+        EXPECT_NE(app->device.ClipboardText().find("\n1. e4 { [%clk "), std::string::npos)
+            << app->device.ClipboardText();
         ++copies;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
