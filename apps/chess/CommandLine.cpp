@@ -13,6 +13,15 @@ bool ParseNumber(const std::string& text, T& value) {
 
 }  // namespace
 
+const std::vector<ScreenShape>& ScreenShapes() {
+    static const std::vector<ScreenShape> shapes = {
+        {"phone", 540, 960, 1080, 1920},   // 9:16
+        {"tall", 432, 960, 1080, 2400},    // 20:9
+        {"tablet", 720, 960, 1440, 1920},  // 3:4
+    };
+    return shapes;
+}
+
 std::string CommandLineUsage() {
     return "usage: chess [options]\n"
            "  --gallery              show the gallery of the platform's parts and widgets\n"
@@ -28,6 +37,10 @@ std::string CommandLineUsage() {
            "  --readonly-dir DIR     read-only data folder (default: the shipped data/)\n"
            "  --cache-dir DIR        cache folder (default $XDG_CACHE_HOME/chess)\n"
            "  --window WxH           window size (default 540x960)\n"
+           "  --shape NAME           phone (9:16, the default), tall (20:9, 1080x2400) or "
+           "tablet (3:4):\n"
+           "                         the window and the headless picture\n"
+           "  --safe-area-top N      pixels at the top of the picture kept clear (a notch)\n"
            "  --software             software renderer in the window too\n"
            "  --mute                 no audio device\n"
            "  --help                 this text\n";
@@ -86,6 +99,30 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 break;
             }
             line.frames = frames;
+        } else if (argument == "--shape") {
+            const auto text = value();
+            if (!text) break;
+            const ScreenShape* chosen = nullptr;
+            for (const ScreenShape& shape : ScreenShapes()) {
+                if (*text == shape.name) chosen = &shape;
+            }
+            if (chosen == nullptr) {
+                line.error = "--shape needs phone, tall or tablet, not " + *text;
+                break;
+            }
+            line.windowWidth = chosen->windowWidth;
+            line.windowHeight = chosen->windowHeight;
+            line.headlessWidth = chosen->pictureWidth;
+            line.headlessHeight = chosen->pictureHeight;
+        } else if (argument == "--safe-area-top") {
+            const auto text = value();
+            int pixels = 0;
+            if (!text) break;
+            if (!ParseNumber(*text, pixels) || pixels < 0 || pixels > 1000) {
+                line.error = "--safe-area-top needs pixels from 0 to 1000, not " + *text;
+                break;
+            }
+            line.safeAreaTop = pixels;
         } else if (argument == "--window") {
             const auto text = value();
             if (!text) break;

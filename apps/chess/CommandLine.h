@@ -23,10 +23,22 @@ struct CommandLine {
     std::optional<std::string> scene;
     int windowWidth = 540;
     int windowHeight = 960;
+    // The picture of a headless run; --shape sets it with the window.
+    int headlessWidth = 1080;
+    int headlessHeight = 1920;
+    int safeAreaTop = 0;  // pixels of the picture kept clear at the top
     bool software = false;
     bool mute = false;
     std::string error;  // set when the arguments cannot be used
 };
+
+// The phone shapes a window can take: the name, the window and the headless picture.
+struct ScreenShape {
+    const char* name;
+    int windowWidth, windowHeight;
+    int pictureWidth, pictureHeight;
+};
+const std::vector<ScreenShape>& ScreenShapes();
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 std::string CommandLineUsage();

@@ -439,6 +439,7 @@ void GalleryNextScene::Start(App& app) {
     auto* back = root.Add<Button>("Back To Gallery", Vec2{400.0f, 110.0f}, "Back");
     back->position = {CANVAS_WIDTH * 0.5f, 900.0f};
     back->onClick = [&app] { app.FadeToScene(GALLERY_SCENE, 4.0f); };
+    SetBackButton(back);
 }
 
 }  // namespace chess

@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
     config.headless = line.headless;
     config.windowWidth = line.windowWidth;
     config.windowHeight = line.windowHeight;
+    config.headlessWidth = line.headlessWidth;
+    config.headlessHeight = line.headlessHeight;
+    config.safeAreaTop = line.safeAreaTop;
     config.softwareRenderer = line.software;
     config.audio = !line.mute;
     config.seed = line.seed;

@@ -132,6 +132,7 @@ void MenuGame::BuildTopBar() {
     exit->SetIcon(app_->Shape("cross"), 38.0f);
     exit->position = {80.0f, TOP_BAR_HEIGHT * 0.5f};
     exit->onClick = [this] { app_->popups().Show(PopupIds::EXIT); };
+    SetBackButton(exit);  // the phone's back key asks before the app ends
     auto* title = bar->Add<Text>("MenuTitle", "Chess", 56.0f, palette::TEXT);
     title->style = FontStyle::Bold;
     title->anchor = TextAnchor::MiddleLeft;

@@ -32,6 +32,18 @@ std::unique_ptr<Node> MakeLayer(const std::string& name) {
 
 App* App::Current() { return CurrentSlot(); }
 
+void Scene::SetBackButton(Node* button) {
+    if (button == nullptr) {
+        onBack = nullptr;
+        return;
+    }
+    onBack = [button, alive = button->AliveToken()] {
+        if (alive.expired() || !button->ActiveInHierarchy() || !button->EffectiveInteractable())
+            return;
+        button->OnClick();
+    };
+}
+
 App::App(AppConfig config) : config_(std::move(config)) {
     if (CurrentSlot() != nullptr) {
         error_ = "only one app at a time";
@@ -59,6 +71,7 @@ App::App(AppConfig config) : config_(std::move(config)) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     graphics_ = std::make_unique<Graphics>(renderer_, width, height, *fonts_);
+    graphics_->SetSafeAreaTop(config_.safeAreaTop);
     if (target_ != nullptr) graphics_->SetDirectTarget(target_);
     shapes_ = BuildShapeAtlas();
 
@@ -123,6 +136,11 @@ bool App::InitVideo() {
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Touches are read as finger events; mouse events made from them would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The phone's back key reaches the app as a key instead of ending it.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (config_.headless) {
         // ARGB8888: the format SDL's software blitters and fills are fastest on.
         target_ = SDL_CreateRGBSurfaceWithFormat(0, config_.headlessWidth, config_.headlessHeight,
@@ -259,8 +277,24 @@ void App::SimulatePause(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
     Log(paused ? "App paused" : "App resumed");
-    for (auto& listener : pauseListeners) listener(paused);
+    // The screen first: a game in progress is saved before anything else can go wrong.
     if (scene_) scene_->OnApplicationPause(*this, paused);
+    for (auto& listener : pauseListeners) listener(paused);
+}
+
+void App::Back() {
+    if (IsFading() || ads_->OverlayShown()) return;
+    const std::vector<std::string> shown = popups_->ShownIds();
+    if (!shown.empty()) {
+        // The popup on top takes the key; only its close button (the cross) answers it, so a
+        // choice that must be made (a promotion) is not dismissed.
+        Popup* top = popups_->Get(shown.back());
+        Node* close = top != nullptr ? top->Root().FindPath("btnClose") : nullptr;
+        if (close != nullptr && close->ActiveInHierarchy() && close->EffectiveInteractable())
+            close->OnClick();
+        return;
+    }
+    if (scene_ && scene_->onBack) scene_->onBack();
 }
 
 void App::InjectPress(Vec2 canvas) {
@@ -400,6 +434,7 @@ void App::Dispatch(const PendingEvent& event) {
             }
             input.SetKey(event.key);
             if (event.key == Key::F && config_.fKeyTogglesFullscreen) SetFullscreen(!fullscreen_);
+            if (event.key == Key::Back) Back();
             break;
         }
         case PendingEvent::Kind::Wheel: {
@@ -415,7 +450,7 @@ void App::Dispatch(const PendingEvent& event) {
     }
 }
 
-void App::HandleSdlEvent(const SDL_Event& event) {
+void App::HandleEvent(const SDL_Event& event) {
     auto toCanvas = [this](int x, int y) {
         // Window coordinates can differ from renderer pixels on high-density screens.
         int windowW = 1, windowH = 1;
@@ -429,17 +464,42 @@ void App::HandleSdlEvent(const SDL_Event& event) {
             Quit(0);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            // Touches arrive as left-button mouse events too (SDL's touch-to-mouse mapping).
-            if (event.button.button == SDL_BUTTON_LEFT)
+            // A mouse event made from a touch is read as the finger event it came from.
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
                 InjectPress(toCanvas(event.button.x, event.button.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT)
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
                 InjectRelease(toCanvas(event.button.x, event.button.y));
             break;
         case SDL_MOUSEMOTION:
-            InjectMove(toCanvas(event.motion.x, event.motion.y));
+            if (event.motion.which != SDL_TOUCH_MOUSEID)
+                InjectMove(toCanvas(event.motion.x, event.motion.y));
             break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // One finger is the pointer (the first down); the others are ignored, and so are
+            // touches made from the mouse.
+            const SDL_TouchFingerEvent& finger = event.tfinger;
+            if (finger.touchId == SDL_MOUSE_TOUCHID) break;
+            const Vec2 canvas = graphics_->PixelToCanvas(
+                {finger.x * graphics_->OutputWidth(), finger.y * graphics_->OutputHeight()});
+            if (event.type == SDL_FINGERDOWN) {
+                if (primaryFinger_) break;
+                primaryFinger_ = finger.fingerId;
+                InjectMove(canvas);
+                InjectPress(canvas);
+            } else if (primaryFinger_ == finger.fingerId) {
+                if (event.type == SDL_FINGERMOTION) {
+                    InjectMove(canvas);
+                } else {
+                    InjectRelease(canvas);
+                    primaryFinger_.reset();
+                }
+            }
+            break;
+        }
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
@@ -493,9 +553,15 @@ void App::HandleSdlEvent(const SDL_Event& event) {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) SimulatePause(true);
-            if (event.window.event == SDL_WINDOWEVENT_RESTORED) SimulatePause(false);
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // The desktop's background: a minimised or hidden window.
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                event.window.event == SDL_WINDOWEVENT_HIDDEN)
+                SimulatePause(true);
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN)
+                SimulatePause(false);
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_ != nullptr &&
+                window_ != nullptr) {
                 int w = 0, h = 0;
                 SDL_GetRendererOutputSize(renderer_, &w, &h);
                 graphics_->SetOutputSize(w, h);
@@ -542,7 +608,7 @@ void App::Step() {
     mainQueue.RunPending();
     if (!config_.headless) {
         SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) HandleSdlEvent(event);
+        while (SDL_PollEvent(&event) != 0) HandleEvent(event);
     }
     std::vector<PendingEvent> events;
     events.swap(pending_);

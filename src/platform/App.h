@@ -42,6 +42,8 @@ struct AppConfig {
     // The off-screen picture of a headless run (and of its screenshots).
     int headlessWidth = 1080;
     int headlessHeight = 1920;
+    // Pixels at the top of the picture kept clear of the canvas (a phone's notch or status bar).
+    int safeAreaTop = 0;
     // The virtual clock of a headless run advances by this much each frame.
     float frameSeconds = 1.0f / 60.0f;
     int targetFrameRate = 60;
@@ -65,9 +67,16 @@ public:
     virtual ~Scene() = default;
     virtual void Start(App&) {}
     virtual void Update(App&, float /*gameDelta*/, float /*realDelta*/) {}
-    // The window was minimised (true) or restored (false); on a phone, the app went to the
-    // background or came back.
+    // The app went to the background (true) or came back (false): on a phone it may be killed
+    // there without another word, so whatever the player would lose is saved here. Runs before
+    // the app-wide pause listeners. On the desktop: the window was minimised or hidden.
     virtual void OnApplicationPause(App&, bool /*paused*/) {}
+
+    // What the phone's back key (Escape on the desktop) does on this screen; nothing when
+    // empty. It runs only when no popup that can be closed is shown (the key closes that first).
+    std::function<void()> onBack;
+    // The back key as a tap on this button: only while it is shown and usable.
+    void SetBackButton(Node* button);
 
     Node& Root() { return *root_; }
     const std::string& Name() const { return name_; }
@@ -164,11 +173,17 @@ public:
     int ExitCode() const { return exitCode_; }
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const { return fullscreen_; }
-    // As if the window were minimised (true) or restored (false).
+    // As if the app went to the background (true) or came back (false).
     void SimulatePause(bool paused);
     bool IsPaused() const { return paused_; }
     // Called at every pause and resume, for app-wide objects (screens get OnApplicationPause).
     std::vector<std::function<void(bool)>> pauseListeners;
+
+    // An event as SDL delivers it (mouse, touch, keys, window); tests feed them headless.
+    void HandleEvent(const SDL_Event& event);
+    // The phone's back key: closes the top popup when it has a close button, else the screen's
+    // back hook runs.
+    void Back();
 
     // Input as the automation and tests give it; it takes effect in the next Step.
     void InjectPress(Vec2 canvas);
@@ -202,7 +217,6 @@ private:
     };
 
     bool InitVideo();
-    void HandleSdlEvent(const SDL_Event& event);
     void Dispatch(const PendingEvent& event);
     void SetFocus(Node* node);
     void UpdateNodes(Node& node, float gameDelta, float realDelta);
@@ -255,6 +269,8 @@ private:
     Vec2 lastPointer_;
     Node* focused_ = nullptr;
     std::weak_ptr<void> focusToken_;
+    // The finger that acts as the pointer: the first one down, until it is lifted.
+    std::optional<int64_t> primaryFinger_;
 };
 
 }  // namespace chess::platform

@@ -62,9 +62,16 @@ Graphics::Graphics(SDL_Renderer* renderer, int outputWidth, int outputHeight, Fo
 void Graphics::SetOutputSize(int width, int height) {
     outputWidth_ = std::max(1, width);
     outputHeight_ = std::max(1, height);
-    viewScale_ = std::min(outputWidth_ / CANVAS_WIDTH, outputHeight_ / CANVAS_HEIGHT);
+    const int top = std::clamp(safeAreaTop_, 0, outputHeight_ - 1);
+    const float usableHeight = static_cast<float>(outputHeight_ - top);
+    viewScale_ = std::min(outputWidth_ / CANVAS_WIDTH, usableHeight / CANVAS_HEIGHT);
     viewOffset_ = {(outputWidth_ - CANVAS_WIDTH * viewScale_) * 0.5f,
-                   (outputHeight_ - CANVAS_HEIGHT * viewScale_) * 0.5f};
+                   top + (usableHeight - CANVAS_HEIGHT * viewScale_) * 0.5f};
+}
+
+void Graphics::SetSafeAreaTop(int pixels) {
+    safeAreaTop_ = std::max(0, pixels);
+    SetOutputSize(outputWidth_, outputHeight_);
 }
 
 Rect Graphics::ToPixels(const Rect& canvas) const {

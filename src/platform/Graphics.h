@@ -55,6 +55,10 @@ public:
     Graphics(SDL_Renderer* renderer, int outputWidth, int outputHeight, FontCache& fonts);
 
     void SetOutputSize(int width, int height);
+    // Output pixels at the top that the canvas keeps clear (a notch or a status bar): the
+    // canvas is scaled into the rest.
+    void SetSafeAreaTop(int pixels);
+    int SafeAreaTop() const { return safeAreaTop_; }
     // Headless drawing on a surface of our own: flat rectangles are filled directly in its
     // pixels (SDL's software fill uses streaming stores that are slow for small rectangles).
     void SetDirectTarget(SDL_Surface* surface) { direct_ = surface; }
@@ -100,6 +104,7 @@ private:
     FontCache& fonts_;
     int outputWidth_ = 0;
     int outputHeight_ = 0;
+    int safeAreaTop_ = 0;
     float viewScale_ = 1.0f;
     Vec2 viewOffset_;
     std::optional<Rect> clip_;

@@ -1,5 +1,6 @@
 #include "table/GameReviewScene.h"
 
+#include "table/GameTable.h"
 #include "table/SceneNames.h"
 
 namespace chess {
@@ -7,6 +8,7 @@ namespace chess {
 void GameReviewScene::Start(platform::App& app) {
     ui_ = std::make_unique<GameReviewUI>(app, Root());
     ui_->Start();
+    SetBackButton(ui_->table->nodes.btnBack);
     if (addition_) addition_(app, *this);
 }
 

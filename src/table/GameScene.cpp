@@ -10,6 +10,7 @@ GameScene::~GameScene() = default;
 void GameScene::Start(platform::App& app) {
     table_ = std::make_unique<GameTable>(app, Root(), GameTable::Options{});
     table_->Start();
+    SetBackButton(table_->nodes.btnBack);
     if (addition_) addition_(app, *this);
 }
 

@@ -191,6 +191,14 @@ TEST(ChessCommandLine, ReadsTheOptionsAndRefusesNonsense) {
     EXPECT_EQ(line.script, std::filesystem::path("s.txt"));
     EXPECT_EQ(line.screenshot, std::filesystem::path("out.png"));
     EXPECT_EQ(ParseCommandLine({"--window", "720x1280"}).windowHeight, 1280);
+    const auto tall = ParseCommandLine({"--shape", "tall", "--safe-area-top", "90"});
+    EXPECT_EQ(tall.error, "");
+    EXPECT_EQ(std::vector<int>({tall.windowWidth, tall.windowHeight, tall.headlessWidth,
+                                tall.headlessHeight, tall.safeAreaTop}),
+              std::vector<int>({432, 960, 1080, 2400, 90}));
+    const auto tablet = ParseCommandLine({"--shape", "tablet"});
+    EXPECT_EQ(tablet.headlessWidth * 4, tablet.headlessHeight * 3);
+    EXPECT_EQ(tablet.windowWidth * 4, tablet.windowHeight * 3);
 
     struct Case {
         std::vector<std::string> arguments;
@@ -204,6 +212,8 @@ TEST(ChessCommandLine, ReadsTheOptionsAndRefusesNonsense) {
         {{"--data-dir"}, "--data-dir needs a value"},
         {{"--window", "big"}, "--window needs WIDTHxHEIGHT, not big"},
         {{"--fast"}, "unknown argument --fast"},
+        {{"--shape", "round"}, "--shape needs phone, tall or tablet, not round"},
+        {{"--safe-area-top", "-1"}, "--safe-area-top needs pixels from 0 to 1000, not -1"},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.arguments).error, c.error);
 }
