@@ -155,18 +155,10 @@ Outcome Wait(const Call& call, bool inRealTime) {
     return std::nullopt;
 }
 
-Outcome ExpectVisible(const Call& call, bool wanted) {
-    if (call.bot.IsVisible(call.Name()) != wanted)
-        return Fail("\"" + call.Name() + "\" is " + (wanted ? "not visible" : "visible"),
-                    call.Name());
-    call.app.Step();
-    return std::nullopt;
-}
-
-Outcome ExpectInteractable(const Call& call, bool wanted) {
-    if (call.bot.IsInteractable(call.Name()) != wanted)
-        return Fail("\"" + call.Name() + "\" is " + (wanted ? "not interactable" : "interactable"),
-                    call.Name());
+// An expectation about a node's state: "visible" or "interactable", or (wanted false) not.
+Outcome ExpectState(const Call& call, bool actual, bool wanted, const char* state) {
+    if (actual != wanted)
+        return Fail("\"" + call.Name() + "\" is " + (wanted ? "not " : "") + state, call.Name());
     call.app.Step();
     return std::nullopt;
 }
@@ -275,13 +267,21 @@ const Command COMMANDS[] = {
          return std::nullopt;
      }},
     {"expect-visible", "NAME", 1, false, true,
-     [](const Call& call) { return ExpectVisible(call, true); }},
+     [](const Call& call) {
+         return ExpectState(call, call.bot.IsVisible(call.Name()), true, "visible");
+     }},
     {"expect-hidden", "NAME", 1, false, true,
-     [](const Call& call) { return ExpectVisible(call, false); }},
+     [](const Call& call) {
+         return ExpectState(call, call.bot.IsVisible(call.Name()), false, "visible");
+     }},
     {"expect-interactable", "NAME", 1, false, true,
-     [](const Call& call) { return ExpectInteractable(call, true); }},
+     [](const Call& call) {
+         return ExpectState(call, call.bot.IsInteractable(call.Name()), true, "interactable");
+     }},
     {"expect-not-interactable", "NAME", 1, false, true,
-     [](const Call& call) { return ExpectInteractable(call, false); }},
+     [](const Call& call) {
+         return ExpectState(call, call.bot.IsInteractable(call.Name()), false, "interactable");
+     }},
     {"expect-missing", "NAME", 1, false, false,
      [](const Call& call) -> Outcome {
          if (call.bot.Find(call.Name()) != nullptr)

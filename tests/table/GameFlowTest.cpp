@@ -533,6 +533,20 @@ TEST_F(GameFlowTest, BackOffersSaveAndExitWhileTheGameIsGoing) {
     EXPECT_EQ(ReadMoves(rows[0].moves).size(), 4u);
 }
 
+// The phone's back key is the back button: it opens the question, and a second press closes it.
+TEST_F(GameFlowTest, ThePhonesBackKeyActsAsTheBackButton) {
+    StartGame("", true, /*friendGame=*/true);
+    PlayMove("e2e4");
+    bot->PressKey(platform::Key::Back);
+    bot->Advance(0.3f);
+    ASSERT_TRUE(bot->IsVisible("save_exit_popup/btnSaveAndExit"));
+    bot->PressKey(platform::Key::Back);
+    bot->Advance(0.3f);
+    EXPECT_FALSE(bot->IsVisible("save_exit_popup/btnSaveAndExit"));
+    EXPECT_EQ(app->CurrentSceneName(), "GameScene");
+    PlayMove("e7e5");
+}
+
 TEST_F(GameFlowTest, ExitWithoutSavingLeavesTheSlotAsItWas) {
     AddSavedGame("Guest-1");
     StartGame("0", true);
