@@ -1,5 +1,7 @@
 #include "table/Board.h"
 
+#include <optional>
+
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/CoordinatesManager.h"
 #include "persistence/GameRecordEncoding.h"
@@ -141,6 +143,8 @@ void Board::LoadPosition(ChessGameDataManager& manager) {
     Position& central = engineManager->chessEngine->centralPosition;
     central.LoadFEN(fen);
     MoveGenerator generator;
+    std::optional<GameUI::LogBatch> batch;
+    if (gameUI != nullptr) batch.emplace(*gameUI);
     for (size_t n = 0; n < played.size(); ++n) {
         const std::uint16_t move = played[n];
         // A damaged row must not put an impossible move on the board: stop at the first one.

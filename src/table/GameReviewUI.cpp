@@ -159,13 +159,16 @@ void GameReviewUI::BuildLog() {
     const std::vector<std::uint16_t> moves = ReadLegalMoves(data.moves);
     const std::vector<std::int32_t> times =
         PairTimeUsageWithMoves(ReadTimeUsage(data.timeUsage), moves.size());
-    Position scratch;
-    for (size_t n = 0; n < moves.size(); ++n) {
-        const std::string text = NotationManager::Instance().MoveText(moves[n], scratch);
-        LogMove(static_cast<int>(n / 2 + 1), text, static_cast<float>(times[n]));
-        scratch.MakeMove(moves[n]);
+    {
+        const GameUI::LogBatch batch(*table->gameUI);
+        Position scratch;
+        for (size_t n = 0; n < moves.size(); ++n) {
+            const std::string text = NotationManager::Instance().MoveText(moves[n], scratch);
+            LogMove(static_cast<int>(n / 2 + 1), text, static_cast<float>(times[n]));
+            scratch.MakeMove(moves[n]);
+        }
+        if (!data.gameResult.empty()) table->gameUI->LogResult(data.gameResult);
     }
-    if (!data.gameResult.empty()) table->gameUI->LogResult(data.gameResult);
     table->nodes.moveLog->ScrollToStart();
 }
 

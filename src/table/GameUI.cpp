@@ -117,8 +117,21 @@ TurnReportDisplay* GameUI::NewRow() {
     return raw;
 }
 
+GameUI::LogBatch::LogBatch(GameUI& ui) : ui_(ui) {
+    if (ui_.logBatches_++ == 0 && ui_.movesViewer != nullptr) ui_.movesViewer->holdLayout = true;
+}
+
+GameUI::LogBatch::~LogBatch() {
+    if (--ui_.logBatches_ > 0) return;
+    if (ui_.movesViewer != nullptr) {
+        ui_.movesViewer->holdLayout = false;
+        ui_.movesViewer->Refresh();
+    }
+    ui_.RefreshLog();
+}
+
 void GameUI::RefreshLog() {
-    if (scrollRect == nullptr) return;
+    if (scrollRect == nullptr || logBatches_ > 0) return;
     platform::Node::UpdateLayout(*scrollRect);
     scrollRect->ScrollToEnd();
 }

@@ -51,6 +51,18 @@ public:
 
     void SetGameTitle(const std::string& title);
     void LogMove(int turnNumber, const std::string& move, float time);
+    // While one lives, the log and the strip are laid out once, when the last one ends: a whole
+    // game logged at once costs its length, not its length squared.
+    class LogBatch {
+    public:
+        explicit LogBatch(GameUI& ui);
+        ~LogBatch();
+        LogBatch(const LogBatch&) = delete;
+        LogBatch& operator=(const LogBatch&) = delete;
+
+    private:
+        GameUI& ui_;
+    };
     // The result on a line of its own after the moves, in the log and the strip.
     void LogResult(const std::string& result);
     // The log's text of the move at plyIndex (0 the first move shown), null when not logged.
@@ -132,6 +144,7 @@ private:
 
     std::vector<std::unique_ptr<TurnReportDisplay>> rows_;
     bool leaving_ = false;
+    int logBatches_ = 0;
     bool finishedArchived_ = false;
 };
 

@@ -46,6 +46,7 @@ ItemMove* MovesViewer::MakeEntry() {
 }
 
 void MovesViewer::DestroyEntry(ItemMove* entry) {
+    if (lit_ == entry) lit_ = nullptr;
     entry->root->Destroy();
     auto it =
         std::find_if(owned_.begin(), owned_.end(), [&](const auto& p) { return p.get() == entry; });
@@ -53,6 +54,7 @@ void MovesViewer::DestroyEntry(ItemMove* entry) {
 }
 
 void MovesViewer::Refresh() {
+    if (holdLayout) return;
     platform::Node::UpdateLayout(*canvas);
     canvas->ScrollToEnd();
 }
@@ -82,10 +84,11 @@ void MovesViewer::UpdateMoveList(int number, bool white, const std::string& move
 }
 
 void MovesViewer::UpdateHighlight(ItemMove* entry, bool isUndo) {
-    for (ItemMove* item : items) {
-        SetHighlight(item->moveWhite, false);
-        SetHighlight(item->moveBlack, false);
+    if (lit_ != nullptr) {
+        SetHighlight(lit_->moveWhite, false);
+        SetHighlight(lit_->moveBlack, false);
     }
+    lit_ = entry;
     if (entry == nullptr) return;
     if (isUndo) {
         entry->moveBlack.text->text.clear();

@@ -34,6 +34,11 @@ public:
     void ShowResult(const std::string& result);
     // The entries shown, oldest first (for reading the strip).
     std::vector<const ItemMove*> Entries() const;
+    // Lays the strip out and scrolls to its end, unless the layout is held.
+    void Refresh();
+
+    // Held while many moves are added at once; the holder refreshes once at the end.
+    bool holdLayout = false;
 
     platform::ScrollView* canvas;
     platform::Node* root;
@@ -43,8 +48,9 @@ public:
 private:
     ItemMove* MakeEntry();
     void DestroyEntry(ItemMove* entry);
-    void Refresh();
     std::vector<std::unique_ptr<ItemMove>> owned_;
+    // The one entry whose highlights may be on: switching it off is switching off them all.
+    ItemMove* lit_ = nullptr;
 };
 
 }  // namespace chess
