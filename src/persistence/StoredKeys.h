@@ -22,6 +22,10 @@ struct StoredKeys {
     static constexpr std::string_view PUZZLE_ARR2 = "game_puzzle_arr2";       // raw JSON batch 2
     static constexpr std::string_view LOAD_NEW_PUZZLES = "load_new_puzzles";  // "true" or absent
     static constexpr std::string_view GAME_PUZZLE = "game_puzzle";            // only ever deleted
+    // {"rating":1500,"deviation":350,"volatility":0.06}: the player's puzzle rating (Glicko-2).
+    static constexpr std::string_view PUZZLE_RATING = "puzzle_rating";
+    // ["id", ...]: the rated puzzles played last, oldest first, at most 500.
+    static constexpr std::string_view RECENT_PUZZLES = "recent_puzzles";
     // Local date and time (LocalDateTime.h); absent or empty: set to now.
     static constexpr std::string_view REWARD_CLAIM_DATETIME = "Reward_Claim_Datetime";
 

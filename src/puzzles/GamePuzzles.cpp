@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/Widgets.h"
+#include "puzzles/PuzzleChoice.h"
 #include "puzzles/PuzzleIcons.h"
 #include "puzzles/PuzzleLoader.h"
 #include "puzzles/PuzzlePlay.h"
@@ -54,20 +55,26 @@ class GamePuzzlesScene : public Scene {
 public:
     void Start(App& app) override {
         InstallPuzzleIcons(app);
-        const std::optional<Puzzle> puzzle = ParsePuzzle();
+        const PuzzleChoice& choice = ChosenPuzzles(app);
+        const std::optional<Puzzle> puzzle =
+            choice.custom ? DrawCustomPuzzle(choice) : ParsePuzzle();
         table_ =
             std::make_unique<GameTable>(app, Root(), PuzzleTableOptions(puzzle ? puzzle->fen : ""));
         BuildPuzzleNodes();
         RegisterExitPopup(app);
         if (puzzle) {
-            play_ = std::make_unique<PuzzlePlay>(app, *table_, *puzzle);
+            play_ = std::make_unique<PuzzlePlay>(app, *table_, *puzzle, choice.custom);
             table_->gameUI->blackMovesFirst = FEN(puzzle->fen).GetSideToMove() == 0;
         }
         table_->Start();
         if (!puzzle) {
             table_->gameUI->SetGameTitle("Puzzles");
-            table_->gameUI->LogTurnPuzzle("No puzzle can be played",
-                                          "Go back and try again later.");
+            if (choice.custom) {
+                table_->gameUI->LogTurnPuzzle("No puzzle fits", "Go back and choose other motifs.");
+            } else {
+                table_->gameUI->LogTurnPuzzle("No puzzle can be played",
+                                              "Go back and try again later.");
+            }
             table_->input->interactable = false;
             table_->gameUI->SetHintInteractable(false);
             return;

@@ -26,6 +26,14 @@ std::optional<Puzzle> ReadEntry(const nlohmann::json& entry) {
         puzzle.moves.push_back(move.get<std::string>());
     }
     puzzle.rating = rating->get<int>();
+    if (const auto id = entry.find("puzzleid"); id != entry.end() && id->is_string())
+        puzzle.id = id->get<std::string>();
+    if (const auto rd = entry.find("ratingdeviation"); rd != entry.end() && rd->is_number_integer())
+        puzzle.ratingDeviation = rd->get<int>();
+    if (const auto themes = entry.find("themes"); themes != entry.end() && themes->is_array()) {
+        for (const auto& theme : *themes)
+            if (theme.is_string()) puzzle.themes.push_back(theme.get<std::string>());
+    }
     return puzzle;
 }
 

@@ -13,6 +13,11 @@ struct Puzzle {
     std::string fen;
     std::vector<std::string> moves;
     int rating = 0;
+    // Optional members: the service's id, the rating's deviation (0 when not given) and the
+    // themes (motifs such as "fork", "pin", "mate").
+    std::string id = {};
+    int ratingDeviation = 0;
+    std::vector<std::string> themes = {};
 };
 
 // Reads a batch body ({"puzzles": [...]}). A batch is usable only when it has at least one puzzle

@@ -1,7 +1,9 @@
 #include "puzzles/PuzzlePlay.h"
 
 #include "persistence/ChessGameDataManager.h"
+#include "puzzles/PuzzlePool.h"
 #include "puzzles/PuzzleProgress.h"
+#include "puzzles/PuzzleRating.h"
 #include "puzzles/PuzzleText.h"
 #include "rewards/GemsManager.h"
 #include "rules/Move.h"
@@ -14,14 +16,21 @@
 
 namespace chess {
 
-PuzzlePlay::PuzzlePlay(platform::App& app, GameTable& table, const Puzzle& puzzle)
-    : movePuzzles(puzzle.moves), rating(puzzle.rating), app_(app), table_(table) {
+PuzzlePlay::PuzzlePlay(platform::App& app, GameTable& table, const Puzzle& puzzle, bool rated)
+    : movePuzzles(puzzle.moves),
+      rating(puzzle.rating),
+      app_(app),
+      table_(table),
+      puzzle_(puzzle),
+      rated_(rated) {
     table_.input->onPlayerMove = [this](int from, int to, bool animate) {
         MakeHumanMove(from, to, animate);
     };
     table_.input->onMoveShown = [this] { OnMoveShown(); };
     table_.gameUI->scriptedHint = [this] {
-        return GetMove() == 0 ? std::string() : movePuzzles[static_cast<size_t>(moveCounter)];
+        if (GetMove() == 0) return std::string();
+        Rate(false);
+        return movePuzzles[static_cast<size_t>(moveCounter)];
     };
 }
 
@@ -51,11 +60,7 @@ void PuzzlePlay::OnMoveShown() {
         // Nothing is left to solve and nothing is paid, but the player moves on: an unchanged
         // batch position would show this puzzle for good.
         endsAfterReply_ = false;
-        const PuzzleText text = PlayedOutMessage();
-        table_.gameUI->LogTurnPuzzle(text.turn, text.quest);
-        PuzzleProgress::Advance();
-        table_.gameUI->SetEndGame();
-        table_.input->EndGame();
+        Ended(PlayedOutMessage());
     }
 }
 
@@ -80,6 +85,7 @@ void PuzzlePlay::MakeHumanMove(int from, int to, bool animate) {
         return;
     }
     if (!right) {
+        Rate(false);
         const PuzzleText text = WrongMoveMessage();
         table_.gameUI->LogTurnPuzzle(text.turn, text.quest);
         Flash(to, platform::palette::WARNING);
@@ -115,14 +121,31 @@ void PuzzlePlay::TakeBackWrongMove() {
 }
 
 void PuzzlePlay::Solved(int from, int to) {
-    const PuzzleText text = SolvedMessage();
-    table_.gameUI->LogTurnPuzzle(text.turn, text.quest);
-    GemsManager::Instance().GiveGems(SOLVED_GEMS);
-    PuzzleProgress::Advance();
-    table_.gameUI->SetEndGame();
-    table_.input->EndGame();
+    if (!rated_) GemsManager::Instance().GiveGems(SOLVED_GEMS);
+    Ended(SolvedMessage());
     Flash(from, platform::palette::ACCENT);
     Flash(to, platform::palette::ACCENT);
+}
+
+void PuzzlePlay::Ended(const PuzzleText& daily) {
+    PuzzleText text = daily;
+    if (rated_) {
+        Rate(true);
+        text = RatedEndMessage(ratingChange_);
+    } else {
+        PuzzleProgress::Advance();
+    }
+    table_.gameUI->LogTurnPuzzle(text.turn, text.quest);
+    table_.gameUI->SetGameTitle(PuzzleTitle(rating, MotifNames(puzzle_)));
+    table_.gameUI->SetEndGame();
+    table_.input->EndGame();
+}
+
+void PuzzlePlay::Rate(bool won) {
+    if (!rated_ || counted_) return;
+    counted_ = true;
+    const auto [before, after] = PuzzleRating::Record(puzzle_, won);
+    ratingChange_ = RatingChangeText(before, after);
 }
 
 void PuzzlePlay::Flash(int square, platform::Color color) {

@@ -7,6 +7,7 @@
 #include "platform/App.h"
 #include "platform/Math.h"
 #include "puzzles/PuzzleBatch.h"
+#include "puzzles/PuzzleText.h"
 
 namespace chess {
 
@@ -23,8 +24,10 @@ public:
     static constexpr float FLASH_SECONDS = 0.5f;
     static constexpr float TAKE_BACK_SECONDS = 0.5f;
 
-    // The table is set up for a scripted line (PuzzleTableOptions) and not yet started.
-    PuzzlePlay(platform::App& app, GameTable& table, const Puzzle& puzzle);
+    // The table is set up for a scripted line (PuzzleTableOptions) and not yet started. A rated
+    // puzzle (from the pool) changes the player's rating instead of paying gems and moving the
+    // daily batch on.
+    PuzzlePlay(platform::App& app, GameTable& table, const Puzzle& puzzle, bool rated = false);
     ~PuzzlePlay();
     PuzzlePlay(const PuzzlePlay&) = delete;
     PuzzlePlay& operator=(const PuzzlePlay&) = delete;
@@ -53,11 +56,20 @@ public:
 private:
     void TakeBackWrongMove();
     void Solved(int from, int to);
+    // The end of the puzzle, solved or played through: the message, the reward or the rating,
+    // the motifs in the title, the board closed.
+    void Ended(const PuzzleText& daily);
+    // A rated puzzle counts once: lost at the first wrong move or hint, else won when solved.
+    void Rate(bool won);
     void Flash(int square, platform::Color color);
 
     platform::App& app_;
     GameTable& table_;
+    Puzzle puzzle_;
+    bool rated_ = false;
     bool endsAfterReply_ = false;
+    bool counted_ = false;
+    std::string ratingChange_;
 };
 
 }  // namespace chess

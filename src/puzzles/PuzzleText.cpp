@@ -21,8 +21,14 @@ PuzzleText PlayedOutMessage() {
     return {"<sprite=1>Puzzle complete!", "This line ends on the reply: no gems this time."};
 }
 
-std::string PuzzleTitle(int rating) {
-    return "Puzzles\n<color=#858585><size=80%>Rating • " + std::to_string(rating);
+PuzzleText RatedEndMessage(const std::string& ratingChange) {
+    return {"<sprite=1>Puzzle complete!", "Your rating " + ratingChange};
+}
+
+std::string PuzzleTitle(int rating, const std::vector<std::string>& motifs) {
+    std::string title = "Puzzles\n<color=#858585><size=80%>Rating • " + std::to_string(rating);
+    for (size_t i = 0; i < motifs.size(); ++i) title += (i == 0 ? "\n" : ", ") + motifs[i];
+    return title;
 }
 
 }  // namespace chess

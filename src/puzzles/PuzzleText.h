@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace chess {
 
@@ -16,7 +17,10 @@ PuzzleText WrongMoveMessage();
 PuzzleText SolvedMessage();
 // A line that ends on the opponent's reply: played through, but it pays nothing.
 PuzzleText PlayedOutMessage();
-// "Puzzles" with the rating on a grey, smaller second line.
-std::string PuzzleTitle(int rating);
+// A rated puzzle ended: the player's rating with its change ("1523 +12").
+PuzzleText RatedEndMessage(const std::string& ratingChange);
+// "Puzzles" with the rating on a grey, smaller second line, and the motifs after it once the
+// puzzle has ended.
+std::string PuzzleTitle(int rating, const std::vector<std::string>& motifs = {});
 
 }  // namespace chess

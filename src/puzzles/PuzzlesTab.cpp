@@ -5,7 +5,11 @@
 
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/GameSetups.h"
+#include "puzzles/CustomPuzzlePopup.h"
+#include "puzzles/PuzzleChoice.h"
+#include "puzzles/PuzzlePool.h"
 #include "puzzles/PuzzleProgress.h"
+#include "puzzles/PuzzleRating.h"
 #include "puzzles/ShippedPuzzles.h"
 #include "rewards/ToastPopup.h"
 #include "table/SceneNames.h"
@@ -56,8 +60,9 @@ PuzzlesTab::PuzzlesTab(App& app, Vec2 panelSize)
     puzzlesReady = btnDailyPuzzles->FindAs<Text>("btnDailyPuzzles Subtitle");
     btnPuzzleRace = AddCard(*this, "btnPuzzleRace", "Puzzle race", "Solve as many as you can",
                             palette::PANEL, 470.0f, 220.0f);
-    btnCustomPuzzle = AddCard(*this, "btnCustomPuzzle", "Custom puzzle",
-                              "Set up a position to solve", palette::PANEL, 720.0f, 220.0f);
+    btnCustomPuzzle =
+        AddCard(*this, "btnCustomPuzzle", "Custom puzzle", "", palette::PANEL, 720.0f, 220.0f);
+    puzzleRating = btnCustomPuzzle->FindAs<Text>("btnCustomPuzzle Subtitle");
     btnDailyPuzzles->onClick = [this] { OnPlayDailyPuzzles(); };
     btnPuzzleRace->onClick = [this] { OnPlayPuzzleRace(); };
     btnCustomPuzzle->onClick = [this] { OnPlayCustomPuzzle(); };
@@ -82,6 +87,15 @@ PuzzlesTab::PuzzlesTab(App& app, Vec2 panelSize)
     feed.onBusyChanged = [this](bool busy) { SetThinking(busy); };
     feed.onStored = [this] { RefreshCount(); };
     ToastPopup::Register(app);
+    app.popups().Register(CustomPuzzlePopup::ID, [this] {
+        auto popup =
+            std::make_unique<CustomPuzzlePopup>(MotifsIn(ReadPuzzlePool()), ChosenPuzzles(app_));
+        popup->onPlay = [this](const PuzzleChoice& chosen) {
+            ChosenPuzzles(app_) = chosen;
+            OnLoadPuzzleGame();
+        };
+        return popup;
+    });
 }
 
 PuzzlesTab::~PuzzlesTab() {
@@ -98,10 +112,15 @@ void PuzzlesTab::StartFeed() {
     RefreshCount();
 }
 
-void PuzzlesTab::RefreshCount() { puzzlesReady->text = ReadyText(PuzzleProgress::PuzzlesLeft()); }
+void PuzzlesTab::RefreshCount() {
+    puzzlesReady->text = ReadyText(PuzzleProgress::PuzzlesLeft());
+    puzzleRating->text =
+        "Your rating " + RatingText(PuzzleRating::Read()) + " • choose motifs and difficulty";
+}
 
 void PuzzlesTab::OnPlayDailyPuzzles() {
     if (PuzzleProgress::AnyBatchStored()) {
+        ChosenPuzzles(app_).custom = false;
         OnLoadPuzzleGame();
         return;
     }
@@ -113,7 +132,13 @@ void PuzzlesTab::OnPlayDailyPuzzles() {
 
 void PuzzlesTab::OnPlayPuzzleRace() { app_.popups().ShowToast("Coming soon"); }
 
-void PuzzlesTab::OnPlayCustomPuzzle() { app_.popups().ShowToast("Coming soon"); }
+void PuzzlesTab::OnPlayCustomPuzzle() {
+    if (ReadPuzzlePool().empty()) {
+        app_.popups().ShowToast("No rated puzzles are installed");
+        return;
+    }
+    app_.popups().Show(CustomPuzzlePopup::ID);
+}
 
 void PuzzlesTab::OnLoadPuzzleGame() {
     if (app_.IsFading()) return;

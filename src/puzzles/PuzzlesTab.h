@@ -31,6 +31,8 @@ public:
     platform::Button* btnPuzzleRace;
     platform::Button* btnCustomPuzzle;
     platform::Text* puzzlesReady;
+    // The player's puzzle rating, on the custom puzzle card.
+    platform::Text* puzzleRating;
     platform::Node* thinking;
 
 private:

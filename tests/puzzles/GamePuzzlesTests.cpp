@@ -10,6 +10,8 @@
 #include "persistence/StoredSettings.h"
 #include "puzzles/GamePuzzles.h"
 #include "puzzles/PuzzleBatch.h"
+#include "puzzles/PuzzleChoice.h"
+#include "puzzles/PuzzleRating.h"
 #include "puzzles/PuzzleText.h"
 #include "puzzles/ShippedPuzzles.h"
 #include "table/SceneNames.h"
@@ -33,10 +35,11 @@ std::string Batch(const std::vector<Puzzle>& puzzles) {
     for (size_t i = 0; i < puzzles.size(); ++i) {
         std::string id = "p";
         id += std::to_string(i);
-        list.push_back({{"puzzleid", id},
+        list.push_back({{"puzzleid", puzzles[i].id.empty() ? id : puzzles[i].id},
                         {"fen", puzzles[i].fen},
                         {"rating", puzzles[i].rating},
-                        {"moves", puzzles[i].moves}});
+                        {"moves", puzzles[i].moves},
+                        {"themes", puzzles[i].themes}});
     }
     return nlohmann::json{{"puzzles", list}}.dump();
 }
@@ -354,6 +357,59 @@ TEST_F(GamePuzzlesTest, ABatchOfLinesThatDoNotPlayIsSkippedToTheOtherOne) {
     EXPECT_EQ(Read("gameTitle"), PuzzleTitle(900));
     EXPECT_EQ(SaveManager::INDEX_PUZZLE(), 1);
     EXPECT_EQ(SaveManager::COUNTER_PUZZLE(), 0);
+}
+
+// Custom puzzles come from the rated pool, nearest to the player's rating, and change it: a win
+// when solved cleanly, a loss after a wrong move; no gems, the daily batch stays where it is.
+TEST_F(GamePuzzlesTest, CustomPuzzlesAreRatedAndShowTheirMotifsAtTheEnd) {
+    const std::filesystem::path readOnly = GetAppFolders().privateData / "readonly";
+    std::filesystem::create_directories(readOnly / "Puzzles");
+    Puzzle backRank = BACK_RANK;
+    backRank.id = "back-rank";
+    backRank.themes = {"mate", "backRankMate"};
+    Puzzle foolsMate = FOOLS_MATE;
+    foolsMate.id = "fools-mate";
+    Puzzle promotion = PROMOTION;
+    promotion.id = "promotion";
+    promotion.themes = {"promotion"};
+    std::ofstream(readOnly / "Puzzles" / "Pool.json") << Batch({promotion, foolsMate, backRank});
+    AppFolders folders = GetAppFolders();
+    folders.readOnlyData = readOnly;
+    SetAppFolders(folders);
+    ChosenPuzzles(*app).custom = true;
+    GetSettingsStore().SetString(StoredKeys::PUZZLE_ARR1, Batch({FOOLS_MATE, FOOLS_MATE}));
+    const int gems = Gems();
+
+    // 1500 to start: the nearest is the 1200 back-rank mate.
+    ChessGameDataManager::Instance().chessGameData = PuzzleGameSetup();
+    ASSERT_TRUE(app->LoadScene(SceneNames::GAME_PUZZLES));
+    app->Step();
+    EXPECT_EQ(Read("gameTitle"), PuzzleTitle(1200));
+    WaitForReply();
+    PlayMove("e1e8");
+    const Glicko2Rating won = Glicko2Update({}, {{1200.0, 100.0, 1.0}});
+    EXPECT_EQ(Turn(), "<sprite=1>Puzzle complete!");
+    EXPECT_EQ(Quest(), "Your rating " + RatingChangeText({}, won));
+    EXPECT_EQ(Read("gameTitle"), PuzzleTitle(1200, {"Back-rank mate", "Mate"}));
+    EXPECT_EQ(Gems(), gems);
+    EXPECT_EQ(SaveManager::COUNTER_PUZZLE(), 0);
+    bot->Screenshot(ArtifactPath("puzzle-custom-solved.png"));
+
+    // The next one: not the one just played; a wrong move first makes it a loss.
+    Tap("btnNextPuzzle");
+    bot->Advance(1.0f);
+    ASSERT_EQ(app->CurrentSceneName(), SceneNames::GAME_PUZZLES);
+    EXPECT_EQ(Read("gameTitle"), PuzzleTitle(1000));
+    WaitForReply();
+    PlayMove("a7a6");
+    bot->Advance(0.5f);
+    PlayMove("e7e5");
+    WaitForReply();
+    PlayMove("d8h4");
+    const Glicko2Rating lost = Glicko2Update(won, {{1000.0, 100.0, 0.0}});
+    EXPECT_EQ(Quest(), "Your rating " + RatingChangeText(won, lost));
+    EXPECT_NEAR(PuzzleRating::Read().rating, lost.rating, 1e-9);
+    EXPECT_EQ(PuzzleRating::Recent(), (std::set<std::string>{"back-rank", "fools-mate"}));
 }
 
 TEST_F(GamePuzzlesTest, BrokenPuzzlesAreSkippedWithALogLine) {

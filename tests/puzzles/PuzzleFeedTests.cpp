@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "puzzles/CustomPuzzlePopup.h"
+#include "puzzles/PuzzleChoice.h"
 #include "puzzles/PuzzleProgress.h"
 #include "puzzles/PuzzleTestSupport.h"
 #include "puzzles/ShippedPuzzles.h"
@@ -195,14 +197,43 @@ TEST_F(PuzzleFeedTest, ADownloadThatEndsAfterTheMenuIsGoneStoresNothing) {
     EXPECT_FALSE(Stored(StoredKeys::PUZZLE_ARR1));
 }
 
-TEST_F(PuzzleFeedTest, PuzzleRaceAndCustomPuzzleAreComingSoon) {
+TEST_F(PuzzleFeedTest, PuzzleRaceIsComingSoon) {
     OpenMenuAndWait();
     ShowPuzzlesTab();
-    for (const char* button : {"btnPuzzleRace", "btnCustomPuzzle"}) {
-        Tap(button);
-        EXPECT_EQ(app->popups().ToastText(), "Coming soon");
-        EXPECT_EQ(app->CurrentSceneName(), SceneNames::MENU);
-    }
+    Tap("btnPuzzleRace");
+    EXPECT_EQ(app->popups().ToastText(), "Coming soon");
+    EXPECT_EQ(app->CurrentSceneName(), SceneNames::MENU);
+}
+
+// The custom puzzle card shows the player's rating; its popup offers the motifs of the rated
+// puzzles (here the shipped batch, while no pool is shipped) and a difficulty, and plays.
+TEST_F(PuzzleFeedTest, CustomPuzzlesAreChosenByMotifAndDifficulty) {
+    Configure(false);
+    OpenMenuAndWait();
+    ShowPuzzlesTab();
+    EXPECT_EQ(Read("btnCustomPuzzle Subtitle"), "Your rating 1500 • choose motifs and difficulty");
+    Tap("btnCustomPuzzle");
+    Settle();
+    ASSERT_TRUE(app->popups().IsShown(CustomPuzzlePopup::ID));
+    EXPECT_EQ(Read("togAny"), "on");
+    automation->Screenshot(std::filesystem::path(CHESS_ARTIFACTS_DIR) / "custom-puzzle-popup.png");
+    Tap("tog mate");
+    EXPECT_EQ(Read("togAny"), "off");
+    Tap("btnHarder");
+    Tap("btnPlay");
+    automation->Advance(1.0f);
+    EXPECT_EQ(app->CurrentSceneName(), SceneNames::GAME_PUZZLES);
+    const PuzzleChoice& chosen = ChosenPuzzles(*app);
+    EXPECT_TRUE(chosen.custom);
+    EXPECT_EQ(chosen.themes, (std::vector<std::string>{"mate"}));
+    EXPECT_EQ(chosen.offset, PuzzleChoice::HARDER);
+
+    // The daily button plays the daily batch again.
+    OpenMenuAndWait();
+    ShowPuzzlesTab();
+    Tap("btnDailyPuzzles");
+    automation->Advance(1.0f);
+    EXPECT_FALSE(ChosenPuzzles(*app).custom);
 }
 
 TEST_F(PuzzleFeedTest, WithoutAKeyTheShippedBatchIsBatchOneAndNothingIsDownloaded) {
