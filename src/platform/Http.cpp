@@ -130,8 +130,10 @@ HttpResponse GetOnce(const std::string& url, const HttpRequest& request,
         response.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
         if (code == CURLE_ABORTED_BY_CALLBACK) response.error = "cancelled";
         if (sink.overflow) {
-            response.error =
-                "the answer is larger than " + std::to_string(request.maxBodyBytes / 1024) + " KB";
+            const size_t cap = request.maxBodyBytes;
+            response.error = "the answer is larger than " + (cap >= (1u << 20)
+                                                                 ? std::to_string(cap >> 20) + " MB"
+                                                                 : std::to_string(cap) + " bytes");
             response.body.clear();
             response.body.shrink_to_fit();
         }
