@@ -46,12 +46,16 @@ bool ZobristHashing::WriteRandomNumbers() {
     return static_cast<bool>(out);
 }
 
-std::deque<std::uint64_t> ZobristHashing::ReadRandomNumbers() {
+std::optional<std::deque<std::uint64_t>> ZobristHashing::ReadRandomNumbers() {
     const std::filesystem::path path = RandomNumberFilePath();
+    const auto refuse = [&](const std::string& why) {
+        DevLog("RandomNumbers.txt at " + path.string() + " refused: " + why);
+        return std::nullopt;
+    };
     std::error_code error;
     if (!std::filesystem::exists(path, error)) WriteRandomNumbers();
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
+    if (!in) return refuse("it cannot be opened");
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::string text = buffer.str();
@@ -61,30 +65,35 @@ std::deque<std::uint64_t> ZobristHashing::ReadRandomNumbers() {
         std::size_t comma = text.find(',', start);
         if (comma == std::string::npos) comma = text.size();
         const std::string piece = text.substr(start, comma - start);
-        if (piece.empty() || piece.find_first_not_of("0123456789") != std::string::npos) return {};
+        const std::string which = "piece " + std::to_string(numbers.size() + 1);
+        if (piece.empty() || piece.find_first_not_of("0123456789") != std::string::npos)
+            return refuse(which + " is not a number");
         try {
             numbers.push_back(std::stoull(piece));
-        } catch (const std::exception&) {
-            return {};
+        } catch (const std::out_of_range&) {
+            return refuse(which + " is beyond 64 bits");
         }
         start = comma + 1;
     }
+    if (numbers.size() != static_cast<std::size_t>(NUMBER_COUNT))
+        return refuse("it holds " + std::to_string(numbers.size()) + " numbers, not " +
+                      std::to_string(NUMBER_COUNT));
     return numbers;
 }
 
 void ZobristHashing::Initialize() {
     static std::once_flag once;
     std::call_once(once, [] {
-        std::deque<std::uint64_t> numbers = ReadRandomNumbers();
-        if (numbers.size() < static_cast<std::size_t>(NUMBER_COUNT)) {
-            DevLog("RandomNumbers.txt at " + RandomNumberFilePath().string() +
-                   " could not be read or holds too few numbers; writing it anew");
+        std::optional<std::deque<std::uint64_t>> read = ReadRandomNumbers();
+        if (!read) {
+            DevLog("RandomNumbers.txt is written anew");
             if (!WriteRandomNumbers()) {
                 DevLog("RandomNumbers.txt could not be written; using the numbers in memory");
             }
             const std::vector<std::uint64_t> drawn = DrawNumbers();
-            numbers.assign(drawn.begin(), drawn.end());
+            read.emplace(drawn.begin(), drawn.end());
         }
+        std::deque<std::uint64_t>& numbers = *read;
         for (int square = 0; square < 64; ++square) {
             for (int kind = 0; kind < 6; ++kind) {
                 pieces[kind][0][square] = numbers.front();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <optional>
 
 namespace chess {
 
@@ -85,9 +86,10 @@ struct ZobristHashing {
 
     // Writes the 794 numbers drawn from the seed to the file.
     static bool WriteRandomNumbers();
-    // Reads the numbers from the file (writing it first when it is missing); empty when the file
-    // cannot be read or a piece is not a number.
-    static std::deque<std::uint64_t> ReadRandomNumbers();
+    // Reads the numbers from the file (writing it first when it is missing). Nothing, with a log
+    // line saying why, when the file cannot be read, a piece is not a number or the file holds
+    // other than NUMBER_COUNT of them.
+    static std::optional<std::deque<std::uint64_t>> ReadRandomNumbers();
     static std::uint64_t RandomUnsigned64BitNumber();
 
     // [kind 0..5][colour index][square]

@@ -90,14 +90,29 @@ TEST(Zobrist, UnreadableOrShortFileIsRewritten) {
     Position position;  // tables filled before the file is spoiled
     const auto path = Z::RandomNumberFilePath();
     const std::string good = ReadFile(path);
-    for (const char* spoiled : {"1,2,3", "591679071752537765,abc", ""}) {
-        std::ofstream(path, std::ios::trunc) << spoiled;
-        EXPECT_LT(Z::ReadRandomNumbers().size(), 794u) << spoiled;
+    struct Case {
+        std::string text;
+        const char* why;
+    };
+    std::string tooMany = good + ",12";
+    std::string tooLarge = good.substr(0, good.rfind(',')) + ",18446744073709551616";
+    for (const Case& c : {Case{"1,2,3", "it holds 3 numbers, not 794"},
+                          Case{"591679071752537765,abc", "piece 2 is not a number"},
+                          Case{"", "piece 1 is not a number"}, Case{tooMany, "795 numbers"},
+                          Case{tooLarge, "piece 794 is beyond 64 bits"}}) {
+        std::ofstream(path, std::ios::trunc) << c.text;
+        std::string logged;
+        SetDevLogSink([&](std::string_view line) { logged += std::string(line) + "\n"; });
+        EXPECT_FALSE(Z::ReadRandomNumbers()) << c.why;
+        SetDevLogSink({});
+        EXPECT_NE(logged.find(c.why), std::string::npos) << logged;
         ASSERT_TRUE(Z::WriteRandomNumbers());
         EXPECT_EQ(ReadFile(path), good);
     }
     std::filesystem::remove(path);
-    EXPECT_EQ(Z::ReadRandomNumbers().size(), 794u);  // a missing file is written first
+    const auto written = Z::ReadRandomNumbers();  // a missing file is written first
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->size(), 794u);
     EXPECT_EQ(ReadFile(path), good);
 }
 
@@ -121,7 +136,8 @@ TEST(ZobristDeathTest, SpoiledFileIsRewrittenWhenTheTablesAreFilled) {
             const Position position;
             PRNG generator(Z::seed);
             const bool tablesRight = Z::pieces[0][0][0] == generator.NextUlong();
-            const bool fileRight = Z::ReadRandomNumbers().size() == 794;
+            const auto numbers = Z::ReadRandomNumbers();
+            const bool fileRight = numbers && numbers->size() == 794;
             std::error_code error;
             std::filesystem::remove_all(test::PrivateFolder(), error);  // the child skips tear-down
             std::exit(logged && tablesRight && fileRight ? 0 : 1);
