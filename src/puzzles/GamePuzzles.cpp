@@ -61,6 +61,7 @@ public:
         table_ =
             std::make_unique<GameTable>(app, Root(), PuzzleTableOptions(puzzle ? puzzle->fen : ""));
         BuildPuzzleNodes();
+        SetBackButton(table_->nodes.btnBack);  // the phone's back key
         RegisterExitPopup(app);
         if (puzzle) {
             play_ = std::make_unique<PuzzlePlay>(app, *table_, *puzzle, choice.custom);

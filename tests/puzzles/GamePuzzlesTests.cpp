@@ -305,6 +305,11 @@ TEST_F(GamePuzzlesTest, ShareSendsAPictureAndBackAsksBeforeLeaving) {
     Tap("btnStay");
     bot->Advance(0.3f);
     EXPECT_EQ(app->CurrentSceneName(), SceneNames::GAME_PUZZLES);
+    bot->PressKey(platform::Key::Back);  // the phone's back key asks the same
+    bot->Advance(0.3f);
+    ASSERT_TRUE(app->popups().IsShown(PopupIds::PUZZLES_EXIT));
+    Tap("btnStay");
+    bot->Advance(0.3f);
     Tap("btnBack");
     bot->Advance(0.3f);
     Tap("btnExit");
