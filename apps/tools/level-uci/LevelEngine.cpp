@@ -139,6 +139,8 @@ void LevelEngine::StopSearch() {
         stopRequested_ = true;
     }
     changed_.notify_all();
+    // At once from here: the watch thread may wake late on a busy machine.
+    if (engine_) engine_->CancelSearch();
     search_.join();
     std::lock_guard lock(mutex_);
     stopRequested_ = false;
@@ -156,17 +158,25 @@ std::uint16_t LevelEngine::OwnEngineMove() {
     engine_->centralPosition = position;
     const float seconds = OwnSearchSeconds(
         level_, [this](float low, float high) { return random_.Range(low, high); });
+    MoveGenerator generator;
+    const MoveList legal = generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+    const RandomRange range = [this](int low, int high) { return random_.Range(low, high); };
+    {
+        // Stopped before it began: no search, the level's rule on no result.
+        std::lock_guard lock(mutex_);
+        if (stopRequested_) return chess::OwnEngineMove(level_, 0, {}, legal, range).move;
+    }
     // The level's time limit, or a stop before it. The search clears its cancel flag when it
-    // starts, so the watch cancels until the search has returned.
+    // starts, so the watch cancels only once the search runs (a stop that came between the
+    // check above and that start is caught here).
     bool searched = false;
     std::thread watch([this, seconds, &searched] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
         std::unique_lock lock(mutex_);
         changed_.wait_until(lock, end, [&] { return stopRequested_ || searched; });
-        while (!searched) {
-            engine_->CancelSearch();
-            changed_.wait_for(lock, std::chrono::milliseconds(1), [&] { return searched; });
-        }
+        while (!searched && !engine_->searching.load())
+            changed_.wait_for(lock, std::chrono::microseconds(20), [&] { return searched; });
+        if (!searched) engine_->CancelSearch();
     });
     const std::uint16_t best = engine_->SearchToDepth(ChessEngine::MAX_SEARCH_DEPTH);
     {
@@ -175,11 +185,7 @@ std::uint16_t LevelEngine::OwnEngineMove() {
     }
     changed_.notify_all();
     watch.join();
-    MoveGenerator generator;
-    const MoveList legal = generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
-    return chess::OwnEngineMove(level_, best, engine_->generatedMoves, legal,
-                                [this](int low, int high) { return random_.Range(low, high); })
-        .move;
+    return chess::OwnEngineMove(level_, best, engine_->generatedMoves, legal, range).move;
 }
 
 void LevelEngine::NewNativeGame() {
