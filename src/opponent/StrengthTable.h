@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,6 +30,9 @@ struct StrengthLevel {
 };
 
 inline constexpr int STRENGTH_COUNT = 5;
+// The own engine's levels play from the opening book while the game is shorter than this many
+// half-moves (a book move gives their weak play a varied, sound start).
+inline constexpr std::uint8_t OWN_ENGINE_BOOK_PLIES = 8;
 const std::array<StrengthLevel, STRENGTH_COUNT>& Strengths();
 // The level of a stored code, or null for anything else.
 const StrengthLevel* FindStrength(std::string_view code);

@@ -107,7 +107,7 @@ void ChessEngineManager::Start(bool useClock) {
 
 ChessEngineManager::MoveGenerationProfile ChessEngineManager::OwnEngineProfile(
     const StrengthLevel& level) {
-    return {0,
+    return {OWN_ENGINE_BOOK_PLIES,
             OwnSearchSeconds(level,
                              [this](float low, float high) { return app.random.Range(low, high); }),
             true};
@@ -151,6 +151,7 @@ void ChessEngineManager::MakeAIMove(MoveGenerationProfile profile, bool random) 
         const std::uint16_t m = OpeningBook::GetMove(central);
         moveToPlay = m;
         if (m != 0) {
+            DevLog("Book move " + Move::ToCoordinateText(m));
             calculated.store(true, std::memory_order_release);
             return;
         }

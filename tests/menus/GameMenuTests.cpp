@@ -3,6 +3,7 @@
 
 #include "menus/GameMenu.h"
 #include "menus/MenuTestSupport.h"
+#include "opponent/OpeningBook.h"
 #include "persistence/GameSetups.h"
 #include "persistence/StoredKeys.h"
 #include "persistence/StoredSettings.h"
@@ -64,6 +65,8 @@ TEST_F(GameMenuTest, SavingATitleKnownOnlyAmongFinishedGamesWritesTheSavedGame) 
 }
 
 TEST_F(GameMenuTest, SavingIsRefusedWhileTheComputerIsToMove) {
+    // Without a book move at hand the computer is still thinking when the menu opens.
+    OpeningBook::Unload();
     StartGame(/*white=*/false);
     OpenMenu();
     EXPECT_EQ(MessageAfter("btnMenuSave"), "You can save the game on your own turn.");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "menus/MenuTestSupport.h"
+#include "opponent/OpeningBook.h"
 #include "table/GameScene.h"
 
 namespace chess {
@@ -62,6 +63,28 @@ TEST_F(RealGameSceneTest, TheGameScreenPlaysWhatThePopupsSetUp) {
         ASSERT_EQ(app->CurrentSceneName(), SceneNames::MENU);
         EXPECT_EQ(ChessGameDataManager::Instance().chessGameData.gameTitle, "");
     }
+}
+
+TEST_F(RealGameSceneTest, AFreshStartPlaysABookMoveAtBeginner) {
+    // The start-up of SetUp found a book loaded by an earlier test: start again without it.
+    OpeningBook::Unload();
+    StopApp();
+    StartApp();
+    Register();
+    AddPlayer("Ann");
+    OpenMenu();
+    Tap("btnPlayComputer");
+    Settle();
+    for (const char* choice : {"btnBeginner", "btnTime10Min", "btnPlayAsBlack"})
+        Tap(std::string("play_computer_popup/") + choice);
+    testing::LogCapture log;
+    Tap("play_computer_popup/btnPlay");
+    OpeningBook::WaitForLoad();  // the worker the start-up began
+    ASSERT_TRUE(OpeningBook::hasLoaded.load());
+    automation->Advance(4.0f);
+    ASSERT_EQ(app->CurrentSceneName(), SceneNames::GAME_SCENE);
+    EXPECT_TRUE(log.Contains("Book move ")) << log.Text();
+    OpeningBook::Unload();
 }
 
 }  // namespace

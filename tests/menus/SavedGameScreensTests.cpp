@@ -72,12 +72,13 @@ protected:
         AddPlayer("Ann", "2");
         AddPlayer("Bob", "4");
         GetSettingsStore().SetString(StoredKeys::USERNAME, "Bob");
+        // The load the start-up began is over: the flags below are the test's alone.
+        OpeningBook::WaitForLoad();
         OpeningBook::hasLoaded.store(true);
         OpeningBook::loadFailed.store(false);
     }
     void TearDown() override {
-        OpeningBook::hasLoaded.store(false);
-        OpeningBook::loadFailed.store(false);
+        OpeningBook::Unload();
         MenuTest::TearDown();
     }
 
@@ -233,6 +234,32 @@ TEST_F(SavedGameScreensTest, LoadingWaitsForTheBookAndGoesOnWhenItFails) {
         automation->Advance(1.2f);
         EXPECT_EQ(app->CurrentSceneName(), SceneNames::GAME_SCENE);
     }
+}
+
+// No test hand on the book's flags: what the app itself does from its start.
+class FreshStartTest : public MenuTest {
+protected:
+    void SetUp() override {
+        OpeningBook::Unload();
+        MenuTest::SetUp();
+    }
+    void TearDown() override {
+        OpeningBook::Unload();
+        MenuTest::TearDown();
+    }
+};
+
+TEST_F(FreshStartTest, TheBookLoadedAtStartUpLetsLoadGameOpenTheGame) {
+    AddPlayer("Bob", "4");
+    GetSettingsStore().SetString(StoredKeys::USERNAME, "Bob");
+    AddSavedGame(Saved(1, "Bob-1", ""));
+    Open(SceneNames::LOAD_GAME_SCENE);
+    Tap("Game1");
+    Tap("btnAction");
+    OpeningBook::WaitForLoad();
+    EXPECT_TRUE(OpeningBook::hasLoaded.load());
+    automation->Advance(1.5f);
+    EXPECT_EQ(app->CurrentSceneName(), SceneNames::GAME_SCENE);
 }
 
 TEST_F(SavedGameScreensTest, TheManagerRenamesAndDeletesInBothLists) {
