@@ -36,6 +36,8 @@ struct StoredKeys {
     static constexpr std::string_view COUNTER_PUZZLE = "_COUNTER_PUZZLE";
     static constexpr std::string_view INDEX_PUZZLE = "_INDEX_PUZZLE";
     static constexpr std::string_view NEXT_REWARD_INDEX = "Next_Reward_Index";
+    // The most puzzles solved in one puzzle race.
+    static constexpr std::string_view PUZZLE_RACE_BEST = "puzzle_race_best";
 
     static constexpr std::int32_t DEFAULT_GEMS = 100;
     // Every other integer key defaults to 0, every other text key to "" or absent.

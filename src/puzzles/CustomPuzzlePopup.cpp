@@ -64,7 +64,7 @@ void CustomPuzzlePopup::Build(App&) {
     btnCancel->onClick = [this] { Hide(); };
     btnPlay->onClick = [this] {
         PuzzleChoice chosen = choice_;
-        chosen.custom = true;
+        chosen.kind = PuzzleChoice::Kind::Custom;
         Hide();
         if (onPlay) onPlay(chosen);
     };

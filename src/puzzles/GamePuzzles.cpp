@@ -8,6 +8,9 @@
 #include "puzzles/PuzzleIcons.h"
 #include "puzzles/PuzzleLoader.h"
 #include "puzzles/PuzzlePlay.h"
+#include "puzzles/PuzzlePool.h"
+#include "puzzles/PuzzleRace.h"
+#include "puzzles/PuzzleRating.h"
 #include "puzzles/PuzzleText.h"
 #include "puzzles/PuzzlesExitPopup.h"
 #include "rules/FEN.h"
@@ -53,37 +56,95 @@ public:
 // computer, hint / next / share), with the two puzzle lines in the opponent's panel.
 class GamePuzzlesScene : public Scene {
 public:
+    ~GamePuzzlesScene() override {
+        if (app_ != nullptr) app_->routines.StopAll(this);
+    }
     void Start(App& app) override {
+        app_ = &app;
         InstallPuzzleIcons(app);
         const PuzzleChoice& choice = ChosenPuzzles(app);
-        const std::optional<Puzzle> puzzle =
-            choice.custom ? DrawCustomPuzzle(choice) : ParsePuzzle();
+        kind_ = choice.kind;
+        const std::optional<Puzzle> puzzle = Draw(app, choice);
         table_ =
             std::make_unique<GameTable>(app, Root(), PuzzleTableOptions(puzzle ? puzzle->fen : ""));
         BuildPuzzleNodes();
         SetBackButton(table_->nodes.btnBack);  // the phone's back key
         RegisterExitPopup(app);
         if (puzzle) {
-            play_ = std::make_unique<PuzzlePlay>(app, *table_, *puzzle, choice.custom);
+            play_ = std::make_unique<PuzzlePlay>(app, *table_, *puzzle, kind_);
             table_->gameUI->blackMovesFirst = FEN(puzzle->fen).GetSideToMove() == 0;
+            if (kind_ == PuzzleChoice::Kind::Race) FollowRace(app);
         }
         table_->Start();
         if (!puzzle) {
             table_->gameUI->SetGameTitle("Puzzles");
-            if (choice.custom) {
-                table_->gameUI->LogTurnPuzzle("No puzzle fits", "Go back and choose other motifs.");
-            } else {
+            if (kind_ == PuzzleChoice::Kind::Daily) {
                 table_->gameUI->LogTurnPuzzle("No puzzle can be played",
                                               "Go back and try again later.");
+            } else {
+                table_->gameUI->LogTurnPuzzle("No puzzle fits", "Go back and choose other motifs.");
             }
             table_->input->interactable = false;
             table_->gameUI->SetHintInteractable(false);
+            if (kind_ == PuzzleChoice::Kind::Race) FinishRace();
             return;
         }
         table_->gameUI->SetGameTitle(PuzzleTitle(puzzle->rating));
         play_->Start();
+        ShowRaceClock();
     }
-    void Update(App&, float, float) override { table_->Update(); }
+    void Update(App&, float, float) override {
+        table_->Update();
+        ShowRaceClock();
+    }
+
+private:
+    // The daily batch's puzzle, a custom one, or the race's next one (a race that is not
+    // running starts here, so its clock starts with its first puzzle).
+    static std::optional<Puzzle> Draw(App& app, const PuzzleChoice& choice) {
+        if (choice.kind == PuzzleChoice::Kind::Daily) return ParsePuzzle();
+        if (choice.kind == PuzzleChoice::Kind::Custom) return DrawCustomPuzzle(choice);
+        PuzzleRace& race = CurrentRace(app);
+        if (!race.running) race.Start(app.GameTime());
+        std::optional<Puzzle> next = DrawNearest(ReadPuzzlePool(), race.Target(), {}, race.drawn);
+        if (next) race.drawn.insert(PuzzleRating::Identity(*next));
+        return next;
+    }
+
+    void FollowRace(App& app) {
+        PuzzleRace* race = &CurrentRace(app);
+        play_->onWrongMove = [race] { race->OnWrongMove(); };
+        play_->onSolved = [this, race, &app] {
+            race->OnSolved();
+            // The next puzzle once the solved one has been seen.
+            app.routines.After(this, NEXT_PUZZLE_SECONDS, TimeKind::Game, [this, race, &app] {
+                if (race->running) GoToScreen(app, SceneNames::GAME_PUZZLES, FADE_SPEED_FAST);
+            });
+        };
+    }
+
+    // The race's score and time left in the title; at 0:00 the race is over.
+    void ShowRaceClock() {
+        if (kind_ != PuzzleChoice::Kind::Race || !table_ || !play_) return;
+        PuzzleRace& race = CurrentRace(*app_);
+        if (!race.running) return;
+        const double left = race.SecondsLeft(app_->GameTime());
+        table_->gameUI->SetGameTitle(RaceTitle(race.solved, ClockText(left)));
+        if (left <= 0.0) FinishRace();
+    }
+
+    void FinishRace() {
+        PuzzleRace& race = CurrentRace(*app_);
+        if (!race.running) return;
+        app_->routines.StopAll(this);
+        if (play_) play_->Close();
+        const bool best = race.Finish();
+        const PuzzleText text = RaceOverMessage(race.solved, BestRaceScore(), best);
+        table_->gameUI->SetGameTitle(RaceTitle(race.solved, ClockText(0.0)));
+        table_->gameUI->LogTurnPuzzle(text.turn, text.quest);
+        // "Next" starts another race.
+        table_->gameUI->SetEndGame();
+    }
 
 private:
     void BuildPuzzleNodes() {
@@ -126,6 +187,10 @@ private:
         });
     }
 
+    static constexpr float NEXT_PUZZLE_SECONDS = 0.6f;
+
+    App* app_ = nullptr;
+    PuzzleChoice::Kind kind_ = PuzzleChoice::Kind::Daily;
     std::unique_ptr<GameTable> table_;
     std::unique_ptr<PuzzlePlay> play_;
 };

@@ -10,12 +10,14 @@
 namespace chess {
 
 // What the puzzle screen plays, kept by the app from the menu to the screen and from one
-// puzzle to the next: the daily batch, or custom puzzles from the rated pool.
+// puzzle to the next: the daily batch, custom puzzles from the rated pool, or a race.
 struct PuzzleChoice {
     static constexpr int EASIER = -300;
     static constexpr int HARDER = 300;
 
-    bool custom = false;
+    enum class Kind { Daily, Custom, Race };
+
+    Kind kind = Kind::Daily;
     // The themes asked for; empty: any.
     std::vector<std::string> themes;
     // Added to the player's rating for the target: EASIER, 0 (as rated) or HARDER.

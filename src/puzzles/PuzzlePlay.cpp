@@ -16,13 +16,14 @@
 
 namespace chess {
 
-PuzzlePlay::PuzzlePlay(platform::App& app, GameTable& table, const Puzzle& puzzle, bool rated)
+PuzzlePlay::PuzzlePlay(platform::App& app, GameTable& table, const Puzzle& puzzle,
+                       PuzzleChoice::Kind kind)
     : movePuzzles(puzzle.moves),
       rating(puzzle.rating),
       app_(app),
       table_(table),
       puzzle_(puzzle),
-      rated_(rated) {
+      kind_(kind) {
     table_.input->onPlayerMove = [this](int from, int to, bool animate) {
         MakeHumanMove(from, to, animate);
     };
@@ -86,6 +87,7 @@ void PuzzlePlay::MakeHumanMove(int from, int to, bool animate) {
     }
     if (!right) {
         Rate(false);
+        if (onWrongMove) onWrongMove();
         const PuzzleText text = WrongMoveMessage();
         table_.gameUI->LogTurnPuzzle(text.turn, text.quest);
         Flash(to, platform::palette::WARNING);
@@ -121,7 +123,7 @@ void PuzzlePlay::TakeBackWrongMove() {
 }
 
 void PuzzlePlay::Solved(int from, int to) {
-    if (!rated_) GemsManager::Instance().GiveGems(SOLVED_GEMS);
+    if (kind_ == PuzzleChoice::Kind::Daily) GemsManager::Instance().GiveGems(SOLVED_GEMS);
     Ended(SolvedMessage());
     Flash(from, platform::palette::ACCENT);
     Flash(to, platform::palette::ACCENT);
@@ -129,20 +131,33 @@ void PuzzlePlay::Solved(int from, int to) {
 
 void PuzzlePlay::Ended(const PuzzleText& daily) {
     PuzzleText text = daily;
-    if (rated_) {
+    if (kind_ == PuzzleChoice::Kind::Custom) {
         Rate(true);
         text = RatedEndMessage(ratingChange_);
-    } else {
+    } else if (kind_ == PuzzleChoice::Kind::Daily) {
         PuzzleProgress::Advance();
+    } else {
+        text = RaceSolvedMessage();
     }
     table_.gameUI->LogTurnPuzzle(text.turn, text.quest);
-    table_.gameUI->SetGameTitle(PuzzleTitle(rating, MotifNames(puzzle_)));
     table_.gameUI->SetEndGame();
     table_.input->EndGame();
+    if (kind_ == PuzzleChoice::Kind::Race) {
+        if (onSolved) onSolved();
+        return;
+    }
+    table_.gameUI->SetGameTitle(PuzzleTitle(rating, MotifNames(puzzle_)));
+}
+
+void PuzzlePlay::Close() {
+    app_.routines.StopAll(this);
+    app_.routines.StopAll(table_.engineManager.get());
+    table_.input->EndGame();
+    table_.gameUI->SetHintInteractable(false);
 }
 
 void PuzzlePlay::Rate(bool won) {
-    if (!rated_ || counted_) return;
+    if (kind_ != PuzzleChoice::Kind::Custom || counted_) return;
     counted_ = true;
     const auto [before, after] = PuzzleRating::Record(puzzle_, won);
     ratingChange_ = RatingChangeText(before, after);

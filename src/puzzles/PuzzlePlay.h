@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/App.h"
 #include "platform/Math.h"
 #include "puzzles/PuzzleBatch.h"
+#include "puzzles/PuzzleChoice.h"
 #include "puzzles/PuzzleText.h"
 
 namespace chess {
@@ -24,10 +26,11 @@ public:
     static constexpr float FLASH_SECONDS = 0.5f;
     static constexpr float TAKE_BACK_SECONDS = 0.5f;
 
-    // The table is set up for a scripted line (PuzzleTableOptions) and not yet started. A rated
-    // puzzle (from the pool) changes the player's rating instead of paying gems and moving the
-    // daily batch on.
-    PuzzlePlay(platform::App& app, GameTable& table, const Puzzle& puzzle, bool rated = false);
+    // The table is set up for a scripted line (PuzzleTableOptions) and not yet started. A
+    // daily puzzle pays gems and moves the stored batch on; a custom one changes the player's
+    // rating; a race puzzle only tells the race (onSolved, onWrongMove).
+    PuzzlePlay(platform::App& app, GameTable& table, const Puzzle& puzzle,
+               PuzzleChoice::Kind kind = PuzzleChoice::Kind::Daily);
     ~PuzzlePlay();
     PuzzlePlay(const PuzzlePlay&) = delete;
     PuzzlePlay& operator=(const PuzzlePlay&) = delete;
@@ -46,6 +49,11 @@ public:
     std::uint16_t GetMove() const;
     // Half a second after a wrong move was shown, it is taken back.
     void UnMakeMove();
+    // Nothing more is played: the board closes, no take-back or reply is pending.
+    void Close();
+
+    std::function<void()> onSolved;
+    std::function<void()> onWrongMove;
 
     // The line as coordinate move texts, the opponent's move first; the index of the next move
     // to be played.
@@ -66,7 +74,7 @@ private:
     platform::App& app_;
     GameTable& table_;
     Puzzle puzzle_;
-    bool rated_ = false;
+    PuzzleChoice::Kind kind_;
     bool endsAfterReply_ = false;
     bool counted_ = false;
     std::string ratingChange_;

@@ -21,6 +21,17 @@ PuzzleText PlayedOutMessage() {
     return {"<sprite=1>Puzzle complete!", "This line ends on the reply: no gems this time."};
 }
 
+PuzzleText RaceSolvedMessage() { return {"<sprite=1>Solved!", "The next one is coming."}; }
+
+PuzzleText RaceOverMessage(int score, int best, bool newBest) {
+    return {"Time is up!", "Score " + std::to_string(score) +
+                               (newBest ? " • a new best" : " • best " + std::to_string(best))};
+}
+
+std::string RaceTitle(int score, const std::string& clock) {
+    return "Puzzle race\n<color=#858585><size=80%>Score " + std::to_string(score) + " • " + clock;
+}
+
 PuzzleText RatedEndMessage(const std::string& ratingChange) {
     return {"<sprite=1>Puzzle complete!", "Your rating " + ratingChange};
 }

@@ -17,6 +17,12 @@ PuzzleText WrongMoveMessage();
 PuzzleText SolvedMessage();
 // A line that ends on the opponent's reply: played through, but it pays nothing.
 PuzzleText PlayedOutMessage();
+// A race puzzle solved: the next one follows.
+PuzzleText RaceSolvedMessage();
+// The race is over: the score, and the best one.
+PuzzleText RaceOverMessage(int score, int best, bool newBest);
+// The race's title: the score and the time left ("2:41").
+std::string RaceTitle(int score, const std::string& clock);
 // A rated puzzle ended: the player's rating with its change ("1523 +12").
 PuzzleText RatedEndMessage(const std::string& ratingChange);
 // "Puzzles" with the rating on a grey, smaller second line, and the motifs after it once the

@@ -9,6 +9,7 @@
 #include "puzzles/PuzzleChoice.h"
 #include "puzzles/PuzzlePool.h"
 #include "puzzles/PuzzleProgress.h"
+#include "puzzles/PuzzleRace.h"
 #include "puzzles/PuzzleRating.h"
 #include "puzzles/ShippedPuzzles.h"
 #include "rewards/ToastPopup.h"
@@ -58,8 +59,9 @@ PuzzlesTab::PuzzlesTab(App& app, Vec2 panelSize)
     btnDailyPuzzles =
         AddCard(*this, "btnDailyPuzzles", "Daily puzzles", "", palette::ACCENT, 180.0f, 300.0f);
     puzzlesReady = btnDailyPuzzles->FindAs<Text>("btnDailyPuzzles Subtitle");
-    btnPuzzleRace = AddCard(*this, "btnPuzzleRace", "Puzzle race", "Solve as many as you can",
-                            palette::PANEL, 470.0f, 220.0f);
+    btnPuzzleRace =
+        AddCard(*this, "btnPuzzleRace", "Puzzle race", "", palette::PANEL, 470.0f, 220.0f);
+    raceBest = btnPuzzleRace->FindAs<Text>("btnPuzzleRace Subtitle");
     btnCustomPuzzle =
         AddCard(*this, "btnCustomPuzzle", "Custom puzzle", "", palette::PANEL, 720.0f, 220.0f);
     puzzleRating = btnCustomPuzzle->FindAs<Text>("btnCustomPuzzle Subtitle");
@@ -116,11 +118,15 @@ void PuzzlesTab::RefreshCount() {
     puzzlesReady->text = ReadyText(PuzzleProgress::PuzzlesLeft());
     puzzleRating->text =
         "Your rating " + RatingText(PuzzleRating::Read()) + " • choose motifs and difficulty";
+    const int best = BestRaceScore();
+    raceBest->text = best > 0
+                         ? "Best " + std::to_string(best) + " • as many as you can in 3 minutes"
+                         : "As many as you can in 3 minutes";
 }
 
 void PuzzlesTab::OnPlayDailyPuzzles() {
     if (PuzzleProgress::AnyBatchStored()) {
-        ChosenPuzzles(app_).custom = false;
+        ChosenPuzzles(app_).kind = PuzzleChoice::Kind::Daily;
         OnLoadPuzzleGame();
         return;
     }
@@ -130,7 +136,16 @@ void PuzzlesTab::OnPlayDailyPuzzles() {
     feed.GetPuzzles();
 }
 
-void PuzzlesTab::OnPlayPuzzleRace() { app_.popups().ShowToast("Coming soon"); }
+void PuzzlesTab::OnPlayPuzzleRace() {
+    if (ReadPuzzlePool().empty()) {
+        app_.popups().ShowToast("No rated puzzles are installed");
+        return;
+    }
+    ChosenPuzzles(app_).kind = PuzzleChoice::Kind::Race;
+    // The race starts with its first puzzle on the screen.
+    CurrentRace(app_).running = false;
+    OnLoadPuzzleGame();
+}
 
 void PuzzlesTab::OnPlayCustomPuzzle() {
     if (ReadPuzzlePool().empty()) {

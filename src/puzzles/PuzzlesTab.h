@@ -31,6 +31,8 @@ public:
     platform::Button* btnPuzzleRace;
     platform::Button* btnCustomPuzzle;
     platform::Text* puzzlesReady;
+    // The best race score, on the puzzle race card.
+    platform::Text* raceBest;
     // The player's puzzle rating, on the custom puzzle card.
     platform::Text* puzzleRating;
     platform::Node* thinking;

@@ -11,6 +11,7 @@
 #include "puzzles/GamePuzzles.h"
 #include "puzzles/PuzzleBatch.h"
 #include "puzzles/PuzzleChoice.h"
+#include "puzzles/PuzzleRace.h"
 #include "puzzles/PuzzleRating.h"
 #include "puzzles/PuzzleText.h"
 #include "puzzles/ShippedPuzzles.h"
@@ -75,6 +76,36 @@ protected:
         const auto rows = reader.ReadGameRecords(reader.ReadPlayerID("Guest"));
         reader.CloseDB();
         return static_cast<int>(rows.size());
+    }
+
+    // A rated pool of three in a read-only folder of the test's own: the promotion (900), the
+    // fool's mate (1000) and the back-rank mate (1200).
+    void ShipPool() {
+        const std::filesystem::path readOnly = GetAppFolders().privateData / "readonly";
+        std::filesystem::create_directories(readOnly / "Puzzles");
+        Puzzle backRank = BACK_RANK;
+        backRank.id = "back-rank";
+        backRank.themes = {"mate", "backRankMate"};
+        Puzzle foolsMate = FOOLS_MATE;
+        foolsMate.id = "fools-mate";
+        Puzzle promotion = PROMOTION;
+        promotion.id = "promotion";
+        promotion.themes = {"promotion"};
+        std::ofstream(readOnly / "Puzzles" / "Pool.json")
+            << Batch({promotion, foolsMate, backRank});
+        AppFolders folders = GetAppFolders();
+        folders.readOnlyData = readOnly;
+        SetAppFolders(folders);
+    }
+
+    // The seconds left that the race's title shows ("Score 1 • 2:41").
+    int RaceSecondsLeft() {
+        const std::string title = Read("gameTitle");
+        const size_t colon = title.rfind(':');
+        if (colon == std::string::npos || colon < 2) return -1;
+        const size_t start = title.rfind(' ', colon);
+        return std::stoi(title.substr(start + 1, colon - start - 1)) * 60 +
+               std::stoi(title.substr(colon + 1));
     }
 
     // Whether a square is drawn below another.
@@ -367,21 +398,8 @@ TEST_F(GamePuzzlesTest, ABatchOfLinesThatDoNotPlayIsSkippedToTheOtherOne) {
 // Custom puzzles come from the rated pool, nearest to the player's rating, and change it: a win
 // when solved cleanly, a loss after a wrong move; no gems, the daily batch stays where it is.
 TEST_F(GamePuzzlesTest, CustomPuzzlesAreRatedAndShowTheirMotifsAtTheEnd) {
-    const std::filesystem::path readOnly = GetAppFolders().privateData / "readonly";
-    std::filesystem::create_directories(readOnly / "Puzzles");
-    Puzzle backRank = BACK_RANK;
-    backRank.id = "back-rank";
-    backRank.themes = {"mate", "backRankMate"};
-    Puzzle foolsMate = FOOLS_MATE;
-    foolsMate.id = "fools-mate";
-    Puzzle promotion = PROMOTION;
-    promotion.id = "promotion";
-    promotion.themes = {"promotion"};
-    std::ofstream(readOnly / "Puzzles" / "Pool.json") << Batch({promotion, foolsMate, backRank});
-    AppFolders folders = GetAppFolders();
-    folders.readOnlyData = readOnly;
-    SetAppFolders(folders);
-    ChosenPuzzles(*app).custom = true;
+    ShipPool();
+    ChosenPuzzles(*app).kind = PuzzleChoice::Kind::Custom;
     GetSettingsStore().SetString(StoredKeys::PUZZLE_ARR1, Batch({FOOLS_MATE, FOOLS_MATE}));
     const int gems = Gems();
 
@@ -415,6 +433,48 @@ TEST_F(GamePuzzlesTest, CustomPuzzlesAreRatedAndShowTheirMotifsAtTheEnd) {
     EXPECT_EQ(Quest(), "Your rating " + RatingChangeText(won, lost));
     EXPECT_NEAR(PuzzleRating::Read().rating, lost.rating, 1e-9);
     EXPECT_EQ(PuzzleRating::Recent(), (std::set<std::string>{"back-rank", "fools-mate"}));
+}
+
+// A race: puzzles from 800 upwards, the next one as soon as one is solved, 10 seconds for a
+// wrong move, the score and the best one when the clock runs out; "Next" races again.
+TEST_F(GamePuzzlesTest, ARaceGrowsHarderCostsTimeForAWrongMoveAndKeepsTheBestScore) {
+    ShipPool();
+    ChosenPuzzles(*app).kind = PuzzleChoice::Kind::Race;
+    ChessGameDataManager::Instance().chessGameData = PuzzleGameSetup();
+    ASSERT_TRUE(app->LoadScene(SceneNames::GAME_PUZZLES));
+    app->Step();
+    EXPECT_EQ(RaceSecondsLeft(), 180);
+    // Nearest to 800 first: the promotion.
+    WaitForReply();
+    TapSquare("a7");
+    TapSquare("a8");
+    bot->Advance(0.3f);
+    ASSERT_TRUE(app->popups().IsShown(PopupIds::PROMOTION));
+    Tap("btnQueen");
+    bot->Advance(2.0f);
+    ASSERT_EQ(app->CurrentSceneName(), SceneNames::GAME_PUZZLES);
+    EXPECT_NE(Read("gameTitle").find("Score 1"), std::string::npos) << Read("gameTitle");
+    // Then the fool's mate, nearest to 900; a wrong move costs 10 seconds.
+    WaitForReply();
+    EXPECT_EQ(PieceOn("f3"), "Pawn W");
+    const int before = RaceSecondsLeft();
+    PlayMove("a7a6");
+    EXPECT_EQ(Turn(), WrongMoveMessage().turn);
+    EXPECT_NEAR(RaceSecondsLeft(), before - 10, 1);
+    bot->Screenshot(ArtifactPath("puzzle-race.png"));
+
+    bot->Advance(180.0f);
+    EXPECT_EQ(Turn(), "Time is up!");
+    EXPECT_EQ(Quest(), RaceOverMessage(1, 1, true).quest);
+    EXPECT_EQ(RaceSecondsLeft(), 0);
+    EXPECT_EQ(BestRaceScore(), 1);
+    EXPECT_FALSE(bot->IsInteractable("btnHint"));
+    bot->Screenshot(ArtifactPath("puzzle-race-over.png"));
+
+    Tap("btnNextPuzzle");
+    bot->Advance(1.0f);
+    EXPECT_EQ(RaceSecondsLeft(), 180);
+    EXPECT_NE(Read("gameTitle").find("Score 0"), std::string::npos) << Read("gameTitle");
 }
 
 TEST_F(GamePuzzlesTest, BrokenPuzzlesAreSkippedWithALogLine) {

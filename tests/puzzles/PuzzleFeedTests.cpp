@@ -197,12 +197,19 @@ TEST_F(PuzzleFeedTest, ADownloadThatEndsAfterTheMenuIsGoneStoresNothing) {
     EXPECT_FALSE(Stored(StoredKeys::PUZZLE_ARR1));
 }
 
-TEST_F(PuzzleFeedTest, PuzzleRaceIsComingSoon) {
+TEST_F(PuzzleFeedTest, ThePuzzleRaceCardShowsTheBestScoreAndStartsARace) {
+    Configure(false);
     OpenMenuAndWait();
     ShowPuzzlesTab();
+    EXPECT_EQ(Read("btnPuzzleRace Subtitle"), "As many as you can in 3 minutes");
+    GetSettingsStore().SetInt(StoredKeys::PUZZLE_RACE_BEST, 7);
+    OpenMenuAndWait();
+    ShowPuzzlesTab();
+    EXPECT_EQ(Read("btnPuzzleRace Subtitle"), "Best 7 • as many as you can in 3 minutes");
     Tap("btnPuzzleRace");
-    EXPECT_EQ(app->popups().ToastText(), "Coming soon");
-    EXPECT_EQ(app->CurrentSceneName(), SceneNames::MENU);
+    automation->Advance(1.0f);
+    EXPECT_EQ(app->CurrentSceneName(), SceneNames::GAME_PUZZLES);
+    EXPECT_EQ(ChosenPuzzles(*app).kind, PuzzleChoice::Kind::Race);
 }
 
 // The custom puzzle card shows the player's rating; its popup offers the motifs of the rated
@@ -224,7 +231,7 @@ TEST_F(PuzzleFeedTest, CustomPuzzlesAreChosenByMotifAndDifficulty) {
     automation->Advance(1.0f);
     EXPECT_EQ(app->CurrentSceneName(), SceneNames::GAME_PUZZLES);
     const PuzzleChoice& chosen = ChosenPuzzles(*app);
-    EXPECT_TRUE(chosen.custom);
+    EXPECT_EQ(chosen.kind, PuzzleChoice::Kind::Custom);
     EXPECT_EQ(chosen.themes, (std::vector<std::string>{"mate"}));
     EXPECT_EQ(chosen.offset, PuzzleChoice::HARDER);
 
@@ -233,7 +240,7 @@ TEST_F(PuzzleFeedTest, CustomPuzzlesAreChosenByMotifAndDifficulty) {
     ShowPuzzlesTab();
     Tap("btnDailyPuzzles");
     automation->Advance(1.0f);
-    EXPECT_FALSE(ChosenPuzzles(*app).custom);
+    EXPECT_EQ(ChosenPuzzles(*app).kind, PuzzleChoice::Kind::Daily);
 }
 
 TEST_F(PuzzleFeedTest, WithoutAKeyTheShippedBatchIsBatchOneAndNothingIsDownloaded) {
