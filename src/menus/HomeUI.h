@@ -23,6 +23,8 @@ public:
     void OnGameManager();
     void OnLogOut();
     void OnQuit();
+    // Back to the tabbed main menu.
+    void OnBackToMenu();
 
 private:
     platform::App* app_ = nullptr;

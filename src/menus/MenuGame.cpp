@@ -100,6 +100,8 @@ void MenuGame::Start(App& app) {
         DevLog(std::string("Cannot read the players: ") + error.what());
         app.popups().ShowToast("The players database could not be opened.");
     }
+    std::string profileName;
+    if (ReadFirstProfileName(profileName)) settingsPanel_->ShowProfileName(profileName);
     AdsManager::Of(app).HideBannerAds();
     puzzlesTab_->StartFeed();
     OnClickTabPlay();

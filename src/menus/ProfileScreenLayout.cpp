@@ -29,4 +29,12 @@ Button* ProfileScreenLayout::AddButton(const std::string& buttonName, const std:
     return button;
 }
 
+Button* ProfileScreenLayout::AddBackButton(App& app, std::function<void()> onClick) {
+    auto* button = root_.Add<Button>("btnBack", Vec2{110.0f, 100.0f}, "", palette::PANEL);
+    button->SetIcon(app.Shape("chevron-left"), 56.0f);
+    button->position = {80.0f, 80.0f};
+    button->onClick = std::move(onClick);
+    return button;
+}
+
 }  // namespace chess

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/App.h"
 #include "platform/Node.h"
 #include "platform/Widgets.h"
 
@@ -17,6 +18,8 @@ public:
 
     platform::Button* AddButton(const std::string& buttonName, const std::string& caption,
                                 std::function<void()> onClick, bool primary = false);
+    // The back button at the top left, as on every other screen.
+    platform::Button* AddBackButton(platform::App& app, std::function<void()> onClick);
 
 private:
     platform::Node& root_;

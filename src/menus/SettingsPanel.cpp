@@ -2,6 +2,7 @@
 
 #include "persistence/AppConfig.h"
 #include "rules/DevLog.h"
+#include "table/SceneNames.h"
 
 namespace chess {
 
@@ -60,6 +61,13 @@ SettingsPanel::SettingsPanel(App& app, Vec2 panelSize) : Node("SettingsPanel"), 
         btnLanguage->Add<Text>("txtLanguage", "English", 34.0f, palette::TEXT_SECONDARY);
     language->anchor = TextAnchor::MiddleRight;
     language->size = {ROW_WIDTH - 80.0f, ROW_HEIGHT};
+    btnProfile = AddLinkRow("btnProfile", "Profile", y + 3 * ROW_STEP);
+    btnProfile->onClick = [this] { OnClickProfile(); };
+    txtProfileName = btnProfile->Add<Text>("txtProfileName", "", 34.0f, palette::TEXT_SECONDARY);
+    txtProfileName->anchor = TextAnchor::MiddleRight;
+    // Right of the caption, so a long name never runs into it.
+    txtProfileName->size = {620.0f, ROW_HEIGHT};
+    txtProfileName->position = {(ROW_WIDTH - 80.0f) * 0.5f - 310.0f, 0.0f};
 }
 
 Button* SettingsPanel::AddLinkRow(const std::string& buttonName, const std::string& caption,
@@ -71,6 +79,10 @@ Button* SettingsPanel::AddLinkRow(const std::string& buttonName, const std::stri
     button->label->size = {ROW_WIDTH - 80.0f, ROW_HEIGHT};
     return button;
 }
+
+void SettingsPanel::OnClickProfile() { GoToScreen(app_, SceneNames::START_SCENE); }
+
+void SettingsPanel::ShowProfileName(const std::string& name) { txtProfileName->text = name; }
 
 void SettingsPanel::OnClickRate() { app_.device.OpenUrl(GetAppConfig().StoreAddress()); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "menus/SwitchHandler.h"
@@ -18,6 +19,9 @@ public:
     void OnClickRate();
     // Opens the privacy policy.
     void OnClickPrivacy();
+    // The profile screens, for the profile the menu plays for.
+    void OnClickProfile();
+    void ShowProfileName(const std::string& name);
     // Only English for now.
     void OnClickLanguage() {}
 
@@ -25,6 +29,8 @@ public:
     platform::Button* btnRate;
     platform::Button* btnPrivacy;
     platform::Button* btnLanguage;
+    platform::Button* btnProfile;
+    platform::Text* txtProfileName;
 
 private:
     platform::Button* AddLinkRow(const std::string& buttonName, const std::string& caption,

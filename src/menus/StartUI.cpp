@@ -40,6 +40,7 @@ void StartUI::Start(App& app) {
     layout.AddButton("btnCreateProfile", "Create profile", [this] { OnCreateProfile(); });
     layout.AddButton("btnProfileManager", "Manage profiles", [this] { OnProfileManager(); });
     layout.AddButton("btnQuit", "Quit", [this] { OnQuit(); });
+    layout.AddBackButton(app, [this] { OnBackToMenu(); });
     Root().Add<BasicMenu>(app);
     loader_ = Root().Add<SceneLoader>(app);
 }
@@ -48,5 +49,6 @@ void StartUI::OnSelectProfile() { loader_->LoadScene(SceneNames::PROFILE_SELECTI
 void StartUI::OnCreateProfile() { loader_->LoadScene(SceneNames::PROFILE_CREATION_SCENE); }
 void StartUI::OnProfileManager() { loader_->LoadScene(SceneNames::PROFILE_MANAGER_SCENE); }
 void StartUI::OnQuit() { app_->Quit(); }
+void StartUI::OnBackToMenu() { loader_->LoadScene(SceneNames::MENU); }
 
 }  // namespace chess

@@ -16,6 +16,8 @@ public:
     void OnCreateProfile();
     void OnProfileManager();
     void OnQuit();
+    // Back to the tabbed main menu.
+    void OnBackToMenu();
 
 private:
     platform::App* app_ = nullptr;

@@ -77,7 +77,8 @@ public:
     void Start();
     // Per frame: the board input and the board.
     void Update();
-    // The window was minimised (true) or restored: the clock pauses with it.
+    // The app went to the background (true) or came back: a game going on is saved to its slot,
+    // and the clock pauses with the app.
     void OnApplicationPause(bool paused);
 
     platform::App& app;

@@ -146,5 +146,28 @@ TEST_F(SettingsTest, PrivacyOpensTheConfiguredAddressOrSaysItIsMissing) {
     }
 }
 
+TEST_F(SettingsTest, TheProfileRowNamesTheMenusProfileAndLeadsToTheProfileScreensAndBack) {
+    AddPlayer("Ann");
+    AddPlayer("Bob");
+    OpenSettings();
+    EXPECT_EQ(Read("txtProfileName"), "Ann");
+    // No profile chosen on the profile screens yet: their start screen, then back.
+    Tap("btnProfile");
+    automation->Advance(1.2f);
+    ASSERT_EQ(app->CurrentSceneName(), SceneNames::START_SCENE);
+    Tap("btnBack");
+    automation->Advance(1.2f);
+    ASSERT_EQ(app->CurrentSceneName(), SceneNames::MENU);
+    // With one chosen, the row opens its home screen, which leads back too.
+    GetSettingsStore().SetString(StoredKeys::USERNAME, "Bob");
+    Tap("TabSettings");
+    Tap("btnProfile");
+    automation->Advance(1.2f);
+    ASSERT_EQ(app->CurrentSceneName(), SceneNames::HOME_SCENE);
+    Tap("btnBack");
+    automation->Advance(1.2f);
+    EXPECT_EQ(app->CurrentSceneName(), SceneNames::MENU);
+}
+
 }  // namespace
 }  // namespace chess

@@ -486,6 +486,42 @@ TEST_F(GameFlowTest, PausingTheAppStopsTheClock) {
     EXPECT_EQ(Read("lowerTimeDisplay"), "4:55");
 }
 
+TEST_F(GameFlowTest, AGamePausedInTheBackgroundResumesAfterAKillAtTheSameMoveAndClocks) {
+    StartGame("", true, /*friendGame=*/true, 5);
+    bot->Advance(4.0f);
+    PlayMove("e2e4");
+    bot->Advance(7.0f);
+    PlayMove("e7e5");
+    const std::string fen = CentralFen();
+    const std::string clocks = Read("lowerTimeDisplay") + " " + Read("upperTimeDisplay");
+    EXPECT_EQ(clocks, "4:56 4:53");
+    app->SimulatePause(true);
+    // Killed in the background: nothing else runs, the next start finds the stored row.
+    RestartApp();
+    const auto rows = SavedGames();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].gameTitle, "Guest-2");
+    Data() = SavedGameSetup(rows[0]);
+    OpenGameScene();
+    EXPECT_EQ(CentralFen(), fen);
+    EXPECT_EQ(BoardDifference(fen), "");
+    EXPECT_EQ(Read("lowerTimeDisplay") + " " + Read("upperTimeDisplay"), clocks);
+}
+
+TEST_F(GameFlowTest, AGameAgainstTheComputerIsSavedWhenPausedOnTheComputersTurn) {
+    StartGame("0", true);
+    PlayMove("e2e4");
+    app->SimulatePause(true);
+    RestartApp();
+    const auto rows = SavedGames();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(ReadMoves(rows[0].moves).size(), 1u);
+    // The computer answers once the game is back.
+    Data() = SavedGameSetup(rows[0]);
+    OpenGameScene();
+    ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == 2; })) << Log();
+}
+
 TEST_F(GameFlowTest, PlayAgainInAFriendGameKeepsTheComputerGamesSlot) {
     AddSavedGame("Guest-1");
     AddSavedGame("Guest-2");
