@@ -89,19 +89,24 @@ void MenuGame::Start(App& app) {
     try {
         PlayerDbReader reader;
         reader.OpenDB();
-        const bool noProfile = !reader.ReadFirstPlayer().isValid;
+        const PlayerDb::PlayerRecord first = reader.ReadFirstPlayer();
+        const bool noProfile = !first.isValid;
         reader.CloseDB();
+        settingsPanel_->ShowProfileName(first.userName);
         if (SqlHelper::Instance().TakeDamagedNotice()) {
             app.popups().ShowToast(
                 "The players database was damaged. It was set aside and a new one started.");
         }
-        if (noProfile) CreateUserProfile();
+        if (noProfile) {
+            CreateUserProfile();
+            reader.OpenDB();
+            settingsPanel_->ShowProfileName(reader.ReadFirstPlayer().userName);
+            reader.CloseDB();
+        }
     } catch (const std::exception& error) {
         DevLog(std::string("Cannot read the players: ") + error.what());
         app.popups().ShowToast("The players database could not be opened.");
     }
-    std::string profileName;
-    if (ReadFirstProfileName(profileName)) settingsPanel_->ShowProfileName(profileName);
     AdsManager::Of(app).HideBannerAds();
     puzzlesTab_->StartFeed();
     OnClickTabPlay();
