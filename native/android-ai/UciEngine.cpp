@@ -322,8 +322,8 @@ void UciEngine::StartPerft(int depth) {
 
 void UciEngine::StartBench(int depth) {
   // Under the fuzz target's caps the bench stays short and small.
-  if (nodeCap) depth = std::min(depth, 2);
-  const int benchHash = hashCap ? std::min(hashCap, BENCH_HASH_MB) : BENCH_HASH_MB;
+  if (nodeCap) depth = 1;
+  const int benchHash = hashCap ? 1 : BENCH_HASH_MB;
   searching = true;
   worker = std::thread([this, depth, benchHash] {
     const BenchResult r = RunBench(depth, benchHash, stop, [this](const std::string& s) { Emit(s); });
