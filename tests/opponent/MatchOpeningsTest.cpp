@@ -21,11 +21,11 @@ TEST(MatchOpenings, EveryLineIsCheckedAndABadOrFinishedOpeningNamesItsLine) {
              Case{"e2e4 e2e4\n", "openings.txt line 1: \"e2e4\" is not a legal move there"},
              // An opening after which nobody may move is refused where the game ends.
              Case{"e2e4 e7e5\nf2f3 e7e5 g2g4 d8h4\n",
-                  "openings.txt line 2: the opening ends the game (checkmate) at \"d8h4\""},
+                  "openings.txt line 2: the opening ends the game (Checkmate) at \"d8h4\""},
              Case{"f2f3 e7e5 g2g4 d8h4 e1f2\n",
-                  "openings.txt line 1: the opening ends the game (checkmate) at \"d8h4\""},
+                  "openings.txt line 1: the opening ends the game (Checkmate) at \"d8h4\""},
              Case{"g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 e2e4\n",
-                  "openings.txt line 1: the opening ends the game (threefold repetition) at "
+                  "openings.txt line 1: the opening ends the game (Repetition) at "
                   "\"f6g8\""},
          }) {
         std::istringstream in(c.text);

@@ -30,6 +30,7 @@
 #include "EngineProcess.h"
 #include "Openings.h"
 #include "rules/FEN.h"
+#include "rules/GameOutcome.h"
 #include "rules/Move.h"
 #include "rules/MoveGenerator.h"
 #include "rules/Position.h"
@@ -292,11 +293,11 @@ GameRecord PlayGame(int round, const EngineSetup& e1, const EngineSetup& e2, con
     if (!black->Start(error)) return lose(false, "Black " + error);
     for (int ply = 0; ply < 1000; ++ply) {
         const bool whiteToMove = pos.sideToMove == 1;
-        if (const char* end = GameEnd(pos)) {
-            if (std::string(end) == "checkmate")
+        if (const chess::GameOutcome end = chess::JudgeOutcome(pos); end.IsOver()) {
+            if (end.reason == chess::GameOutcome::Reason::Checkmate)
                 return lose(whiteToMove, whiteToMove ? "Black mates" : "White mates");
             g.result = "1/2-1/2";
-            g.termination = end;
+            g.termination = end.ReasonText();
             return g;
         }
         Player* mover = whiteToMove ? white : black;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "rules/GameOutcome.h"
 #include "rules/Move.h"
 #include "rules/MoveGenerator.h"
 
@@ -17,23 +18,6 @@ std::string LowerMove(std::string m) {
 }
 
 }  // namespace
-
-const char* GameEnd(const chess::Position& pos) {
-    chess::MoveGenerator gen;
-    if (gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1)).empty())
-        return pos.PlayerInCheck() ? "checkmate" : "stalemate";
-    using GS = chess::Position::GameState;
-    switch (pos.gameState) {
-        case GS::Repetition:
-            return "threefold repetition";
-        case GS::FiftyMoveRule:
-            return "fifty-move rule";
-        case GS::InsufficientMaterial:
-            return "insufficient material";
-        default:
-            return nullptr;
-    }
-}
 
 std::vector<std::string> SplitWords(const std::string& s) {
     std::istringstream in(s);
@@ -69,8 +53,9 @@ std::optional<std::vector<std::string>> ReadOpenings(std::istream& in, const std
             }
             pos.MakeMove(m);
             // A game that is over before the engines move would be scored without a move.
-            if (const char* end = GameEnd(pos)) {
-                error = where + "the opening ends the game (" + end + ") at \"" + word + "\"";
+            if (const chess::GameOutcome end = chess::JudgeOutcome(pos); end.IsOver()) {
+                error = where + "the opening ends the game (" + std::string(end.ReasonText()) +
+                        ") at \"" + word + "\"";
                 return std::nullopt;
             }
         }

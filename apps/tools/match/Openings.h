@@ -15,10 +15,6 @@ std::vector<std::string> SplitWords(const std::string& s);
 // The legal move written as coordinates ("e2e4", "e7e8q"; upper case and "=" allowed), or 0.
 std::uint16_t FindMove(const chess::Position& pos, const std::string& text);
 
-// Why the game is over in this position ("checkmate", "stalemate", "threefold repetition",
-// "fifty-move rule", "insufficient material"), or nullptr while it goes on.
-const char* GameEnd(const chess::Position& pos);
-
 // An opening file: one opening a line as coordinate moves from the start position; blank lines
 // and lines starting with "#" are skipped. Nothing, with error naming the file and line, when a
 // move of an opening is unreadable or not legal where it stands, or the opening ends the game.
