@@ -111,10 +111,6 @@ int PuzzleServer::Start(int port) {
     return port_;
 }
 
-void PuzzleServer::Wait() {
-    if (thread_.joinable()) thread_.join();
-}
-
 void PuzzleServer::Stop() {
     stopping_ = true;
     if (server_) server_->stop();

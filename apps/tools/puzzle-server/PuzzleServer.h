@@ -39,8 +39,6 @@ public:
     // Listens on the port (0: a free one) and gives the port, or 0 when it cannot.
     int Start(int port = 0);
     void Stop();
-    // Blocks until Stop (for the command line).
-    void Wait();
 
     // The next `times` answers (negative: all) fail this way, the rest are normal.
     void SetFailure(Failure failure, int times = -1);
