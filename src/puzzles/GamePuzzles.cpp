@@ -180,8 +180,10 @@ private:
 
     void RegisterExitPopup(App& app) {
         GameUI* ui = table_->gameUI.get();
-        app.popups().Register(PuzzlesExitPopup::ID, [ui] {
+        const bool race = kind_ == PuzzleChoice::Kind::Race;
+        app.popups().Register(PuzzlesExitPopup::ID, [ui, race] {
             auto popup = std::make_unique<ExitPopup>();
+            if (race) popup->body = "Your race ends here.";
             popup->onExit = [ui] { ui->OnExit(); };
             return popup;
         });

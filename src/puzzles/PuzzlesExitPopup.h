@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Popups.h"
 #include "table/SceneNames.h"
 
@@ -14,6 +16,8 @@ public:
     void Build(platform::App& app) override;
     void OnShowing(platform::App& app, const platform::PopupData& data) override;
 
+    // What leaving loses.
+    std::string body = "Your progress in this puzzle is lost.";
     platform::Button* btnExit = nullptr;
     platform::Button* btnStay = nullptr;
 };

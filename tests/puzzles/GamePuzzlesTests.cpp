@@ -475,6 +475,11 @@ TEST_F(GamePuzzlesTest, ARaceGrowsHarderCostsTimeForAWrongMoveAndKeepsTheBestSco
     bot->Advance(1.0f);
     EXPECT_EQ(RaceSecondsLeft(), 180);
     EXPECT_NE(Read("gameTitle").find("Score 0"), std::string::npos) << Read("gameTitle");
+    // Leaving asks first.
+    Tap("btnBack");
+    bot->Advance(0.3f);
+    ASSERT_TRUE(app->popups().IsShown(PopupIds::PUZZLES_EXIT));
+    EXPECT_EQ(Read("puzzles_exit_popup Body"), "Your race ends here.");
 }
 
 TEST_F(GamePuzzlesTest, BrokenPuzzlesAreSkippedWithALogLine) {
