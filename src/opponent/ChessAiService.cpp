@@ -7,12 +7,15 @@ namespace chess {
 
 namespace {
 
+// True when sent.
 template <typename F>
-void Guarded(const char* what, F&& f) {
+bool Guarded(const char* what, F&& f) {
     try {
         f();
+        return true;
     } catch (const ChessAiPluginError& e) {
         DevLog(std::string("native engine ") + what + " not sent: " + e.what());
+        return false;
     }
 }
 
@@ -24,21 +27,21 @@ void ChessAiService::NewGame(const std::string& multiPV) {
     Guarded("new game", [&] { plugin.NewGame(multiPV); });
 }
 
-void ChessAiService::NotifyTurnToMove(const std::string& fen, std::int32_t skillLevel,
+bool ChessAiService::NotifyTurnToMove(const std::string& fen, std::int32_t skillLevel,
                                       std::int32_t searchDeep, std::int32_t delay) {
     ChessAiConfig::SF_SKILL_LEVEL = std::to_string(skillLevel);
     ChessAiConfig::SF_SEARCH_DEPTH = searchDeep;
     ChessAiConfig::SF_DELAY = delay;
-    Guarded("move request", [&] {
+    return Guarded("move request", [&] {
         plugin.SetPosition(fen);
         plugin.GoDepth(std::to_string(ChessAiConfig::SF_SEARCH_DEPTH));
     });
 }
 
-void ChessAiService::GetHint(const std::string& fen, std::int32_t skillLevel, std::int32_t delay) {
+bool ChessAiService::GetHint(const std::string& fen, std::int32_t skillLevel, std::int32_t delay) {
     ChessAiConfig::SF_SKILL_LEVEL = std::to_string(skillLevel);
     ChessAiConfig::SF_DELAY = delay;
-    Guarded("hint request", [&] {
+    return Guarded("hint request", [&] {
         plugin.Stop();
         // Stored only, the hint's level would reach the engine with the next game, not this hint.
         plugin.SetSkillLevel(ChessAiConfig::SF_SKILL_LEVEL);

@@ -8,7 +8,8 @@
 namespace chess {
 
 // The native engine service of one game screen: what the turn controller calls. A library that
-// cannot be loaded is logged here and the request is dropped, so the game simply waits.
+// cannot be loaded is logged here and the request is dropped; the requests say whether they were
+// sent, so that the screen can tell the player.
 class ChessAiService {
 public:
     // When a screen holding the service opens.
@@ -16,12 +17,14 @@ public:
     void NewGame(const std::string& multiPV);
     // Records the skill level (it reaches the engine with the next NewGame), the depth and the
     // delay, then sends the position and the move request.
-    void NotifyTurnToMove(const std::string& fen, std::int32_t skillLevel, std::int32_t searchDeep,
+    bool NotifyTurnToMove(const std::string& fen, std::int32_t skillLevel, std::int32_t searchDeep,
                           std::int32_t delay);
     // Stops any search, sends the hint's skill level, then asks for a hint at the hint depth.
-    void GetHint(const std::string& fen, std::int32_t skillLevel, std::int32_t delay);
+    bool GetHint(const std::string& fen, std::int32_t skillLevel, std::int32_t delay);
     // Sends a skill level now; the level stored for the next game is left as it is.
     void SendSkillLevel(const std::string& skill);
+    // The engine has been started (false when its library could not be loaded).
+    static bool Available() { return ChessAiPlugin::isInitialized.load(); }
 
     ChessAiPlugin plugin;
 };

@@ -22,6 +22,7 @@
 #include "table/GameResultInfoDisplayManager.h"
 #include "table/GameUI.h"
 #include "table/NativeSearchLabels.h"
+#include "table/SceneNames.h"
 
 namespace chess {
 
@@ -95,6 +96,12 @@ void ChessEngineManager::Start(bool useClock) {
     // the screen thread, and not at all once this screen is gone.
     std::weak_ptr<int> alive = alive_;
     platform::MainThreadQueue* queue = &app.mainQueue;
+    // A native level whose engine could not be started says so at once.
+    const StrengthLevel* level = FindStrength(Strength());
+    if (level != nullptr && level->engine == StrengthLevel::Engine::Native &&
+        NativeEngineMissing()) {
+        OfferOwnEngine();
+    }
     resultToken_ =
         ChessAiPlugin::ResultEvent.Subscribe([this, alive, queue](const std::string& result) {
             queue->Post([this, alive, result] {
@@ -119,16 +126,63 @@ void ChessEngineManager::MakeAIMove() {
     if (chessEngine->centralPosition.gameState != Position::GameState::OnGoing) return;
     if (level->engine == StrengthLevel::Engine::Own) {
         MakeAIMove(OwnEngineProfile(*level), false);
-    } else {
-        isStockfishSearchMove = true;
-        awaitingMove_ = true;
-        // A move is never searched at the hint's strength.
-        RestoreSkillAfterHint();
-        if (stockfishAIServices != nullptr) {
-            stockfishAIServices->NotifyTurnToMove(chessEngine->centralPosition.GetFEN(),
-                                                  level->nativeSkill, level->nativeDepth, 200);
-        }
+        return;
     }
+    // Never wait for an answer that cannot come.
+    if (NativeEngineMissing()) {
+        OfferOwnEngine();
+        return;
+    }
+    isStockfishSearchMove = true;
+    awaitingMove_ = true;
+    // A move is never searched at the hint's strength.
+    RestoreSkillAfterHint();
+    if (stockfishAIServices != nullptr &&
+        !stockfishAIServices->NotifyTurnToMove(chessEngine->centralPosition.GetFEN(),
+                                               level->nativeSkill, level->nativeDepth, 200)) {
+        awaitingMove_ = false;
+        OfferOwnEngine();
+    }
+}
+
+bool ChessEngineManager::NativeEngineMissing() const {
+    return stockfishAIServices != nullptr && !ChessAiService::Available();
+}
+
+namespace {
+
+// The built-in engine's strongest level: the last of the table's own-engine rows.
+const StrengthLevel& StrongestOwnLevel() {
+    const StrengthLevel* strongest = nullptr;
+    for (const StrengthLevel& level : Strengths())
+        if (level.engine == StrengthLevel::Engine::Own) strongest = &level;
+    return *strongest;
+}
+
+}  // namespace
+
+void ChessEngineManager::OfferOwnEngine() {
+    if (offeringOwnEngine_) return;
+    const StrengthLevel* chosen = FindStrength(Strength());
+    if (chosen == nullptr) return;
+    offeringOwnEngine_ = true;
+    if (chessEngine->centralPosition.clock) chessEngine->centralPosition.clock->Pause();
+    DevLog(std::string("The native engine for ") + std::string(chosen->name) +
+           " is not available; offering " + std::string(StrongestOwnLevel().name));
+    app.popups().Show(PopupIds::ENGINE_MISSING,
+                      {std::string(chosen->name), std::string(StrongestOwnLevel().name)});
+}
+
+void ChessEngineManager::PlayOwnEngineInstead() {
+    offeringOwnEngine_ = false;
+    if (chessEngine->centralPosition.clock) chessEngine->centralPosition.clock->Resume();
+    const StrengthLevel& own = StrongestOwnLevel();
+    if (chessGameDataManager != nullptr)
+        chessGameDataManager->chessGameData.AiStrength = std::string(own.code);
+    if (gameDataDisplay != nullptr) gameDataDisplay->SetAiName(std::string(own.code));
+    const bool computerToMove = board != nullptr && !board->hvh && board->computerAnswers &&
+                                board->whiteToMove != board->whiteHumman;
+    if (computerToMove && ComputerMayMove()) MakeAIMove();
 }
 
 void ChessEngineManager::MakeAIMove(const std::string& movestring) {
@@ -340,21 +394,26 @@ void ChessEngineManager::MakeMove(std::uint16_t move) {
     if (judged.IsOver() && resultOnGameEnd) FinishGame(judged, true);
 }
 
-void ChessEngineManager::GetHint() {
+bool ChessEngineManager::GetHint() {
+    if (!RequestHintSearch()) {
+        RestoreSkillAfterHint();
+        return false;
+    }
     isStockfishSearchMove = false;
     awaitingMove_ = false;
     hintSubscribed_ = true;
     if (gameDataDisplay != nullptr) gameDataDisplay->SetThingking(true);
-    RequestHintSearch();
+    return true;
 }
 
-void ChessEngineManager::RequestHintSearch() {
-    if (stockfishAIServices == nullptr) return;
+bool ChessEngineManager::RequestHintSearch() {
+    if (stockfishAIServices == nullptr) return true;
+    if (NativeEngineMissing()) return false;
     if (!skillBeforeHint_) {
         skillBeforeHint_ =
             SkillBeforeHint{ChessAiPlugin::SkillLevelSent(), ChessAiConfig::SF_SKILL_LEVEL};
     }
-    stockfishAIServices->GetHint(chessEngine->centralPosition.GetFEN(), HINT_SKILL, 100);
+    return stockfishAIServices->GetHint(chessEngine->centralPosition.GetFEN(), HINT_SKILL, 100);
 }
 
 void ChessEngineManager::RestoreSkillAfterHint() {

@@ -64,7 +64,8 @@ public:
     std::uint16_t ParseMoveFromString(std::string_view movestring);
     void MakeMove(std::uint16_t move);
     MoveList GetLegalMoves();
-    void GetHint();
+    // False when the hint cannot be asked for (the native engine could not be started).
+    bool GetHint();
     void GetHint(const std::string& move);
     // The player gives up: against the computer the player's colour, between two players the
     // side to move.
@@ -74,6 +75,11 @@ public:
     // archived when the board has shown that move (with its time), else at once.
     void FinishGame(const GameOutcome& ended, bool decidedByMove);
     void EvaluatePosition(const std::string& fen);
+    // The game goes on against the built-in engine's strongest level (the native engine could
+    // not be started).
+    void PlayOwnEngineInstead();
+    // The player is being asked how to go on without the native engine: nobody thinks.
+    bool OffersOwnEngine() const { return offeringOwnEngine_; }
     void OnDisableThinking();
     static std::string FormatNodeCount(std::int64_t nodeCount);
     void MakeResultAIMove(const std::string& result);
@@ -154,8 +160,15 @@ private:
         std::string stored;
     };
     std::optional<SkillBeforeHint> skillBeforeHint_;
-    // A hint-depth search of the central position at the hint's skill.
-    void RequestHintSearch();
+    // A hint-depth search of the central position at the hint's skill; false when not sent.
+    bool RequestHintSearch();
+    // The native engine is wanted but could not be started (a screen without the service is
+    // not asking it anything).
+    bool NativeEngineMissing() const;
+    // Tells the player and offers the built-in engine's strongest level instead; the clock
+    // waits for the answer.
+    void OfferOwnEngine();
+    bool offeringOwnEngine_ = false;
     void RestoreSkillAfterHint();
     bool awaitingMove_ = false;
     bool useClock_ = false;

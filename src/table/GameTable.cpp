@@ -10,6 +10,7 @@
 #include "table/BoardInputManager.h"
 #include "table/CheckAdsAndShowPopup.h"
 #include "table/ChessEngineManager.h"
+#include "table/EngineMissingPopup.h"
 #include "table/GameDataDisplay.h"
 #include "table/GameResultInfoDisplayManager.h"
 #include "table/GameSounds.h"
@@ -134,7 +135,7 @@ bool GameTable::ComputerToMove() const {
         return false;
     const Position& central = engineManager->chessEngine->centralPosition;
     return central.gameState == Position::GameState::OnGoing &&
-           board->whiteToMove != board->whiteHumman;
+           board->whiteToMove != board->whiteHumman && !engineManager->OffersOwnEngine();
 }
 
 void GameTable::Wire() {
@@ -258,6 +259,12 @@ void GameTable::RegisterPopups() {
         popup->gameState = [engine] { return engine->chessEngine->centralPosition.gameState; };
         popup->onSaveAndExit = [ui] { ui->OnSaveGame(true); };
         popup->onExit = [ui] { ui->OnExit(); };
+        return popup;
+    });
+    app.popups().Register(EngineMissingPopup::ID, [ui, engine] {
+        auto popup = std::make_unique<EngineMissingPopup>();
+        popup->onPlayOffered = [engine] { engine->PlayOwnEngineInstead(); };
+        popup->onLeave = [ui] { ui->OnExit(); };
         return popup;
     });
     app.popups().Register(ResignPopup::ID, [ui] {

@@ -278,8 +278,12 @@ void GameUI::OnHint() {
         engineManager->GetHint("bestmove " + move);
         return;
     }
+    // Paid only when the hint can come.
+    if (!engineManager->GetHint()) {
+        Toast("Hints need the chess engine, which could not be started on this device.");
+        return;
+    }
     GemsManager::Instance().GiveGems(-HINT_PRICE);
-    engineManager->GetHint();
     SetHintInteractable(false);
     SetUndoInteractable(false);
 }

@@ -32,6 +32,7 @@ struct PopupIds {
     static constexpr const char* RESULT = "result_popup";
     static constexpr const char* SAVE_EXIT = "save_exit_popup";
     static constexpr const char* RESIGN = "resign_popup";
+    static constexpr const char* ENGINE_MISSING = "engine_missing_popup";
     static constexpr const char* PUZZLES_EXIT = "puzzles_exit_popup";
     static constexpr const char* PLAY_COMPUTER = "play_computer_popup";
     static constexpr const char* PLAY_A_FRIEND = "play_a_friend_popup";
