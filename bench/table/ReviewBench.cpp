@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,9 @@ std::string ShuffledKnights(int plies) {
     return WriteMoves(moves);
 }
 
-void ReviewOfALongGameOpens(benchmark::State& state) {
-    platform::SetLogListener([](std::string_view) {});
+// A headless app with the review screen registered; null (and the benchmark skipped) when it
+// cannot start.
+std::unique_ptr<platform::App> ReviewApp(benchmark::State& state) {
     const auto home = std::filesystem::temp_directory_path() / "bench-table";
     platform::AppConfig config;
     config.headless = true;
@@ -48,28 +50,41 @@ void ReviewOfALongGameOpens(benchmark::State& state) {
     config.logFileName.clear();
     config.folders.privateData = home / "data";
     config.folders.cache = home / "cache";
-    platform::App app(config);
-    if (!app.Ok()) {
-        state.SkipWithError(app.Error().c_str());
-        return;
+    auto app = std::make_unique<platform::App>(config);
+    if (!app->Ok()) {
+        state.SkipWithError(app->Error().c_str());
+        return nullptr;
     }
-    RegisterGameReviewScene(app);
+    RegisterGameReviewScene(*app);
+    return app;
+}
+
+ChessGameData LongGame(int plies) {
     ChessGameData game;
-    game.AiStrength = "1";
+    // Built as strings: GCC 12 warns falsely about overlap when a literal is assigned here.
+    game.AiStrength = std::string("1");
     game.isHumanWhite = true;
     game.initialTime = 600;
-    game.moves = ShuffledKnights(static_cast<int>(state.range(0)));
-    game.gameResult = "1/2-1/2";
-    game.gameResultCode = "Repetition";
-    game.gameTitle = "Long";
+    game.moves = ShuffledKnights(plies);
+    game.gameResult = std::string("1/2-1/2");
+    game.gameResultCode = std::string("Repetition");
+    game.gameTitle = std::string("Long");
+    return game;
+}
+
+void ReviewOfALongGameOpens(benchmark::State& state) {
+    platform::SetLogListener([](std::string_view) {});
+    const auto app = ReviewApp(state);
+    if (!app) return;
+    const ChessGameData game = LongGame(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         ChessGameDataManager::Instance().chessGameData = game;
-        app.LoadScene("GameReviewScene");
-        app.Step();
+        app->LoadScene("GameReviewScene");
+        app->Step();
     }
     // The last move's text is in the log: the whole game was laid out.
     const std::string last = "LogRow" + std::to_string(state.range(0) / 2) + " Black";
-    if (platform::Automation(app).ReadText(last).value_or("") != "Nf6g8")
+    if (platform::Automation(*app).ReadText(last).value_or("") != "Nf6g8")
         state.SkipWithError(("no " + last + " in the log").c_str());
     state.counters["plies"] = static_cast<double>(state.range(0));
     platform::SetLogListener({});
@@ -78,30 +93,15 @@ void ReviewOfALongGameOpens(benchmark::State& state) {
 // One frame of that review after a step forward: what the player waits for at each step.
 void StepInTheReviewOfALongGame(benchmark::State& state) {
     platform::SetLogListener([](std::string_view) {});
-    const auto home = std::filesystem::temp_directory_path() / "bench-table";
-    platform::AppConfig config;
-    config.headless = true;
-    config.audio = false;
-    config.logFileName.clear();
-    config.folders.privateData = home / "data";
-    config.folders.cache = home / "cache";
-    platform::App app(config);
-    if (!app.Ok()) {
-        state.SkipWithError(app.Error().c_str());
-        return;
-    }
-    RegisterGameReviewScene(app);
-    ChessGameData game;
-    game.AiStrength = "1";
-    game.isHumanWhite = true;
-    game.moves = ShuffledKnights(static_cast<int>(state.range(0)));
-    ChessGameDataManager::Instance().chessGameData = game;
-    app.LoadScene("GameReviewScene");
-    app.Step();
-    platform::Automation automation(app);
+    const auto app = ReviewApp(state);
+    if (!app) return;
+    ChessGameDataManager::Instance().chessGameData = LongGame(static_cast<int>(state.range(0)));
+    app->LoadScene("GameReviewScene");
+    app->Step();
+    platform::Automation automation(*app);
     for (auto _ : state) {
         automation.TapNode("btnNext");
-        app.Step();
+        app->Step();
     }
     platform::SetLogListener({});
 }
