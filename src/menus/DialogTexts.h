@@ -20,6 +20,8 @@ struct DialogTexts {
         "Are you sure you want to delete this game? This action can not be undone.";
     static constexpr const char* databaseError =
         "The players database could not be changed. Nothing was stored.";
+    static constexpr const char* databaseReadError =
+        "The players database could not be read. Please try again later.";
 };
 
 }  // namespace chess

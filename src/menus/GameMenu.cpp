@@ -66,8 +66,9 @@ void SaveAs::Hide() {
 void SaveAs::Save() {
     const std::string name = txtGameName->value;
     if (IsBlankName(name)) return message_.ShowText(DialogTexts::gameNameIsRequired);
-    if (IsGameNameTaken(name, currentPlayerRecord.playerID))
-        return message_.ShowText(GameNameTakenMessage(name));
+    const std::optional<bool> taken = IsGameNameTaken(name, currentPlayerRecord.playerID);
+    if (!taken) return message_.ShowText(DialogTexts::databaseReadError);
+    if (*taken) return message_.ShowText(GameNameTakenMessage(name));
     Carried().gameTitle = name;
     Hide();
     menu_.SaveBtn();

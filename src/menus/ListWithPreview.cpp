@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "menus/DialogTexts.h"
 #include "table/Board.h"
 
 namespace chess {
@@ -174,6 +175,13 @@ void ListWithPreview::Clear() {
     items.clear();
     emptyMarker->active = true;
     Node::UpdateLayout(*list->content);
+}
+
+void ListWithPreview::ShowReadFailure() {
+    emptyMarker->text = DialogTexts::databaseReadError;
+    emptyMarker->size = {960.0f, 120.0f};
+    emptyMarker->wrap = true;
+    emptyMarker->active = true;
 }
 
 void ListWithPreview::ShowPreview(const std::string& placement, bool whiteBottom, bool showPieces) {

@@ -78,6 +78,9 @@ public:
     void ClearSelection();
     float ItemWidth() const;
 
+    // The list could not be read: the marker says so instead of showing an empty list.
+    void ShowReadFailure();
+
     // The preview board: a placement (FEN's first field) drawn in the given orientation, the
     // pieces shown or hidden.
     void ShowPreview(const std::string& placement, bool whiteBottom, bool showPieces);

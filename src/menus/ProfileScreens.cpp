@@ -1,6 +1,7 @@
 #include "menus/ProfileScreens.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "menus/DialogTexts.h"
 #include "menus/Profiles.h"
@@ -27,17 +28,20 @@ public:
     Text* nameText;
 };
 
-PlayerDb::PlayerRecord FindProfile(const std::string& name) {
+// The profile of that name (not valid when there is none); nothing when it could not be read.
+std::optional<PlayerDb::PlayerRecord> FindProfile(const std::string& name) {
     PlayerDb::PlayerRecord record;
-    TryReading("reading a profile",
-               [&](PlayerDbReader& reader) { record = reader.TryGetPlayersRecord(name); });
+    if (!TryReading("reading a profile",
+                    [&](PlayerDbReader& reader) { record = reader.TryGetPlayersRecord(name); }))
+        return std::nullopt;
     return record;
 }
 
 void FillProfileList(App& app, ListWithPreview& layout) {
     std::vector<PlayerDb::PlayerRecord> players;
-    TryReading("reading the profiles",
-               [&](PlayerDbReader& reader) { players = reader.ReadAllPlayers(); });
+    if (!TryReading("reading the profiles",
+                    [&](PlayerDbReader& reader) { players = reader.ReadAllPlayers(); }))
+        layout.ShowReadFailure();
     int number = 0;
     for (const PlayerDb::PlayerRecord& player : players) {
         auto* item = layout.Add<ProfileItem>(app, "Profile" + std::to_string(++number),
@@ -94,7 +98,9 @@ void ProfileCreationUI::CreateBtn() {
     const std::string name = txtUsername->value;
     if (drpDifficulty->value == 0) return message->ShowText(DialogTexts::invalidDifficulty);
     if (IsBlankName(name)) return message->ShowText(DialogTexts::usernameIsRequired);
-    if (FindProfile(name).isValid) return message->ShowText(UsernameTakenMessage(name));
+    const std::optional<PlayerDb::PlayerRecord> existing = FindProfile(name);
+    if (!existing) return message->ShowText(DialogTexts::databaseReadError);
+    if (existing->isValid) return message->ShowText(UsernameTakenMessage(name));
     const bool written = TryWriting("creating a profile", [&](PlayerDbWriter& writer) {
         writer.WriteToPlayers(
             PlayerDb::PlayerRecord(0, name, std::to_string(drpDifficulty->value), false));
@@ -170,7 +176,8 @@ void ProfileManagerUI::SetPanelUsable(bool usable) {
 
 void ProfileManagerUI::Selected(ListItem& item) {
     const PlayerDb::PlayerRecord record =
-        FindProfile(static_cast<ProfileItem&>(item).nameText->text);
+        FindProfile(static_cast<ProfileItem&>(item).nameText->text)
+            .value_or(PlayerDb::PlayerRecord());
     txtOldName->SetValue(record.userName, false);
     txtNewName->SetValue("", false);
     int strength = 0;
@@ -197,8 +204,11 @@ void ProfileManagerUI::UpdateBtn() {
     const std::string newName = txtNewName->value;
     if (drpDifficulty->value == 0) return message->ShowText(DialogTexts::invalidDifficulty);
     if (IsBlankName(newName)) return message->ShowText(DialogTexts::usernameIsRequired);
-    if (newName != oldName && FindProfile(newName).isValid)
-        return message->ShowText(UsernameTakenMessage(newName));
+    if (newName != oldName) {
+        const std::optional<PlayerDb::PlayerRecord> existing = FindProfile(newName);
+        if (!existing) return message->ShowText(DialogTexts::databaseReadError);
+        if (existing->isValid) return message->ShowText(UsernameTakenMessage(newName));
+    }
     const bool written = TryWriting("updating a profile", [&](PlayerDbWriter& writer) {
         writer.UpdatePlayers(oldName, newName, std::to_string(drpDifficulty->value));
     });

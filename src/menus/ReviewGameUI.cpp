@@ -85,10 +85,11 @@ void ReviewGameUI::Start(App& app) {
 
 void ReviewGameUI::PopulateScrollView() {
     std::vector<PlayerDb::GameRecord> rows;
-    TryReading("reading the archived games", [&](PlayerDbReader& reader) {
+    const bool read = TryReading("reading the archived games", [&](PlayerDbReader& reader) {
         rows = reader.ReadGameRecords(playerRecord.playerID);
     });
     layout->emptyMarker->active = true;
+    if (!read) return layout->ShowReadFailure();
     // Newest first; rows are named after their game, wherever they stand.
     std::sort(rows.begin(), rows.end(),
               [](const auto& a, const auto& b) { return a.gameID > b.gameID; });

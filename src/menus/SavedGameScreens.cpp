@@ -56,10 +56,12 @@ std::string GameNameTakenMessage(const std::string& name) {
     return "Game name '" + name + "' is already taken, please choose a different game name.";
 }
 
-bool IsGameNameTaken(const std::string& title, std::int32_t playerID) {
+std::optional<bool> IsGameNameTaken(const std::string& title, std::int32_t playerID) {
     bool taken = false;
-    TryReading("reading game titles",
-               [&](PlayerDbReader& reader) { taken = reader.IsGameNameTaken(title, playerID); });
+    if (!TryReading("reading game titles", [&](PlayerDbReader& reader) {
+            taken = reader.IsGameNameTaken(title, playerID);
+        }))
+        return std::nullopt;
     return taken;
 }
 
@@ -106,12 +108,16 @@ void GameCreationUI::PlayBtn() {
     }
     const std::string typed = txtGameName->value;
     const std::int32_t playerID = currentPlayerRecord.playerID;
-    if (IsGameNameTaken(typed, playerID)) return message->ShowText(GameNameTakenMessage(typed));
+    const std::optional<bool> typedTaken = IsGameNameTaken(typed, playerID);
+    if (!typedTaken) return message->ShowText(DialogTexts::databaseReadError);
+    if (*typedTaken) return message->ShowText(GameNameTakenMessage(typed));
     std::string title = typed;
     if (IsBlankName(typed)) {
         for (int n = 1;; ++n) {
             title = currentPlayerRecord.userName + "-" + std::to_string(n);
-            if (!IsGameNameTaken(title, playerID)) break;
+            const std::optional<bool> taken = IsGameNameTaken(title, playerID);
+            if (!taken) return message->ShowText(DialogTexts::databaseReadError);
+            if (!*taken) break;
         }
     }
     bool white = drpColor->value == 1;
@@ -143,9 +149,10 @@ void LoadGameUI::Start(App& app) {
     layout->btnAction->onClick = [this] { LoadBtn(); };
 
     std::vector<PlayerDb::SavedGameRecord> rows;
-    TryReading("reading the saved games", [&](PlayerDbReader& reader) {
-        rows = reader.ReadSavedGames(currentPlayerRecord.playerID);
-    });
+    if (!TryReading("reading the saved games", [&](PlayerDbReader& reader) {
+            rows = reader.ReadSavedGames(currentPlayerRecord.playerID);
+        }))
+        layout->ShowReadFailure();
     int number = 0;
     for (const PlayerDb::SavedGameRecord& row : rows) {
         auto* item = layout->Add<OnGoingGameItem>(app, "Game" + std::to_string(++number),
@@ -265,7 +272,7 @@ void GameManagerUI::Start(App& app) {
     layout->onSelect = [this](ListItem& item) { Selected(item); };
     layout->onDeselect = [this] { Cleared(); };
 
-    TryReading("reading the games", [&](PlayerDbReader& reader) {
+    readFailed_ = !TryReading("reading the games", [&](PlayerDbReader& reader) {
         saved_ = reader.ReadSavedGames(currentPlayerRecord.playerID);
         finished_ = reader.ReadGameRecords(currentPlayerRecord.playerID);
     });
@@ -276,6 +283,7 @@ void GameManagerUI::Start(App& app) {
 
 void GameManagerUI::Fill() {
     layout->Clear();
+    if (readFailed_) return layout->ShowReadFailure();
     int number = 0;
     if (savedGames) {
         for (const auto& row : saved_) {
@@ -335,7 +343,9 @@ void GameManagerUI::UpdateGameNameBtn() {
     if (layout->selected == nullptr) return;
     const std::string newName = txtNewName->value;
     if (IsBlankName(newName)) return message->ShowText(DialogTexts::gameNameIsRequired);
-    if (IsGameNameTaken(newName, currentPlayerRecord.playerID)) {
+    const std::optional<bool> taken = IsGameNameTaken(newName, currentPlayerRecord.playerID);
+    if (!taken) return message->ShowText(DialogTexts::databaseReadError);
+    if (*taken) {
         return message->ShowText("Game name " + newName +
                                  " is already taken, please choose a different game name.");
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,12 +88,14 @@ private:
     // Read once at the start and changed with every rename and delete.
     std::vector<PlayerDb::SavedGameRecord> saved_;
     std::vector<PlayerDb::GameRecord> finished_;
+    bool readFailed_ = false;
 };
 
 // "Game name '<name>' is already taken, please choose a different game name."
 std::string GameNameTakenMessage(const std::string& name);
-// True when the profile has the title among its saved or its finished games.
-bool IsGameNameTaken(const std::string& title, std::int32_t playerID);
+// Whether the profile has the title among its saved or its finished games; nothing when the
+// database could not be read (a screen says so rather than taking the name as free).
+std::optional<bool> IsGameNameTaken(const std::string& title, std::int32_t playerID);
 
 void RegisterSavedGameScreens(platform::App& app);
 

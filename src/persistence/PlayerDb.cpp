@@ -5,20 +5,27 @@
 
 namespace chess {
 
+bool PlayerDb::IsOpenGlobal() { return SqlHelper::Instance().accessObjectOpen; }
+
+PlayerDb::~PlayerDb() {
+    if (isOpen) SqlHelper::Instance().accessObjectOpen = false;
+}
+
 void PlayerDb::OpenDB() {
     if (isOpen) return;
-    manager = SqlHelper::Instance().Connection();
+    SqlHelper& helper = SqlHelper::Instance();
+    manager = helper.Connection();
     isOpen = true;
-    isOpenGlobal = true;
+    helper.accessObjectOpen = true;
 }
 
 void PlayerDb::CloseDB() {
     if (isOpen) {
         isOpen = false;
-        isOpenGlobal = false;
+        SqlHelper::Instance().accessObjectOpen = false;
         return;
     }
-    if (isOpenGlobal) {
+    if (IsOpenGlobal()) {
         throw PlayerDbError(
             "CloseDB was called on a players data base object that is not open while another "
             "one is open.");

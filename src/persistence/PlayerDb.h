@@ -87,12 +87,16 @@ public:
 
     SqlConnection* manager = nullptr;
     bool isOpen = false;
-    // Set by every open and cleared by every close of any instance.
-    static inline bool isOpenGlobal = false;
+    // Set by every open and cleared by every close of any instance (kept by the app).
+    static bool IsOpenGlobal();
 
 protected:
     PlayerDb() = default;
-    ~PlayerDb() = default;
+    // An object still open when it goes (a throw between open and close) closes itself, so the
+    // shared flag cannot stay set.
+    ~PlayerDb();
+    PlayerDb(const PlayerDb&) = delete;
+    PlayerDb& operator=(const PlayerDb&) = delete;
 
     // The connection, after the open guard (PlayerDbError with NOT_OPEN_MESSAGE).
     SqlConnection& Connection() const;

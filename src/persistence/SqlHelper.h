@@ -30,6 +30,10 @@ public:
     // told about it one time.
     bool TakeDamagedNotice();
 
+    // Some reader or writer holds the connection (the access objects' shared open flag), kept
+    // with the connection so a new app starts with it cleared.
+    bool accessObjectOpen = false;
+
 private:
     SqlHelper();
     void TryOpen();

@@ -1,6 +1,7 @@
 // The saved-game screens of the profile flow: the creation form, the load list and the game
 // manager.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "menus/MenuTestSupport.h"
 #include "opponent/OpeningBook.h"
@@ -234,6 +235,40 @@ TEST_F(SavedGameScreensTest, LoadingWaitsForTheBookAndGoesOnWhenItFails) {
         automation->Advance(1.2f);
         EXPECT_EQ(app->CurrentSceneName(), SceneNames::GAME_SCENE);
     }
+}
+
+// Reads of the games now fail, as with a damaged or locked file: the tables are renamed behind
+// the app's back.
+void BreakGameTables(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "ALTER TABLE SavedGames RENAME TO SavedGamesGone;"
+                           "ALTER TABLE GameRecords RENAME TO GameRecordsGone;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(SavedGameScreensTest, AFailedReadIsShownNotTakenForNoGamesOrAFreeName) {
+    AddSavedGame(Saved(2, "Bob-1", ""));
+    BreakGameTables(Folder() / SqlHelper::FILE_NAME);
+    const std::string readError = "The players database could not be read. Please try again later.";
+    for (const char* scene : {SceneNames::LOAD_GAME_SCENE, SceneNames::GAME_MANAGER_SCENE}) {
+        SCOPED_TRACE(scene);
+        Open(scene);
+        EXPECT_TRUE(automation->IsVisible("EmptyMarker"));
+        EXPECT_EQ(Read("EmptyMarker"), readError);
+        // The failed read left no access object marked open.
+        EXPECT_FALSE(PlayerDb::IsOpenGlobal());
+    }
+    Open(SceneNames::GAME_CREATION_SCENE);
+    TypeInto("txtInitialTime", "5");
+    EXPECT_EQ(MessageAfter("btnPlay"), readError);
+    automation->Advance(1.2f);
+    EXPECT_EQ(app->CurrentSceneName(), SceneNames::GAME_CREATION_SCENE);
+    EXPECT_FALSE(PlayerDb::IsOpenGlobal());
 }
 
 // No test hand on the book's flags: what the app itself does from its start.

@@ -113,13 +113,13 @@ TEST_F(PersistenceTest, CloseFlagsFollowTheLastOpenOrCloseOfAnyInstance) {
     first.OpenDB();
     first.OpenDB();  // already open: nothing happens
     EXPECT_TRUE(first.isOpen);
-    EXPECT_TRUE(PlayerDb::isOpenGlobal);
+    EXPECT_TRUE(PlayerDb::IsOpenGlobal());
     EXPECT_THROW(second.CloseDB(), PlayerDbError);  // not open while another one is
     EXPECT_TRUE(first.isOpen);
-    EXPECT_TRUE(PlayerDb::isOpenGlobal);
+    EXPECT_TRUE(PlayerDb::IsOpenGlobal());
     first.CloseDB();
     EXPECT_FALSE(first.isOpen);
-    EXPECT_FALSE(PlayerDb::isOpenGlobal);
+    EXPECT_FALSE(PlayerDb::IsOpenGlobal());
     EXPECT_NO_THROW(second.CloseDB());  // both false: nothing
     // A writer may be closed and opened again for a second step.
     second.OpenDB();
