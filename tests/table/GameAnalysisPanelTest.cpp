@@ -172,11 +172,12 @@ TEST_F(GameAnalysisPanelTest, ADamagedStoredAnalysisIsComputedAgain) {
 }
 
 TEST_F(GameAnalysisPanelTest, CancelStopsTheAnalysisAndLeavesNothingHalfDrawn) {
-    // The test cancels once the first score is drawn; at this budget the others take far longer.
-    gNodesPerPosition = 3000000;
+    // The test cancels once the first score is drawn; the seven left at the same budget take
+    // many times the panel's 0.1 s look, however slow the machine (a sanitizer, two cores).
+    gNodesPerPosition = 300000;
     AnalysedTableScene& scene = Open();
     Tap("btnAnalyse");
-    ASSERT_TRUE(RunUntil([&] { return scene.panel->graph->ColumnCount() >= 1; }, 20.0)) << Log();
+    ASSERT_TRUE(RunUntil([&] { return scene.panel->graph->ColumnCount() >= 1; }, 120.0)) << Log();
     Tap("btnCancelAnalysis");
     ASSERT_TRUE(RunUntil([&] { return Finished(*scene.panel); }, 10.0)) << Log();
     EXPECT_FALSE(scene.panel->Complete());
