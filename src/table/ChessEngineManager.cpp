@@ -1,62 +1,23 @@
+// The turn controller of a game screen: the computer's answers from both engines, hints, and the
+// review's evaluation. Its engine-details panel and its game endings have files of their own.
 #include "table/ChessEngineManager.h"
-
-#include <bitset>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
 
 #include "opponent/ChessAiConfig.h"
 #include "opponent/ChessAiService.h"
 #include "opponent/OpeningBook.h"
 #include "opponent/OwnEngineTurn.h"
 #include "opponent/StrengthTable.h"
-#include "opponent/UciInfoLine.h"
 #include "persistence/ChessGameDataManager.h"
-#include "persistence/GameRecordEncoding.h"
 #include "rules/DevLog.h"
 #include "rules/FEN.h"
 #include "rules/Move.h"
 #include "table/Board.h"
 #include "table/BoardInputManager.h"
 #include "table/GameDataDisplay.h"
-#include "table/GameResultInfoDisplayManager.h"
 #include "table/GameUI.h"
-#include "table/NativeSearchLabels.h"
 #include "table/SceneNames.h"
 
 namespace chess {
-
-namespace {
-
-// The shortest text that reads back as the same number (of its own type).
-template <typename Number>
-std::string Shortest(Number value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-std::string Binary(std::uint64_t key) {
-    if (key == 0) return "0";
-    std::string bits = std::bitset<64>(key).to_string();
-    return bits.substr(bits.find('1'));
-}
-
-// value / divisor with at most `decimals` decimals, halves away from zero, trailing zeros dropped.
-std::string Scaled(std::int64_t value, double divisor, int decimals) {
-    const double factor = std::pow(10.0, decimals);
-    const double rounded = std::round(static_cast<double>(value) / divisor * factor) / factor;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
-    std::string text = buffer;
-    if (text.find('.') != std::string::npos) {
-        while (!text.empty() && text.back() == '0') text.pop_back();
-        if (!text.empty() && text.back() == '.') text.pop_back();
-    }
-    return text;
-}
-
-}  // namespace
 
 ChessEngineManager::ChessEngineManager(platform::App& application)
     : app(application), chessEngine(std::make_unique<ChessEngine>()) {}
@@ -266,15 +227,6 @@ void ChessEngineManager::PollCalculatedMove() {
     }
 }
 
-void ChessEngineManager::StartEngineDetails() {
-    if (!updateLables) return;
-    app.routines.EveryFrame(this, [this](float, float) {
-        RefreshDebugPanel();
-        return true;
-    });
-    RefreshPositionLabels();
-}
-
 void ChessEngineManager::StartDelayedPlay() {
     if (!moveFound) return;
     moveFound = false;
@@ -369,18 +321,6 @@ std::uint16_t ChessEngineManager::ParseMoveFromString(std::string_view movestrin
         return move;
     }
     return 0;
-}
-
-void ChessEngineManager::RefreshPositionLabels() {
-    const Position& central = chessEngine->centralPosition;
-    if (zobristHashText != nullptr)
-        zobristHashText->text = std::string("Zobrist Hash: ") + Binary(central.zobristKey);
-    if (FENText != nullptr) FENText->text = std::string("FEN: ") + central.GetFEN();
-    if (gameStateText != nullptr) {
-        gameStateText->text =
-            std::string("Game State: ") + std::string(GameStateName(central.gameState));
-    }
-    if (PGNText != nullptr) PGNText->text = std::string("PGN: ") + central.GetPGN();
 }
 
 void ChessEngineManager::MakeMove(std::uint16_t move) {
@@ -478,49 +418,6 @@ void ChessEngineManager::OnDisableThinking() {
     if (gameUI != nullptr) gameUI->SetUndoInteractable();
 }
 
-void ChessEngineManager::EndGame() {
-    Position& central = chessEngine->centralPosition;
-    if (central.clock) central.clock->StopClock();
-    CancelOwnSearch();
-    if (inputManager != nullptr) inputManager->EndGame();
-}
-
-bool ChessEngineManager::WatchClock() {
-    const Position& central = chessEngine->centralPosition;
-    // A game decided otherwise has no flag left to fall.
-    if (outcome.IsOver() || central.gameState != Position::GameState::OnGoing || !central.clock)
-        return false;
-    const GameOutcome judged = JudgeOutcome(central);
-    if (judged.reason != GameOutcome::Reason::OutOfTime) return true;
-    EndGame();
-    FinishGame(judged, false);
-    return false;
-}
-
-void ChessEngineManager::SurrenderHuman() {
-    if (outcome.IsOver()) return;
-    const Position& central = chessEngine->centralPosition;
-    const bool twoPlayers = board != nullptr && board->hvh;
-    const bool whiteGivesUp =
-        twoPlayers ? central.sideToMove == 1 : (board == nullptr || board->whiteHumman);
-    EndGame();
-    FinishGame(JudgeOutcome(central, whiteGivesUp ? Position::White : Position::Black), false);
-}
-
-void ChessEngineManager::FinishGame(const GameOutcome& ended, bool decidedByMove) {
-    if (outcome.IsOver() || !ended.IsOver()) return;
-    outcome = ended;
-    chessEngine->centralPosition.gameState = ended.State();
-    if (chessGameDataManager != nullptr) {
-        const GameResultText fields = WriteOutcome(ended);
-        chessGameDataManager->chessGameData.gameResult = fields.gameResult;
-        chessGameDataManager->chessGameData.gameResultCode = fields.gameResultCode;
-    }
-    if (resultDisplay != nullptr) resultDisplay->UpdateDisplay(ended, true);
-    if (gameUI != nullptr && (!decidedByMove || inputManager == nullptr))
-        gameUI->ArchiveFinishedGame();
-}
-
 void ChessEngineManager::EvaluatePosition(const std::string& fen) {
     CancelOwnSearch();
     StopWorker(evaluationThread_, evaluationDone_);
@@ -539,57 +436,6 @@ void ChessEngineManager::EvaluatePosition(const std::string& fen) {
         });
     }
     RefreshPositionLabels();
-}
-
-void ChessEngineManager::RefreshDebugPanel() {
-    // A native strength shows the native engine's own report once it has sent one.
-    const StrengthLevel* level = FindStrength(Strength());
-    if (level != nullptr && level->engine == StrengthLevel::Engine::Native) {
-        const AiResults results = ChessAiPlugin::GetResults();
-        if (results.aiLastInfoStr) {
-            if (const auto info = ReadUciInfoLine(*results.aiLastInfoStr)) {
-                WriteNativeSearchLabels(*this, *info);
-                return;
-            }
-        }
-    }
-    const ChessEngine& engine = *chessEngine;
-    const std::int32_t eval = engine.eval.load(std::memory_order_relaxed);
-    if (evlaText != nullptr) {
-        if (eval < -49999000)
-            evlaText->text = std::string("Eval: -M") +
-                             std::to_string(std::abs(static_cast<std::int64_t>(eval) + 50000000));
-        else if (eval > 49999000)
-            evlaText->text =
-                std::string("Eval: M") + std::to_string(50000000 - static_cast<std::int64_t>(eval));
-        else
-            evlaText->text = std::string("Eval: ") + Shortest(static_cast<float>(eval) / 100.0f);
-    }
-    if (nodesText != nullptr)
-        nodesText->text =
-            std::string("Nodes: ") + FormatNodeCount(engine.nodes.load(std::memory_order_relaxed));
-    if (timeText != nullptr) {
-        timeText->text =
-            std::string("Time: ") +
-            Shortest(static_cast<double>(engine.stopwatch.ElapsedMilliseconds()) / 1000.0) + " sec";
-    }
-    if (baseDepthText != nullptr)
-        baseDepthText->text =
-            std::string("Base Depth: ") + std::to_string(engine.currentBaseDepht.load() - 1);
-    if (maxDepthText != nullptr)
-        maxDepthText->text = std::string("Max Depth: ") + std::to_string(engine.maxDepth.load());
-    if (moveText != nullptr) moveText->text = std::string("Move: ") + engine.moveString.Get();
-    if (transpositiontableHitsText != nullptr) {
-        transpositiontableHitsText->text =
-            std::string("TT Hits: ") + FormatNodeCount(engine.transpositiontableHits.load());
-    }
-}
-
-std::string ChessEngineManager::FormatNodeCount(std::int64_t n) {
-    if (n < 1000) return std::to_string(n);
-    if (n < 1000000) return Scaled(n, 1e3, 1) + "K";
-    if (n < 1000000000) return Scaled(n, 1e6, 2) + "M";
-    return Scaled(n, 1e9, 3) + "B";
 }
 
 }  // namespace chess

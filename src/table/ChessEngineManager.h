@@ -54,10 +54,8 @@ public:
     // Screen start: the polling and debug loops, the clock watch when useClock, the bridge
     // subscription.
     void Start(bool useClock);
-    // Only the engine-details panel's refresh, every frame: for a board whose turns are not
-    // played (a replay), where the evaluation search still reports.
-    void StartEngineDetails();
 
+    // Turn control (ChessEngineManager.cpp).
     void MakeAIMove();
     void MakeAIMove(const std::string& movestring);
     void MakeAIMove(MoveGenerationProfile profile, bool random);
@@ -67,13 +65,6 @@ public:
     // False when the hint cannot be asked for (the native engine could not be started).
     bool GetHint();
     void GetHint(const std::string& move);
-    // The player gives up: against the computer the player's colour, between two players the
-    // side to move.
-    void SurrenderHuman();
-    // Ends the game with its outcome, once: the central position's state, the carried result,
-    // the result texts and reward, and the game into the history. A game decided by a move is
-    // archived when the board has shown that move (with its time), else at once.
-    void FinishGame(const GameOutcome& ended, bool decidedByMove);
     void EvaluatePosition(const std::string& fen);
     // The game goes on against the built-in engine's strongest level (the native engine could
     // not be started).
@@ -81,21 +72,34 @@ public:
     // The player is being asked how to go on without the native engine: nobody thinks.
     bool OffersOwnEngine() const { return offeringOwnEngine_; }
     void OnDisableThinking();
-    static std::string FormatNodeCount(std::int64_t nodeCount);
     void MakeResultAIMove(const std::string& result);
     void ReadResultAIHint(const std::string& result);
     void CalculatorBestMove();
     void ReadResultBestMove(const std::string& result);
-
     bool PlayRandom();
     void MakeRandomAIMove();
     std::uint16_t GetLowerDepth(int depth) const;
     // The profile of the own engine's strengths: no book, a random 0.5 to 1.25 s search.
     MoveGenerationProfile OwnEngineProfile(const StrengthLevel& level);
-    // Refreshes the engine-details texts of the central position (after take-backs too).
-    void RefreshPositionLabels();
     // Waits for the own engine's worker to finish (after a cancel it unwinds within a few nodes).
     void JoinSearch();
+
+    // The game's end (GameEnding.cpp).
+    // The player gives up: against the computer the player's colour, between two players the
+    // side to move.
+    void SurrenderHuman();
+    // Ends the game with its outcome, once: the central position's state, the carried result,
+    // the result texts and reward, and the game into the history. A game decided by a move is
+    // archived when the board has shown that move (with its time), else at once.
+    void FinishGame(const GameOutcome& ended, bool decidedByMove);
+
+    // The engine-details panel (EngineDetailsPanel.cpp).
+    // Only the panel's refresh, every frame: for a board whose turns are not played (a replay),
+    // where the evaluation search still reports.
+    void StartEngineDetails();
+    // Refreshes the texts of the central position (after take-backs too).
+    void RefreshPositionLabels();
+    static std::string FormatNodeCount(std::int64_t nodeCount);
 
     platform::App& app;
     std::unique_ptr<ChessEngine> chessEngine;
@@ -116,10 +120,10 @@ public:
     std::uint16_t stockfishMove = 0;
     bool moveFound = false;
     std::string bestMoveAnalytics;
-    bool updateLables = true;
     // How the game ended; OnGoing until then.
     GameOutcome outcome;
 
+    bool updateLables = true;
     platform::Text* evlaText = nullptr;
     platform::Text* nodesText = nullptr;
     platform::Text* timeText = nullptr;
@@ -133,21 +137,35 @@ public:
     platform::Text* PGNText = nullptr;
 
 private:
+    // Turn control.
     void MakeCalculatedAIMove(MoveGenerationProfile profile, Position root);
     void PollCalculatedMove();
     void StartDelayedPlay();
     // The game goes on and the board takes moves: a computer answer may still be played.
     bool ComputerMayMove() const;
     void PlayComputerMove(std::uint16_t move);
-    bool WatchClock();
-    void EndGame();
     // Cancels the engine's search on `worker` and joins it; `done` is set when its work is over.
     void StopWorker(std::thread& worker, const std::atomic<bool>& done);
     void CancelOwnSearch();
-    void RefreshDebugPanel();
     std::string Strength() const;
     static bool ReadCoordinateMove(std::string_view text, int& from, int& to, int& promotion);
     static std::string SecondWord(const std::string& result);
+    // A hint-depth search of the central position at the hint's skill; false when not sent.
+    bool RequestHintSearch();
+    void RestoreSkillAfterHint();
+    // The native engine is wanted but could not be started (a screen without the service is
+    // not asking it anything).
+    bool NativeEngineMissing() const;
+    // Tells the player and offers the built-in engine's strongest level instead; the clock
+    // waits for the answer.
+    void OfferOwnEngine();
+
+    // The game's end.
+    bool WatchClock();
+    void EndGame();
+
+    // The engine-details panel.
+    void RefreshDebugPanel();
 
     std::thread searchThread_;
     std::atomic<bool> searchDone_{true};
@@ -160,16 +178,7 @@ private:
         std::string stored;
     };
     std::optional<SkillBeforeHint> skillBeforeHint_;
-    // A hint-depth search of the central position at the hint's skill; false when not sent.
-    bool RequestHintSearch();
-    // The native engine is wanted but could not be started (a screen without the service is
-    // not asking it anything).
-    bool NativeEngineMissing() const;
-    // Tells the player and offers the built-in engine's strongest level instead; the clock
-    // waits for the answer.
-    void OfferOwnEngine();
     bool offeringOwnEngine_ = false;
-    void RestoreSkillAfterHint();
     bool awaitingMove_ = false;
     bool useClock_ = false;
     std::thread evaluationThread_;

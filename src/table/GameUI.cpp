@@ -111,7 +111,7 @@ TurnReportDisplay* GameUI::NewRow() {
                               : 0.0f;
     auto row = std::make_unique<TurnReportDisplay>(
         *scrollRect->content, std::string("LogRow") + std::to_string(rows_.size() + 1),
-        scrollRect->size.x - 20.0f, initial);
+        scrollRect->size.x - 20.0f, initial, rows_.size());
     TurnReportDisplay* raw = row.get();
     rows_.push_back(std::move(row));
     return raw;

@@ -27,7 +27,7 @@ Text* Column(platform::Node& row, const std::string& name, float x, float width,
 }  // namespace
 
 TurnReportDisplay::TurnReportDisplay(platform::Node& parent, const std::string& name, float width,
-                                     float initialTime)
+                                     float initialTime, std::size_t rowIndex)
     : totalTime(initialTime) {
     imageBackground = parent.Add<platform::Quad>(name, Vec2{width, ROW_HEIGHT}, lightColor);
     imageBackground->pivot = {0.0f, 0.5f};
@@ -58,13 +58,7 @@ TurnReportDisplay::TurnReportDisplay(platform::Node& parent, const std::string& 
                            TextAnchor::MiddleRight, platform::palette::TEXT_SECONDARY);
     timeBlackText->pivot = {0.0f, 0.5f};
 
-    if (wasPrevLight) {
-        imageBackground->color = darkColor;
-        wasPrevLight = false;
-    } else {
-        imageBackground->color = lightColor;
-        wasPrevLight = true;
-    }
+    imageBackground->color = rowIndex % 2 == 0 ? darkColor : lightColor;
 }
 
 void TurnReportDisplay::SetTrunNumber(int turnNumber) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/Widgets.h"
@@ -7,8 +8,8 @@
 namespace chess {
 
 // One row of the vertical move log: the turn number, both moves and the time each took, with a
-// bar whose length shows that time against the game's initial time. Rows alternate dark and light
-// over the whole run.
+// bar whose length shows that time against the game's initial time. The log alternates dark and
+// light rows, starting dark.
 class TurnReportDisplay {
 public:
     static constexpr float MaxImageSize = 312.0f;
@@ -16,9 +17,10 @@ public:
     static constexpr float ROW_HEIGHT = 38.0f;
     static constexpr int VISIBLE_ROWS = 5;
 
-    // Makes the row's nodes under parent; totalTime is the game's initial time in seconds.
-    TurnReportDisplay(platform::Node& parent, const std::string& name, float width,
-                      float totalTime);
+    // Makes the row's nodes under parent; totalTime is the game's initial time in seconds,
+    // rowIndex the row's place in its log (0 for the first).
+    TurnReportDisplay(platform::Node& parent, const std::string& name, float width, float totalTime,
+                      std::size_t rowIndex);
 
     void SetTrunNumber(int turnNumber);
     void SetMove(bool white, const std::string& move);
@@ -37,8 +39,6 @@ public:
     platform::Color lightColor = platform::Color::Hex("#2e2b27");
     platform::Color darkColor = platform::Color::Hex("#221f1c");
     float totalTime;
-
-    static inline bool wasPrevLight = true;
 };
 
 }  // namespace chess

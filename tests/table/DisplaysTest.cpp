@@ -28,7 +28,7 @@ TEST(ClockText, MinutesAndSecondsRoundHalfToEven) {
 
 TEST_F(DisplaysTest, LogRowTimesAndBars) {
     platform::Node parent;
-    TurnReportDisplay row(parent, "Row", 1000.0f, 600.0f);
+    TurnReportDisplay row(parent, "Row", 1000.0f, 600.0f, 0);
     row.SetTime(true, 150000.0f);
     EXPECT_FLOAT_EQ(row.whiteTimeImageRectTransform->size.x, 312.0f)
         << "a quarter of the initial time fills the bar";
@@ -41,9 +41,10 @@ TEST_F(DisplaysTest, LogRowTimesAndBars) {
     EXPECT_EQ(TurnReportDisplay::FormatTime(40.0f), "0.0");
     row.SetTrunNumber(7);
     EXPECT_EQ(row.turnNumberText->text, "7.");
-    // Rows alternate for the whole run.
-    TurnReportDisplay next(parent, "Row2", 1000.0f, 600.0f);
-    EXPECT_NE(next.imageBackground->color, row.imageBackground->color);
+    // Rows alternate by their place in the log, the first dark.
+    TurnReportDisplay next(parent, "Row2", 1000.0f, 600.0f, 1);
+    EXPECT_EQ(row.imageBackground->color, row.darkColor);
+    EXPECT_EQ(next.imageBackground->color, next.lightColor);
 }
 
 TEST_F(DisplaysTest, MoveStripTakesBackTwoMovesAfterWhitesMove) {

@@ -118,6 +118,37 @@ TEST_F(GameFlowTest, UndoInAFriendGameTakesBackOneMove) {
     EXPECT_EQ(bot->Find("StripEntry2"), nullptr);
 }
 
+// The log's rows alternate by their place in this screen's log: a row made again after a take-back
+// has the shade of its place, and a new screen's log starts dark.
+TEST_F(GameFlowTest, LogRowsAlternateByTheirPlace) {
+    const auto shade = [&](const std::string& row) {
+        const auto* quad = dynamic_cast<const platform::Quad*>(bot->Find(row));
+        return quad == nullptr ? platform::Color() : quad->color;
+    };
+    platform::Color firstOfFirstScreen;
+    for (int screen = 0; screen < 2; ++screen) {
+        SCOPED_TRACE(screen);
+        Data() = ChessGameData{};
+        StartGame("", true, /*friendGame=*/true);
+        PlayMove("e2e4");
+        PlayMove("e7e5");
+        PlayMove("g1f3");
+        const platform::Color first = shade("LogRow1");
+        const platform::Color second = shade("LogRow2");
+        EXPECT_NE(first, second);
+        Tap("btnUndo");
+        bot->Advance(0.3f);
+        ASSERT_EQ(bot->Find("LogRow2"), nullptr);
+        PlayMove("g1f3");
+        EXPECT_EQ(shade("LogRow2"), second);
+        EXPECT_EQ(shade("LogRow1"), first);
+        if (screen == 1) {
+            EXPECT_EQ(first, firstOfFirstScreen);
+        }
+        firstOfFirstScreen = first;
+    }
+}
+
 TEST_F(GameFlowTest, HintDrawsTheNativeEnginesMoveAsAnArrow) {
     StartGame("4", true);
     EXPECT_FALSE(bot->IsVisible("Arrow"));
