@@ -283,6 +283,15 @@ TEST_F(MenuGameTest, ImportPgnAddsTheClipboardGameToTheHistoryOrSaysWhatIsWrong)
     Tap("btnImportPgn");
     EXPECT_EQ(app->popups().ToastText(), "The clipboard is empty.");
     EXPECT_EQ(archive().size(), 1u);
+
+    // What the text says is shown as it is written, never as markup, and never a screenful.
+    app->device.CopyToClipboard("[White \"<color=#ff0000>Mo</color>\"]\n1. e4 *");
+    Tap("btnImportPgn");
+    EXPECT_EQ(app->popups().ToastText(), "Game imported: \u2039color=#ff0000>Mo\u2039/color> - ?");
+    app->device.CopyToClipboard("1. e4 " + std::string(1 << 20, 'Q'));
+    Tap("btnImportPgn");
+    EXPECT_LT(app->popups().ToastText().size(), 200u);
+    EXPECT_EQ(archive().size(), 2u);
 }
 
 TEST_F(MenuGameTest, ExitAsksFirstAndEverySecondAskShowsAnInterstitial) {
