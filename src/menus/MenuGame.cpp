@@ -23,6 +23,7 @@
 #include "rewards/ShopGame.h"
 #include "rewards/ThemeItem.h"
 #include "rules/DevLog.h"
+#include "table/NewGameRequest.h"
 #include "table/PieceAtlas.h"
 #include "table/SceneNames.h"
 
@@ -110,6 +111,11 @@ void MenuGame::Start(App& app) {
     AdsManager::Of(app).HideBannerAds();
     puzzlesTab_->StartFeed();
     OnClickTabPlay();
+    const int requested = NewGameRequest::Instance().Take();
+    if (requested >= 0) {
+        playType = requested;
+        app.popups().Show(SetupPopupId(requested));
+    }
 }
 
 void MenuGame::OnApplicationPause(App&, bool paused) {

@@ -123,6 +123,7 @@ bool PopupManager::Show(const std::string& id, PopupData data) {
     popup.hiding_ = false;
     root.active = true;
     root.interactable = true;
+    root.blocksInput = true;
     root.MoveToFront();
     app_.tweens.KillAll(root);
     root.opacity = 0.0f;
@@ -145,6 +146,8 @@ void PopupManager::Hide(const std::string& id, bool animated) {
     if (!root.active || popup->hiding_) return;
     popup->hiding_ = true;
     root.interactable = false;
+    // A popup on its way out lets presses through to what it uncovers.
+    root.blocksInput = false;
     app_.tweens.KillAll(root);
     auto finish = [this, popup] {
         popup->Root().active = false;

@@ -240,6 +240,7 @@ void Board::TakeBack(bool isTwoStep) {
 void Board::ShowLastMoveOfCentral() {
     if (inputManager == nullptr) return;
     const Position& central = engineManager->chessEngine->centralPosition;
+    inputManager->ShowCheck();
     if (central.moves.empty()) {
         inputManager->HighlightLastMove(-1, -1);
         return;

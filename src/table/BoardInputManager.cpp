@@ -247,11 +247,21 @@ void BoardInputManager::MakeMove(int from, int to, bool animate) {
     if (!interactable) return;
     const std::uint16_t move = ConvertToMove(from, to);
     const std::string text = NotationManager::Instance().MoveText(move, localPosition);
+    // A piece of the side to move that was picked during the other side's move stays picked,
+    // so the tap on its target is not lost.
+    const Piece* kept = selectedPiece;
+    const int keptSquare = kept != nullptr ? kept->file + 8 * kept->rank : -1;
     localPosition.MakeMove(move);
     PlayMoveSound(move);
     parrentBoard->MakeMove(move, animate);
     Deselect();
     HighlightLastMove(from, to);
+    ShowCheck();
+    const bool whiteNow = localPosition.sideToMove == 1;
+    if (keptSquare >= 0 && parrentBoard->pieces[static_cast<size_t>(keptSquare)].get() == kept &&
+        (kept->pieceType.color == Piece::Color::White) == whiteNow && PlayersPiece(*kept)) {
+        Select(keptSquare);
+    }
     Position& central = engineManager->chessEngine->centralPosition;
     if (central.useClock && central.clock) {
         central.clock->NextPlayersTurn();
@@ -286,6 +296,22 @@ void BoardInputManager::HighlightLastMove(int from, int to) {
     lastMoveSquares[1] = parrentBoard->squares[static_cast<size_t>(to)].get();
     lastMoveSquares[0]->Highlighted(true);
     lastMoveSquares[1]->Highlighted(true);
+}
+
+void BoardInputManager::ShowCheck() {
+    // By index: the squares are made anew when the board is rebuilt.
+    if (checkedSquare_ >= 0) {
+        if (Square* square = parrentBoard->squares[static_cast<size_t>(checkedSquare_)].get())
+            square->CheckMarkerVisible(false);
+    }
+    checkedSquare_ = -1;
+    const bool white = localPosition.sideToMove == 1;
+    if (!KingInCheck(white)) return;
+    const int colour = white ? 0 : 1;
+    const std::uint64_t king = localPosition.bitboard.pieces[static_cast<size_t>(colour * 7 + 5)];
+    checkedSquare_ = BitOps::BitScanForward(king);
+    if (Square* square = parrentBoard->squares[static_cast<size_t>(checkedSquare_)].get())
+        square->CheckMarkerVisible(true);
 }
 
 void BoardInputManager::EndGame() {

@@ -45,6 +45,8 @@ public:
     // Marks the from and to squares of the last move shown (when that setting is on), after
     // clearing the previous pair; a negative square clears only.
     void HighlightLastMove(int from, int to);
+    // Marks the king of the side to move in the local position when it is in check.
+    void ShowCheck();
     bool IsLegal(int from, int to);
     std::uint16_t ConvertToMove(int from, int to);
     bool CanPromotion(int from, int to) const;
@@ -78,6 +80,7 @@ public:
     std::function<void()> onMoveShown;
 
 private:
+    int checkedSquare_ = -1;
     // The tap state machine for a press of this frame.
     void ReadPress();
     // A press held on the selected piece: the piece follows the pointer and is dropped where

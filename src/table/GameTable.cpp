@@ -104,8 +104,11 @@ void GameTable::Update() {
     if (input && options.takesInput) input->Update();
     if (board) board->Update();
     // An advertisement over the screen takes none of the player's time.
-    if (app.ads().OverlayShown() != adShown_) {
-        adShown_ = !adShown_;
+    // Nor does a popup that stands between the player and the board while it asks something.
+    const bool blocked = app.ads().OverlayShown() || app.popups().IsShown(SaveExitPopup::ID) ||
+                         app.popups().IsShown(ResignPopup::ID);
+    if (blocked != boardBlocked_) {
+        boardBlocked_ = blocked;
         ApplyClockPause();
     }
     if (display && options.playsTurns) display->SetComputerThinking(ComputerToMove());
@@ -124,7 +127,7 @@ void GameTable::ApplyClockPause() {
     if (!engineManager) return;
     auto& clock = engineManager->chessEngine->centralPosition.clock;
     if (!clock) return;
-    if (appPaused_ || adShown_)
+    if (appPaused_ || boardBlocked_)
         clock->Pause();
     else
         clock->Resume();

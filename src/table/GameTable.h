@@ -99,13 +99,14 @@ private:
     void Wire();
     void ShowButtons();
     void RegisterPopups();
-    // The clock stands still while the app is paused or an advertisement covers the screen.
+    // The clock stands still while the app is paused, or an advertisement or a question (leave,
+    // resign) covers the board.
     void ApplyClockPause();
     // The computer is working out its move (a game against it, its turn, the game going on).
     bool ComputerToMove() const;
 
     bool appPaused_ = false;
-    bool adShown_ = false;
+    bool boardBlocked_ = false;
 };
 
 }  // namespace chess

@@ -19,6 +19,7 @@
 #include "table/ChessEngineManager.h"
 #include "table/GameDataDisplay.h"
 #include "table/MovesViewer.h"
+#include "table/NewGameRequest.h"
 #include "table/PgnActions.h"
 #include "table/SceneNames.h"
 
@@ -357,6 +358,9 @@ void GameUI::OnPlayAgain() {
 }
 
 void GameUI::OnStartNewGame() {
+    // A game of the menu's two kinds goes on with that kind's setup popup.
+    if (board != nullptr && chessGameDataManager->chessGameData.gameTitle == ResumeSlotName())
+        NewGameRequest::Instance().playType = board->hvh ? 1 : 0;
     chessGameDataManager->ClearData();
     Leave(SceneNames::MENU, FADE_SPEED);
 }

@@ -43,11 +43,14 @@ platform::Vec2 Piece::GetLocalCenter(int f, int r) const {
 
 void Piece::Move(int toFile, int toRank, bool animate, float duration) {
     const platform::Vec2 target = GetLocalCenter(toFile, toRank);
+    // The piece stands on its new square at once, so a tap during the slide finds it there.
+    file = toFile;
+    rank = toRank;
+    piece->name = SpriteName(file, rank);
+    // A newer move of this piece takes over from a slide still running.
+    const int slide = ++slide_;
     if (!animate || duration <= 0.0f) {
         piece->position = target;
-        file = toFile;
-        rank = toRank;
-        piece->name = SpriteName(file, rank);
         return;
     }
     const platform::Vec2 from = piece->position;
@@ -55,19 +58,18 @@ void Piece::Move(int toFile, int toRank, bool animate, float duration) {
     auto t = std::make_shared<float>(0.0f);
     parrentBoard->app.routines.EveryFrame(
         parrentBoard->AnimationOwner(),
-        [this, alive, from, target, t, duration, toFile, toRank](float dt, float) {
-            if (alive.expired()) return false;
+        [this, alive, from, target, t, duration, slide](float dt, float) {
+            if (alive.expired() || slide != slide_) return false;
             *t += dt / duration;
             if (*t > 1.0f) {
                 piece->position = target;
-                file = toFile;
-                rank = toRank;
-                piece->name = SpriteName(file, rank);
+                sliding_ = false;
                 return false;
             }
             piece->position = from + (target - from) * std::clamp(*t, 0.0f, 1.0f);
             return true;
         });
+    sliding_ = true;
 }
 
 void Piece::Destroy(bool animate, float duration) {
@@ -127,6 +129,10 @@ void Piece::Promote(Type to, bool animate, float duration) {
         });
 }
 
-void Piece::ResetPosition() { piece->position = GetLocalCenter(file, rank); }
+void Piece::ResetPosition() {
+    // A slide under way ends there by itself.
+    if (sliding_) return;
+    piece->position = GetLocalCenter(file, rank);
+}
 
 }  // namespace chess

@@ -40,6 +40,8 @@ public:
 
 private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    int slide_ = 0;
+    bool sliding_ = false;
 };
 
 }  // namespace chess

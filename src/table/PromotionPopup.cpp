@@ -71,26 +71,21 @@ void PromotionPopup::Choose(Choice choice) {
             flag = isCapture ? 13 : 9;
             break;
     }
-    const int moveFrom = from;
-    const int moveTo = to;
-    const bool moveAnimated = animated;
-    BoardInputManager* input = &input_;
-    app_->routines.After(&input_, 0.5f, platform::TimeKind::Game, [=] {
-        switch (choice) {
-            case Choice::Queen:
-                input->OnPromotionQueen(moveFrom, moveTo, flag, moveAnimated);
-                break;
-            case Choice::Knight:
-                input->OnPromotionKnight(moveFrom, moveTo, flag, moveAnimated);
-                break;
-            case Choice::Rook:
-                input->OnPromotionRook(moveFrom, moveTo, flag, moveAnimated);
-                break;
-            case Choice::Bishop:
-                input->OnPromotionBishop(moveFrom, moveTo, flag, moveAnimated);
-                break;
-        }
-    });
+    // Played at once: the board takes the next tap while the popup fades.
+    switch (choice) {
+        case Choice::Queen:
+            input_.OnPromotionQueen(from, to, flag, animated);
+            break;
+        case Choice::Knight:
+            input_.OnPromotionKnight(from, to, flag, animated);
+            break;
+        case Choice::Rook:
+            input_.OnPromotionRook(from, to, flag, animated);
+            break;
+        case Choice::Bishop:
+            input_.OnPromotionBishop(from, to, flag, animated);
+            break;
+    }
 }
 
 }  // namespace chess

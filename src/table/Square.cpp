@@ -99,6 +99,19 @@ void Square::LegalCaptureSpriteVisible(bool visible) {
     if (legalCaptureSprite != nullptr) legalCaptureSprite->active = visible;
 }
 
+void Square::CheckMarkerVisible(bool visible) {
+    if (checkMarker_ == nullptr) {
+        if (!visible) return;
+        checkMarker_ = quad->Add<platform::Sprite>(Describe("Check Marker", file, rank, ID),
+                                                   parrentBoard->app.Shape("circle"),
+                                                   platform::Vec2{0.94f, 0.94f});
+        checkMarker_->color = platform::Color::Hex("#e03a3a").WithAlpha(0.75f);
+        // Over the square, under the pieces and the move markers.
+        checkMarker_->drawOrder = 8;
+    }
+    checkMarker_->active = visible;
+}
+
 void Square::LegalNonCaptureSpriteVisible(bool visible) {
     if (legalNonCaptureSprite != nullptr) legalNonCaptureSprite->active = visible;
 }

@@ -30,6 +30,8 @@ public:
     void Highlighted(bool highlighted);
     void ResetColor();
     void LegalCaptureSpriteVisible(bool visible);
+    // The red glow under a king in check.
+    void CheckMarkerVisible(bool visible);
     void LegalNonCaptureSpriteVisible(bool visible);
     platform::Vec2 GetLocalCenter(int file, int rank) const;
     bool IsHighlighted() const { return highlighted_; }
@@ -50,6 +52,7 @@ public:
 private:
     void MakeLabel(Alligment alligment);
     bool highlighted_ = false;
+    platform::Sprite* checkMarker_ = nullptr;
 };
 
 }  // namespace chess

@@ -87,6 +87,32 @@ TEST_F(RealGameSceneTest, AFreshStartPlaysABookMoveAtBeginner) {
     OpeningBook::Unload();
 }
 
+TEST_F(RealGameSceneTest, NewGameOnTheResultOpensTheSetupPopupOfTheGamesKind) {
+    const char* kinds[][2] = {{"btnPlayComputer", "play_computer_popup"},
+                              {"btnPlayAFriend", "play_a_friend_popup"}};
+    AddPlayer("Ann");
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind[0]);
+        OpenMenu();
+        Tap(kind[0]);
+        Settle();
+        Tap(std::string(kind[1]) + "/btnPlayAsWhite");
+        Tap(std::string(kind[1]) + "/btnPlay");
+        automation->Advance(1.2f);
+        ASSERT_EQ(app->CurrentSceneName(), SceneNames::GAME_SCENE);
+        Tap("btnSurrender");
+        Settle();
+        Tap("resign_popup/btnResign");
+        automation->Advance(2.0f);
+        ASSERT_TRUE(app->popups().IsShown("result_popup"));
+        Tap("result_popup/btnNewGame");
+        automation->Advance(1.5f);
+        ASSERT_EQ(app->CurrentSceneName(), SceneNames::MENU);
+        EXPECT_TRUE(app->popups().IsShown(kind[1]));
+        app->popups().HideAll();
+    }
+}
+
 }  // namespace
 }  // namespace chess
 

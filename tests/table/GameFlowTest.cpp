@@ -655,12 +655,12 @@ TEST_F(GameFlowTest, OnceTheGameHasEndedSaveIsRefusedAndBackLeavesAtOnce) {
 }
 
 TEST_F(GameFlowTest, AGameThatEndsWhileTheLeavePopupIsOpenIsNotSaved) {
-    StartShortFriendGame(2);
+    // The computer mates while the player looks at the leave popup.
+    ResumeGame("4", true, {"f2f3", "e7e5", "g2g4"});
     Tap("btnBack");
     bot->Advance(0.3f);
     ASSERT_TRUE(bot->IsInteractable("save_exit_popup/btnSaveAndExit"));
-    // White's flag falls behind the popup.
-    ASSERT_TRUE(WaitForResult());
+    ASSERT_TRUE(WaitForResult()) << Log();
     Tap("result_popup/btnClose");
     bot->Advance(0.3f);
     Tap("save_exit_popup/btnSaveAndExit");
@@ -669,7 +669,7 @@ TEST_F(GameFlowTest, AGameThatEndsWhileTheLeavePopupIsOpenIsNotSaved) {
     EXPECT_FALSE(bot->IsInteractable("save_exit_popup/btnSaveAndExit"));
     EXPECT_TRUE(SavedGames().empty()) << "a finished game never becomes resumable";
     ASSERT_EQ(Archive().size(), 1u);
-    EXPECT_EQ(Archive()[0].gameResult, "0-1:OutOfTime");
+    EXPECT_EQ(Archive()[0].gameResult, "0-1:Checkmate");
 }
 
 TEST_F(GameFlowTest, CopyFenAndPgnToTheClipboard) {

@@ -290,4 +290,72 @@ TEST_F(GameScreenFeelTest, TheRunningClockIsFramedAndALostOnTimeClockStaysReadab
 }
 
 }  // namespace
+TEST_F(GameScreenFeelTest, TheClockStandsStillWhileTheLeaveOrResignQuestionIsOpen) {
+    struct Case {
+        const char* button;
+        const char* popup;
+        const char* close;
+    };
+    const Case cases[] = {{"btnBack", "save_exit_popup", "save_exit_popup/btnClose"},
+                          {"btnSurrender", "resign_popup", "resign_popup/btnCancel"}};
+    StartGame("", true, /*friendGame=*/true, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.popup);
+        const int before = Seconds("lowerTimeDisplay");
+        Tap(c.button);
+        bot->Advance(10.0f);
+        ASSERT_TRUE(app->popups().IsShown(c.popup));
+        EXPECT_EQ(Seconds("lowerTimeDisplay"), before) << "the question took the player's time";
+        Tap(c.close);
+        bot->Advance(3.0f);
+        EXPECT_NEAR(Seconds("lowerTimeDisplay"), before - 3, 1) << "the clock goes on afterwards";
+    }
+}
+
+TEST_F(GameScreenFeelTest, TapsDuringASlideArePlayedAndACheckedKingIsMarked) {
+    StartGame("", true, /*friendGame=*/true);
+    // Each move is tapped while the one before it still slides.
+    for (const char* move : {"e2e4", "d7d5", "e4d5", "d8d5", "b1c3", "d5e5"}) {
+        const std::string text = move;
+        TapSquare(text.substr(0, 2));
+        TapSquare(text.substr(2, 2));
+        bot->Frames(2);
+    }
+    bot->Advance(0.3f);
+    EXPECT_EQ(CentralMoves().size(), 6u);
+    EXPECT_EQ(BoardDifference("rnb1kbnr/ppp1pppp/8/4q3/8/2N5/PPPP1PPP/R1BQKBNR w KQkq - 3 4"), "");
+    EXPECT_TRUE(bot->IsVisible("Check Marker File:4 Rank:0 ID:4")) << "the white king is in check";
+    PlayMove("g1e2");
+    EXPECT_FALSE(bot->IsVisible("Check Marker File:4 Rank:0 ID:4")) << "the check is over";
+}
+
+TEST_F(GameScreenFeelTest, APromotionIsPlayedAtOnceAndTheNextTapCounts) {
+    ResumeGame("", true, {"a2a4", "b7b5", "a4b5", "a7a6", "b5a6", "c8b7", "a6b7", "e7e6"},
+               /*friendGame=*/true);
+    TapSquare("b7");
+    TapSquare("a8");
+    bot->Frames(2);
+    ASSERT_TRUE(app->popups().IsShown("promotion_popup"));
+    Tap("promotion_popup/btnQueen");
+    bot->Frames(1);
+    EXPECT_EQ(CentralMoves().size(), 9u) << "the promotion waited";
+    // Black answers while the popup still fades.
+    TapSquare("b8");
+    TapSquare("c6");
+    bot->Advance(0.5f);
+    EXPECT_EQ(CentralMoves().size(), 10u);
+    EXPECT_EQ(PieceOn("a8"), "Queen W");
+    EXPECT_EQ(PieceOn("c6"), "Knight B");
+}
+
+TEST_F(GameScreenFeelTest, APiecePickedDuringTheComputersTurnStaysPickedForItsTarget) {
+    StartGame("0", true);
+    PlayMove("e2e4");
+    TapSquare("d2");
+    ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == 2; })) << Log();
+    TapSquare("d4");
+    bot->Frames(1);
+    EXPECT_EQ(PieceOn("d4"), "Pawn W") << "the tap on the target was lost";
+}
+
 }  // namespace chess::testing
