@@ -1,20 +1,17 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace chess {
 
-// Settings shared by the native engine bridge and its per-screen service. Written and read on
-// the screen thread only.
+// The native engine bridge's settings. What a service records as it is used (the skill level,
+// the depth, the delay) it keeps itself (ChessAiService); these are the values it starts with.
 class ChessAiConfig {
 public:
-    // The skill level that the next NewGame sends.
-    static inline std::string SF_SKILL_LEVEL = "19";
-    // Depth of the last move request.
-    static inline std::int32_t SF_SEARCH_DEPTH = 12;
-    // The delay argument of the last service call; recorded only.
-    static inline std::int32_t SF_DELAY = 200;
+    // The skill level that a service's first NewGame sends.
+    static constexpr const char* SF_SKILL_LEVEL = "19";
+    static constexpr std::int32_t SF_SEARCH_DEPTH = 12;
+    static constexpr std::int32_t SF_DELAY = 200;
     static constexpr const char* SF_MULTIPV = "10";
     static constexpr const char* SF_CONTEMPT = "100";
     static constexpr const char* SF_PONDER = "false";

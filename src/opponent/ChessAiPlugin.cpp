@@ -186,7 +186,7 @@ void ChessAiPlugin::Send(const std::string& command) {
     lib.cmd(command.c_str());
 }
 
-void ChessAiPlugin::NewGame(const std::string& multiPV) {
+void ChessAiPlugin::NewGame(const std::string& multiPV, const std::string& skill) {
     if (!isInitialized.load()) {
         NativeLibrary& lib = RequireLibrary();
         lib.setHostOutFuncPtr(&ChessAiPlugin::HostOutCallback);
@@ -205,7 +205,7 @@ void ChessAiPlugin::NewGame(const std::string& multiPV) {
     SetContempt(ChessAiConfig::SF_CONTEMPT);
     SetPonder(ChessAiConfig::SF_PONDER);
     SetMultiPV(multiPV);
-    SetSkillLevel(ChessAiConfig::SF_SKILL_LEVEL);
+    SetSkillLevel(skill);
 }
 
 int ChessAiPlugin::SkillMaxError(const std::string& skill) {

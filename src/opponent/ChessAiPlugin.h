@@ -70,7 +70,8 @@ public:
     static AiResults GetResults();
 
     // Each of these throws ChessAiPluginError when the library or an entry point is missing.
-    void NewGame(const std::string& multiPV);
+    // The new-game commands, ending with the skill level.
+    void NewGame(const std::string& multiPV, const std::string& skill);
     void SetSkillLevel(const std::string& skill);
     // The skill level last sent to the engine ("" before any).
     static std::string SkillLevelSent();

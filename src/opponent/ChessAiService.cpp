@@ -24,27 +24,27 @@ bool Guarded(const char* what, F&& f) {
 void ChessAiService::Start() { NewGame(ChessAiConfig::SF_MULTIPV); }
 
 void ChessAiService::NewGame(const std::string& multiPV) {
-    Guarded("new game", [&] { plugin.NewGame(multiPV); });
+    Guarded("new game", [&] { plugin.NewGame(multiPV, skillLevel); });
 }
 
 bool ChessAiService::NotifyTurnToMove(const std::string& fen, std::int32_t skillLevel,
                                       std::int32_t searchDeep, std::int32_t delay) {
-    ChessAiConfig::SF_SKILL_LEVEL = std::to_string(skillLevel);
-    ChessAiConfig::SF_SEARCH_DEPTH = searchDeep;
-    ChessAiConfig::SF_DELAY = delay;
+    this->skillLevel = std::to_string(skillLevel);
+    searchDepth = searchDeep;
+    this->delay = delay;
     return Guarded("move request", [&] {
         plugin.SetPosition(fen);
-        plugin.GoDepth(std::to_string(ChessAiConfig::SF_SEARCH_DEPTH));
+        plugin.GoDepth(std::to_string(searchDepth));
     });
 }
 
 bool ChessAiService::GetHint(const std::string& fen, std::int32_t skillLevel, std::int32_t delay) {
-    ChessAiConfig::SF_SKILL_LEVEL = std::to_string(skillLevel);
-    ChessAiConfig::SF_DELAY = delay;
+    this->skillLevel = std::to_string(skillLevel);
+    this->delay = delay;
     return Guarded("hint request", [&] {
         plugin.Stop();
         // Stored only, the hint's level would reach the engine with the next game, not this hint.
-        plugin.SetSkillLevel(ChessAiConfig::SF_SKILL_LEVEL);
+        plugin.SetSkillLevel(this->skillLevel);
         plugin.SetPosition(fen);
         plugin.GoDepth(std::to_string(ChessAiConfig::SF_SEARCH_HINT));
     });

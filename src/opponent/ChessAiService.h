@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "opponent/ChessAiConfig.h"
 #include "opponent/ChessAiPlugin.h"
 
 namespace chess {
@@ -27,6 +28,11 @@ public:
     static bool Available() { return ChessAiPlugin::isInitialized.load(); }
 
     ChessAiPlugin plugin;
+    // What this service recorded: the skill level its next NewGame sends, the depth of the last
+    // move request and the delay argument of the last call (recorded only).
+    std::string skillLevel = ChessAiConfig::SF_SKILL_LEVEL;
+    std::int32_t searchDepth = ChessAiConfig::SF_SEARCH_DEPTH;
+    std::int32_t delay = ChessAiConfig::SF_DELAY;
 };
 
 }  // namespace chess

@@ -116,8 +116,7 @@ void GameAnalysisRunner::Run(std::vector<std::uint16_t> moves) {
     ChessAiPlugin plugin;
     try {
         // Full strength, one line, no contempt: the analysis judges, it does not play.
-        plugin.NewGame("1");
-        plugin.SetSkillLevel("20");
+        plugin.NewGame("1", "20");
         plugin.SetContempt("0");
         Position position;
         MoveGenerator generator;
@@ -165,7 +164,7 @@ void GameAnalysisRunner::Run(std::vector<std::uint16_t> moves) {
             positionText += (i == 0 ? " moves " : " ") + Move::ToCoordinateText(moves[i]);
         }
         // Back to the options a game screen sends, should anything ask before the next one.
-        plugin.NewGame(ChessAiConfig::SF_MULTIPV);
+        plugin.NewGame(ChessAiConfig::SF_MULTIPV, ChessAiConfig::SF_SKILL_LEVEL);
     } catch (const ChessAiPluginError& e) {
         error = "Analysis is not available: the engine could not be started.";
         DevLog(std::string("analysis: ") + e.what());

@@ -2,7 +2,6 @@
 // review's evaluation. Its engine-details panel and its game endings have files of their own.
 #include "table/ChessEngineManager.h"
 
-#include "opponent/ChessAiConfig.h"
 #include "opponent/ChessAiService.h"
 #include "opponent/OpeningBook.h"
 #include "opponent/OwnEngineTurn.h"
@@ -351,7 +350,7 @@ bool ChessEngineManager::RequestHintSearch() {
     if (NativeEngineMissing()) return false;
     if (!skillBeforeHint_) {
         skillBeforeHint_ =
-            SkillBeforeHint{ChessAiPlugin::SkillLevelSent(), ChessAiConfig::SF_SKILL_LEVEL};
+            SkillBeforeHint{ChessAiPlugin::SkillLevelSent(), stockfishAIServices->skillLevel};
     }
     return stockfishAIServices->GetHint(chessEngine->centralPosition.GetFEN(), HINT_SKILL, 100);
 }
@@ -360,9 +359,9 @@ void ChessEngineManager::RestoreSkillAfterHint() {
     if (!skillBeforeHint_) return;
     const SkillBeforeHint before = *skillBeforeHint_;
     skillBeforeHint_.reset();
-    ChessAiConfig::SF_SKILL_LEVEL = before.stored;
-    if (!before.sent.empty() && stockfishAIServices != nullptr)
-        stockfishAIServices->SendSkillLevel(before.sent);
+    if (stockfishAIServices == nullptr) return;
+    stockfishAIServices->skillLevel = before.stored;
+    if (!before.sent.empty()) stockfishAIServices->SendSkillLevel(before.sent);
 }
 
 void ChessEngineManager::GetHint(const std::string& move) {

@@ -1,6 +1,5 @@
 #include "table/GameTable.h"
 
-#include "opponent/ChessAiConfig.h"
 #include "opponent/StrengthTable.h"
 #include "persistence/ChessGameDataManager.h"
 #include "rewards/MoreGemsPopup.h"
@@ -27,10 +26,10 @@ namespace {
 
 // The skill level the native engine is set up with when the screen opens, so that the first
 // request of a game already plays at the chosen strength.
-void ConfigureNativeSkill(const std::string& strength) {
+void ConfigureNativeSkill(ChessAiService& service, const std::string& strength) {
     const StrengthLevel* level = FindStrength(strength);
     if (level != nullptr && level->engine == StrengthLevel::Engine::Native)
-        ChessAiConfig::SF_SKILL_LEVEL = std::to_string(level->nativeSkill);
+        service.skillLevel = std::to_string(level->nativeSkill);
 }
 
 }  // namespace
@@ -84,7 +83,7 @@ GameTable::~GameTable() {
 void GameTable::Start() {
     board->SetUp(&data, options.sceneName);
     if (options.playsTurns) {
-        ConfigureNativeSkill(data.chessGameData.AiStrength);
+        ConfigureNativeSkill(service, data.chessGameData.AiStrength);
         service.Start();
         engineManager->Start(board->useClock);
     } else {

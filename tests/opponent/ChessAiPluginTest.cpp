@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "ChessAiTestSupport.h"
-#include "opponent/ChessAiConfig.h"
 #include "opponent/ChessAiPlugin.h"
 #include "opponent/ChessAiService.h"
 
@@ -24,9 +23,6 @@ protected:
         ChessAiPlugin::SetLibraryPath(ChessAiDouble::Path());
         ASSERT_TRUE(lib.Open()) << dlerror();
         lib.reset();
-        ChessAiConfig::SF_SKILL_LEVEL = "19";
-        ChessAiConfig::SF_SEARCH_DEPTH = 12;
-        ChessAiConfig::SF_DELAY = 200;
     }
     void TearDown() override {
         ChessAiPlugin::ResetForTesting();
@@ -47,12 +43,12 @@ const std::vector<std::string> NEW_GAME_19 = {
 TEST_F(ChessAiWithDouble, FirstNewGameInitialisesOnceAndEverySecondOneOnlyResends) {
     ChessAiPlugin plugin;
     EXPECT_FALSE(ChessAiPlugin::isInitialized);
-    plugin.NewGame("10");
+    plugin.NewGame("10", "19");
     EXPECT_TRUE(ChessAiPlugin::isInitialized);
     EXPECT_EQ(lib.inits(), 1);
     EXPECT_EQ(lib.TakeCommands(), NEW_GAME_19);
     ChessAiPlugin other;  // all state is shared
-    other.NewGame("10");
+    other.NewGame("10", "19");
     EXPECT_EQ(lib.inits(), 1);
     EXPECT_EQ(lib.TakeCommands(), NEW_GAME_19);
 }
@@ -66,7 +62,7 @@ TEST_F(ChessAiWithDouble, SkillLevelDerivesErrorAndProbabilityWithTiesToEven) {
         EXPECT_EQ(ChessAiPlugin::SkillProbability(std::to_string(a)), P[a]) << a;
     }
     ChessAiPlugin plugin;
-    plugin.NewGame("10");
+    plugin.NewGame("10", "19");
     lib.TakeCommands();
     // The clamp touches only the derived values; the skill text goes out as given.
     plugin.SetSkillLevel("25");
@@ -80,7 +76,7 @@ TEST_F(ChessAiWithDouble, SkillLevelDerivesErrorAndProbabilityWithTiesToEven) {
 
 TEST_F(ChessAiWithDouble, OperationsSendTheirTexts) {
     ChessAiPlugin plugin;
-    plugin.NewGame("10");
+    plugin.NewGame("10", "19");
     lib.TakeCommands();
     plugin.SetPosition("8/8/8/8/8/8/8/K6k w - - 0 1");
     plugin.Stop();
@@ -113,8 +109,8 @@ TEST_F(ChessAiWithDouble, ServiceSequencesOfTheTurnController) {
         EXPECT_EQ(
             lib.TakeCommands(),
             (std::vector<std::string>{"position fen " + fen, "go depth " + std::to_string(depth)}));
-        EXPECT_EQ(ChessAiConfig::SF_SEARCH_DEPTH, depth);
-        EXPECT_EQ(ChessAiConfig::SF_DELAY, 150);
+        EXPECT_EQ(service.searchDepth, depth);
+        EXPECT_EQ(service.delay, 150);
     }
     // The hint's level is sent with it, after the stop and before the position.
     service.GetHint(fen, 19, 100);
@@ -123,7 +119,7 @@ TEST_F(ChessAiWithDouble, ServiceSequencesOfTheTurnController) {
                                         "setoption name Skill Level Maximum Error value 0",
                                         "setoption name Skill Level Probability value 122",
                                         "position fen " + fen, "go depth 12"}));
-    EXPECT_EQ(ChessAiConfig::SF_DELAY, 100);
+    EXPECT_EQ(service.delay, 100);
 }
 
 TEST_F(ChessAiWithDouble, StoredSkillLevelReachesTheEngineAtTheNextNewGame) {
@@ -131,7 +127,7 @@ TEST_F(ChessAiWithDouble, StoredSkillLevelReachesTheEngineAtTheNextNewGame) {
     service.Start();
     lib.TakeCommands();
     service.NotifyTurnToMove("8/8/8/8/8/8/8/K6k w - - 0 1", 0, 0, 200);
-    EXPECT_EQ(ChessAiConfig::SF_SKILL_LEVEL, "0");
+    EXPECT_EQ(service.skillLevel, "0");
     for (const auto& c : lib.TakeCommands()) EXPECT_EQ(c.find("Skill"), std::string::npos) << c;
     service.Start();
     const auto sent = lib.TakeCommands();
@@ -139,11 +135,16 @@ TEST_F(ChessAiWithDouble, StoredSkillLevelReachesTheEngineAtTheNextNewGame) {
     EXPECT_EQ(sent[4], "setoption name Skill Level value 0");
     EXPECT_EQ(sent[5], "setoption name Skill Level Maximum Error value 10");
     EXPECT_EQ(sent[6], "setoption name Skill Level Probability value 1");
+    // The level is this service's: another one (a screen opened later, the review's analysis)
+    // starts from the default, whatever this one recorded.
+    ChessAiService other;
+    other.Start();
+    EXPECT_EQ(lib.TakeCommands(), NEW_GAME_19);
 }
 
 TEST_F(ChessAiWithDouble, EventRaisedWhenTheLastOfTheThreeKindsArrivesAndAgainAfter) {
     ChessAiPlugin plugin;
-    plugin.NewGame("10");
+    plugin.NewGame("10", "19");
     ResultCollector collector;
     collector.Subscribe();
     lib.setScript("");  // the search answers only when the test says so
@@ -167,7 +168,7 @@ TEST_F(ChessAiWithDouble, EventRaisedWhenTheLastOfTheThreeKindsArrivesAndAgainAf
 
 TEST_F(ChessAiWithDouble, SubstringTestsInOrder) {
     ChessAiPlugin plugin;
-    plugin.NewGame("10");
+    plugin.NewGame("10", "19");
     lib.setScript("");
     plugin.GoDepth("1");
     lib.emit("moveOptions a2a3 bestmove");  // stored as the moves text only
@@ -182,7 +183,7 @@ TEST_F(ChessAiWithDouble, SubstringTestsInOrder) {
 
 TEST_F(ChessAiWithDouble, NoSubscriberNoRaiseAndAScriptedGoAnswersFromTheEngineThread) {
     ChessAiPlugin plugin;
-    plugin.NewGame("10");
+    plugin.NewGame("10", "19");
     plugin.GoDepth("12");  // the default script answers on the double's own thread
     EXPECT_EQ(ChessAiPlugin::GetResults().aiBestMoveStr, "bestmove e2e4 ponder e7e5");
     ResultCollector collector;
@@ -195,7 +196,7 @@ TEST_F(ChessAiWithDouble, AnswerOfASupersededSearchIsNotTakenForTheNewOne) {
     // A hint is still running when the move request goes out: the hint's answer arrives after
     // the new request and must not be raised as its result.
     ChessAiPlugin plugin;
-    plugin.NewGame("10");
+    plugin.NewGame("10", "19");
     ResultCollector collector;
     collector.Subscribe();
     lib.setScript("");
@@ -213,14 +214,14 @@ TEST_F(ChessAiWithDouble, AnswerOfASearchEndedByANewPositionOrGameIsDropped) {
     // The engine ends a running search when a new position or game arrives and answers it
     // before the next "go" is sent: that answer is not the next request's result.
     ChessAiPlugin plugin;
-    plugin.NewGame("10");
+    plugin.NewGame("10", "19");
     ResultCollector collector;
     collector.Subscribe();
     lib.setScript("");
     for (int viaNewGame = 0; viaNewGame < 2; ++viaNewGame) {
         plugin.GoDepth("12");
         if (viaNewGame) {
-            plugin.NewGame("10");
+            plugin.NewGame("10", "19");
         } else {
             plugin.SetPosition("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
         }
@@ -235,7 +236,7 @@ TEST_F(ChessAiWithDouble, AnswerOfASearchEndedByANewPositionOrGameIsDropped) {
 
 TEST_F(ChessAiWithDouble, AnswerOfAStoppedSearchIsDropped) {
     ChessAiPlugin plugin;
-    plugin.NewGame("10");
+    plugin.NewGame("10", "19");
     ResultCollector collector;
     collector.Subscribe();
     lib.setScript("");
@@ -251,7 +252,7 @@ TEST_F(ChessAiWithDouble, AnswerOfAStoppedSearchIsDropped) {
 
 TEST_F(ChessAiWithDouble, SubscribersMayLeaveFromTheirHandlerAndFromOtherThreads) {
     ChessAiPlugin plugin;
-    plugin.NewGame("10");
+    plugin.NewGame("10", "19");
     int selfCalls = 0;
     ResultEventSource::Token self = 0;
     self = ChessAiPlugin::ResultEvent.Subscribe([&](const std::string&) {
@@ -291,7 +292,7 @@ TEST_F(ChessAiWithDouble, MissingLibraryOrEntryPointFailsTheFirstCallClearly) {
     ChessAiPlugin::SetLibraryPath("/nonexistent/libandroid-ai.so");
     ChessAiPlugin plugin;
     try {
-        plugin.NewGame("10");
+        plugin.NewGame("10", "19");
         FAIL() << "no error";
     } catch (const ChessAiPluginError& e) {
         EXPECT_NE(std::string(e.what()).find("could not be loaded"), std::string::npos) << e.what();
@@ -301,7 +302,7 @@ TEST_F(ChessAiWithDouble, MissingLibraryOrEntryPointFailsTheFirstCallClearly) {
 
     ChessAiPlugin::SetLibraryPath(testing::BinFolderFile("libchess-ai-double-incomplete.so"));
     try {
-        plugin.NewGame("10");
+        plugin.NewGame("10", "19");
         FAIL() << "no error";
     } catch (const ChessAiPluginError& e) {
         EXPECT_NE(std::string(e.what()).find("tl_echo"), std::string::npos) << e.what();

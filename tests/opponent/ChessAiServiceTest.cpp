@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "ChessAiTestSupport.h"
-#include "opponent/ChessAiConfig.h"
 #include "opponent/ChessAiPlugin.h"
 #include "opponent/ChessAiService.h"
 #include "rules/FEN.h"
@@ -38,7 +37,6 @@ protected:
     void SetUp() override {
         ChessAiPlugin::ResetForTesting();
         ChessAiPlugin::SetLibraryPath(testing::BinFolderFile("libandroid-ai.so"));
-        ChessAiConfig::SF_SKILL_LEVEL = "19";
     }
     void TearDown() override {
         ChessAiPlugin::ResetForTesting();

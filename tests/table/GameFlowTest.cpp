@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include "TableTestSupport.h"
-#include "opponent/ChessAiConfig.h"
 #include "opponent/ChessAiTestSupport.h"
 #include "persistence/GameRecordPgn.h"
 #include "persistence/GameSetups.h"
@@ -181,9 +180,8 @@ TEST_F(GameFlowTest, AHintAgainstMediumIsTheFullStrengthMove) {
     const std::string fen = position.GetFEN();
 
     // The full-strength move, from a fresh engine.
-    ChessAiConfig::SF_SKILL_LEVEL = "19";
     ChessAiPlugin plugin;
-    plugin.NewGame("10");
+    plugin.NewGame("10", "19");
     ResultCollector reference;
     reference.Subscribe();
     plugin.SetPosition(fen);
@@ -191,8 +189,7 @@ TEST_F(GameFlowTest, AHintAgainstMediumIsTheFullStrengthMove) {
     ASSERT_TRUE(reference.WaitForCount(1));
     const std::string best = moveOf(reference.Results()[0]);
 
-    // A Medium screen opened after Medium's moves were asked for: the engine plays at level 0.
-    ChessAiConfig::SF_SKILL_LEVEL = "0";
+    // A Medium screen: the engine plays at level 0.
     ResumeGame("2", true, opening);
     ASSERT_EQ(ChessAiPlugin::SkillLevelSent(), "0");
     void* library = dlopen(BinFolderFile("libandroid-ai.so").c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -208,8 +205,6 @@ TEST_F(GameFlowTest, AHintAgainstMediumIsTheFullStrengthMove) {
     ASSERT_FALSE(hint.Results().empty());
     EXPECT_EQ(moveOf(hint.Results().back()), best);
     EXPECT_EQ(ChessAiPlugin::SkillLevelSent(), "0") << "the game's level after the hint";
-    EXPECT_EQ(ChessAiConfig::SF_SKILL_LEVEL, "0");
-    ChessAiConfig::SF_SKILL_LEVEL = "19";
 }
 
 // A surrendered game is finished like one decided on the board: archived, its slot deleted. Against

@@ -4,7 +4,6 @@
 #include <sstream>
 #include <vector>
 
-#include "opponent/ChessAiConfig.h"
 #include "opponent/OwnEngineTurn.h"
 #include "rules/Move.h"
 #include "rules/MoveGenerator.h"
@@ -190,7 +189,7 @@ std::uint16_t LevelEngine::OwnEngineMove() {
 
 void LevelEngine::NewNativeGame() {
     // As the game screen does when it opens: the level's skill first, then the new game.
-    ChessAiConfig::SF_SKILL_LEVEL = std::to_string(level_.nativeSkill);
+    service_.skillLevel = std::to_string(level_.nativeSkill);
     service_.Start();
     nativeReady_ = ChessAiPlugin::isInitialized.load();
 }
