@@ -10,6 +10,19 @@ namespace {
 using Reason = GameOutcome::Reason;
 using Winner = GameOutcome::Winner;
 
+// The reasons are the game states by value, so that one converts to the other.
+constexpr bool SameValue(Reason reason, Position::GameState state) {
+    return static_cast<std::int32_t>(reason) == static_cast<std::int32_t>(state);
+}
+static_assert(SameValue(Reason::OnGoing, Position::GameState::OnGoing) &&
+              SameValue(Reason::Checkmate, Position::GameState::Checkmate) &&
+              SameValue(Reason::Repetition, Position::GameState::Repetition) &&
+              SameValue(Reason::FiftyMoveRule, Position::GameState::FiftyMoveRule) &&
+              SameValue(Reason::Stalemate, Position::GameState::Stalemate) &&
+              SameValue(Reason::InsufficientMaterial, Position::GameState::InsufficientMaterial) &&
+              SameValue(Reason::OutOfTime, Position::GameState::OutOfTime) &&
+              SameValue(Reason::Surrender, Position::GameState::Surrender));
+
 constexpr std::array<std::string_view, 8> STATE_NAMES = {
     "OnGoing",   "Checkmate", "Repetition", "FiftyMoveRule", "Stalemate", "InsufficientMaterial",
     "OutOfTime", "Surrender"};
@@ -24,15 +37,12 @@ GameOutcome JudgeBoard(const Position& position) {
         position.sideToMove == 1 ? Position::White : Position::Black;
     switch (position.gameState) {
         case Position::GameState::Repetition:
-            return {Reason::Repetition, Winner::None};
         case Position::GameState::FiftyMoveRule:
-            return {Reason::FiftyMoveRule, Winner::None};
         case Position::GameState::InsufficientMaterial:
-            return {Reason::InsufficientMaterial, Winner::None};
+        case Position::GameState::Stalemate:
+            return {static_cast<Reason>(position.gameState), Winner::None};
         case Position::GameState::Checkmate:
             return {Reason::Checkmate, WinnerAgainst(toMove)};
-        case Position::GameState::Stalemate:
-            return {Reason::Stalemate, Winner::None};
         default:
             break;
     }
