@@ -1,39 +1,20 @@
 #include "persistence/StoredSettings.h"
 
 #include <memory>
-#include <mutex>
 
+#include "platform/settings/KeptObjects.h"
 #include "rules/AppFolders.h"
 #include "rules/DevLog.h"
 
 namespace chess {
-namespace {
-
-std::mutex& StoreMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::unique_ptr<SettingsStore>& StoreSlot() {
-    static std::unique_ptr<SettingsStore> store;
-    return store;
-}
-
-}  // namespace
 
 SettingsStore& GetSettingsStore() {
-    std::lock_guard lock(StoreMutex());
-    auto& store = StoreSlot();
-    if (!store) {
-        store = std::make_unique<SettingsStore>(GetAppFolders().privateData / "settings.db",
-                                                [](std::string_view line) { DevLog(line); });
-    }
-    return *store;
+    return platform::KeptObjects::Current().Get<SettingsStore>([] {
+        return std::make_unique<SettingsStore>(GetAppFolders().privateData / "settings.db",
+                                               [](std::string_view line) { DevLog(line); });
+    });
 }
 
-void CloseSettingsStore() {
-    std::lock_guard lock(StoreMutex());
-    StoreSlot().reset();
-}
+void CloseSettingsStore() { platform::KeptObjects::Current().Drop<SettingsStore>(); }
 
 }  // namespace chess

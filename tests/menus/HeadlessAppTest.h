@@ -14,13 +14,12 @@
 
 namespace chess::testing {
 
-// A headless app on a private data folder of its own. The run's database, settings store and
-// the holders that read them start over on that folder, as on a fresh installation.
+// A headless app on a private data folder of its own. The app keeps its database, settings store
+// and the holders that read them, so each app starts over on that folder, as a new run would.
 class HeadlessAppTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_.emplace("menus");
-        ResetStores();
         StartApp();
     }
 
@@ -28,9 +27,6 @@ protected:
         StopApp();
         folder_.reset();
     }
-
-    // Closes the stores; the next app's holders read them anew.
-    void ResetStores() { TestFolder::CloseStores(); }
 
     void StartApp() {
         app = StartHeadlessApp(*folder_, 7);

@@ -41,7 +41,6 @@ protected:
     }
     void Restart() {
         StopApp();
-        ResetStores();
         StartApp();
         Register();
         FixClock();

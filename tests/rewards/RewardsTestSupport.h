@@ -64,7 +64,6 @@ protected:
     // A later run of the game on the same data.
     void Restart() {
         StopApp();
-        ResetStores();
         StartApp();
         Prepare();
     }

@@ -43,7 +43,13 @@ public:
     void Drop() {
         objects_.erase(std::type_index(typeid(T)));
     }
-    void Clear() { objects_.clear(); }
+    // An object that reaches for another kept one while it goes gets a new one, kept until the
+    // next Clear.
+    void Clear() {
+        auto going = std::move(objects_);
+        objects_.clear();
+        going.clear();
+    }
 
 private:
     std::map<std::type_index, std::shared_ptr<void>> objects_;
