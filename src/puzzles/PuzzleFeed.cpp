@@ -61,12 +61,17 @@ void PuzzleFeed::ProcessResult(const platform::HttpResponse& http) {
         return;
     }
     DevLog("Puzzle download: " + std::to_string(http.body.size()) + " bytes");
-    if (!ValidateJSON(http.body)) {
-        Failed();
-        return;
+    // A body too large to store is not even parsed.
+    std::string why = PuzzleProgress::WhyTooLarge(http.body.size(), 0);
+    if (why.empty()) {
+        if (!ValidateJSON(http.body)) {
+            Failed();
+            return;
+        }
+        const auto batch = ReadPuzzleBatch(http.body, &why);
+        if (batch) why = PuzzleProgress::WhyTooLarge(http.body.size(), batch->size());
     }
-    std::string why;
-    if (!ReadPuzzleBatch(http.body, &why)) {
+    if (!why.empty()) {
         DevLog("Puzzle download is not a usable batch: " + why);
         Failed();
         return;

@@ -40,12 +40,16 @@ struct ReadText {
 
 ReadText ReadStored(const std::string& text) {
     ReadText read;
+    read.whyAbsent = PuzzleProgress::WhyTooLarge(text.size(), 0);
+    if (!read.whyAbsent.empty()) return read;
     std::string error;
     auto puzzles = ReadPuzzleBatch(text, &error);
     if (!puzzles) {
         read.whyAbsent = error;
         return read;
     }
+    read.whyAbsent = PuzzleProgress::WhyTooLarge(text.size(), puzzles->size());
+    if (!read.whyAbsent.empty()) return read;
     StoredBatch batch;
     batch.puzzles = std::move(*puzzles);
     batch.whyNot.reserve(batch.puzzles.size());
@@ -137,6 +141,18 @@ bool PuzzleProgress::PlayableBatchInPlay() {
 
 bool PuzzleProgress::NeedsDownload() {
     return ReadBatch(StoredKeys::PUZZLE_ARR2) == nullptr || RefreshDue();
+}
+
+std::string PuzzleProgress::WhyTooLarge(std::size_t bytes, std::size_t puzzles) {
+    if (bytes > MAX_BATCH_BYTES) {
+        return std::to_string(bytes) + " bytes, more than the " +
+               std::to_string(MAX_BATCH_BYTES / (1024 * 1024)) + " MB a batch may hold";
+    }
+    if (puzzles > static_cast<std::size_t>(MAX_BATCH_PUZZLES)) {
+        return std::to_string(puzzles) + " puzzles, more than the " +
+               std::to_string(MAX_BATCH_PUZZLES) + " a batch may hold";
+    }
+    return {};
 }
 
 bool PuzzleProgress::StoreDownloaded(std::string_view body) {

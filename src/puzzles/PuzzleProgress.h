@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,12 +29,18 @@ struct StoredBatch {
 // A batch of n puzzles is played from index 0 to n - 2 (a full batch of 500 to 498, its last
 // element never shown); the idle batch is refreshed once from index min(450, n - 50) on.
 //
-// A stored batch that does not read, or of which no puzzle up to its last index played plays,
-// counts as absent in every rule here: it is never played, a download may take its place.
+// A stored batch that does not read, is larger than a batch may hold, or of which no puzzle up
+// to its last index played plays, counts as absent in every rule here: it is never played, a
+// download may take its place.
 class PuzzleProgress {
 public:
     static constexpr int FULL_BATCH = 500;
     static constexpr int FULL_REFRESH_AT = 450;
+    // The most a stored batch may hold. Every start reads the stored batches whole, so a huge
+    // one would cost memory and time at each start; a full batch is under 1 MB, and the HTTP
+    // answer is capped at the same 8 MB.
+    static constexpr std::size_t MAX_BATCH_BYTES = 8 * 1024 * 1024;
+    static constexpr int MAX_BATCH_PUZZLES = 2 * FULL_BATCH;
 
     // True when batch 1 ("game_puzzle_arr1") is in play.
     static bool CheckArrIndex();
@@ -57,6 +64,9 @@ public:
     // At every menu start: batch 2 is missing, or the batch in play is nearly used up and its
     // refresh has not been done.
     static bool NeedsDownload();
+    // Why a batch of this many bytes and puzzles is not stored or played ("" when it may be).
+    // Pass 0 puzzles to check the bytes before reading the body.
+    static std::string WhyTooLarge(std::size_t bytes, std::size_t puzzles);
     // Stores a usable downloaded body by the feed's rules; false when it was dropped.
     static bool StoreDownloaded(std::string_view body);
     // The step after a solved puzzle: the next index, or the switch to the other batch.

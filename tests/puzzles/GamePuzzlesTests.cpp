@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "persistence/GameSetups.h"
+#include "persistence/NotationManager.h"
 #include "persistence/SaveManager.h"
 #include "persistence/StoredKeys.h"
 #include "persistence/StoredSettings.h"
@@ -271,6 +272,34 @@ TEST_F(GamePuzzlesTest, ALineStartingWithBlacksMoveLogsEachMoveInItsColoursColum
     EXPECT_NE(Read("LogRow2 White").find("a1a8"), std::string::npos);
     EXPECT_EQ(Read("LogRow2 Turn"), "2.");
     bot->Screenshot(ArtifactPath("puzzle-black-first.png"));
+}
+
+// The puzzle screen's log writes moves as the game screen's does, in the notation chosen in the
+// settings: a mate with its #, a promotion with its piece.
+TEST_F(GamePuzzlesTest, TheLogMarksAMateAndNamesAPromotionsPiece) {
+    const struct {
+        bool shortNotation;
+        const char *mate, *promotion;
+    } cases[] = {{false, "Re1e8#", "a7a8N"}, {true, "Re8#", "a8=N"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mate);
+        NotationManager::Instance().SetShortNotationOnOff(c.shortNotation);
+        Open({BACK_RANK, PROMOTION});
+        WaitForReply();
+        PlayMove("e1e8");
+        EXPECT_EQ(Read("LogRow2 White"), c.mate);
+        EXPECT_EQ(Read("StripEntry2 White Text"), c.mate);
+
+        Open({PROMOTION});
+        WaitForReply();
+        TapSquare("a7");
+        TapSquare("a8");
+        bot->Advance(0.3f);
+        Tap("btnKnight");
+        bot->Advance(0.8f);
+        EXPECT_EQ(Read("LogRow2 White"), c.promotion);
+        EXPECT_EQ(Read("StripEntry2 White Text"), c.promotion);
+    }
 }
 
 TEST_F(GamePuzzlesTest, AnyPromotionPieceOnTheRightSquaresSolves) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "puzzles/CustomPuzzlePopup.h"
 #include "puzzles/PuzzleChoice.h"
+#include "puzzles/PuzzleFeed.h"
 #include "puzzles/PuzzleProgress.h"
 #include "puzzles/PuzzleTestSupport.h"
 #include "puzzles/ShippedPuzzles.h"
@@ -119,6 +122,52 @@ TEST_F(PuzzleFeedTest, AFailedDownloadIsRetriedOncePerVisitAndStoresNothing) {
     server->SetFailure(Failure::None);
     OpenMenuAndWait();
     EXPECT_EQ(FirstId(StoredKeys::PUZZLE_ARR1), "served-0");
+}
+
+// A batch too large to keep is a failed download: the idle batch due for its refresh stays as
+// it was, and the log says why.
+TEST_F(PuzzleFeedTest, ABatchOverTheByteOrPuzzleCapIsAFailedDownloadThatReplacesNothing) {
+    // A usable batch of two, padded with a member the reader does not use.
+    nlohmann::json padded = nlohmann::json::parse(MakeBatch(2, "big"));
+    padded["padding"] = std::string(PuzzleProgress::MAX_BATCH_BYTES, ' ');
+    const struct {
+        const char* name;
+        std::string body;
+        bool stored;
+    } cases[] = {
+        {"over 8 MB", padded.dump(), false},
+        {"one puzzle too many", MakeBatch(PuzzleProgress::MAX_BATCH_PUZZLES + 1, "many"), false},
+        {"as many as a batch may hold", MakeBatch(PuzzleProgress::MAX_BATCH_PUZZLES, "most"), true},
+    };
+    // The retry after a failure fails too.
+    server->SetFailure(Failure::ErrorStatus);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetSettingsStore().SetString(StoredKeys::PUZZLE_ARR1, MakeBatch(500, "old1"));
+        GetSettingsStore().SetString(StoredKeys::PUZZLE_ARR2, MakeBatch(500, "old2"));
+        GetSettingsStore().DeleteKey(StoredKeys::LOAD_NEW_PUZZLES);
+        SaveManager::COUNTER_PUZZLE(PuzzleProgress::FULL_REFRESH_AT);
+        const int before = server->Requests();
+        LogCapture log;
+        PuzzleFeed feed(*app, PuzzleServiceConfig(*app));
+        platform::HttpResponse answer;
+        answer.success = true;
+        answer.status = 200;
+        answer.body = c.body;
+        feed.ProcessResult(answer);
+        WaitForDownloads();
+        EXPECT_EQ(FirstId(StoredKeys::PUZZLE_ARR1), "old1-0");
+        EXPECT_EQ(FirstId(StoredKeys::PUZZLE_ARR2), c.stored ? "most-0" : "old2-0");
+        EXPECT_EQ(Stored(StoredKeys::LOAD_NEW_PUZZLES), c.stored);
+        EXPECT_EQ(server->Requests() - before, c.stored ? 0 : 1);
+        EXPECT_FALSE(feed.Busy());
+        const auto lines = log.Lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("a batch may hold") != std::string::npos;
+                                }),
+                  c.stored ? 0 : 1);
+    }
 }
 
 TEST_F(PuzzleFeedTest, AFirstFailureFollowedByAGoodAnswerStoresTheBatch) {

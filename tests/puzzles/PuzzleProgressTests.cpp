@@ -92,5 +92,18 @@ TEST(PuzzleProgressTest, TheRefreshMarkerIsWrittenOnlyAfterItsBatchIsStored) {
     EXPECT_FALSE(PuzzleProgress::NeedsDownload());
 }
 
+// A batch stored before it was capped is read whole at every start: too large, it counts as
+// absent and the other batch comes into play.
+TEST(PuzzleProgressTest, AStoredBatchOverThePuzzleCapCountsAsAbsent) {
+    testing::TestFolder folder("puzzle-progress");
+    SettingsStore& store = GetSettingsStore();
+    store.SetString(StoredKeys::PUZZLE_ARR1, MakeBatch(PuzzleProgress::MAX_BATCH_PUZZLES + 1, "a"));
+    store.SetString(StoredKeys::PUZZLE_ARR2, MakeBatch(500, "b"));
+    EXPECT_EQ(PuzzleProgress::BatchSize(StoredKeys::PUZZLE_ARR1), 0);
+    EXPECT_TRUE(PuzzleProgress::NeedsDownload());
+    EXPECT_TRUE(PuzzleProgress::PlayableBatchInPlay());
+    EXPECT_EQ(SaveManager::INDEX_PUZZLE(), 1);
+}
+
 }  // namespace
 }  // namespace chess
