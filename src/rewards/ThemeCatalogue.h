@@ -9,12 +9,17 @@
 namespace chess {
 
 // The colours of a theme's pieces: light pieces filled with `light` and outlined in `outline`,
-// dark pieces filled with `dark`.
+// dark pieces filled with `dark` and, when `darkOutline` is not transparent, outlined in it (so
+// they read on dark squares close to their fill).
 struct ThemePieceColours {
     platform::Color light = platform::Color::Hex("#ffffff");
     platform::Color dark = platform::Color::Hex("#202020");
     platform::Color outline = platform::Color::Hex("#202020");
+    platform::Color darkOutline = platform::Color(0, 0, 0, 0);
 };
+
+// The contrast ratio of two opaque colours (1 to 21), from their relative luminance.
+double ContrastRatio(const platform::Color& a, const platform::Color& b);
 
 // The colours of one board theme: the two square colours, the tint of highlighted squares (and
 // how much of it), the pieces.

@@ -36,6 +36,18 @@ const BoardTheme::LegalMoveTheme& BoardTheme::LegalMoves() {
     return theme;
 }
 
+platform::Color BoardTheme::MarkerColorOn(const platform::Color& square) {
+    constexpr double READABLE = 3.0;
+    const Color base = LegalMoves().legalNonCaptureColor;
+    for (const Color tint : {base.WithAlpha(1.0f), Color(1, 1, 1, 1)}) {
+        for (float alpha = base.a; alpha <= 0.9f; alpha += 0.05f) {
+            if (ContrastRatio(Lerp(square, tint, alpha).WithAlpha(1.0f), square) >= READABLE)
+                return tint.WithAlpha(alpha);
+        }
+    }
+    return Color(1, 1, 1, 0.9f);
+}
+
 std::shared_ptr<platform::SpriteAtlas> BoardTheme::PieceAtlas(platform::FontCache& fonts,
                                                               int themeType) {
     static std::mutex mutex;

@@ -41,6 +41,9 @@ struct BoardTheme {
     // The index of the theme the player has selected.
     static int InUse();
     static const LegalMoveTheme& LegalMoves();
+    // The tint of a legal-move marker on a square of this colour: the markers' dark tint, made
+    // stronger, or light on a square too dark for it, until it stands out at 3:1.
+    static platform::Color MarkerColorOn(const platform::Color& square);
     // The piece sprites of a theme, drawn once per app.
     static std::shared_ptr<platform::SpriteAtlas> PieceAtlas(platform::FontCache& fonts,
                                                              int themeType);

@@ -1,6 +1,7 @@
 #include "table/GamePlayBack.h"
 
 #include "rules/FEN.h"
+#include "rules/Move.h"
 #include "table/Board.h"
 #include "table/BoardInputManager.h"
 #include "table/ChessEngineManager.h"
@@ -55,6 +56,17 @@ void GamePlayBack::PlaySound(std::uint16_t move) {
     if (inputManager != nullptr) inputManager->PlayMoveSound(move);
 }
 
+void GamePlayBack::MarkShownMove() {
+    if (inputManager == nullptr) return;
+    if (movePointer > 0) {
+        const std::uint16_t last = moves[static_cast<size_t>(movePointer - 1)];
+        inputManager->HighlightLastMove(Move::GetFrom(last), Move::GetTo(last));
+    } else {
+        inputManager->HighlightLastMove(-1, -1);
+    }
+    inputManager->ShowCheck();
+}
+
 void GamePlayBack::ReportPosition() {
     if (!evalAfterChange || engineManager == nullptr) return;
     const Position& shown =
@@ -64,6 +76,7 @@ void GamePlayBack::ReportPosition() {
 
 void GamePlayBack::Next() {
     if (!StepForward(true)) return;
+    MarkShownMove();
     ReportPosition();
     PlaySound(moves[static_cast<size_t>(movePointer - 1)]);
 }
@@ -71,6 +84,7 @@ void GamePlayBack::Next() {
 void GamePlayBack::Previous() {
     if (!StepBack()) return;
     Redraw();
+    MarkShownMove();
     ReportPosition();
     PlaySound(moves[static_cast<size_t>(movePointer)]);
 }
@@ -81,6 +95,7 @@ void GamePlayBack::First() {
     while (StepBack()) last = moves[static_cast<size_t>(movePointer)];
     // One redraw and one sound for the whole jump rather than a burst of them.
     Redraw();
+    MarkShownMove();
     ReportPosition();
     PlaySound(last);
 }
@@ -92,6 +107,7 @@ void GamePlayBack::Last() {
     // Many moves at once: the board is drawn from the final position instead of sliding
     // pieces along several paths at the same time.
     Redraw();
+    MarkShownMove();
     ReportPosition();
     PlaySound(moves.back());
 }

@@ -53,6 +53,8 @@ private:
     bool StepForward(bool animate);
     bool StepBack();
     void Redraw();
+    // The shown position's last move highlighted and its king marked when in check.
+    void MarkShownMove();
     void ReportPosition();
     void PlaySound(std::uint16_t move);
 };

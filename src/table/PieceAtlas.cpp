@@ -22,6 +22,8 @@ std::shared_ptr<platform::SpriteAtlas> BuildPieceAtlas(platform::FontCache& font
             cell.layers.push_back({FILLED_KING + offset, white ? colors.light : colors.dark});
             // White pieces get their outline drawn over the fill.
             if (white) cell.layers.push_back({OUTLINED_KING + offset, colors.outline});
+            if (!white && colors.darkOutline.a > 0.0f)
+                cell.layers.push_back({OUTLINED_KING + offset, colors.darkOutline});
             cells.push_back(std::move(cell));
         }
     }

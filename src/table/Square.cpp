@@ -38,13 +38,13 @@ Square::Square(Board& board, int fileIndex, int rankIndex, int id)
         legalCaptureSprite = quad->Add<platform::Sprite>(
             Describe("Legal Capture Sprite", file, rank, ID),
             board.app.Shape(markers.legalCaptureSprite), platform::Vec2{0.96f, 0.96f});
-        legalCaptureSprite->color = markers.legalCaptureColor;
+        legalCaptureSprite->color = BoardTheme::MarkerColorOn(squareColours.normal);
         legalCaptureSprite->drawOrder = 10;
         legalCaptureSprite->active = false;
         legalNonCaptureSprite = quad->Add<platform::Sprite>(
             Describe("Legal Non-Capture Sprite", file, rank, ID),
             board.app.Shape(markers.legalNonCaptureSprite), platform::Vec2{0.32f, 0.32f});
-        legalNonCaptureSprite->color = markers.legalNonCaptureColor;
+        legalNonCaptureSprite->color = BoardTheme::MarkerColorOn(squareColours.normal);
         legalNonCaptureSprite->drawOrder = 10;
         legalNonCaptureSprite->active = false;
     }

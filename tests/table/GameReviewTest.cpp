@@ -180,6 +180,27 @@ TEST_F(GameReviewTest, StepButtonsWalkTheGameAndStopAtBothEnds) {
     EXPECT_EQ(read.game->result, "*");
 }
 
+TEST_F(GameReviewTest, EachStepHighlightsTheShownMoveAndMarksACheck) {
+    OpenReview({"f2f3", "e7e5", "g2g4", "d8h4"}, "0-1");
+    auto colour = [&](const std::string& square) { return bot->Find(QuadName(square))->color; };
+    const platform::Color plainD8 = colour("d8");
+    const platform::Color plainG2 = colour("g2");
+    const std::string checkMarker = "Check Marker File:4 Rank:0 ID:4";
+    Tap("btnLast");
+    bot->Advance(0.5f);
+    EXPECT_NE(colour("d8"), plainD8);
+    EXPECT_NE(colour("h4"), colour("g5")) << "h4 and g5 are of one colour unless h4 is lit";
+    EXPECT_TRUE(bot->IsVisible(checkMarker));
+    Tap("btnPrev");
+    bot->Advance(0.5f);
+    EXPECT_EQ(colour("d8"), plainD8);
+    EXPECT_NE(colour("g2"), plainG2);
+    EXPECT_FALSE(bot->IsVisible(checkMarker));
+    Tap("btnFirst");
+    bot->Advance(0.5f);
+    EXPECT_EQ(colour("g2"), plainG2);
+}
+
 TEST_F(GameReviewTest, CastlingSteppedBackAndForthIsDrawnOnTheSameSide) {
     const std::vector<std::string> moves = {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5", "e1g1",
                                             "d7d6", "d2d3", "c8e6", "b1c3", "d8d7", "c1e3", "e8c8"};

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include "TableTestSupport.h"
+#include "table/BoardTheme.h"
 #include "table/PieceAtlas.h"
 
 namespace chess::testing {
@@ -54,3 +55,35 @@ TEST_F(PieceAtlasTest, HasTwelveNamedPiecesWhiteOutlinedBlackDark) {
 
 }  // namespace
 }  // namespace chess::testing
+
+namespace chess {
+namespace {
+
+// Every theme keeps its men and the legal-move markers readable on both kinds of square: a
+// piece by its fill or its outline, a marker blended over the square it stands on.
+TEST(ThemeContrast, PiecesAndMarkersStandOutAtThreeToOneOnEverySquare) {
+    constexpr double READABLE = 3.0;
+    for (int index = 0; index < THEME_COUNT; ++index) {
+        const BoardTheme theme = BoardTheme::Get(index);
+        SCOPED_TRACE(theme.name);
+        const BoardTheme::SquareTheme& s = theme.squares;
+        for (const platform::Color square :
+             {s.lightNormal, s.lightHighlighted, s.darkNormal, s.darkHighlighted}) {
+            const double white = std::max(ContrastRatio(theme.pieces.light, square),
+                                          ContrastRatio(theme.pieces.outline, square));
+            double black = ContrastRatio(theme.pieces.dark, square);
+            if (theme.pieces.darkOutline.a > 0.0f)
+                black = std::max(black, ContrastRatio(theme.pieces.darkOutline, square));
+            EXPECT_GE(white, READABLE) << "white men";
+            EXPECT_GE(black, READABLE) << "black men";
+        }
+        for (const platform::Color square : {s.lightNormal, s.darkNormal}) {
+            const platform::Color marker = BoardTheme::MarkerColorOn(square);
+            const platform::Color drawn = Lerp(square, marker, marker.a).WithAlpha(1.0f);
+            EXPECT_GE(ContrastRatio(drawn, square), READABLE) << "marker";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace chess
