@@ -1,14 +1,12 @@
 #include "menus/StartUI.h"
 
-#include <exception>
-
 #include "menus/BasicMenu.h"
+#include "menus/DialogTexts.h"
 #include "menus/ProfileScreenLayout.h"
 #include "menus/SceneLoader.h"
-#include "persistence/PlayerDbReader.h"
+#include "persistence/DatabaseWork.h"
 #include "persistence/StoredKeys.h"
 #include "persistence/StoredSettings.h"
-#include "rules/DevLog.h"
 #include "table/SceneNames.h"
 
 namespace chess {
@@ -20,14 +18,10 @@ void StartUI::Start(App& app) {
     const std::string userName = GetSettingsStore().GetString(StoredKeys::USERNAME);
     if (!userName.empty()) {
         bool known = false;
-        try {
-            PlayerDbReader reader;
-            reader.OpenDB();
-            known = reader.TryGetPlayersRecord(userName).isValid;
-            reader.CloseDB();
-        } catch (const std::exception& error) {
-            DevLog(std::string("Cannot read the players: ") + error.what());
-        }
+        if (!TryReading("reading the remembered profile", [&](PlayerDbReader& reader) {
+                known = reader.TryGetPlayersRecord(userName).isValid;
+            }))
+            app.popups().ShowToast(DialogTexts::databaseReadError, 3.0f);
         if (known) {
             app.LoadScene(SceneNames::HOME_SCENE);
             return;

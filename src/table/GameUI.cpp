@@ -50,12 +50,9 @@ void GameUI::Start() {
     // The game's own profile when it carries one (the profile screens' games), else the first.
     const std::int32_t owner =
         chessGameDataManager != nullptr ? chessGameDataManager->chessGameData.playerID : 0;
-    TryDatabase("reading the profile", [this, owner] {
-        PlayerDbReader reader;
-        reader.OpenDB();
+    TryReading("reading the profile", [this, owner](PlayerDbReader& reader) {
         const PlayerDb::PlayerRecord record =
             owner != 0 ? reader.TryGetPlayersRecord(owner) : reader.ReadFirstPlayer();
-        reader.CloseDB();
         if (record.isValid) currentPlayerRecord = record;
     });
     if (currentPlayerRecord.playerID == 0) currentPlayerRecord.playerID = 1;
@@ -343,12 +340,8 @@ void GameUI::DeleteResumeSlot() {
     if (chessGameDataManager == nullptr || chessGameDataManager->chessGameData.gameTitle != slot)
         return;
     const std::int32_t id = currentPlayerRecord.playerID;
-    TryDatabase("deleting the resume slot", [&] {
-        PlayerDbWriter writer;
-        writer.OpenDB();
-        writer.DeleteFromSavedGames(slot, id);
-        writer.CloseDB();
-    });
+    TryWriting("deleting the resume slot",
+               [&](PlayerDbWriter& writer) { writer.DeleteFromSavedGames(slot, id); });
 }
 
 void GameUI::OnPlayAgain() {
@@ -400,15 +393,11 @@ bool GameUI::WriteSavedGame() {
     const PlayerDb::SavedGameRecord record =
         BuildSavedGameRecord(data, engineManager->chessEngine->centralPosition,
                              currentPlayerRecord.playerID, board->whiteHumman);
-    const bool ok = TryDatabase("saving the game", [&] {
-        const bool taken = IsSavedGameNameTaken(data.gameTitle);
-        PlayerDbWriter writer;
-        writer.OpenDB();
-        if (taken)
+    const bool ok = TryWriting("saving the game", [&](PlayerDbWriter& writer) {
+        if (IsSavedGameNameTaken(data.gameTitle))
             writer.UpdateSavedGames(record, data.gameTitle, record.playerID);
         else
             writer.WriteToSavedGames(record);
-        writer.CloseDB();
     });
     if (ok) data.saved = true;
     return ok;
@@ -419,16 +408,13 @@ void GameUI::ArchiveGame() {
     const PlayerDb::GameRecord record =
         BuildGameRecord(data, engineManager->chessEngine->centralPosition,
                         currentPlayerRecord.playerID, board->whiteHumman);
-    const bool ok = TryDatabase("archiving the game", [&] {
-        PlayerDbWriter writer;
-        writer.OpenDB();
+    const bool ok = TryWriting("archiving the game", [&](PlayerDbWriter& writer) {
         // A game is archived once; saving it again rewrites that row only.
         if (data.archivedGameID != 0)
             writer.UpdateGameRecord(data.archivedGameID, record);
         else
             data.archivedGameID = writer.WriteToGamesRecords(record);
         writer.DeleteFromSavedGames(data.gameTitle, record.playerID);
-        writer.CloseDB();
     });
     if (ok) data.saved = true;
 }
@@ -449,11 +435,8 @@ void GameUI::ArchiveFinishedGame() {
 
 bool GameUI::IsGameNameTaken(const std::string& gameName) {
     bool taken = false;
-    TryDatabase("reading game titles", [&] {
-        PlayerDbReader reader;
-        reader.OpenDB();
+    TryReading("reading game titles", [&](PlayerDbReader& reader) {
         taken = reader.IsGameNameTaken(gameName, currentPlayerRecord.playerID);
-        reader.CloseDB();
     });
     return taken;
 }

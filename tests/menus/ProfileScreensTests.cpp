@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "menus/MenuTestSupport.h"
 #include "persistence/StoredKeys.h"
@@ -28,6 +29,21 @@ TEST_F(ProfileScreensTest, StartScreenGoesHomeOnlyForAKnownRememberedProfile) {
     }
     EXPECT_EQ(Read("Subtitle"), "Ann");
     EXPECT_EQ(Read("ExtendedMenu/txtUsername"), "Username: Ann");
+}
+
+TEST_F(ProfileScreensTest, AStartScreenThatCannotReadTheProfilesSaysSo) {
+    AddPlayer("Ann");
+    GetSettingsStore().SetString(StoredKeys::USERNAME, "Ann");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((Folder() / SqlHelper::FILE_NAME).c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE Players RENAME TO Gone;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    app->LoadScene(SceneNames::START_SCENE);
+    automation->Frames(3);
+    EXPECT_EQ(app->CurrentSceneName(), SceneNames::START_SCENE);
+    EXPECT_EQ(app->popups().ToastText(),
+              "The players database could not be read. Please try again later.");
 }
 
 TEST_F(ProfileScreensTest, LogOutForgetsTheProfileAndFadesToTheStartScreen) {
