@@ -34,6 +34,8 @@ DailyRewards::DailyRewards(App& app) : Node("DailyRewards"), app_(app) {
     btnOpenRewards->pressedColor = Color(1, 1, 1, 0.06f);
     btnOpenRewards->onClick = [this] { OnShowRewardsPopup(); };
     const float giftX = -size.x * 0.5f + GIFT_SIZE * 0.5f + 8.0f;
+    btnLockedGift = Add<ClickArea>("btnLockedGift", size);
+    btnLockedGift->onClick = [this] { OnLockedGiftTapped(); };
 
     auto* glow =
         Add<Sprite>("effects", app.Shape("circle"), Vec2{GIFT_SIZE * 1.3f, GIFT_SIZE * 1.3f});
@@ -124,9 +126,18 @@ void DailyRewards::OnShowRewardsPopup() {
                        {PopupValue(std::int64_t{rewardsDB.GetReward(nextRewardIndex).Amount})});
 }
 
+void DailyRewards::OnLockedGiftTapped() {
+    const long total = timeRemaining > 0.0f ? static_cast<long>(timeRemaining) : 0L;
+    char text[64];
+    std::snprintf(text, sizeof text, "The next gift opens in %ld h %02ld min.", total / 3600,
+                  (total / 60) % 60);
+    app_.popups().ShowToast(text);
+}
+
 void DailyRewards::ActivateReward() {
     isRewardReady = true;
     btnOpenRewards->SetInteractable(true);
+    btnLockedGift->active = false;
     notification->active = true;
     giftBox->SetSprite(giftOpen);
     effects->active = true;
@@ -137,6 +148,7 @@ void DailyRewards::DesactivateReward() {
     timerIsRunning = true;
     isRewardReady = false;
     btnOpenRewards->SetInteractable(false);
+    btnLockedGift->active = true;
     notification->active = false;
     giftBox->SetSprite(giftNormal);
     effects->active = false;

@@ -23,6 +23,7 @@ public:
 
     void Initialize();
     void OnShowRewardsPopup();
+    void OnLockedGiftTapped();
     void ActivateReward();
     void DesactivateReward();
     // Records the claim (next index, claim time, waiting again) and pays `gems` in the same
@@ -45,6 +46,8 @@ public:
     bool timerIsRunning = false;
 
     platform::Button* btnOpenRewards = nullptr;
+    // Over the gift while it is locked: a tap says when it opens.
+    platform::ClickArea* btnLockedGift = nullptr;
     std::vector<platform::Sprite*> stars;
     platform::Node* notification = nullptr;
     platform::Node* effects = nullptr;

@@ -67,9 +67,11 @@ TEST_F(DailyRewardsTest, TheFirstRewardWaitsTwentyThreeHoursFromTheFirstStart) {
     EXPECT_EQ(StoredClaim(), "2026-03-09 09:00:00");
     automation->Advance(1.0f);
     EXPECT_EQ(Read("timerText").substr(0, 21), "22:59:<color=#557190>");
-    Tap("btnOpenRewards");  // not ready: nothing opens
+    // Not ready: nothing opens, and the tap says when it will.
+    Tap("btnLockedGift");
     Settle();
     EXPECT_FALSE(app->popups().IsShown(POPUP));
+    EXPECT_EQ(app->popups().ToastText(), "The next gift opens in 22 h 59 min.");
 }
 
 TEST_F(DailyRewardsTest, CollectPaysExactlyTheAmountOnce) {
