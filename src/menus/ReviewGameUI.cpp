@@ -111,10 +111,15 @@ void ReviewGameUI::ResetInfo() {
 }
 
 void ReviewGameUI::ScrollViewItemBtn(FinishedGameItem& item) {
+    const PlayerDb::GameRecord row = ReadGameRecordRow(item.gameID);
+    if (!row.isValid) {
+        app_->popups().ShowToast("This game could not be read.");
+        layout->ClearSelection();
+        return;
+    }
     SetUsable(*btnReviewGame, true);
     LoadPositionPreview(item.gameID);
     OnShowReview(true, SHOW_SECONDS);
-    const PlayerDb::GameRecord row = ReadGameRecordRow(item.gameID);
     gameName->text = "Game Name: " + row.gameTitle;
     aiStrenght->text = "AI Strength: " + AiStrengthInfo(row.AIStrength);
     creationDate->text = "Creation Date: " + DatePart(row.startDate);

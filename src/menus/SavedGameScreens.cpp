@@ -161,6 +161,11 @@ void LoadGameUI::Start(App& app) {
     }
     layout->onSelect = [this](ListItem& item) {
         const PlayerDb::SavedGameRecord row = ReadSavedGameRow(item.gameID);
+        if (!row.isValid) {
+            app_->popups().ShowToast("This game could not be read.");
+            layout->ClearSelection();
+            return;
+        }
         SetUsable(*layout->btnAction, true);
         PreviewStoredGame(*layout, Stored(row));
         auto& info = layout->info;

@@ -253,7 +253,13 @@ void BreakGameTables(const std::filesystem::path& file) {
 
 TEST_F(SavedGameScreensTest, AFailedReadIsShownNotTakenForNoGamesOrAFreeName) {
     AddSavedGame(Saved(2, "Bob-1", ""));
+    // Listed while it could still be read; selected after.
+    Open(SceneNames::LOAD_GAME_SCENE);
     BreakGameTables(Folder() / SqlHelper::FILE_NAME);
+    Tap("Game1");
+    EXPECT_EQ(app->popups().ToastText(), "This game could not be read.");
+    EXPECT_FALSE(automation->IsInteractable("btnAction"));
+    EXPECT_EQ(Read("Info1"), "Game Name:");
     const std::string readError = "The players database could not be read. Please try again later.";
     for (const char* scene : {SceneNames::LOAD_GAME_SCENE, SceneNames::GAME_MANAGER_SCENE}) {
         SCOPED_TRACE(scene);
