@@ -9,7 +9,11 @@ using namespace platform;
 namespace {
 
 constexpr float ROW = 96.0f;
-constexpr Vec2 TOGGLE_SIZE{400.0f, 80.0f};
+// Two a row across the card; the longest motif names ("Discovered attack") fit beside their
+// switch at this size.
+constexpr Vec2 TOGGLE_SIZE{410.0f, 80.0f};
+constexpr float TOGGLE_COLUMN = 225.0f;
+constexpr float TOGGLE_FONT = 30.0f;
 
 }  // namespace
 
@@ -24,14 +28,16 @@ void CustomPuzzlePopup::Build(App&) {
     auto* motifsTitle = card->Add<Text>("custom_puzzle_popup Motifs", "Motifs", 36.0f);
     motifsTitle->position = {0.0f, top};
     auto place = [&](Node& node, size_t slot) {
-        node.position = {slot % 2 == 0 ? -210.0f : 210.0f,
+        node.position = {slot % 2 == 0 ? -TOGGLE_COLUMN : TOGGLE_COLUMN,
                          top + 80.0f + ROW * static_cast<float>(slot / 2)};
     };
     togAny = card->Add<Toggle>("togAny", TOGGLE_SIZE, "Any");
+    togAny->label->fontSize = TOGGLE_FONT;
     place(*togAny, 0);
     for (size_t i = 0; i < motifs_.size(); ++i) {
         auto* toggle =
             card->Add<Toggle>(std::string("tog ") + motifs_[i].theme, TOGGLE_SIZE, motifs_[i].name);
+        toggle->label->fontSize = TOGGLE_FONT;
         place(*toggle, i + 1);
         motifToggles.push_back(toggle);
     }

@@ -38,8 +38,16 @@ PuzzleText RatedEndMessage(const std::string& ratingChange) {
 
 std::string PuzzleTitle(int rating, const std::vector<std::string>& motifs) {
     std::string title = "Puzzles\n<color=#858585><size=80%>Rating • " + std::to_string(rating);
-    for (size_t i = 0; i < motifs.size(); ++i) title += (i == 0 ? "\n" : ", ") + motifs[i];
-    return title;
+    if (motifs.empty()) return title;
+    std::string line = motifs.front();
+    size_t shown = 1;
+    for (; shown < motifs.size(); ++shown) {
+        const size_t countRoom = shown + 1 < motifs.size() ? 3 : 0;  // " +N"
+        if (line.size() + 2 + motifs[shown].size() + countRoom > MOTIF_LINE_CHARACTERS) break;
+        line += ", " + motifs[shown];
+    }
+    if (shown < motifs.size()) line += " +" + std::to_string(motifs.size() - shown);
+    return title + "\n<size=80%>" + line;
 }
 
 }  // namespace chess

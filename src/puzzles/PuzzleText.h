@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ PuzzleText RaceOverMessage(int score, int best, bool newBest);
 std::string RaceTitle(int score, const std::string& clock);
 // A rated puzzle ended: the player's rating with its change ("1523 +12").
 PuzzleText RatedEndMessage(const std::string& ratingChange);
-// "Puzzles" with the rating on a grey, smaller second line, and the motifs after it once the
-// puzzle has ended.
+// "Puzzles" with the rating on a grey, smaller second line, and the motifs on a third, smaller
+// still, once the puzzle has ended. The motif line holds as many names as fit between the top
+// bar's buttons; the rest are counted ("Fork, Pin +2").
 std::string PuzzleTitle(int rating, const std::vector<std::string>& motifs = {});
+inline constexpr size_t MOTIF_LINE_CHARACTERS = 35;
 
 }  // namespace chess
