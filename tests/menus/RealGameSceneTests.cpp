@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <regex>
+
 #include "menus/MenuTestSupport.h"
 #include "opponent/OpeningBook.h"
+#include "table/BoardScript.h"
 #include "table/GameScene.h"
 
 namespace chess {
@@ -110,6 +114,146 @@ TEST_F(RealGameSceneTest, NewGameOnTheResultOpensTheSetupPopupOfTheGamesKind) {
         ASSERT_EQ(app->CurrentSceneName(), SceneNames::MENU);
         EXPECT_TRUE(app->popups().IsShown(kind[1]));
         app->popups().HideAll();
+    }
+}
+
+// Every screen real: the game, the history list and the review.
+class GameRoundTripTest : public MenuTest {
+protected:
+    void SetUp() override {
+        standIns = {};
+        MenuTest::SetUp();
+        app->ads().SetInterstitialAvailable(false);
+        AddPlayer("Ann");
+    }
+
+    void TapSquare(const std::string& square) { Tap(BoardScript::SquareNodeName(square)); }
+
+    // Opens the history from the menu and the review of the listed game `item`.
+    void Review(const std::string& item) {
+        OpenMenu();
+        Tap("btnGameHistory");
+        automation->Advance(1.2f);
+        ASSERT_EQ(app->CurrentSceneName(), SceneNames::REVIEW_GAME_SCENE);
+        Tap(item);
+        automation->Advance(0.5f);
+        EXPECT_EQ(Read("Info4"), "Game Result: 1-0 Checkmate");
+        EXPECT_EQ(Read("Info6"), "Moves Played: 4");
+        Tap("btnAction");
+        automation->Advance(1.2f);
+        ASSERT_EQ(app->CurrentSceneName(), SceneNames::GAME_REVIEW_SCENE);
+    }
+
+    // The review log's move texts and times in playing order (White, Black, White, ...).
+    std::vector<std::pair<std::string, double>> LoggedMoves(std::size_t count) {
+        std::vector<std::pair<std::string, double>> logged;
+        for (std::size_t n = 0; n < count; ++n) {
+            const std::string cell =
+                "LogRow" + std::to_string(n / 2 + 1) + (n % 2 == 0 ? " White" : " Black");
+            logged.emplace_back(Read(cell), std::atof(Read(cell + "Time").c_str()));
+        }
+        return logged;
+    }
+};
+
+TEST_F(GameRoundTripTest, AGameMatedOnTheBoardKeepsEveryMovesTimeThroughRestartExportAndImport) {
+    // Seconds of thought before each move, far enough apart that a time given to the wrong
+    // move or colour shows; the taps add a little, and White's clock starts with the fade in.
+    struct Ply {
+        const char* from;
+        const char* to;
+        const char* san;
+        float seconds;
+    };
+    const std::vector<Ply> game = {{"e2", "e4", "e4", 2.0f},    {"e7", "e5", "e5", 5.0f},
+                                   {"f1", "c4", "Bc4", 8.0f},   {"b8", "c6", "Nc6", 11.0f},
+                                   {"d1", "h5", "Qh5", 14.0f},  {"g8", "f6", "Nf6", 17.0f},
+                                   {"h5", "f7", "Qxf7#", 20.0f}};
+    OpenMenu();
+    Tap("btnPlayAFriend");
+    Settle();
+    for (const char* choice : {"btnTime5Min", "btnTimeIncrement0s", "btnPlayAsWhite", "btnPlay"})
+        Tap(std::string("play_a_friend_popup/") + choice);
+    automation->Advance(1.2f);
+    ASSERT_EQ(app->CurrentSceneName(), SceneNames::GAME_SCENE);
+    for (const Ply& ply : game) {
+        automation->Advance(ply.seconds);
+        TapSquare(ply.from);
+        TapSquare(ply.to);
+        automation->Advance(0.3f);
+    }
+    automation->Advance(2.0f);
+    ASSERT_TRUE(app->popups().IsShown("result_popup"));
+
+    // A new run on the same data folder.
+    StopApp();
+    ChessGameDataManager::Instance().ClearData();
+    StartApp();
+    Register();
+    app->ads().SetInterstitialAvailable(false);
+    Review("Game1");
+    const auto played = LoggedMoves(game.size());
+    for (std::size_t n = 0; n < game.size(); ++n) {
+        SCOPED_TRACE("move " + std::to_string(n + 1));
+        EXPECT_GE(played[n].second, game[n].seconds);
+        EXPECT_LE(played[n].second, game[n].seconds + 1.0);
+    }
+    EXPECT_EQ(Read("LogResult"), "1-0");
+
+    Tap("btnExportPgn");
+    const std::string pgn = app->device.ClipboardText();
+    EXPECT_NE(pgn.find("[White \"Ann\"]"), std::string::npos) << pgn;
+    EXPECT_NE(pgn.find("[Black \"Opponent\"]"), std::string::npos) << pgn;
+    EXPECT_NE(pgn.find("[TimeControl \"300+0\"]"), std::string::npos) << pgn;
+    EXPECT_NE(pgn.find("[Result \"1-0\"]"), std::string::npos) << pgn;
+    // The movetext read by hand: each move's comment carries the mover's clock after it.
+    const std::string movetext = pgn.substr(pgn.find("\n\n") + 2);
+    std::vector<std::string> sans;
+    std::vector<double> clocks;
+    const std::regex token(R"(\{([^}]*)\}|(\S+))");
+    for (auto it = std::sregex_iterator(movetext.begin(), movetext.end(), token);
+         it != std::sregex_iterator(); ++it) {
+        if ((*it)[2].matched) {
+            const std::string word = (*it)[2];
+            if (word.back() != '.') sans.push_back(word);
+            continue;
+        }
+        const std::string comment = (*it)[1];
+        std::smatch clock;
+        ASSERT_TRUE(
+            std::regex_search(comment, clock, std::regex(R"(\[%clk (\d+):(\d\d):(\d\d)\])")))
+            << "a comment without a clock: " << comment;
+        EXPECT_EQ(clocks.size() + 1, sans.size()) << "the clock follows its move: " << movetext;
+        clocks.push_back(std::stoi(clock[1]) * 3600 + std::stoi(clock[2]) * 60 +
+                         std::stoi(clock[3]));
+    }
+    std::vector<std::string> expectedSans;
+    for (const Ply& ply : game) expectedSans.push_back(ply.san);
+    expectedSans.push_back("1-0");
+    EXPECT_EQ(sans, expectedSans) << movetext;
+    ASSERT_EQ(clocks.size(), game.size()) << movetext;
+    double left[2] = {300.0, 300.0};
+    for (std::size_t n = 0; n < game.size(); ++n) {
+        left[n % 2] -= played[n].second;
+        EXPECT_NEAR(clocks[n], left[n % 2], 1.0) << "the clock after move " << n + 1;
+    }
+
+    // Imported back from the clipboard, it is the newest game of the history.
+    Tap("btnBack");
+    automation->Advance(1.2f);
+    Tap("btnBack");
+    automation->Advance(1.2f);
+    OpenMenu();
+    Tap("btnImportPgn");
+    EXPECT_EQ(app->popups().ToastText(), "Game imported: Ann - Opponent");
+    Review("Game2");
+    const auto imported = LoggedMoves(game.size());
+    EXPECT_EQ(Read("LogResult"), "1-0");
+    // The clocks keep whole seconds.
+    for (std::size_t n = 0; n < game.size(); ++n) {
+        SCOPED_TRACE("move " + std::to_string(n + 1));
+        EXPECT_EQ(imported[n].first, played[n].first);
+        EXPECT_NEAR(imported[n].second, played[n].second, 1.0);
     }
 }
 
