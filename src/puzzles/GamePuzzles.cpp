@@ -153,6 +153,10 @@ private:
         nodes.upperTimeDisplayImage->active = false;
         nodes.lowerTimeDisplayImage->active = false;
         nodes.upperUsername->active = false;
+        // No engine searches here: the engine tab would show zeros, and hide the puzzle's
+        // buttons while it did. The game panel stays.
+        nodes.btnGame->active = false;
+        nodes.btnEngineDetails->active = false;
         Node* panel = nodes.upperUsername->Parent();
         auto* turn = panel->Add<Text>("puzzleTurn", "", 40.0f, palette::TEXT);
         turn->style = FontStyle::Bold;

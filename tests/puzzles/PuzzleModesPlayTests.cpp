@@ -190,6 +190,8 @@ TEST_F(PuzzleModesPlayTest, APuzzleRaceFromTheMenu) {
     WaitForScreen();
     automation->Screenshot(Picture("modes-race-start.png"));
     EXPECT_NE(Read("gameTitle").find("3:00"), std::string::npos) << Read("gameTitle");
+    // No engine runs on a puzzle: no engine tab to hide the puzzle's buttons behind.
+    EXPECT_FALSE(automation->IsVisible("btnEngineDetails"));
 
     WaitForReply();
     std::optional<Puzzle> puzzle = ShownPuzzle();
