@@ -1,11 +1,12 @@
 // Opening the puzzle screen and counting the puzzles left when a stored batch is 500 long lines
-// that do not play (about 5.6 MB), with a good batch beside it:
+// that do not play (about 5.6 MB), with a good batch beside it; reading a rated pool of 2,000:
 //
 //   build/bin/bench_puzzle_load
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "persistence/StoredSettings.h"
 #include "puzzles/PuzzleBatch.h"
 #include "puzzles/PuzzleLoader.h"
+#include "puzzles/PuzzlePool.h"
 #include "puzzles/PuzzleProgress.h"
 #include "rules/AppFolders.h"
 
@@ -105,6 +107,30 @@ void BM_PuzzlesLeftOnceRead(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(PuzzleProgress::PuzzlesLeft());
 }
 BENCHMARK(BM_PuzzlesLeftOnceRead)->Unit(benchmark::kMillisecond);
+
+// The rated pool read as a race or a custom puzzle starts: the shipped batch four times over
+// (2,000 puzzles, each line played).
+void BM_ReadPuzzlePoolOf2000(benchmark::State& state) {
+    Folder folder;
+    std::ifstream in(std::filesystem::path(CHESS_DATA_DIR) / "Puzzles" / "Batch1.json");
+    const nlohmann::json shipped = nlohmann::json::parse(in);
+    nlohmann::json list = nlohmann::json::array();
+    for (int copy = 0; copy < 4; ++copy) {
+        for (nlohmann::json puzzle : shipped["puzzles"]) {
+            puzzle["puzzleid"] = std::to_string(copy) + "-" + puzzle.value("puzzleid", "");
+            list.push_back(puzzle);
+        }
+    }
+    const std::filesystem::path readOnly = GetAppFolders().privateData / "readonly";
+    std::filesystem::create_directories(readOnly / "Puzzles");
+    std::ofstream(readOnly / "Puzzles" / "Pool.json") << nlohmann::json{{"puzzles", list}}.dump();
+    AppFolders folders = GetAppFolders();
+    folders.readOnlyData = readOnly;
+    SetAppFolders(folders);
+    for (auto _ : state) benchmark::DoNotOptimize(ReadPuzzlePool());
+    state.counters["puzzles"] = static_cast<double>(ReadPuzzlePool().size());
+}
+BENCHMARK(BM_ReadPuzzlePoolOf2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace chess
