@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "puzzles/PuzzleRating.h"
 #include "puzzles/ShippedPuzzles.h"
@@ -52,6 +53,15 @@ std::vector<std::string> MotifNames(const Puzzle& puzzle) {
     std::vector<std::string> names;
     for (const Motif& motif : KnownMotifs())
         if (Carries(puzzle, motif.theme)) names.emplace_back(motif.name);
+    // "Mate in 2" says more than "Mate" once the puzzle is over.
+    const auto mate = std::find(names.begin(), names.end(), "Mate");
+    for (const std::string& theme : puzzle.themes) {
+        const std::string_view prefix = "mateIn";
+        const bool counted = theme.size() > prefix.size() && theme.starts_with(prefix) &&
+                             std::all_of(theme.begin() + static_cast<long>(prefix.size()),
+                                         theme.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (counted && mate != names.end()) *mate = "Mate in " + theme.substr(prefix.size());
+    }
     return names;
 }
 

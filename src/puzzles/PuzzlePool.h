@@ -16,7 +16,8 @@ struct Motif {
     const char* name;
 };
 const std::vector<Motif>& KnownMotifs();
-// The names of the known motifs among a puzzle's themes, in the order of KnownMotifs.
+// The names of the known motifs among a puzzle's themes, in the order of KnownMotifs; a mate
+// whose length the themes give ("mateIn2") is named with it ("Mate in 2").
 std::vector<std::string> MotifNames(const Puzzle& puzzle);
 
 // The rated puzzles shipped in the read-only data folder.

@@ -89,6 +89,11 @@ TEST(PuzzlePoolTest, DrawsTheNearestWithAMotifNotPlayedLately) {
         EXPECT_EQ(drawn ? drawn->id : std::string(), c.want) << c.target << " " << c.want;
     }
     EXPECT_EQ(MotifNames(pool[2]), (std::vector<std::string>{"Fork", "Mate"}));
+    // A mate's length, when the puzzle gives it, names the mate.
+    EXPECT_EQ(MotifNames(puzzle("e", 1500, {"mate", "backRankMate", "mateIn2", "short"})),
+              (std::vector<std::string>{"Back-rank mate", "Mate in 2"}));
+    EXPECT_EQ(MotifNames(puzzle("f", 1500, {"mate", "mateInX"})),
+              (std::vector<std::string>{"Mate"}));
 }
 
 }  // namespace
