@@ -65,8 +65,10 @@ public:
         const PuzzleChoice& choice = ChosenPuzzles(app);
         kind_ = choice.kind;
         const std::optional<Puzzle> puzzle = Draw(app, choice);
-        table_ =
-            std::make_unique<GameTable>(app, Root(), PuzzleTableOptions(puzzle ? puzzle->fen : ""));
+        GameTable::Options options = PuzzleTableOptions(puzzle ? puzzle->fen : "");
+        // With no puzzle the board shows the start position the usual way up.
+        options.playerMovesSecond = puzzle.has_value();
+        table_ = std::make_unique<GameTable>(app, Root(), options);
         BuildPuzzleNodes();
         SetBackButton(table_->nodes.btnBack);  // the phone's back key
         RegisterExitPopup(app);

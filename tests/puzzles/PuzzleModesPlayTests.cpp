@@ -178,6 +178,18 @@ protected:
 
     std::string Turn() { return Read("puzzleTurn"); }
 
+    // A rated pool of the test's own in a read-only folder of its own.
+    void ShipPool(const nlohmann::json& list) {
+        const std::filesystem::path readOnly = Folder() / "readonly";
+        std::filesystem::create_directories(readOnly / "Puzzles");
+        std::ofstream(readOnly / "Puzzles" / "Pool.json")
+            << nlohmann::json{{"puzzles", list}}.dump();
+        AppFolders folders = GetAppFolders();
+        folders.readOnlyData = readOnly;
+        SetAppFolders(folders);
+        rated = ShippedRated();
+    }
+
     std::vector<Puzzle> rated;
 };
 
@@ -298,8 +310,6 @@ TEST_F(PuzzleModesPlayTest, ARunOfCustomPuzzlesFromTheMenu) {
 
 // Every motif a pool may carry is offered on the card under its own name.
 TEST_F(PuzzleModesPlayTest, TheCustomCardOffersEveryMotifOfThePool) {
-    const std::filesystem::path readOnly = Folder() / "readonly";
-    std::filesystem::create_directories(readOnly / "Puzzles");
     nlohmann::json list = nlohmann::json::array();
     // Drawn first: a puzzle with many motifs, for the title once it is solved.
     list.push_back({{"puzzleid", "many"},
@@ -316,10 +326,7 @@ TEST_F(PuzzleModesPlayTest, TheCustomCardOffersEveryMotifOfThePool) {
                         {"moves", {"f2f3", "e7e5", "g2g4", "d8h4"}},
                         {"themes", {motif.theme}}});
     }
-    std::ofstream(readOnly / "Puzzles" / "Pool.json") << nlohmann::json{{"puzzles", list}}.dump();
-    AppFolders folders = GetAppFolders();
-    folders.readOnlyData = readOnly;
-    SetAppFolders(folders);
+    ShipPool(list);
 
     OpenMenu();
     ShowPuzzlesTab();
@@ -344,6 +351,55 @@ TEST_F(PuzzleModesPlayTest, TheCustomCardOffersEveryMotifOfThePool) {
     const auto named = std::count(motifs.begin(), motifs.begin() + plus, ',') + 1;
     EXPECT_EQ(named + std::stoi(motifs.substr(plus + 2)), 7) << motifs;
     automation->Screenshot(Picture("modes-custom-many-motifs.png"));
+}
+
+// Once every puzzle of the chosen motifs has been played lately, the screen says so, on a board
+// that is not a puzzle's and takes no move.
+TEST_F(PuzzleModesPlayTest, ACustomRunThatHasPlayedEveryFittingPuzzleSaysSo) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const char* id : {"promotion-1", "promotion-2"}) {
+        list.push_back({{"puzzleid", id},
+                        {"fen", "8/P7/8/8/8/8/k7/4K3 b - - 0 1"},
+                        {"rating", 900},
+                        {"moves", {"a2b3", "a7a8q"}},
+                        {"themes", {"promotion"}}});
+    }
+    list.push_back({{"puzzleid", "mate"},
+                    {"fen", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+                    {"rating", 1000},
+                    {"moves", {"f2f3", "e7e5", "g2g4", "d8h4"}},
+                    {"themes", {"mate"}}});
+    ShipPool(list);
+    OpenMenu();
+    ShowPuzzlesTab();
+    Tap("btnCustomPuzzle");
+    Settle();
+    Tap("tog promotion");
+    Tap("btnPlay");
+    WaitForScreen();
+    for (int played = 0; played < 2; ++played) {
+        WaitForReply();
+        PlayMove("a7a8q");
+        EXPECT_EQ(Turn(), "<sprite=1>Puzzle complete!");
+        Tap("btnNextPuzzle");
+        WaitForScreen();
+    }
+    WaitForReply();
+    EXPECT_EQ(Turn(), "No puzzle fits");
+    EXPECT_EQ(Read("puzzleQuest"), "Go back and choose other motifs.");
+    EXPECT_FALSE(automation->IsInteractable("btnHint"));
+    EXPECT_FALSE(automation->IsInteractable("btnNextPuzzle"));
+    // White below, as on any board that is not a puzzle's.
+    const platform::Node* e1 = automation->Find("Quad File:4 Rank:0 ID:4");
+    const platform::Node* e8 = automation->Find("Quad File:4 Rank:7 ID:60");
+    ASSERT_TRUE(e1 != nullptr && e8 != nullptr);
+    EXPECT_GT(e1->CanvasPosition().y, e8->CanvasPosition().y);
+    automation->Screenshot(Picture("modes-custom-none-fits.png"));
+    Tap("btnBack");
+    Settle();
+    Tap("btnExit");
+    automation->Advance(1.0f);
+    EXPECT_EQ(app->CurrentSceneName(), SceneNames::MENU);
 }
 
 }  // namespace
