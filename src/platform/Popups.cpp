@@ -1,5 +1,8 @@
 #include "platform/Popups.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/App.h"
 #include "platform/Log.h"
 
@@ -73,12 +76,14 @@ Button* Popup::AddCloseButton() {
 }
 
 void MessagePopup::Build(App&) {
-    MakeCard(520.0f, title_);
+    // Without a title the card is only as tall as the message and its button.
+    const bool titled = !title_.empty();
+    MakeCard(titled ? 520.0f : 400.0f, title_);
     body_ = Card()->Add<Text>(Id() + " Body", "", 34.0f, palette::TEXT);
     body_->size = {780.0f, 200.0f};
     body_->wrap = true;
-    body_->position = {0.0f, -20.0f};
-    auto* ok = AddButton(Id() + " OK", "OK", {0.0f, 170.0f});
+    body_->position = {0.0f, titled ? -20.0f : -55.0f};
+    auto* ok = AddButton(Id() + " OK", "OK", {0.0f, titled ? 170.0f : 115.0f});
     ok->onClick = [this] { Hide(); };
 }
 
@@ -222,6 +227,11 @@ void PopupManager::ShowToast(const std::string& text, float seconds) {
     // Widen the pill for longer texts, up to most of the canvas.
     toast_->size.x = std::clamp(static_cast<float>(text.size()) * 19.0f + 80.0f, 300.0f, 980.0f);
     toastText_->size.x = toast_->size.x - 40.0f;
+    // Taller for a text that wraps, so its lines stay on the pill.
+    const float lines =
+        std::ceil(static_cast<float>(text.size()) * 17.0f / std::max(1.0f, toastText_->size.x));
+    toastText_->size.y = std::max(100.0f, lines * 42.0f + 16.0f);
+    toast_->size.y = toastText_->size.y;
     toast_->active = true;
     app_.tweens.KillAll(*toast_);
     toast_->opacity = 0.0f;

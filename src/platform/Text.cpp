@@ -341,15 +341,49 @@ void Text::Draw(Graphics& graphics, const DrawState& state) {
     key.style = style;
     key.color = color.WithAlpha(1.0f);
     key.anchor = anchor;
+    if (fitToBox) {
+        key.boxWidth = static_cast<int>(size.x * std::abs(state.scale.x) * graphics.ViewScale());
+        key.boxHeight = static_cast<int>(size.y * unit);
+    }
     if (key.pixelSize < 2) return;
     if (!(key == key_)) {
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         const int column = static_cast<int>(anchor) % 3;
         bool cut = false;
-        SDL_Surface* surface =
-            RenderMarkupSurface(graphics.Fonts(), text, key.color, key.pixelSize, style,
-                                key.wrapPixels, column - 1, graphics.MaxTextureSide(), &cut);
+        std::string shown = text;
+        const auto render = [&](int pixels) {
+            return RenderMarkupSurface(graphics.Fonts(), shown, key.color, pixels, style,
+                                       key.wrapPixels, column - 1, graphics.MaxTextureSide(), &cut);
+        };
+        // Too wide (or, wrapped, too tall) for its box: smaller, down to a floor, then a plain
+        // one-line text loses its end to an ellipsis.
+        const auto overflows = [&](const SDL_Surface* surface) {
+            if (surface == nullptr) return false;
+            if (key.boxWidth > 0 && surface->w > key.boxWidth + 1) return true;
+            return wrap && key.boxHeight > 0 && surface->h > key.boxHeight + 1;
+        };
+        int pixels = key.pixelSize;
+        SDL_Surface* surface = render(pixels);
+        const int floor = std::max(2, static_cast<int>(std::lround(key.pixelSize * 0.6)));
+        while (overflows(surface) && pixels > floor) {
+            pixels = std::max(floor, static_cast<int>(pixels * 0.9));
+            SDL_FreeSurface(surface);
+            surface = render(pixels);
+        }
+        if (overflows(surface) && !wrap && shown.find('<') == std::string::npos) {
+            std::string base = shown;
+            while (overflows(surface) && !base.empty()) {
+                // Drop one whole character (UTF-8), then trailing blanks.
+                size_t end = base.size() - 1;
+                while (end > 0 && (static_cast<unsigned char>(base[end]) & 0xC0) == 0x80) --end;
+                base.erase(end);
+                while (!base.empty() && base.back() == ' ') base.pop_back();
+                shown = base + "\u2026";
+                SDL_FreeSurface(surface);
+                surface = render(pixels);
+            }
+        }
         if (cut) {
             Log("Text too large for one texture; drawn cut at " +
                 std::to_string(graphics.MaxTextureSide()) + " pixels: \"" +
@@ -381,9 +415,8 @@ void Text::Draw(Graphics& graphics, const DrawState& state) {
     const Vec2 offset = graphics.ViewOffset();
     const float scale = graphics.ViewScale();
     const float px = std::round(offset.x + x * scale), py = std::round(offset.y + y * scale);
-    graphics.DrawTexture(texture_, nullptr,
-                         {(px - offset.x) / scale, (py - offset.y) / scale, drawn.x, drawn.y},
-                         Color(1, 1, 1, color.a * state.alpha));
+    drawnRect_ = {(px - offset.x) / scale, (py - offset.y) / scale, drawn.x, drawn.y};
+    graphics.DrawTexture(texture_, nullptr, drawnRect_, Color(1, 1, 1, color.a * state.alpha));
 }
 
 }  // namespace chess::platform

@@ -57,6 +57,9 @@ public:
     FontStyle style = FontStyle::Regular;
     TextAnchor anchor = TextAnchor::MiddleCenter;
     bool wrap = false;
+    // A text too large for the node's rectangle (its width, and its height when it wraps) is
+    // drawn smaller, and a plain line then ends in an ellipsis. Only with a size.
+    bool fitToBox = true;
 
     bool Draws() const override { return !text.empty(); }
     void Draw(Graphics& graphics, const DrawState& state) override;
@@ -64,6 +67,8 @@ public:
     std::string ReadText() const override { return text; }
     // Size of the drawn text in canvas units, as of the last frame it was drawn.
     Vec2 DrawnSize() const { return drawnSize_; }
+    // Where it was drawn in canvas units, as of the last frame it was drawn.
+    Rect DrawnRect() const { return drawnRect_; }
 
 private:
     struct CacheKey {
@@ -73,6 +78,8 @@ private:
         FontStyle style = FontStyle::Regular;
         Color color;
         TextAnchor anchor = TextAnchor::MiddleCenter;
+        int boxWidth = 0;
+        int boxHeight = 0;
         bool operator==(const CacheKey&) const = default;
     };
     CacheKey key_;
@@ -80,6 +87,7 @@ private:
     int textureW_ = 0;
     int textureH_ = 0;
     Vec2 drawnSize_;
+    Rect drawnRect_;
 };
 
 // Renders marked-up text into a new RGBA surface (null for empty text); lines are aligned

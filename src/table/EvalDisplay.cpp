@@ -33,6 +33,8 @@ EvalDisplay::EvalDisplay(platform::App& application, platform::Node& parent, flo
     upperEvalText->position = {0.0f, -barLength / 2 + 16.0f};
     lowerEvalText = root->Add<platform::Text>("lowerEvalText", "", 20.0f, whiteEvalTextColor);
     lowerEvalText->position = {0.0f, barLength / 2 - 16.0f};
+    // A score such as "12" or "M10" shrinks to the bar's width.
+    upperEvalText->size = lowerEvalText->size = {BAR_WIDTH - 2.0f, 28.0f};
     bestMoveText =
         root->Add<platform::Text>("bestMoveText", "", 24.0f, platform::palette::TEXT_SECONDARY);
     bestMoveText->position = {0.0f, barLength / 2 + 30.0f};

@@ -97,6 +97,8 @@ GameView::Nodes GameView::Build(platform::App& app, platform::Node& root) {
     nodes.btnBack->SetIcon(app.Shape("chevron-left"), 56.0f);
     nodes.gameTitle = Label(*top, "gameTitle", "", 52.0f, {0.0f, 0.0f});
     nodes.gameTitle->style = platform::FontStyle::Bold;
+    // Between the back button and the gems counter.
+    nodes.gameTitle->size = {600.0f, 130.0f};
     auto* gems = top->Add<GemsUI>(app, "GemsUI");
     gems->position = {420.0f, 0.0f};
 

@@ -301,6 +301,7 @@ TEST_F(HitTestTest, ATextTooLargeForATextureIsDrawnCutAndLoggedOnce) {
         auto* label = app_->LayerRoot(Layer::Scene).Add<platform::Text>(c.name, c.text, 34.0f);
         label->size = {1000, 100};
         label->wrap = c.wrap;
+        label->fitToBox = false;  // the cut itself, not the fitting of a text to its box
         label->position = {540, 1000};
         for (int frame = 0; frame < 3; ++frame) app_->Render();
         const Vec2 drawn = label->DrawnSize();
