@@ -32,7 +32,7 @@ void HomeUI::Start(App& app) {
     layout.AddButton("btnGameManager", "Game manager", [this] { OnGameManager(); });
     layout.AddButton("btnLogOut", "Log out", [this] { OnLogOut(); });
     layout.AddButton("btnQuit", "Quit", [this] { OnQuit(); });
-    layout.AddBackButton(app, [this] { OnBackToMenu(); });
+    SetBackButton(layout.AddBackButton(app, [this] { OnBackToMenu(); }));
     // The loader first, so the menu can use it; it stays drawn on top by its draw order.
     loader_ = Root().Add<SceneLoader>(app);
     Root().Add<ExtendedMenu>(app, *loader_);

@@ -83,6 +83,7 @@ void ProfileCreationUI::Start(App& app) {
     app_ = &app;
     const TitleBar bar = AddTitleBar(app, Root(), "Create profile");
     bar.btnBack->onClick = [this] { loader_->LoadScene(SceneNames::START_SCENE); };
+    SetBackButton(bar.btnBack);
     FormLayout form(Root(), 260.0f);
     txtUsername = form.AddField("txtUsername", "Username", "Your name");
     drpDifficulty =
@@ -118,6 +119,7 @@ void ProfileSelectionUI::Start(App& app) {
     options.actionCaption = "Select";
     layout = std::make_unique<ListWithPreview>(app, Root(), options);
     layout->btnBack->onClick = [this] { loader_->LoadScene(SceneNames::START_SCENE); };
+    SetBackButton(layout->btnBack);
     layout->btnAction->onClick = [this] { SelectBtn(); };
     SetUsable(*layout->btnAction, false);
     layout->onSelect = [this](ListItem&) { SetUsable(*layout->btnAction, true); };
@@ -142,6 +144,7 @@ void ProfileManagerUI::Start(App& app) {
     options.listBottomRoom = 760.0f;
     layout = std::make_unique<ListWithPreview>(app, Root(), options);
     layout->btnBack->onClick = [this] { loader_->LoadScene(SceneNames::START_SCENE); };
+    SetBackButton(layout->btnBack);
     btnDelete = layout->btnAction;
     btnDelete->normalColor = palette::WARNING;
     btnDelete->onClick = [this] { DeleteBtn(); };

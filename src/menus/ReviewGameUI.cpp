@@ -72,6 +72,7 @@ void ReviewGameUI::Start(App& app) {
         else
             OnBack();
     };
+    SetBackButton(layout->btnBack);
     layout->onSelect = [this](ListItem& item) {
         ScrollViewItemBtn(static_cast<FinishedGameItem&>(item));
     };

@@ -72,6 +72,7 @@ void GameCreationUI::Start(App& app) {
     currentPlayerRecord = CurrentProfile();
     const TitleBar bar = AddTitleBar(app, Root(), "New game");
     bar.btnBack->onClick = [this] { loader_->LoadScene(SceneNames::START_SCENE); };
+    SetBackButton(bar.btnBack);
     FormLayout form(Root(), 230.0f);
     txtGameName = form.AddField("txtGameName", "Game name", "Leave empty for a numbered name");
     drpDifficulty = form.AddDropdown("drpDifficulty", "Strength", StrengthDropdownOptions());
@@ -141,6 +142,7 @@ void LoadGameUI::Start(App& app) {
     options.actionCaption = "Load";
     layout = std::make_unique<ListWithPreview>(app, Root(), options);
     layout->btnBack->onClick = [this] { loader_->LoadScene(SceneNames::HOME_SCENE); };
+    SetBackButton(layout->btnBack);
     auto* change = layout->title->Parent()->Add<Button>("btnChangeProfile", Vec2{110.0f, 100.0f},
                                                         "", palette::PANEL);
     change->position = {470.0f, 0.0f};
@@ -249,6 +251,7 @@ void GameManagerUI::Start(App& app) {
     options.listBottomRoom = 300.0f;
     layout = std::make_unique<ListWithPreview>(app, Root(), options);
     layout->btnBack->onClick = [this] { loader_->LoadScene(SceneNames::HOME_SCENE); };
+    SetBackButton(layout->btnBack);
     btnDelete = layout->btnAction;
     btnDelete->normalColor = palette::WARNING;
     btnDelete->onClick = [this] { DeleteBtn(); };

@@ -34,7 +34,7 @@ void StartUI::Start(App& app) {
     layout.AddButton("btnCreateProfile", "Create profile", [this] { OnCreateProfile(); });
     layout.AddButton("btnProfileManager", "Manage profiles", [this] { OnProfileManager(); });
     layout.AddButton("btnQuit", "Quit", [this] { OnQuit(); });
-    layout.AddBackButton(app, [this] { OnBackToMenu(); });
+    SetBackButton(layout.AddBackButton(app, [this] { OnBackToMenu(); }));
     Root().Add<BasicMenu>(app);
     loader_ = Root().Add<SceneLoader>(app);
 }

@@ -123,5 +123,32 @@ TEST_F(ProfileScreensTest, TheStartScreenLeadsToTheThreeProfileScreens) {
     }
 }
 
+TEST_F(ProfileScreensTest, ThePhonesBackKeyActsAsEachScreensBackButton) {
+    struct Case {
+        const char* screen;
+        const char* back;
+    };
+    AddPlayer("Ann");
+    GetSettingsStore().SetString(StoredKeys::USERNAME, "Ann");
+    const Case cases[] = {
+        {SceneNames::HOME_SCENE, SceneNames::MENU},
+        {SceneNames::PROFILE_SELECTION_SCENE, SceneNames::START_SCENE},
+        {SceneNames::PROFILE_CREATION_SCENE, SceneNames::START_SCENE},
+        {SceneNames::PROFILE_MANAGER_SCENE, SceneNames::START_SCENE},
+        {SceneNames::LOAD_GAME_SCENE, SceneNames::HOME_SCENE},
+        {SceneNames::GAME_MANAGER_SCENE, SceneNames::HOME_SCENE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        Open(c.screen);
+        app->Back();
+        automation->Advance(1.2f);
+        // The start screen goes on home at once for the remembered profile.
+        const std::string expected =
+            std::string(c.back) == SceneNames::START_SCENE ? SceneNames::HOME_SCENE : c.back;
+        EXPECT_EQ(app->CurrentSceneName(), expected);
+    }
+}
+
 }  // namespace
 }  // namespace chess
