@@ -126,7 +126,9 @@ TEST_P(TextFitTest, NoTextRunsOutOfItsBoxOnAnyScreen) {
     Tap("TabPlay");
     app->popups().ShowToast(
         "The players database was damaged. It was set aside and a new one started.");
+    automation->Advance(0.3f);
     Check("long toast");
+    Picture("toast");
     for (const char* popup : {"play_computer_popup", "play_a_friend_popup", "exit_popup"}) {
         app->popups().Show(popup);
         Settle();
@@ -152,6 +154,7 @@ TEST_P(TextFitTest, NoTextRunsOutOfItsBoxOnAnyScreen) {
                        {std::string("You can only use the save action on your own turn.")});
     Settle();
     Check("toast_popup");
+    Picture("refusal");
     app->popups().HideAll();
 
     for (const char* screen :
