@@ -26,7 +26,7 @@ std::vector<std::uint16_t> FortyMoveGame() {
 }
 
 void BM_AnalyseFortyMoveGame(benchmark::State& state) {
-    ChessAiPlugin::SetLibraryPath(
+    ChessAiPlugin plugin(
         (std::filesystem::canonical("/proc/self/exe").parent_path() / "libandroid-ai.so").string());
     const std::vector<std::uint16_t> moves = FortyMoveGame();
     if (moves.size() != 80) {
@@ -37,7 +37,7 @@ void BM_AnalyseFortyMoveGame(benchmark::State& state) {
     // The engine searches on its own thread: the process's processor time is the one-core cost.
     const std::clock_t cpuBefore = std::clock();
     for (auto _ : state) {
-        GameAnalysisRunner runner(nodes);
+        GameAnalysisRunner runner(plugin, nodes);
         runner.Start(moves);
         while (!runner.GetProgress().finished)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

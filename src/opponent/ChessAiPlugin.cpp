@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "opponent/ChessAiConfig.h"
 #include "rules/DevLog.h"
@@ -15,92 +16,29 @@ namespace chess {
 
 namespace {
 
-using HostOutDelegate = void (*)(const char*);
+std::string LibraryFileName() { return std::string("lib") + ChessAiPlugin::PLUGIN_NAME + ".so"; }
 
-// The loaded library and its five entry points. Loading is retried on each call until it works.
-struct NativeLibrary {
-    std::mutex mutex;
-    bool loaded = false;
-    std::string pathOverride;
-    void (*setHostOutFuncPtr)(HostOutDelegate) = nullptr;
-    void (*init)() = nullptr;
-    void (*cmd)(const char*) = nullptr;
-    void (*echo)(const char*) = nullptr;
+[[noreturn]] void Fail(const std::string& message) {
+    DevLog(message);
+    throw ChessAiPluginError(message);
+}
+
+// The native library is one per process and its output callback carries no context, so its
+// lines go to the one bridge that holds the engine. Taking and letting go of the engine is
+// serialised by `claims`, which the callback never takes: a shutdown waiting for the engine's
+// thread never waits for a callback that waits for it.
+struct EngineHolder {
+    std::mutex claims;
+    std::mutex mutex;  // guards the three below, held only for a look
+    ChessAiPlugin* plugin = nullptr;
+    std::shared_ptr<ChessAiPlugin::Output> output;
     void (*shutdown)() = nullptr;
 };
 
-NativeLibrary& Library() {
-    static NativeLibrary library;
-    return library;
+EngineHolder& Holder() {
+    static EngineHolder* holder = new EngineHolder;  // an engine thread may outlive static exit
+    return *holder;
 }
-
-std::string LibraryFileName() { return std::string("lib") + ChessAiPlugin::PLUGIN_NAME + ".so"; }
-
-NativeLibrary& RequireLibrary() {
-    NativeLibrary& lib = Library();
-    std::lock_guard<std::mutex> lock(lib.mutex);
-    if (lib.loaded) return lib;
-    std::vector<std::string> candidates;
-    if (!lib.pathOverride.empty()) {
-        candidates.push_back(lib.pathOverride);
-    } else {
-        std::error_code ec;
-        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (!ec) candidates.push_back((exe.parent_path() / LibraryFileName()).string());
-        candidates.push_back(LibraryFileName());  // the system's library path
-    }
-    void* handle = nullptr;
-    std::string errors;
-    for (const std::string& path : candidates) {
-        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle) break;
-        const char* e = dlerror();
-        errors += (errors.empty() ? "" : "; ") + std::string(e ? e : path);
-    }
-    if (!handle) {
-        const std::string message = "native engine library \"" +
-                                    std::string(ChessAiPlugin::PLUGIN_NAME) +
-                                    "\" could not be loaded: " + errors;
-        DevLog(message);
-        throw ChessAiPluginError(message);
-    }
-    auto resolve = [&](const char* name) {
-        void* symbol = dlsym(handle, name);
-        if (!symbol) {
-            dlclose(handle);
-            const std::string message = "native engine library \"" +
-                                        std::string(ChessAiPlugin::PLUGIN_NAME) +
-                                        "\" has no entry point " + name;
-            DevLog(message);
-            throw ChessAiPluginError(message);
-        }
-        return symbol;
-    };
-    void* setHost = resolve("tl_setHostOutFuncPtr");
-    void* init = resolve("tl_init");
-    void* cmd = resolve("tl_cmd");
-    void* echo = resolve("tl_echo");
-    void* shutdown = resolve("tl_shutdown");
-    lib.setHostOutFuncPtr = reinterpret_cast<void (*)(HostOutDelegate)>(setHost);
-    lib.init = reinterpret_cast<void (*)()>(init);
-    lib.cmd = reinterpret_cast<void (*)(const char*)>(cmd);
-    lib.echo = reinterpret_cast<void (*)(const char*)>(echo);
-    lib.shutdown = reinterpret_cast<void (*)()>(shutdown);
-    lib.loaded = true;
-    return lib;
-}
-
-// The collected output. The callback writes it on the engine's thread, GoDepth clears it on the
-// screen thread, so it is guarded.
-std::mutex gResultsMutex;
-AiResults gResults;
-// Searches sent whose "bestmove" has not arrived yet: a "bestmove" that arrives while a later
-// search is pending belongs to a search that was superseded, and is not a result.
-int gPendingSearches = 0;
-// Searches that a "stop" ended: their answer is not wanted by anyone either.
-int gDiscarded = 0;
-// The skill level the engine plays at, as last sent (screen thread only).
-std::string gSkillSent;
 
 int SkillValue(const std::string& skill) {
     long long value = 0;
@@ -119,8 +57,68 @@ int SkillValue(const std::string& skill) {
 
 }  // namespace
 
-std::atomic<bool> ChessAiPlugin::isInitialized{false};
-ResultEventSource ChessAiPlugin::ResultEvent;
+struct ChessAiPlugin::Output {
+    // The callback writes on the engine's thread, a new search clears on the caller's.
+    std::mutex mutex;
+    AiResults results;
+    // Searches sent whose "bestmove" has not arrived yet: a "bestmove" that arrives while a later
+    // search is pending belongs to a search that was superseded, and is not a result.
+    int pendingSearches = 0;
+    // Searches that a "stop" ended: their answer is not wanted by anyone either.
+    int discarded = 0;
+    ResultEventSource event;
+
+    void Receive(const std::string& text);
+};
+
+ChessAiPlugin::ChessAiPlugin(std::string libraryPath)
+    : output_(std::make_shared<Output>()),
+      ResultEvent(output_->event),
+      libraryPath_(std::move(libraryPath)) {}
+
+ChessAiPlugin::~ChessAiPlugin() { Shutdown(); }
+
+ChessAiPlugin::Library ChessAiPlugin::RequireLibrary() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (library_) return *library_;
+    std::vector<std::string> candidates;
+    if (!libraryPath_.empty()) {
+        candidates.push_back(libraryPath_);
+    } else {
+        std::error_code ec;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec) candidates.push_back((exe.parent_path() / LibraryFileName()).string());
+        candidates.push_back(LibraryFileName());  // the system's library path
+    }
+    void* handle = nullptr;
+    std::string errors;
+    for (const std::string& path : candidates) {
+        // Opening a library already open gives its one handle; it is never closed again.
+        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle) break;
+        const char* e = dlerror();
+        errors += (errors.empty() ? "" : "; ") + std::string(e ? e : path);
+    }
+    const std::string name = "native engine library \"" + std::string(PLUGIN_NAME) + "\"";
+    if (!handle) Fail(name + " could not be loaded: " + errors);
+    auto resolve = [&](const char* entry) {
+        void* symbol = dlsym(handle, entry);
+        if (!symbol) {
+            dlclose(handle);
+            Fail(name + " has no entry point " + entry);
+        }
+        return symbol;
+    };
+    Library lib;
+    lib.setHostOutFuncPtr =
+        reinterpret_cast<void (*)(HostOutDelegate)>(resolve("tl_setHostOutFuncPtr"));
+    lib.init = reinterpret_cast<void (*)()>(resolve("tl_init"));
+    lib.cmd = reinterpret_cast<void (*)(const char*)>(resolve("tl_cmd"));
+    lib.echo = reinterpret_cast<void (*)(const char*)>(resolve("tl_echo"));
+    lib.shutdown = reinterpret_cast<void (*)()>(resolve("tl_shutdown"));
+    library_ = lib;
+    return lib;
+}
 
 ResultEventSource::Token ResultEventSource::Subscribe(ResultDelegate handler) {
     auto entry = std::make_shared<Entry>();
@@ -176,19 +174,35 @@ void ResultEventSource::Clear() {
     }
 }
 
-AiResults ChessAiPlugin::GetResults() {
-    std::lock_guard<std::mutex> lock(gResultsMutex);
-    return gResults;
+AiResults ChessAiPlugin::GetResults() const {
+    std::lock_guard<std::mutex> lock(output_->mutex);
+    return output_->results;
 }
 
-void ChessAiPlugin::Send(const std::string& command) {
-    NativeLibrary& lib = RequireLibrary();
-    lib.cmd(command.c_str());
-}
+void ChessAiPlugin::Send(const std::string& command) { RequireLibrary().cmd(command.c_str()); }
 
 void ChessAiPlugin::NewGame(const std::string& multiPV, const std::string& skill) {
     if (!isInitialized.load()) {
-        NativeLibrary& lib = RequireLibrary();
+        const Library lib = RequireLibrary();
+        EngineHolder& holder = Holder();
+        std::lock_guard<std::mutex> claim(holder.claims);
+        // The bridge holding the engine before (another app's) lets go: its engine is shut
+        // down, so that no late line of its searches reaches this bridge.
+        void (*previousShutdown)() = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(holder.mutex);
+            if (holder.plugin != nullptr) holder.plugin->isInitialized = false;
+            previousShutdown = std::exchange(holder.shutdown, nullptr);
+            holder.plugin = nullptr;
+            holder.output.reset();
+        }
+        if (previousShutdown != nullptr) previousShutdown();
+        {
+            std::lock_guard<std::mutex> lock(holder.mutex);
+            holder.plugin = this;
+            holder.output = output_;
+            holder.shutdown = lib.shutdown;
+        }
         lib.setHostOutFuncPtr(&ChessAiPlugin::HostOutCallback);
         lib.init();
         isInitialized = true;
@@ -198,8 +212,8 @@ void ChessAiPlugin::NewGame(const std::string& multiPV, const std::string& skill
     DiscardPendingSearches();
     {
         // The last search report belongs to the game before.
-        std::lock_guard<std::mutex> lock(gResultsMutex);
-        gResults.aiLastInfoStr.reset();
+        std::lock_guard<std::mutex> lock(output_->mutex);
+        output_->results.aiLastInfoStr.reset();
     }
     Send("ucinewgame");
     SetContempt(ChessAiConfig::SF_CONTEMPT);
@@ -222,10 +236,14 @@ void ChessAiPlugin::SetSkillLevel(const std::string& skill) {
     Send("setoption name Skill Level value " + skill);
     Send("setoption name Skill Level Maximum Error value " + std::to_string(SkillMaxError(skill)));
     Send("setoption name Skill Level Probability value " + std::to_string(SkillProbability(skill)));
-    gSkillSent = skill;
+    std::lock_guard<std::mutex> lock(mutex_);
+    skillSent_ = skill;
 }
 
-std::string ChessAiPlugin::SkillLevelSent() { return gSkillSent; }
+std::string ChessAiPlugin::SkillLevelSent() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return skillSent_;
+}
 
 void ChessAiPlugin::SetPosition(const std::string& FEN) {
     DiscardPendingSearches();
@@ -239,9 +257,9 @@ void ChessAiPlugin::GoNodes(const std::string& nodes) { Go("nodes " + nodes); }
 void ChessAiPlugin::Go(const std::string& limit) {
     RequireLibrary();
     {
-        std::lock_guard<std::mutex> lock(gResultsMutex);
-        gResults = AiResults{};
-        ++gPendingSearches;
+        std::lock_guard<std::mutex> lock(output_->mutex);
+        output_->results = AiResults{};
+        ++output_->pendingSearches;
     }
     Send("go " + limit);
 }
@@ -253,8 +271,8 @@ void ChessAiPlugin::Stop() {
 }
 
 void ChessAiPlugin::DiscardPendingSearches() {
-    std::lock_guard<std::mutex> lock(gResultsMutex);
-    gDiscarded = gPendingSearches;
+    std::lock_guard<std::mutex> lock(output_->mutex);
+    output_->discarded = output_->pendingSearches;
 }
 void ChessAiPlugin::SetContempt(const std::string& contempt) {
     Send("setoption name Contempt value " + contempt);
@@ -272,69 +290,70 @@ void ChessAiPlugin::SetHash(const std::string& hash) { Send("setoption name Hash
 void ChessAiPlugin::SetThreads(const std::string&) {}
 
 void ChessAiPlugin::Shutdown() {
-    if (!isInitialized.exchange(false)) return;
-    RequireLibrary().shutdown();
-    std::lock_guard<std::mutex> lock(gResultsMutex);
-    gPendingSearches = 0;
-    gDiscarded = 0;
+    EngineHolder& holder = Holder();
+    std::lock_guard<std::mutex> claim(holder.claims);
+    void (*shutdown)() = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(holder.mutex);
+        if (!isInitialized.exchange(false)) return;
+        shutdown = std::exchange(holder.shutdown, nullptr);
+        holder.plugin = nullptr;
+        holder.output.reset();
+    }
+    shutdown();
+    std::lock_guard<std::mutex> lock(output_->mutex);
+    output_->pendingSearches = 0;
+    output_->discarded = 0;
 }
 
 void ChessAiPlugin::HostOutCallback(const char* str) {
     if (!str) return;
-    const std::string text(str);
+    std::shared_ptr<Output> output;
+    {
+        EngineHolder& holder = Holder();
+        std::lock_guard<std::mutex> lock(holder.mutex);
+        output = holder.output;
+    }
+    if (output) output->Receive(str);
+}
+
+void ChessAiPlugin::Output::Receive(const std::string& text) {
     std::optional<std::string> raise;
     {
-        std::lock_guard<std::mutex> lock(gResultsMutex);
+        std::lock_guard<std::mutex> lock(mutex);
         if (text.rfind("info depth ", 0) == 0) {
             // With several lines of play only the best one's report is kept.
             if (text.find(" multipv ") == std::string::npos ||
                 text.find(" multipv 1 ") != std::string::npos)
-                gResults.aiLastInfoStr = text;
+                results.aiLastInfoStr = text;
         } else if (text.find("moveOptions") != std::string::npos) {
-            gResults.aiSearchResultMovesStr = text;
+            results.aiSearchResultMovesStr = text;
         } else if (text.find("moveScores") != std::string::npos) {
-            gResults.aiSearchResultScoresStr = text;
+            results.aiSearchResultScoresStr = text;
         } else if (text.find("bestmove") != std::string::npos) {
-            if (gDiscarded > 0 || gPendingSearches > 1) {
+            if (discarded > 0 || pendingSearches > 1) {
                 // The answer of a search that was stopped or that a later one replaced: drop it
                 // with its texts.
-                if (gDiscarded > 0) --gDiscarded;
-                if (gPendingSearches > 0) --gPendingSearches;
-                gResults = AiResults{};
+                if (discarded > 0) --discarded;
+                if (pendingSearches > 0) --pendingSearches;
+                results = AiResults{};
                 return;
             }
-            if (gPendingSearches > 0) --gPendingSearches;
-            gResults.aiBestMoveStr = text;
+            if (pendingSearches > 0) --pendingSearches;
+            results.aiBestMoveStr = text;
         }
-        if (gResults.aiSearchResultMovesStr && gResults.aiSearchResultScoresStr &&
-            gResults.aiBestMoveStr && ResultEvent.HasSubscribers())
-            raise = *gResults.aiBestMoveStr;
+        if (results.aiSearchResultMovesStr && results.aiSearchResultScoresStr &&
+            results.aiBestMoveStr && event.HasSubscribers())
+            raise = *results.aiBestMoveStr;
     }
-    if (raise) ResultEvent.Raise(*raise);
+    if (raise) event.Raise(*raise);
 }
 
 void ChessAiPlugin::SetLibraryPath(const std::string& path) {
-    NativeLibrary& lib = Library();
-    std::lock_guard<std::mutex> lock(lib.mutex);
-    lib.pathOverride = path;
-}
-
-void ChessAiPlugin::ResetForTesting() {
-    if (isInitialized.exchange(false)) {
-        NativeLibrary& lib = Library();
-        if (lib.loaded) lib.shutdown();
-    }
-    {
-        NativeLibrary& lib = Library();
-        std::lock_guard<std::mutex> lock(lib.mutex);
-        lib.loaded = false;  // the handle stays open: a loaded library is never unloaded
-    }
-    std::lock_guard<std::mutex> lock(gResultsMutex);
-    gResults = AiResults{};
-    gPendingSearches = 0;
-    gDiscarded = 0;
-    gSkillSent.clear();
-    ResultEvent.Clear();
+    Shutdown();
+    std::lock_guard<std::mutex> lock(mutex_);
+    libraryPath_ = path;
+    library_.reset();
 }
 
 }  // namespace chess

@@ -57,24 +57,44 @@ private:
     Token nextToken_ = 1;  // guarded by mutex_
 };
 
-// The bridge to the native UCI engine "android-ai": loads it by name, sends the command texts,
-// collects its output and raises ResultEvent when a search result is complete. All state is
-// static: one engine per process, shared by every object.
+// The bridge to the native UCI engine "android-ai" of one app: loads it by name, sends the command
+// texts, collects its output and raises ResultEvent when a search result is complete. The app
+// keeps one and hands it to the services and runners that drive the engine, so a second app (or
+// a test) starts with nothing collected, pending or subscribed. The library itself is one per
+// process: the bridge that last started a game receives its output, and a bridge that goes shuts
+// the engine down if it still holds it.
 class ChessAiPlugin {
+public:
+    // What the output callback writes and the bridge reads (ChessAiPlugin.cpp).
+    struct Output;
+
+private:
+    // Shared with the output callback, which may still be running while this bridge goes.
+    std::shared_ptr<Output> output_;
+
 public:
     static constexpr const char* PLUGIN_NAME = "android-ai";
 
-    static std::atomic<bool> isInitialized;
-    static ResultEventSource ResultEvent;
+    // libraryPath: where the library is looked for first (empty: the folder of the running
+    // executable, then the system's library path). Tests point it at a stand-in library.
+    explicit ChessAiPlugin(std::string libraryPath = {});
+    ~ChessAiPlugin();
+    ChessAiPlugin(const ChessAiPlugin&) = delete;
+    ChessAiPlugin& operator=(const ChessAiPlugin&) = delete;
+
+    // This bridge has started the engine and still holds it.
+    std::atomic<bool> isInitialized{false};
+    ResultEventSource& ResultEvent;
     // A copy of the texts collected for the running search.
-    static AiResults GetResults();
+    AiResults GetResults() const;
 
     // Each of these throws ChessAiPluginError when the library or an entry point is missing.
-    // The new-game commands, ending with the skill level.
+    // The new-game commands, ending with the skill level; the first one (or the first after
+    // another bridge took the engine) initialises the engine for this bridge.
     void NewGame(const std::string& multiPV, const std::string& skill);
     void SetSkillLevel(const std::string& skill);
     // The skill level last sent to the engine ("" before any).
-    static std::string SkillLevelSent();
+    std::string SkillLevelSent() const;
     void SetPosition(const std::string& FEN);
     void GoDepth(const std::string& depth);
     // The same with a node budget ("go nodes N"), for searches that must take a steady time.
@@ -88,25 +108,41 @@ public:
     void SetThreads(const std::string& threads);
     void Shutdown();
 
-    // The engine's output callback: one text per call, on the engine's thread.
+    // The engine's output callback: one text per call, on the engine's thread; it goes to the
+    // bridge that holds the engine.
     static void HostOutCallback(const char* str);
 
     // The Skill Level Maximum Error and Probability values derived from a skill text.
     static int SkillMaxError(const std::string& skill);
     static int SkillProbability(const std::string& skill);
 
-    // Where the library is looked for first; by default the folder of the running executable,
-    // then the system's library path. Tests point it at a stand-in library.
-    static void SetLibraryPath(const std::string& path);
-    // Tests only: shuts the engine down, forgets the loaded library, results and subscribers.
-    static void ResetForTesting();
+    // A new place to look for the library; an engine this bridge holds is shut down first.
+    void SetLibraryPath(const std::string& path);
 
 private:
-    static void Send(const std::string& command);
+    using HostOutDelegate = void (*)(const char*);
+    // The loaded library's five entry points.
+    struct Library {
+        void (*setHostOutFuncPtr)(HostOutDelegate) = nullptr;
+        void (*init)() = nullptr;
+        void (*cmd)(const char*) = nullptr;
+        void (*echo)(const char*) = nullptr;
+        void (*shutdown)() = nullptr;
+    };
+
+    void Send(const std::string& command);
     // Clears the collected texts and starts a search with the given limit.
-    static void Go(const std::string& limit);
+    void Go(const std::string& limit);
     // Marks every search still waiting for its answer as unwanted.
-    static void DiscardPendingSearches();
+    void DiscardPendingSearches();
+    // Loads the library on first use; a load that failed is tried again on the next call.
+    Library RequireLibrary();
+
+    // Guards the three below: a runner's worker drives the bridge too.
+    mutable std::mutex mutex_;
+    std::string libraryPath_;
+    std::optional<Library> library_;
+    std::string skillSent_;
 };
 
 }  // namespace chess

@@ -13,6 +13,9 @@ namespace chess {
 // sent, so that the screen can tell the player.
 class ChessAiService {
 public:
+    // The bridge of the app, which outlives the service.
+    explicit ChessAiService(ChessAiPlugin& bridge) : plugin(bridge) {}
+
     // When a screen holding the service opens.
     void Start();
     void NewGame(const std::string& multiPV);
@@ -25,9 +28,9 @@ public:
     // Sends a skill level now; the level stored for the next game is left as it is.
     void SendSkillLevel(const std::string& skill);
     // The engine has been started (false when its library could not be loaded).
-    static bool Available() { return ChessAiPlugin::isInitialized.load(); }
+    bool Available() const { return plugin.isInitialized.load(); }
 
-    ChessAiPlugin plugin;
+    ChessAiPlugin& plugin;
     // What this service recorded: the skill level its next NewGame sends, the depth of the last
     // move request and the delay argument of the last call (recorded only).
     std::string skillLevel = ChessAiConfig::SF_SKILL_LEVEL;

@@ -42,8 +42,8 @@ std::uint16_t LegalMoveOf(const MoveList& legal, const std::string& coordinates)
 
 }  // namespace
 
-GameAnalysisRunner::GameAnalysisRunner(std::uint64_t nodesPerPosition)
-    : nodesPerPosition_(nodesPerPosition) {}
+GameAnalysisRunner::GameAnalysisRunner(ChessAiPlugin& plugin, std::uint64_t nodesPerPosition)
+    : plugin_(plugin), nodesPerPosition_(nodesPerPosition) {}
 
 GameAnalysisRunner::~GameAnalysisRunner() {
     Cancel();
@@ -80,15 +80,14 @@ std::vector<PositionEvaluation> GameAnalysisRunner::Evaluations() const {
 
 std::optional<std::pair<std::string, std::string>> GameAnalysisRunner::Search(
     const std::string& position) {
-    ChessAiPlugin plugin;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         bestMoveText_.reset();
         scoresText_.reset();
         waiting_ = true;
     }
-    plugin.SetPosition(position);
-    plugin.GoNodes(std::to_string(nodesPerPosition_));
+    plugin_.SetPosition(position);
+    plugin_.GoNodes(std::to_string(nodesPerPosition_));
     std::unique_lock<std::mutex> lock(mutex_);
     const bool answered =
         answered_.wait_for(lock, std::chrono::seconds(ANSWER_TIMEOUT_SECONDS),
@@ -96,7 +95,7 @@ std::optional<std::pair<std::string, std::string>> GameAnalysisRunner::Search(
     waiting_ = false;
     if (cancel_ || !answered) {
         lock.unlock();
-        plugin.Stop();
+        plugin_.Stop();
         return std::nullopt;
     }
     return std::make_pair(scoresText_.value_or(""), *bestMoveText_);
@@ -105,19 +104,18 @@ std::optional<std::pair<std::string, std::string>> GameAnalysisRunner::Search(
 void GameAnalysisRunner::Run(std::vector<std::uint16_t> moves) {
     // The result event may be raised more than once per search; the first raise is the answer.
     const ResultEventSource::Token token =
-        ChessAiPlugin::ResultEvent.Subscribe([this](const std::string& result) {
+        plugin_.ResultEvent.Subscribe([this](const std::string& result) {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!waiting_ || bestMoveText_) return;
-            scoresText_ = ChessAiPlugin::GetResults().aiSearchResultScoresStr;
+            scoresText_ = plugin_.GetResults().aiSearchResultScoresStr;
             bestMoveText_ = result;
             answered_.notify_all();
         });
     std::string error;
-    ChessAiPlugin plugin;
     try {
         // Full strength, one line, no contempt: the analysis judges, it does not play.
-        plugin.NewGame("1", "20");
-        plugin.SetContempt("0");
+        plugin_.NewGame("1", "20");
+        plugin_.SetContempt("0");
         Position position;
         MoveGenerator generator;
         std::string positionText = Position::START_FEN;
@@ -164,12 +162,12 @@ void GameAnalysisRunner::Run(std::vector<std::uint16_t> moves) {
             positionText += (i == 0 ? " moves " : " ") + Move::ToCoordinateText(moves[i]);
         }
         // Back to the options a game screen sends, should anything ask before the next one.
-        plugin.NewGame(ChessAiConfig::SF_MULTIPV, ChessAiConfig::SF_SKILL_LEVEL);
+        plugin_.NewGame(ChessAiConfig::SF_MULTIPV, ChessAiConfig::SF_SKILL_LEVEL);
     } catch (const ChessAiPluginError& e) {
         error = "Analysis is not available: the engine could not be started.";
         DevLog(std::string("analysis: ") + e.what());
     }
-    ChessAiPlugin::ResultEvent.Unsubscribe(token);
+    plugin_.ResultEvent.Unsubscribe(token);
     Finish(std::move(error));
 }
 

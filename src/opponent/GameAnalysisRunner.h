@@ -8,16 +8,17 @@
 #include <thread>
 #include <vector>
 
+#include "opponent/ChessAiPlugin.h"
 #include "rules/GameAnalysis.h"
 
 namespace chess {
 
 // Analyses a finished game with the native engine: every position of the game, from the initial
 // one to the last, is searched to one fixed node budget on a worker thread, and the evaluations
-// are handed out as they come. The engine is the process's one native engine, driven through its
-// bridge; on the review screen nothing else asks it for moves (the live evaluation there uses the
-// own engine), and the next screen's new-game commands give it back its playing options, which
-// the runner also restores itself when it ends.
+// are handed out as they come. The engine is the app's native engine, driven through its bridge; on
+// the review screen nothing else asks it for moves (the live evaluation there uses the own engine),
+// and the next screen's new-game commands give it back its playing options, which the runner also
+// restores itself when it ends.
 //
 // Positions without legal moves are scored by the rules (mate or stalemate), and so is a final
 // position drawn by repetition, the fifty-move rule or too little material: not by the engine.
@@ -38,7 +39,9 @@ public:
         std::string error;  // for the player; empty when all went well
     };
 
-    explicit GameAnalysisRunner(std::uint64_t nodesPerPosition = NODES_PER_POSITION);
+    // The bridge outlives the runner.
+    explicit GameAnalysisRunner(ChessAiPlugin& plugin,
+                                std::uint64_t nodesPerPosition = NODES_PER_POSITION);
     // Cancels a run still going and waits for its worker.
     ~GameAnalysisRunner();
     GameAnalysisRunner(const GameAnalysisRunner&) = delete;
@@ -60,6 +63,7 @@ private:
     std::optional<std::pair<std::string, std::string>> Search(const std::string& position);
     void Finish(std::string error);
 
+    ChessAiPlugin& plugin_;
     const std::uint64_t nodesPerPosition_;
     mutable std::mutex mutex_;
     std::condition_variable answered_;

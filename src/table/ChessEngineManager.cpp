@@ -10,6 +10,7 @@
 #include "rules/DevLog.h"
 #include "rules/FEN.h"
 #include "rules/Move.h"
+#include "table/AppChessAiPlugin.h"
 #include "table/Board.h"
 #include "table/BoardInputManager.h"
 #include "table/GameDataDisplay.h"
@@ -19,10 +20,12 @@
 namespace chess {
 
 ChessEngineManager::ChessEngineManager(platform::App& application)
-    : app(application), chessEngine(std::make_unique<ChessEngine>()) {}
+    : app(application),
+      nativeEngine(AppChessAiPlugin(application)),
+      chessEngine(std::make_unique<ChessEngine>()) {}
 
 ChessEngineManager::~ChessEngineManager() {
-    if (resultToken_ != 0) ChessAiPlugin::ResultEvent.Unsubscribe(resultToken_);
+    if (resultToken_ != 0) nativeEngine.ResultEvent.Unsubscribe(resultToken_);
     // A native search still running belongs to this screen: stopped, its answer is dropped and
     // cannot be taken for the next screen's request.
     if ((awaitingMove_ || hintSubscribed_) && stockfishAIServices != nullptr) {
@@ -63,7 +66,7 @@ void ChessEngineManager::Start(bool useClock) {
         OfferOwnEngine();
     }
     resultToken_ =
-        ChessAiPlugin::ResultEvent.Subscribe([this, alive, queue](const std::string& result) {
+        nativeEngine.ResultEvent.Subscribe([this, alive, queue](const std::string& result) {
             queue->Post([this, alive, result] {
                 if (alive.expired()) return;
                 MakeResultAIMove(result);
@@ -106,7 +109,7 @@ void ChessEngineManager::MakeAIMove() {
 }
 
 bool ChessEngineManager::NativeEngineMissing() const {
-    return stockfishAIServices != nullptr && !ChessAiService::Available();
+    return stockfishAIServices != nullptr && !stockfishAIServices->Available();
 }
 
 namespace {
@@ -350,7 +353,7 @@ bool ChessEngineManager::RequestHintSearch() {
     if (NativeEngineMissing()) return false;
     if (!skillBeforeHint_) {
         skillBeforeHint_ =
-            SkillBeforeHint{ChessAiPlugin::SkillLevelSent(), stockfishAIServices->skillLevel};
+            SkillBeforeHint{nativeEngine.SkillLevelSent(), stockfishAIServices->skillLevel};
     }
     return stockfishAIServices->GetHint(chessEngine->centralPosition.GetFEN(), HINT_SKILL, 100);
 }

@@ -46,6 +46,7 @@ public:
     // Hints are searched at full strength, whatever the game's level.
     static constexpr std::int32_t HINT_SKILL = 19;
 
+    // The native engine is driven through the app's bridge.
     explicit ChessEngineManager(platform::App& app);
     ~ChessEngineManager();
     ChessEngineManager(const ChessEngineManager&) = delete;
@@ -102,6 +103,7 @@ public:
     static std::string FormatNodeCount(std::int64_t nodeCount);
 
     platform::App& app;
+    ChessAiPlugin& nativeEngine;
     std::unique_ptr<ChessEngine> chessEngine;
     BoardInputManager* inputManager = nullptr;
     Board* board = nullptr;

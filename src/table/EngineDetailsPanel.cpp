@@ -71,7 +71,7 @@ void ChessEngineManager::RefreshDebugPanel() {
     // A native strength shows the native engine's own report once it has sent one.
     const StrengthLevel* level = FindStrength(Strength());
     if (level != nullptr && level->engine == StrengthLevel::Engine::Native) {
-        const AiResults results = ChessAiPlugin::GetResults();
+        const AiResults results = nativeEngine.GetResults();
         if (results.aiLastInfoStr) {
             if (const auto info = ReadUciInfoLine(*results.aiLastInfoStr)) {
                 WriteNativeSearchLabels(*this, *info);

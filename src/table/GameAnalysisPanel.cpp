@@ -8,6 +8,7 @@
 #include "persistence/SqlHelper.h"
 #include "rules/DevLog.h"
 #include "rules/Move.h"
+#include "table/AppChessAiPlugin.h"
 #include "table/Board.h"
 #include "table/ReplayMoves.h"
 #include "table/Square.h"
@@ -43,7 +44,7 @@ GameAnalysisPanel::GameAnalysisPanel(App& app, Node& parent, const Layout& layou
       gameTitle_(game.gameTitle),
       archivedGameID_(game.archivedGameID),
       moves_(ReadLegalMoves(game.moves)),
-      runner_(nodesPerPosition) {
+      runner_(AppChessAiPlugin(app), nodesPerPosition) {
     movesText_ = WriteMoves(moves_);
     const Vec2 stripSize = layout.graphSize;
     root = parent.Add<Node>("AnalysisPanel");

@@ -5,6 +5,7 @@
 #include "rewards/MoreGemsPopup.h"
 #include "rewards/ToastPopup.h"
 #include "rules/Clock.h"
+#include "table/AppChessAiPlugin.h"
 #include "table/Board.h"
 #include "table/BoardInputManager.h"
 #include "table/CheckAdsAndShowPopup.h"
@@ -46,7 +47,10 @@ GameTable::Options GameTable::Watched(std::string sceneName) {
 }
 
 GameTable::GameTable(platform::App& application, platform::Node& root, Options tableOptions)
-    : app(application), data(ChessGameDataManager::Instance()), options(std::move(tableOptions)) {
+    : app(application),
+      data(ChessGameDataManager::Instance()),
+      options(std::move(tableOptions)),
+      service(AppChessAiPlugin(app)) {
     MoreGemsPopup::Register(app);
     DefineGameSounds(app.sound);
 

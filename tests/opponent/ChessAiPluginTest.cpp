@@ -18,15 +18,10 @@ using testing::ResultCollector;
 class ChessAiWithDouble : public ::testing::Test {
 protected:
     ChessAiDouble lib;
+    ChessAiPlugin plugin{ChessAiDouble::Path()};
     void SetUp() override {
-        ChessAiPlugin::ResetForTesting();
-        ChessAiPlugin::SetLibraryPath(ChessAiDouble::Path());
         ASSERT_TRUE(lib.Open()) << dlerror();
         lib.reset();
-    }
-    void TearDown() override {
-        ChessAiPlugin::ResetForTesting();
-        ChessAiPlugin::SetLibraryPath("");
     }
 };
 
@@ -41,16 +36,49 @@ const std::vector<std::string> NEW_GAME_19 = {
 };
 
 TEST_F(ChessAiWithDouble, FirstNewGameInitialisesOnceAndEverySecondOneOnlyResends) {
-    ChessAiPlugin plugin;
-    EXPECT_FALSE(ChessAiPlugin::isInitialized);
+    EXPECT_FALSE(plugin.isInitialized);
     plugin.NewGame("10", "19");
-    EXPECT_TRUE(ChessAiPlugin::isInitialized);
+    EXPECT_TRUE(plugin.isInitialized);
     EXPECT_EQ(lib.inits(), 1);
     EXPECT_EQ(lib.TakeCommands(), NEW_GAME_19);
-    ChessAiPlugin other;  // all state is shared
-    other.NewGame("10", "19");
+    plugin.NewGame("10", "19");
     EXPECT_EQ(lib.inits(), 1);
     EXPECT_EQ(lib.TakeCommands(), NEW_GAME_19);
+}
+
+// Two bridges (two apps) never share what they collected: the one that starts a game takes the
+// engine, restarted, and only it hears the engine from then on.
+TEST_F(ChessAiWithDouble, ABridgeStartingAGameTakesTheEngineFromAnother) {
+    plugin.NewGame("10", "19");
+    ResultCollector first;
+    first.Subscribe(plugin);
+    lib.setScript("");
+    plugin.GoDepth("12");  // never answered: its pending search must not reach the other bridge
+
+    ChessAiPlugin other(ChessAiDouble::Path());
+    EXPECT_FALSE(other.isInitialized);
+    EXPECT_EQ(other.SkillLevelSent(), "");
+    other.NewGame("10", "5");
+    EXPECT_FALSE(plugin.isInitialized) << "the first bridge no longer holds the engine";
+    EXPECT_TRUE(other.isInitialized);
+    EXPECT_EQ(lib.shutdowns(), 1);
+    EXPECT_EQ(lib.inits(), 2);
+    EXPECT_EQ(plugin.SkillLevelSent(), "19");
+    EXPECT_EQ(other.SkillLevelSent(), "5");
+
+    ResultCollector second;
+    second.Subscribe(other);
+    other.GoDepth("8");
+    for (const char* line : {"moveOptions d2d4", "moveScores 12", "bestmove d2d4"}) lib.emit(line);
+    EXPECT_EQ(second.Results(), std::vector<std::string>{"bestmove d2d4"});
+    EXPECT_TRUE(first.Results().empty());
+    EXPECT_FALSE(plugin.GetResults().aiBestMoveStr);
+
+    // The first bridge going away leaves the engine to the one holding it.
+    { ChessAiPlugin gone(ChessAiDouble::Path()); }
+    plugin.Shutdown();
+    EXPECT_EQ(lib.shutdowns(), 1);
+    EXPECT_TRUE(other.isInitialized);
 }
 
 TEST_F(ChessAiWithDouble, SkillLevelDerivesErrorAndProbabilityWithTiesToEven) {
@@ -61,7 +89,6 @@ TEST_F(ChessAiWithDouble, SkillLevelDerivesErrorAndProbabilityWithTiesToEven) {
         EXPECT_EQ(ChessAiPlugin::SkillMaxError(std::to_string(a)), E[a]) << a;
         EXPECT_EQ(ChessAiPlugin::SkillProbability(std::to_string(a)), P[a]) << a;
     }
-    ChessAiPlugin plugin;
     plugin.NewGame("10", "19");
     lib.TakeCommands();
     // The clamp touches only the derived values; the skill text goes out as given.
@@ -75,7 +102,6 @@ TEST_F(ChessAiWithDouble, SkillLevelDerivesErrorAndProbabilityWithTiesToEven) {
 }
 
 TEST_F(ChessAiWithDouble, OperationsSendTheirTexts) {
-    ChessAiPlugin plugin;
     plugin.NewGame("10", "19");
     lib.TakeCommands();
     plugin.SetPosition("8/8/8/8/8/8/8/K6k w - - 0 1");
@@ -93,14 +119,14 @@ TEST_F(ChessAiWithDouble, OperationsSendTheirTexts) {
             "setoption name Ponder value true", "setoption name MultiPV value 3",
             "setoption name Slow Mover value 80", "setoption name Hash value 64"}));
     plugin.Shutdown();
-    EXPECT_FALSE(ChessAiPlugin::isInitialized);
+    EXPECT_FALSE(plugin.isInitialized);
     EXPECT_EQ(lib.shutdowns(), 1);
     plugin.Shutdown();  // not initialised: nothing
     EXPECT_EQ(lib.shutdowns(), 1);
 }
 
 TEST_F(ChessAiWithDouble, ServiceSequencesOfTheTurnController) {
-    ChessAiService service;
+    ChessAiService service{plugin};
     service.Start();
     EXPECT_EQ(lib.TakeCommands(), NEW_GAME_19);
     const std::string fen = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
@@ -123,7 +149,7 @@ TEST_F(ChessAiWithDouble, ServiceSequencesOfTheTurnController) {
 }
 
 TEST_F(ChessAiWithDouble, StoredSkillLevelReachesTheEngineAtTheNextNewGame) {
-    ChessAiService service;
+    ChessAiService service{plugin};
     service.Start();
     lib.TakeCommands();
     service.NotifyTurnToMove("8/8/8/8/8/8/8/K6k w - - 0 1", 0, 0, 200);
@@ -137,29 +163,28 @@ TEST_F(ChessAiWithDouble, StoredSkillLevelReachesTheEngineAtTheNextNewGame) {
     EXPECT_EQ(sent[6], "setoption name Skill Level Probability value 1");
     // The level is this service's: another one (a screen opened later, the review's analysis)
     // starts from the default, whatever this one recorded.
-    ChessAiService other;
+    ChessAiService other{plugin};
     other.Start();
     EXPECT_EQ(lib.TakeCommands(), NEW_GAME_19);
 }
 
 TEST_F(ChessAiWithDouble, EventRaisedWhenTheLastOfTheThreeKindsArrivesAndAgainAfter) {
-    ChessAiPlugin plugin;
     plugin.NewGame("10", "19");
     ResultCollector collector;
-    collector.Subscribe();
+    collector.Subscribe(plugin);
     lib.setScript("");  // the search answers only when the test says so
     plugin.GoDepth("5");
     lib.emit("bestmove g1f3 ponder d7d5");
     lib.emit("moveOptions g1f3 e2e4");
     EXPECT_TRUE(collector.Results().empty());
-    EXPECT_EQ(ChessAiPlugin::GetResults().aiBestMoveStr, "bestmove g1f3 ponder d7d5");
+    EXPECT_EQ(plugin.GetResults().aiBestMoveStr, "bestmove g1f3 ponder d7d5");
     lib.emit("moveScores 31 30");
     ASSERT_EQ(collector.Results(), std::vector<std::string>{"bestmove g1f3 ponder d7d5"});
     lib.emit("info string anything");  // every later text raises it again
     EXPECT_EQ(collector.Results().size(), 2u);
     // The next request clears the collected texts.
     plugin.GoDepth("5");
-    const AiResults cleared = ChessAiPlugin::GetResults();
+    const AiResults cleared = plugin.GetResults();
     EXPECT_FALSE(cleared.aiSearchResultMovesStr || cleared.aiSearchResultScoresStr ||
                  cleared.aiBestMoveStr);
     lib.emit("info string more");
@@ -167,27 +192,25 @@ TEST_F(ChessAiWithDouble, EventRaisedWhenTheLastOfTheThreeKindsArrivesAndAgainAf
 }
 
 TEST_F(ChessAiWithDouble, SubstringTestsInOrder) {
-    ChessAiPlugin plugin;
     plugin.NewGame("10", "19");
     lib.setScript("");
     plugin.GoDepth("1");
     lib.emit("moveOptions a2a3 bestmove");  // stored as the moves text only
-    AiResults r = ChessAiPlugin::GetResults();
+    AiResults r = plugin.GetResults();
     EXPECT_EQ(r.aiSearchResultMovesStr, "moveOptions a2a3 bestmove");
     EXPECT_FALSE(r.aiBestMoveStr);
     lib.emit("moveScores 1 bestmove");
-    r = ChessAiPlugin::GetResults();
+    r = plugin.GetResults();
     EXPECT_EQ(r.aiSearchResultScoresStr, "moveScores 1 bestmove");
     EXPECT_FALSE(r.aiBestMoveStr);
 }
 
 TEST_F(ChessAiWithDouble, NoSubscriberNoRaiseAndAScriptedGoAnswersFromTheEngineThread) {
-    ChessAiPlugin plugin;
     plugin.NewGame("10", "19");
     plugin.GoDepth("12");  // the default script answers on the double's own thread
-    EXPECT_EQ(ChessAiPlugin::GetResults().aiBestMoveStr, "bestmove e2e4 ponder e7e5");
+    EXPECT_EQ(plugin.GetResults().aiBestMoveStr, "bestmove e2e4 ponder e7e5");
     ResultCollector collector;
-    collector.Subscribe();
+    collector.Subscribe(plugin);
     plugin.GoDepth("12");
     EXPECT_EQ(collector.Results(), std::vector<std::string>{"bestmove e2e4 ponder e7e5"});
 }
@@ -195,16 +218,15 @@ TEST_F(ChessAiWithDouble, NoSubscriberNoRaiseAndAScriptedGoAnswersFromTheEngineT
 TEST_F(ChessAiWithDouble, AnswerOfASupersededSearchIsNotTakenForTheNewOne) {
     // A hint is still running when the move request goes out: the hint's answer arrives after
     // the new request and must not be raised as its result.
-    ChessAiPlugin plugin;
     plugin.NewGame("10", "19");
     ResultCollector collector;
-    collector.Subscribe();
+    collector.Subscribe(plugin);
     lib.setScript("");
     plugin.GoDepth("12");
     plugin.GoDepth("8");
     for (const char* line : {"moveOptions h2h3", "moveScores -5", "bestmove h2h3"}) lib.emit(line);
     EXPECT_TRUE(collector.Results().empty());
-    EXPECT_FALSE(ChessAiPlugin::GetResults().aiSearchResultMovesStr);
+    EXPECT_FALSE(plugin.GetResults().aiSearchResultMovesStr);
     for (const char* line : {"moveOptions d2d4", "moveScores 12", "bestmove d2d4 ponder d7d5"})
         lib.emit(line);
     EXPECT_EQ(collector.Results(), std::vector<std::string>{"bestmove d2d4 ponder d7d5"});
@@ -213,10 +235,9 @@ TEST_F(ChessAiWithDouble, AnswerOfASupersededSearchIsNotTakenForTheNewOne) {
 TEST_F(ChessAiWithDouble, AnswerOfASearchEndedByANewPositionOrGameIsDropped) {
     // The engine ends a running search when a new position or game arrives and answers it
     // before the next "go" is sent: that answer is not the next request's result.
-    ChessAiPlugin plugin;
     plugin.NewGame("10", "19");
     ResultCollector collector;
-    collector.Subscribe();
+    collector.Subscribe(plugin);
     lib.setScript("");
     for (int viaNewGame = 0; viaNewGame < 2; ++viaNewGame) {
         plugin.GoDepth("12");
@@ -235,10 +256,9 @@ TEST_F(ChessAiWithDouble, AnswerOfASearchEndedByANewPositionOrGameIsDropped) {
 }
 
 TEST_F(ChessAiWithDouble, AnswerOfAStoppedSearchIsDropped) {
-    ChessAiPlugin plugin;
     plugin.NewGame("10", "19");
     ResultCollector collector;
-    collector.Subscribe();
+    collector.Subscribe(plugin);
     lib.setScript("");
     plugin.GoDepth("12");
     plugin.Stop();
@@ -251,16 +271,15 @@ TEST_F(ChessAiWithDouble, AnswerOfAStoppedSearchIsDropped) {
 }
 
 TEST_F(ChessAiWithDouble, SubscribersMayLeaveFromTheirHandlerAndFromOtherThreads) {
-    ChessAiPlugin plugin;
     plugin.NewGame("10", "19");
     int selfCalls = 0;
     ResultEventSource::Token self = 0;
-    self = ChessAiPlugin::ResultEvent.Subscribe([&](const std::string&) {
+    self = plugin.ResultEvent.Subscribe([&](const std::string&) {
         ++selfCalls;
-        ChessAiPlugin::ResultEvent.Unsubscribe(self);
+        plugin.ResultEvent.Unsubscribe(self);
     });
     ResultCollector stays;
-    stays.Subscribe();
+    stays.Subscribe(plugin);
     plugin.GoDepth("3");
     plugin.GoDepth("3");
     EXPECT_EQ(selfCalls, 1);
@@ -271,8 +290,8 @@ TEST_F(ChessAiWithDouble, SubscribersMayLeaveFromTheirHandlerAndFromOtherThreads
     std::atomic<int> calls{0};
     std::thread churn([&] {
         while (!done) {
-            auto t = ChessAiPlugin::ResultEvent.Subscribe([&](const std::string&) { ++calls; });
-            ChessAiPlugin::ResultEvent.Unsubscribe(t);
+            auto t = plugin.ResultEvent.Subscribe([&](const std::string&) { ++calls; });
+            plugin.ResultEvent.Unsubscribe(t);
         }
     });
     for (int i = 0; i < 300; ++i) plugin.GoDepth("1");
@@ -281,26 +300,24 @@ TEST_F(ChessAiWithDouble, SubscribersMayLeaveFromTheirHandlerAndFromOtherThreads
     EXPECT_EQ(stays.Results().size(), 302u);
     // After Unsubscribe returns a handler is never called again.
     std::atomic<int> late{0};
-    auto t = ChessAiPlugin::ResultEvent.Subscribe([&](const std::string&) { ++late; });
-    ChessAiPlugin::ResultEvent.Unsubscribe(t);
+    auto t = plugin.ResultEvent.Subscribe([&](const std::string&) { ++late; });
+    plugin.ResultEvent.Unsubscribe(t);
     plugin.GoDepth("1");
     EXPECT_EQ(late, 0);
 }
 
 TEST_F(ChessAiWithDouble, MissingLibraryOrEntryPointFailsTheFirstCallClearly) {
-    ChessAiPlugin::ResetForTesting();
-    ChessAiPlugin::SetLibraryPath("/nonexistent/libandroid-ai.so");
-    ChessAiPlugin plugin;
+    plugin.SetLibraryPath("/nonexistent/libandroid-ai.so");
     try {
         plugin.NewGame("10", "19");
         FAIL() << "no error";
     } catch (const ChessAiPluginError& e) {
         EXPECT_NE(std::string(e.what()).find("could not be loaded"), std::string::npos) << e.what();
     }
-    EXPECT_FALSE(ChessAiPlugin::isInitialized);
+    EXPECT_FALSE(plugin.isInitialized);
     EXPECT_THROW(plugin.SetPosition("8/8/8/8/8/8/8/K6k w - - 0 1"), ChessAiPluginError);
 
-    ChessAiPlugin::SetLibraryPath(testing::BinFolderFile("libchess-ai-double-incomplete.so"));
+    plugin.SetLibraryPath(testing::BinFolderFile("libchess-ai-double-incomplete.so"));
     try {
         plugin.NewGame("10", "19");
         FAIL() << "no error";
@@ -308,7 +325,7 @@ TEST_F(ChessAiWithDouble, MissingLibraryOrEntryPointFailsTheFirstCallClearly) {
         EXPECT_NE(std::string(e.what()).find("tl_echo"), std::string::npos) << e.what();
     }
     // The service catches it at its edge: the game just waits.
-    ChessAiService service;
+    ChessAiService service{plugin};
     EXPECT_NO_THROW(service.Start());
     EXPECT_NO_THROW(service.NotifyTurnToMove("8/8/8/8/8/8/8/K6k w - - 0 1", 19, 8, 200));
     EXPECT_NO_THROW(service.GetHint("8/8/8/8/8/8/8/K6k w - - 0 1", 19, 100));

@@ -34,21 +34,14 @@ std::string SecondWord(const std::string& s) {
 
 class ChessAiWithRealEngine : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ChessAiPlugin::ResetForTesting();
-        ChessAiPlugin::SetLibraryPath(testing::BinFolderFile("libandroid-ai.so"));
-    }
-    void TearDown() override {
-        ChessAiPlugin::ResetForTesting();
-        ChessAiPlugin::SetLibraryPath("");
-    }
+    ChessAiPlugin plugin{testing::BinFolderFile("libandroid-ai.so")};
 };
 
 TEST_F(ChessAiWithRealEngine, MoveRequestsOfEveryNativeStrengthAnswerWithALegalMove) {
-    ChessAiService service;
+    ChessAiService service{plugin};
     service.Start();
     ResultCollector collector;
-    collector.Subscribe();
+    collector.Subscribe(plugin);
     const std::string fens[] = {
         "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
         "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3",
@@ -63,7 +56,7 @@ TEST_F(ChessAiWithRealEngine, MoveRequestsOfEveryNativeStrengthAnswerWithALegalM
             const std::string result = collector.Results()[before];
             EXPECT_EQ(result.rfind("bestmove ", 0), 0u) << result;
             EXPECT_TRUE(IsLegalCoordinateMove(fen, SecondWord(result))) << fen << " " << result;
-            const AiResults r = ChessAiPlugin::GetResults();
+            const AiResults r = plugin.GetResults();
             EXPECT_TRUE(r.aiSearchResultMovesStr && r.aiSearchResultScoresStr);
             ++expected;
         }
@@ -76,16 +69,15 @@ TEST_F(ChessAiWithRealEngine, MoveRequestsOfEveryNativeStrengthAnswerWithALegalM
 }
 
 TEST_F(ChessAiWithRealEngine, HintWhileAMoveSearchRunsYieldsTheHintsAnswer) {
-    ChessAiService service;
+    ChessAiService service{plugin};
     service.Start();
-    ChessAiService
-        second;  // a second screen drives the same engine and does not initialise it again
+    ChessAiService second{
+        plugin};  // a second screen drives the same engine and does not initialise it again
     second.Start();
     ResultCollector collector;
-    collector.Subscribe();
+    collector.Subscribe(plugin);
     const std::string busy = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
     const std::string hint = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1";
-    ChessAiPlugin plugin;
     plugin.SetPosition(busy);
     plugin.GoDepth("60");  // long: still running when the hint arrives
     service.GetHint(hint, 19, 100);

@@ -59,17 +59,19 @@ struct ResultCollector {
     std::mutex mutex;
     std::condition_variable arrived;
     std::vector<std::string> results;
+    ChessAiPlugin* plugin = nullptr;
     ResultEventSource::Token token = 0;
 
-    void Subscribe() {
-        token = ChessAiPlugin::ResultEvent.Subscribe([this](const std::string& r) {
+    void Subscribe(ChessAiPlugin& bridge) {
+        plugin = &bridge;
+        token = bridge.ResultEvent.Subscribe([this](const std::string& r) {
             std::lock_guard<std::mutex> lock(mutex);
             results.push_back(r);
             arrived.notify_all();
         });
     }
     ~ResultCollector() {
-        if (token) ChessAiPlugin::ResultEvent.Unsubscribe(token);
+        if (token) plugin->ResultEvent.Unsubscribe(token);
     }
     bool WaitForCount(size_t n, int seconds = 30) {
         std::unique_lock<std::mutex> lock(mutex);

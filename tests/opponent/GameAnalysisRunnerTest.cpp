@@ -40,15 +40,14 @@ GameAnalysisRunner::Progress WaitUntilFinished(const GameAnalysisRunner& runner)
 
 class GameAnalysisRunnerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ChessAiPlugin::ResetForTesting(); }
-    void TearDown() override { ChessAiPlugin::ResetForTesting(); }
+    ChessAiPlugin plugin;
 };
 
 TEST_F(GameAnalysisRunnerTest, FindsTheBlunderThatAllowsMate) {
-    ChessAiPlugin::SetLibraryPath(testing::BinFolderFile("libandroid-ai.so"));
+    plugin.SetLibraryPath(testing::BinFolderFile("libandroid-ai.so"));
     // 1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6?? 4. Qxf7#
     const auto moves = Moves({"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g8f6", "h5f7"});
-    GameAnalysisRunner runner(4000);
+    GameAnalysisRunner runner(plugin, 4000);
     runner.Start(moves);
     const auto progress = WaitUntilFinished(runner);
     ASSERT_TRUE(progress.finished);
@@ -76,8 +75,8 @@ TEST_F(GameAnalysisRunnerTest, CancelStopsAWaitingRunAndKeepsWhatWasDone) {
     ASSERT_TRUE(engine.Open());
     engine.reset();
     engine.setScript("info depth 1 score cp 20 pv e2e4");  // a search that never answers
-    ChessAiPlugin::SetLibraryPath(testing::ChessAiDouble::Path());
-    GameAnalysisRunner runner(1000);
+    plugin.SetLibraryPath(testing::ChessAiDouble::Path());
+    GameAnalysisRunner runner(plugin, 1000);
     runner.Start(Moves({"e2e4", "e7e5"}));
     bool sent = false;
     for (int i = 0; i < 200 && !sent; ++i) {
@@ -102,8 +101,8 @@ TEST_F(GameAnalysisRunnerTest, SendsTheGameWithItsHistoryAndRestoresThePlayingOp
     ASSERT_TRUE(engine.Open());
     engine.reset();
     engine.setScript("moveOptions e7e5\nmoveScores -15\nbestmove e7e5");
-    ChessAiPlugin::SetLibraryPath(testing::ChessAiDouble::Path());
-    GameAnalysisRunner runner(1000);
+    plugin.SetLibraryPath(testing::ChessAiDouble::Path());
+    GameAnalysisRunner runner(plugin, 1000);
     runner.Start(Moves({"e2e4"}));
     const auto progress = WaitUntilFinished(runner);
     ASSERT_TRUE(progress.finished);
@@ -128,11 +127,11 @@ TEST_F(GameAnalysisRunnerTest, SendsTheGameWithItsHistoryAndRestoresThePlayingOp
 TEST_F(GameAnalysisRunnerTest, AnAnswerWithoutAReadableScoreEndsTheRunWithNothingMadeUp) {
     testing::ChessAiDouble engine;
     ASSERT_TRUE(engine.Open());
-    ChessAiPlugin::SetLibraryPath(testing::ChessAiDouble::Path());
+    plugin.SetLibraryPath(testing::ChessAiDouble::Path());
     for (const char* scores : {"moveScores", "moveScores x", "moveScores 12x"}) {
         engine.reset();
         engine.setScript((std::string("moveOptions e2e4\n") + scores + "\nbestmove e2e4").c_str());
-        GameAnalysisRunner runner(1000);
+        GameAnalysisRunner runner(plugin, 1000);
         runner.Start(Moves({"e2e4"}));
         const auto progress = WaitUntilFinished(runner);
         ASSERT_TRUE(progress.finished) << scores;
@@ -146,8 +145,8 @@ TEST_F(GameAnalysisRunnerTest, AFinalPositionDrawnByRepetitionIsScoredEvenWithou
     ASSERT_TRUE(engine.Open());
     engine.reset();
     engine.setScript("moveOptions e2e4\nmoveScores 40\nbestmove e2e4");
-    ChessAiPlugin::SetLibraryPath(testing::ChessAiDouble::Path());
-    GameAnalysisRunner runner(1000);
+    plugin.SetLibraryPath(testing::ChessAiDouble::Path());
+    GameAnalysisRunner runner(plugin, 1000);
     runner.Start(Moves({"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"}));
     const auto progress = WaitUntilFinished(runner);
     ASSERT_TRUE(progress.finished);
@@ -162,8 +161,8 @@ TEST_F(GameAnalysisRunnerTest, AFinalPositionDrawnByRepetitionIsScoredEvenWithou
 }
 
 TEST_F(GameAnalysisRunnerTest, AMissingEngineIsReported) {
-    ChessAiPlugin::SetLibraryPath("/nonexistent/libandroid-ai.so");
-    GameAnalysisRunner runner(1000);
+    plugin.SetLibraryPath("/nonexistent/libandroid-ai.so");
+    GameAnalysisRunner runner(plugin, 1000);
     runner.Start(Moves({"e2e4"}));
     const auto progress = WaitUntilFinished(runner);
     EXPECT_TRUE(progress.finished);

@@ -29,14 +29,15 @@ std::uint16_t MoveBetween(const std::string& before, const std::string& after) {
 }
 
 struct ResultWatch {
+    explicit ResultWatch(ChessAiPlugin& bridge) : plugin(bridge) {}
+    ChessAiPlugin& plugin;
     std::mutex mutex;
     std::vector<std::string> results;
-    ResultEventSource::Token token =
-        ChessAiPlugin::ResultEvent.Subscribe([this](const std::string& r) {
-            std::lock_guard lock(mutex);
-            results.push_back(r);
-        });
-    ~ResultWatch() { ChessAiPlugin::ResultEvent.Unsubscribe(token); }
+    ResultEventSource::Token token = plugin.ResultEvent.Subscribe([this](const std::string& r) {
+        std::lock_guard lock(mutex);
+        results.push_back(r);
+    });
+    ~ResultWatch() { plugin.ResultEvent.Unsubscribe(token); }
     size_t Count() {
         std::lock_guard lock(mutex);
         return results.size();
@@ -48,7 +49,7 @@ class ComputerOpponentTest : public TableTest, public ::testing::WithParamInterf
 TEST_P(ComputerOpponentTest, AnswersWithLegalMovesAfterItsPause) {
     const std::string code = GetParam();
     const bool ownEngine = code == "0" || code == "1";
-    ResultWatch watch;
+    ResultWatch watch(AppChessAiPlugin(*app));
     StartGame(code, /*humanWhite=*/true);
     EXPECT_EQ(Read("upperUsername"), StrengthNameForGame(code));
     EXPECT_EQ(Read("lowerUsername"), "You");

@@ -183,7 +183,7 @@ TEST_F(GameFlowTest, AHintAgainstMediumIsTheFullStrengthMove) {
     ChessAiPlugin plugin;
     plugin.NewGame("10", "19");
     ResultCollector reference;
-    reference.Subscribe();
+    reference.Subscribe(plugin);
     plugin.SetPosition(fen);
     plugin.GoDepth("12");
     ASSERT_TRUE(reference.WaitForCount(1));
@@ -191,7 +191,8 @@ TEST_F(GameFlowTest, AHintAgainstMediumIsTheFullStrengthMove) {
 
     // A Medium screen: the engine plays at level 0.
     ResumeGame("2", true, opening);
-    ASSERT_EQ(ChessAiPlugin::SkillLevelSent(), "0");
+    ChessAiPlugin& bridge = AppChessAiPlugin(*app);
+    ASSERT_EQ(bridge.SkillLevelSent(), "0");
     void* library = dlopen(BinFolderFile("libandroid-ai.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr);
     const auto command = reinterpret_cast<void (*)(const char*)>(dlsym(library, "tl_cmd"));
@@ -199,12 +200,12 @@ TEST_F(GameFlowTest, AHintAgainstMediumIsTheFullStrengthMove) {
     command("setoption name Random Seed value 5");
 
     ResultCollector hint;
-    hint.Subscribe();
+    hint.Subscribe(bridge);
     Tap("btnHint");
     ASSERT_TRUE(RunUntil([&] { return bot->IsVisible("Arrow"); })) << Log();
     ASSERT_FALSE(hint.Results().empty());
     EXPECT_EQ(moveOf(hint.Results().back()), best);
-    EXPECT_EQ(ChessAiPlugin::SkillLevelSent(), "0") << "the game's level after the hint";
+    EXPECT_EQ(bridge.SkillLevelSent(), "0") << "the game's level after the hint";
 }
 
 // A surrendered game is finished like one decided on the board: archived, its slot deleted. Against

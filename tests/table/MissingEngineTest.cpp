@@ -1,7 +1,7 @@
 // The game screen when the native engine's library cannot be loaded: the levels it plays say so
 // at once and offer the built-in engine's strongest level; a hint is refused without charge.
 #include "TableTestSupport.h"
-#include "opponent/ChessAiPlugin.h"
+#include "table/AppChessAiPlugin.h"
 
 namespace chess::testing {
 namespace {
@@ -10,13 +10,7 @@ class MissingEngineTest : public TableTest {
 protected:
     void SetUp() override {
         TableTest::SetUp();
-        ChessAiPlugin::ResetForTesting();
-        ChessAiPlugin::SetLibraryPath("/nonexistent/libandroid-ai.so");
-    }
-    void TearDown() override {
-        TableTest::TearDown();
-        ChessAiPlugin::SetLibraryPath("");
-        ChessAiPlugin::ResetForTesting();
+        AppChessAiPlugin(*app).SetLibraryPath("/nonexistent/libandroid-ai.so");
     }
     bool OfferShown() { return app->popups().IsShown("engine_missing_popup"); }
 };

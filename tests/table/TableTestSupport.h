@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "opponent/ChessAiPlugin.h"
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/GameRecordEncoding.h"
 #include "persistence/NotationManager.h"
@@ -27,6 +26,7 @@
 #include "rules/Position.h"
 #include "support/HeadlessApp.h"
 #include "support/TestFolder.h"
+#include "table/AppChessAiPlugin.h"
 #include "table/GameScene.h"
 
 namespace chess::testing {

@@ -14,10 +14,6 @@ namespace {
 
 class LevelEngineProtocol : public ::testing::TestWithParam<int> {
 protected:
-    // The native engine's thread would otherwise outlive the test and write to the bridge's
-    // results while the program ends.
-    void TearDown() override { ChessAiPlugin::ResetForTesting(); }
-
     std::vector<std::string> Lines() {
         std::lock_guard lock(mutex_);
         return lines_;

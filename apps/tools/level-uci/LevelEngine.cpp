@@ -47,7 +47,7 @@ LevelEngine::LevelEngine(const StrengthLevel& level, std::function<void(const st
         engine_ = std::make_unique<ChessEngine>();
         return;
     }
-    resultToken_ = ChessAiPlugin::ResultEvent.Subscribe([this](const std::string& result) {
+    resultToken_ = plugin_.ResultEvent.Subscribe([this](const std::string& result) {
         std::lock_guard lock(mutex_);
         result_ = result;
         changed_.notify_all();
@@ -56,7 +56,7 @@ LevelEngine::LevelEngine(const StrengthLevel& level, std::function<void(const st
 
 LevelEngine::~LevelEngine() {
     StopSearch();
-    if (resultToken_ != 0) ChessAiPlugin::ResultEvent.Unsubscribe(resultToken_);
+    if (resultToken_ != 0) plugin_.ResultEvent.Unsubscribe(resultToken_);
 }
 
 void LevelEngine::Write(const std::string& line) {
@@ -191,7 +191,7 @@ void LevelEngine::NewNativeGame() {
     // As the game screen does when it opens: the level's skill first, then the new game.
     service_.skillLevel = std::to_string(level_.nativeSkill);
     service_.Start();
-    nativeReady_ = ChessAiPlugin::isInitialized.load();
+    nativeReady_ = plugin_.isInitialized.load();
 }
 
 std::uint16_t LevelEngine::NativeEngineMove() {
@@ -217,7 +217,7 @@ std::uint16_t LevelEngine::NativeEngineMove() {
 }
 
 std::uint16_t LevelEngine::NativeMoveSoFar() {
-    const std::optional<std::string> info = ChessAiPlugin::GetResults().aiLastInfoStr;
+    const std::optional<std::string> info = plugin_.GetResults().aiLastInfoStr;
     try {
         service_.plugin.Stop();  // its late answer is dropped by the bridge
     } catch (const ChessAiPluginError& error) {

@@ -62,7 +62,8 @@ private:
     std::mutex outputMutex_;
     platform::Random random_{0};
     std::unique_ptr<ChessEngine> engine_;
-    ChessAiService service_;
+    ChessAiPlugin plugin_;
+    ChessAiService service_{plugin_};
     bool nativeReady_ = false;
     ResultEventSource::Token resultToken_ = 0;
     std::thread search_;

@@ -18,7 +18,5 @@ int main(int argc, char** argv) {
     for (std::string line; !quit && std::getline(std::cin, line);) quit = !engine.Handle(line);
     // End of input: a running search answers before the program ends.
     if (!quit) engine.Handle("quit");
-    // The native engine's thread ends before the program's statics go.
-    chess::ChessAiPlugin().Shutdown();
-    return 0;
+    return 0;  // the engine's bridge shuts the native engine down before the program's statics go
 }
