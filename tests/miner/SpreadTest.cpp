@@ -31,11 +31,11 @@ TEST(SpreadTest, CapsEachMotifPhaseRatingBandAndTheMates) {
     EXPECT_TRUE(add(Puzzle("middlegame", false, 0, {"pin", "short"}))) << "lengths are no motif";
 
     Spread bands{20, {}, {}, {}, 0};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 9; ++i) {
         ASSERT_TRUE(bands.Accepts(Puzzle("middlegame", false, 1510 + i, {})));
         bands.Add(Puzzle("middlegame", false, 1510 + i, {}));
     }
-    EXPECT_FALSE(bands.Accepts(Puzzle("middlegame", false, 1590, {}))) << "3 in 20 a band";
+    EXPECT_FALSE(bands.Accepts(Puzzle("middlegame", false, 1590, {}))) << "9 in 20 a band";
     EXPECT_TRUE(bands.Accepts(Puzzle("middlegame", false, 1600, {})));
 
     Spread phases{10, {}, {}, {}, 0};

@@ -25,7 +25,7 @@ bool Spread::Accepts(const MinedPuzzle& p) const {
         if (IsMotif(theme) && it != byMotif.end() && it->second >= count / 3) return false;
     }
     const auto band = byBand.find(p.rating / 200);
-    return band == byBand.end() || band->second < count * 3 / 20;
+    return band == byBand.end() || band->second < count * 9 / 20;
 }
 
 void Spread::Add(const MinedPuzzle& p) {

@@ -19,7 +19,8 @@ struct MiningStats {
 
 // Keeps a batch of `count` puzzles spread instead of taking whatever the games offer most: at
 // most three in five from one phase, at most half mates, at most a third on any one motif, and
-// at most `count` * 3 / 20 in any 200-point rating band (from 0-199 up).
+// at most nine in twenty in any 200-point rating band (from 0-199 up: most lines are solved by
+// every engine player, and a tighter cap left the batch short).
 struct Spread {
     int count;
     std::map<std::string, int> byPhase;
