@@ -66,7 +66,9 @@ void SaveAs::Hide() {
 void SaveAs::Save() {
     const std::string name = txtGameName->value;
     if (IsBlankName(name)) return message_.ShowText(DialogTexts::gameNameIsRequired);
-    const std::optional<bool> taken = IsGameNameTaken(name, currentPlayerRecord.playerID);
+    // Without the profile the name cannot be checked against its games.
+    if (!currentPlayerRecord) return message_.ShowText(DialogTexts::databaseReadError);
+    const std::optional<bool> taken = IsGameNameTaken(name, currentPlayerRecord->playerID);
     if (!taken) return message_.ShowText(DialogTexts::databaseReadError);
     if (*taken) return message_.ShowText(GameNameTakenMessage(name));
     Carried().gameTitle = name;

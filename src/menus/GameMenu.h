@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "menus/ExtendedMenu.h"
@@ -25,7 +26,8 @@ public:
     platform::InputField* txtGameName;
     platform::Button* btnSave;
     platform::Button* btnBack;
-    PlayerDb::PlayerRecord currentPlayerRecord;
+    // Nothing when it could not be read.
+    std::optional<PlayerDb::PlayerRecord> currentPlayerRecord;
 
 private:
     GameMenu& menu_;

@@ -1,14 +1,10 @@
 #include "menus/GameSetupPopup.h"
 
-#include <exception>
-
+#include "menus/Profiles.h"
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/LocalDateTime.h"
-#include "persistence/PlayerDbReader.h"
-#include "persistence/PlayerDbWriter.h"
 #include "persistence/StoredKeys.h"
 #include "persistence/StoredSettings.h"
-#include "rules/DevLog.h"
 #include "table/SceneNames.h"
 
 namespace chess {
@@ -22,35 +18,12 @@ constexpr float BUTTON_HEIGHT = 100.0f;
 
 }  // namespace
 
-void GameSetupPopup::ReadDB() {
-    currentPlayerRecord = PlayerDb::PlayerRecord();
-    try {
-        PlayerDbReader reader;
-        reader.OpenDB();
-        currentPlayerRecord = reader.ReadFirstPlayer();
-        reader.CloseDB();
-    } catch (const std::exception& error) {
-        DevLog(std::string("Cannot read the players: ") + error.what());
-    }
-}
+void GameSetupPopup::ReadDB() { currentPlayerRecord = ProfileOrSayUnread(*app_, FirstProfile()); }
 
 bool GameSetupPopup::GetIsHumanWhite() {
     if (playAsColor == 1) return true;
     if (playAsColor == 2) return false;
     return app_->random.Range(0.0f, 1.0f) > 0.5f;
-}
-
-bool GameSetupPopup::IsGameNameTaken(const std::string& gameName) {
-    try {
-        PlayerDbReader reader;
-        reader.OpenDB();
-        const bool taken = reader.IsGameNameTaken(gameName, currentPlayerRecord.playerID);
-        reader.CloseDB();
-        return taken;
-    } catch (const std::exception& error) {
-        DevLog(std::string("Cannot read the games: ") + error.what());
-        return false;
-    }
 }
 
 std::string GameSetupPopup::Today() { return LocalDateTimeNow(); }
@@ -62,18 +35,15 @@ void GameSetupPopup::OnClickPlayGame() {
 
     // The new game replaces the player's unfinished game of this kind.
     std::string userName;
-    try {
-        PlayerDbReader reader;
-        reader.OpenDB();
-        userName = reader.ReadFirstPlayer().userName;
-        const std::int32_t playerID = reader.ReadPlayerID(userName);
-        reader.CloseDB();
-        PlayerDbWriter writer;
-        writer.OpenDB();
-        writer.DeleteFromSavedGames(userName + SlotSuffix(), playerID);
-        writer.CloseDB();
-    } catch (const std::exception& error) {
-        DevLog(std::string("Cannot replace the unfinished game: ") + error.what());
+    std::int32_t playerID = 0;
+    if (!TryReading("reading the first profile", [&](PlayerDbReader& reader) {
+            userName = reader.ReadFirstPlayer().userName;
+            playerID = reader.ReadPlayerID(userName);
+        }))
+        return SayDatabaseUnread(*app_);
+    if (!TryWriting("replacing the unfinished game", [&](PlayerDbWriter& writer) {
+            writer.DeleteFromSavedGames(userName + SlotSuffix(), playerID);
+        })) {
         app_->popups().ShowToast("The saved games could not be reached.");
         return;
     }

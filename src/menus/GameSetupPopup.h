@@ -22,7 +22,6 @@ public:
     // The colour choice as a decision: White, Black, or a coin toss for random.
     bool GetIsHumanWhite();
     // Whether the first profile already has a game of this title.
-    bool IsGameNameTaken(const std::string& gameName);
     // The current local date and time as text.
     static std::string Today();
     void OnClickPlayGame();

@@ -1,6 +1,6 @@
 #include "menus/MenuGame.h"
 
-#include <exception>
+#include <optional>
 
 #include "menus/ExitPopup.h"
 #include "menus/PgnImport.h"
@@ -11,9 +11,8 @@
 #include "menus/SettingsPanel.h"
 #include "menus/ThemePreview.h"
 #include "persistence/ChessGameDataManager.h"
+#include "persistence/DatabaseWork.h"
 #include "persistence/GameSetups.h"
-#include "persistence/PlayerDbReader.h"
-#include "persistence/PlayerDbWriter.h"
 #include "persistence/SqlHelper.h"
 #include "puzzles/PuzzlesTab.h"
 #include "rewards/AdsManager.h"
@@ -87,25 +86,18 @@ void MenuGame::Start(App& app) {
 
     // Start-up, in this order: a clean carried game, a profile to act for, no banner, play tab.
     ChessGameDataManager::Instance().ClearData();
-    try {
-        PlayerDbReader reader;
-        reader.OpenDB();
-        const PlayerDb::PlayerRecord first = reader.ReadFirstPlayer();
-        const bool noProfile = !first.isValid;
-        reader.CloseDB();
-        settingsPanel_->ShowProfileName(first.userName);
-        if (SqlHelper::Instance().TakeDamagedNotice()) {
-            app.popups().ShowToast(
-                "The players database was damaged. It was set aside and a new one started.");
-        }
-        if (noProfile) {
-            CreateUserProfile();
-            reader.OpenDB();
-            settingsPanel_->ShowProfileName(reader.ReadFirstPlayer().userName);
-            reader.CloseDB();
-        }
-    } catch (const std::exception& error) {
-        DevLog(std::string("Cannot read the players: ") + error.what());
+    std::optional<PlayerDb::PlayerRecord> first = FirstProfile();
+    if (first && SqlHelper::Instance().TakeDamagedNotice()) {
+        app.popups().ShowToast(
+            "The players database was damaged. It was set aside and a new one started.");
+    }
+    if (first && !first->isValid) {
+        CreateUserProfile();
+        first = FirstProfile();
+    }
+    if (first) {
+        settingsPanel_->ShowProfileName(first->userName);
+    } else {
         app.popups().ShowToast("The players database could not be opened.");
     }
     AdsManager::Of(app).HideBannerAds();
@@ -126,14 +118,11 @@ void MenuGame::CreateUserProfile() {
     // Six digits of 0 to 8 after "Guest".
     std::string name = "Guest";
     for (int i = 0; i < 6; ++i) name += static_cast<char>('0' + app_->random.Range(0, 9));
-    try {
-        PlayerDbWriter writer;
-        writer.OpenDB();
-        writer.WriteToPlayers(PlayerDb::PlayerRecord(0, name, "0", false));
-        writer.CloseDB();
+    if (TryWriting("creating the guest profile", [&](PlayerDbWriter& writer) {
+            writer.WriteToPlayers(PlayerDb::PlayerRecord(0, name, "0", false));
+        })) {
         DevLog("Created the guest profile " + name);
-    } catch (const std::exception& error) {
-        DevLog(std::string("Cannot create the guest profile: ") + error.what());
+    } else {
         app_->popups().ShowToast("The guest profile could not be created.");
     }
 }
@@ -294,18 +283,10 @@ void MenuGame::ShowTab(Tab tab) {
 }
 
 bool MenuGame::ReadFirstProfileName(std::string& name) {
-    name.clear();
-    try {
-        PlayerDbReader reader;
-        reader.OpenDB();
-        name = reader.ReadFirstPlayer().userName;
-        reader.CloseDB();
-        return true;
-    } catch (const std::exception& error) {
-        DevLog(std::string("Cannot read the players: ") + error.what());
-        app_->popups().ShowToast("The players database could not be read.");
-        return false;
-    }
+    const std::optional<PlayerDb::PlayerRecord> first = FirstProfile();
+    name = first ? first->userName : "";
+    if (!first) SayDatabaseUnread(*app_);
+    return first.has_value();
 }
 
 const char* MenuGame::SetupPopupId(std::int32_t type) {
@@ -318,14 +299,11 @@ void MenuGame::OpenGameSlot(std::int32_t type) {
     if (!ReadFirstProfileName(name)) return;
     const std::string title = SlotTitle(name, type == 1);
     bool taken = false;
-    try {
-        PlayerDbReader reader;
-        reader.OpenDB();
-        taken = reader.IsSavedGameNameTaken(title, reader.ReadPlayerID(name));
-        reader.CloseDB();
-    } catch (const std::exception& error) {
-        DevLog(std::string("Cannot read the saved games: ") + error.what());
-    }
+    // Unread is not free: a new game would replace the unfinished one.
+    if (!TryReading("reading the saved games", [&](PlayerDbReader& reader) {
+            taken = reader.IsSavedGameNameTaken(title, reader.ReadPlayerID(name));
+        }))
+        return SayDatabaseUnread(*app_);
     app_->popups().Show(taken ? PopupIds::RESUME : SetupPopupId(type));
 }
 
@@ -344,14 +322,10 @@ void MenuGame::OnClickResume() {
     if (!ReadFirstProfileName(name)) return;
     const std::string title = SlotTitle(name, playType == 1);
     PlayerDb::SavedGameRecord row;
-    try {
-        PlayerDbReader reader;
-        reader.OpenDB();
-        row = reader.ReadSavedGame(reader.ReadPlayerID(name), title);
-        reader.CloseDB();
-    } catch (const std::exception& error) {
-        DevLog(std::string("Cannot read the saved game: ") + error.what());
-    }
+    if (!TryReading("reading the saved game", [&](PlayerDbReader& reader) {
+            row = reader.ReadSavedGame(reader.ReadPlayerID(name), title);
+        }))
+        return SayDatabaseUnread(*app_);
     if (!row.isValid) {
         // Gone since the popup opened: offer a new game instead of resuming nothing.
         DevLog("No saved game titled " + title);

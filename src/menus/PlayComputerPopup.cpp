@@ -1,12 +1,10 @@
 #include "menus/PlayComputerPopup.h"
 
-#include <exception>
-
+#include "menus/DialogTexts.h"
 #include "opponent/StrengthTable.h"
+#include "persistence/DatabaseWork.h"
 #include "persistence/GameSetups.h"
-#include "persistence/PlayerDbWriter.h"
 #include "rules/AppFolders.h"
-#include "rules/DevLog.h"
 
 namespace chess {
 
@@ -105,14 +103,10 @@ void PlayComputerPopup::SetStrength(const std::string& code) {
 
 void PlayComputerPopup::UpdatePlayer(const std::string& userName, const std::string& newUserName,
                                      const std::string& difficulty) {
-    try {
-        PlayerDbWriter writer;
-        writer.OpenDB();
-        writer.UpdatePlayers(userName, newUserName, difficulty);
-        writer.CloseDB();
-    } catch (const std::exception& error) {
-        DevLog(std::string("Cannot store the default strength: ") + error.what());
-    }
+    if (!TryWriting("storing the default strength", [&](PlayerDbWriter& writer) {
+            writer.UpdatePlayers(userName, newUserName, difficulty);
+        }))
+        app_->popups().ShowToast(DialogTexts::databaseError);
 }
 
 ChessGameData PlayComputerPopup::NewGameData(bool isHumanWhite) const {

@@ -7,20 +7,33 @@
 
 namespace chess {
 
-PlayerDb::PlayerRecord CurrentProfile() {
+std::optional<PlayerDb::PlayerRecord> CurrentProfile() {
     PlayerDb::PlayerRecord record;
     const std::string name = GetSettingsStore().GetString(StoredKeys::USERNAME);
-    TryReading("reading the current profile",
-               [&](PlayerDbReader& reader) { record = reader.TryGetPlayersRecord(name); });
+    if (!TryReading("reading the current profile",
+                    [&](PlayerDbReader& reader) { record = reader.TryGetPlayersRecord(name); }))
+        return std::nullopt;
     if (!record.isValid) record.playerID = 0;
     return record;
 }
 
-PlayerDb::PlayerRecord FirstProfile() {
+std::optional<PlayerDb::PlayerRecord> FirstProfile() {
     PlayerDb::PlayerRecord record;
-    TryReading("reading the first profile",
-               [&](PlayerDbReader& reader) { record = reader.ReadFirstPlayer(); });
+    if (!TryReading("reading the first profile",
+                    [&](PlayerDbReader& reader) { record = reader.ReadFirstPlayer(); }))
+        return std::nullopt;
     return record;
+}
+
+PlayerDb::PlayerRecord ProfileOrSayUnread(platform::App& app,
+                                          const std::optional<PlayerDb::PlayerRecord>& profile) {
+    if (profile) return *profile;
+    SayDatabaseUnread(app);
+    return PlayerDb::PlayerRecord();
+}
+
+void SayDatabaseUnread(platform::App& app) {
+    app.popups().ShowToast("The players database could not be read.");
 }
 
 PlayerDb::SavedGameRecord ReadSavedGameRow(std::int32_t gameID) {

@@ -1,16 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "persistence/DatabaseWork.h"
 #include "persistence/PlayerDb.h"
+#include "platform/App.h"
 
 namespace chess {
 
-// The profile named by the stored "username" (id 0, not valid, when there is none).
-PlayerDb::PlayerRecord CurrentProfile();
-// The oldest profile, the one the tabbed menu acts for.
-PlayerDb::PlayerRecord FirstProfile();
+// The profile named by the stored "username" (id 0, not valid, when there is none); nothing
+// when the database could not be read.
+std::optional<PlayerDb::PlayerRecord> CurrentProfile();
+// The oldest profile, the one the tabbed menu acts for (not valid when there is none); nothing
+// when the database could not be read.
+std::optional<PlayerDb::PlayerRecord> FirstProfile();
+// The profile read, or one that is not valid after a toast saying the database could not be read.
+PlayerDb::PlayerRecord ProfileOrSayUnread(platform::App& app,
+                                          const std::optional<PlayerDb::PlayerRecord>& profile);
+// Tells the player the database could not be read.
+void SayDatabaseUnread(platform::App& app);
 
 // One row by its id (not valid when it cannot be read).
 PlayerDb::SavedGameRecord ReadSavedGameRow(std::int32_t gameID);

@@ -30,7 +30,7 @@ constexpr const char* START_PLACEMENT = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ
 void ReviewGameUI::Start(App& app) {
     app_ = &app;
     fromHome_ = ArchiveListOrigin::Instance().fromHome;
-    playerRecord = fromHome_ ? CurrentProfile() : FirstProfile();
+    playerRecord = ProfileOrSayUnread(app, fromHome_ ? CurrentProfile() : FirstProfile());
 
     ListWithPreview::Options options;
     options.title = "Game history";

@@ -69,7 +69,7 @@ std::optional<bool> IsGameNameTaken(const std::string& title, std::int32_t playe
 
 void GameCreationUI::Start(App& app) {
     app_ = &app;
-    currentPlayerRecord = CurrentProfile();
+    currentPlayerRecord = ProfileOrSayUnread(app, CurrentProfile());
     const TitleBar bar = AddTitleBar(app, Root(), "New game");
     bar.btnBack->onClick = [this] { loader_->LoadScene(SceneNames::START_SCENE); };
     SetBackButton(bar.btnBack);
@@ -133,7 +133,7 @@ void GameCreationUI::PlayBtn() {
 
 void LoadGameUI::Start(App& app) {
     app_ = &app;
-    currentPlayerRecord = CurrentProfile();
+    currentPlayerRecord = ProfileOrSayUnread(app, CurrentProfile());
     ListWithPreview::Options options;
     options.title = "Load game";
     options.emptyText = "No saved games.";
@@ -242,7 +242,7 @@ bool LoadGameUI::WaitForBook() {
 
 void GameManagerUI::Start(App& app) {
     app_ = &app;
-    currentPlayerRecord = CurrentProfile();
+    currentPlayerRecord = ProfileOrSayUnread(app, CurrentProfile());
     ListWithPreview::Options options;
     options.title = "Game manager";
     options.emptyText = "No games here.";

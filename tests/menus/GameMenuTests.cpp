@@ -98,6 +98,19 @@ TEST_F(GameMenuTest, SaveAsChecksTheNameAndSavesUnderIt) {
     EXPECT_EQ(SavedRows(2)[0].gameTitle, "Taken 2");
 }
 
+TEST_F(GameMenuTest, SaveAsWithoutTheProfileReadSaysSoInsteadOfTakingTheNameAsFree) {
+    AddFinished("Taken", "");
+    HideTable("Players");
+    StartGame();
+    OpenMenu();
+    Tap("btnMenuSaveAs");
+    Tap("txtSaveAsName");
+    automation->Type("Taken");
+    EXPECT_EQ(MessageAfter("btnSaveAsSave"),
+              "The players database could not be read. Please try again later.");
+    EXPECT_TRUE(SavedRows(2).empty());
+}
+
 TEST_F(GameMenuTest, AfterTheEndSavingUpdatesOnlyTheGamesOwnFinishedRow) {
     AddFinished("Bob-1", "1234");  // an older finished game of the same title
     StartGame();

@@ -17,7 +17,25 @@ namespace {
 using testing::MenuTest;
 using testing::StandInScene;
 
-class MenuGameTest : public MenuTest {};
+class MenuGameTest : public MenuTest {
+protected:
+    // Ann's unfinished computer game, offered for resuming.
+    void OpenResumePopup() {
+        AddPlayer("Ann");
+        PlayerDb::SavedGameRecord row;
+        row.playerID = 1;
+        row.gameTitle = "Ann-1";
+        row.timeControll = "300+0";
+        row.isHumanWhite = "True";
+        row.isHumanVsHuman = "False";
+        row.AIStrength = "1";
+        AddSavedGame(row);
+        OpenMenu();
+        Tap("btnPlayComputer");
+        Settle();
+        ASSERT_TRUE(app->popups().IsShown("resume_popup"));
+    }
+};
 
 TEST_F(MenuGameTest, FirstStartCreatesExactlyOneGuestProfileAndClearsTheCarriedGame) {
     ChessGameDataManager::Instance().chessGameData.gameTitle = "left over";
@@ -208,19 +226,7 @@ TEST_F(MenuGameTest, ResumeCarriesTheSavedGameToTheGameScreen) {
 }
 
 TEST_F(MenuGameTest, ResumingAGameThatVanishedOffersANewGame) {
-    AddPlayer("Ann");
-    PlayerDb::SavedGameRecord row;
-    row.playerID = 1;
-    row.gameTitle = "Ann-1";
-    row.timeControll = "300+0";
-    row.isHumanWhite = "True";
-    row.isHumanVsHuman = "False";
-    row.AIStrength = "1";
-    AddSavedGame(row);
-    OpenMenu();
-    Tap("btnPlayComputer");
-    Settle();
-    ASSERT_TRUE(app->popups().IsShown("resume_popup"));
+    OpenResumePopup();
     {
         PlayerDbWriter writer;
         writer.OpenDB();
@@ -292,6 +298,32 @@ TEST_F(MenuGameTest, ImportPgnAddsTheClipboardGameToTheHistoryOrSaysWhatIsWrong)
     Tap("btnImportPgn");
     EXPECT_LT(app->popups().ToastText().size(), 200u);
     EXPECT_EQ(archive().size(), 2u);
+}
+
+TEST_F(MenuGameTest, FailedReadsOfTheSavedGamesAreToldAndStartNoGameOverThem) {
+    OpenResumePopup();
+    HideTable("SavedGames");
+    const std::string unread = "The players database could not be read.";
+    // Neither "gone, here is a new game" nor "no game to resume, here is a new one".
+    Tap("resume_popup/btnResume");
+    Settle();
+    EXPECT_EQ(app->popups().ToastText(), unread);
+    EXPECT_EQ(app->popups().ShownIds(), std::vector<std::string>{"resume_popup"});
+    Tap("resume_popup/btnClose");
+    automation->Advance(4.0f);
+    Tap("btnPlayComputer");
+    Settle();
+    EXPECT_EQ(app->popups().ToastText(), unread);
+    EXPECT_TRUE(app->popups().ShownIds().empty());
+    EXPECT_EQ(app->CurrentSceneName(), SceneNames::MENU);
+}
+
+TEST_F(MenuGameTest, ImportPgnWithoutTheProfilesReadSaysSoNotThatThereIsNoProfile) {
+    OpenMenu();
+    HideTable("Players");
+    app->device.CopyToClipboard("1. e4 e5 *");
+    Tap("btnImportPgn");
+    EXPECT_EQ(app->popups().ToastText(), "The players database could not be read.");
 }
 
 TEST_F(MenuGameTest, ExitAsksFirstAndEverySecondAskShowsAnInterstitial) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sqlite3.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/PlayerDbReader.h"
 #include "persistence/PlayerDbWriter.h"
+#include "persistence/SqlHelper.h"
 #include "table/SceneNames.h"
 
 namespace chess::testing {
@@ -127,6 +130,17 @@ protected:
         writer.OpenDB();
         writer.WriteToPlayers(PlayerDb::PlayerRecord(0, name, difficulty, false));
         writer.CloseDB();
+    }
+
+    // Reads of the table now fail, as with a damaged or locked file: it is renamed behind the
+    // app's back.
+    void HideTable(const std::string& table) const {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((Folder() / SqlHelper::FILE_NAME).c_str(), &db), SQLITE_OK);
+        const std::string sql = "ALTER TABLE " + table + " RENAME TO " + table + "Gone;";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
     }
 
     static void AddSavedGame(const PlayerDb::SavedGameRecord& row) {

@@ -251,6 +251,18 @@ void BreakGameTables(const std::filesystem::path& file) {
     sqlite3_close(db);
 }
 
+TEST_F(SavedGameScreensTest, AProfileThatCannotBeReadIsToldOnEachScreenThatActsForIt) {
+    HideTable("Players");
+    for (const char* scene : {SceneNames::LOAD_GAME_SCENE, SceneNames::GAME_MANAGER_SCENE,
+                              SceneNames::GAME_CREATION_SCENE}) {
+        SCOPED_TRACE(scene);
+        automation->Advance(5.0f);
+        ASSERT_EQ(app->popups().ToastText(), "");
+        Open(scene);
+        EXPECT_EQ(app->popups().ToastText(), "The players database could not be read.");
+    }
+}
+
 TEST_F(SavedGameScreensTest, AFailedReadIsShownNotTakenForNoGamesOrAFreeName) {
     AddSavedGame(Saved(2, "Bob-1", ""));
     // Listed while it could still be read; selected after.

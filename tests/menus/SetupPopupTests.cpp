@@ -161,6 +161,16 @@ TEST_F(SetupPopupTest, TheStoredDefaultStrengthIsChosenWhenThePopupOpens) {
     }
 }
 
+TEST_F(SetupPopupTest, AStrengthThatCannotBeStoredAsTheDefaultIsToldSo) {
+    AddPlayer("Ann");
+    OpenMenu();
+    OpenComputerPopup();
+    HideTable("Players");
+    Tap("play_computer_popup/btnHard");
+    EXPECT_EQ(app->popups().ToastText(),
+              "The players database could not be changed. Nothing was stored.");
+}
+
 TEST_F(SetupPopupTest, ChoicesLastOnlyWhileShownButTheStrengthIsRemembered) {
     AddPlayer("Ann");
     OpenMenu();

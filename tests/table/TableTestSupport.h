@@ -58,7 +58,6 @@ protected:
         bot.reset();
         app.reset();
         log_.reset();
-        TestFolder::CloseStores();
         ChessGameDataManager::Instance().ClearData();
         folder_.reset();
     }
@@ -81,7 +80,6 @@ protected:
     void RestartApp() {
         bot.reset();
         app.reset();
-        TestFolder::CloseStores();
         ChessGameDataManager::Instance().ClearData();
         StartApp();
     }
