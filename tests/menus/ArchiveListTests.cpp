@@ -1,6 +1,5 @@
 // The archive list: finished games with a preview, the six info lines and the review button.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "menus/GameReviewMenu.h"
 #include "menus/MenuTestSupport.h"
@@ -211,16 +210,21 @@ TEST_F(ArchiveListTest, AnEmptyArchiveSaysSo) {
 
 TEST_F(ArchiveListTest, AFailedReadSaysSoInsteadOfAnEmptyArchive) {
     AddFinishedGame(Archived(1, "Ann-1", Moves({"e2e4"}), "1-0:Checkmate"));
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((Folder() / SqlHelper::FILE_NAME).c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(
-        sqlite3_exec(db, "ALTER TABLE GameRecords RENAME TO Gone;", nullptr, nullptr, nullptr),
-        SQLITE_OK);
-    sqlite3_close(db);
+    HideTable("GameRecords");
     OpenFromMenu();
     EXPECT_EQ(Read("EmptyMarker"),
               "The players database could not be read. Please try again later.");
     EXPECT_FALSE(PlayerDb::IsOpenGlobal());
+}
+
+TEST_F(ArchiveListTest, AProfileThatCannotBeReadIsToldNotListedAsNobodysGames) {
+    AddFinishedGame(Archived(1, "Ann-1", Moves({"e2e4"}), "1-0:Checkmate"));
+    OpenMenu();
+    HideTable("Players");
+    Tap("btnGameHistory");
+    automation->Advance(1.2f);
+    ASSERT_EQ(app->CurrentSceneName(), SceneNames::REVIEW_GAME_SCENE);
+    EXPECT_EQ(app->popups().ToastText(), "The players database could not be read.");
 }
 
 TEST_F(ArchiveListTest, ADamagedGamePreviewsUpToItsFirstIllegalMove) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "menus/MenuTestSupport.h"
 #include "persistence/StoredKeys.h"
@@ -34,11 +33,7 @@ TEST_F(ProfileScreensTest, StartScreenGoesHomeOnlyForAKnownRememberedProfile) {
 TEST_F(ProfileScreensTest, AStartScreenThatCannotReadTheProfilesSaysSo) {
     AddPlayer("Ann");
     GetSettingsStore().SetString(StoredKeys::USERNAME, "Ann");
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((Folder() / SqlHelper::FILE_NAME).c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE Players RENAME TO Gone;", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    HideTable("Players");
     app->LoadScene(SceneNames::START_SCENE);
     automation->Frames(3);
     EXPECT_EQ(app->CurrentSceneName(), SceneNames::START_SCENE);

@@ -1,7 +1,6 @@
 // The saved-game screens of the profile flow: the creation form, the load list and the game
 // manager.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "menus/MenuTestSupport.h"
 #include "opponent/OpeningBook.h"
@@ -237,20 +236,6 @@ TEST_F(SavedGameScreensTest, LoadingWaitsForTheBookAndGoesOnWhenItFails) {
     }
 }
 
-// Reads of the games now fail, as with a damaged or locked file: the tables are renamed behind
-// the app's back.
-void BreakGameTables(const std::filesystem::path& file) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db,
-                           "ALTER TABLE SavedGames RENAME TO SavedGamesGone;"
-                           "ALTER TABLE GameRecords RENAME TO GameRecordsGone;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
 TEST_F(SavedGameScreensTest, AProfileThatCannotBeReadIsToldOnEachScreenThatActsForIt) {
     HideTable("Players");
     for (const char* scene : {SceneNames::LOAD_GAME_SCENE, SceneNames::GAME_MANAGER_SCENE,
@@ -267,7 +252,8 @@ TEST_F(SavedGameScreensTest, AFailedReadIsShownNotTakenForNoGamesOrAFreeName) {
     AddSavedGame(Saved(2, "Bob-1", ""));
     // Listed while it could still be read; selected after.
     Open(SceneNames::LOAD_GAME_SCENE);
-    BreakGameTables(Folder() / SqlHelper::FILE_NAME);
+    HideTable("SavedGames");
+    HideTable("GameRecords");
     Tap("Game1");
     EXPECT_EQ(app->popups().ToastText(), "This game could not be read.");
     EXPECT_FALSE(automation->IsInteractable("btnAction"));
