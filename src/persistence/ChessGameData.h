@@ -21,6 +21,8 @@ struct ChessGameData {
     bool isHumanWhite = false;
     bool isHumanVsHuman = false;
     std::string timeUsage;
+    // Milliseconds the side to move had already used on its turn when the game was put away.
+    float runningTurnUsed = 0.0f;
     float timeLeft = 0.0f;           // seconds
     std::int32_t initialTime = 0;    // seconds per side
     std::int32_t timeIncrement = 0;  // seconds per move

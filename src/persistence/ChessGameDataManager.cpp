@@ -15,6 +15,7 @@ void ChessGameDataManager::ClearDataForNewGame() {
     chessGameData.gameResultCode.clear();
     chessGameData.moves.clear();
     chessGameData.timeUsage.clear();
+    chessGameData.runningTurnUsed = 0.0f;
     chessGameData.archivedGameID = 0;
     chessGameData.newGame = true;
 }

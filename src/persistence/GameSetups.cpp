@@ -2,6 +2,7 @@
 
 #include "persistence/GameRecordEncoding.h"
 #include "persistence/LocalDateTime.h"
+#include "persistence/PausedTurn.h"
 
 namespace chess {
 namespace {
@@ -94,6 +95,7 @@ ChessGameData SavedGameSetup(const PlayerDb::SavedGameRecord& row) {
     ChessGameData data = FromRow(row);
     data.loadGame = true;
     data.isHumanVsHuman = ReadFlag(row.isHumanVsHuman);
+    data.runningTurnUsed = PausedTurnTime(row);
     return data;
 }
 

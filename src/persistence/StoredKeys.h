@@ -28,6 +28,9 @@ struct StoredKeys {
     static constexpr std::string_view RECENT_PUZZLES = "recent_puzzles";
     // Local date and time (LocalDateTime.h); absent or empty: set to now.
     static constexpr std::string_view REWARD_CLAIM_DATETIME = "Reward_Claim_Datetime";
+    // Followed by "<profile id>/<game title>": the milliseconds used on the running turn of that
+    // saved game when the app was paused, then the game's start date, moves and times it holds for.
+    static constexpr std::string_view PAUSED_TURN_PREFIX = "paused_turn/";
 
     // Integers.
     static constexpr std::string_view GEMS = "_GEMS";

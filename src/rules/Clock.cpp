@@ -49,7 +49,7 @@ void Clock::Resume() {
 
 void Clock::NextPlayersTurn() {
     stopwatch.Stop();
-    const float t = currentTimeTotal + static_cast<float>(stopwatch.ElapsedMilliseconds());
+    const float t = RunningTurnTime();
     if (position != nullptr) position->timeTakenPerMove.push_back(t);
     float& remaining = whitesTurn ? reamainignTimeWhite : reamainignTimeBlack;
     remaining = remaining - t + static_cast<float>(timeIncrement);
@@ -59,12 +59,16 @@ void Clock::NextPlayersTurn() {
     stopwatch.Start();
 }
 
+float Clock::RunningTurnTime() const {
+    return currentTimeTotal + static_cast<float>(stopwatch.ElapsedMilliseconds());
+}
+
 void Clock::AddTime(bool white, float time) {
     (white ? reamainignTimeWhite : reamainignTimeBlack) += time;
 }
 
 std::pair<float, float> Clock::GetCurrentTimes() const {
-    const float running = static_cast<float>(stopwatch.ElapsedMilliseconds());
+    const float running = RunningTurnTime();
     if (whitesTurn) return {reamainignTimeWhite - running, reamainignTimeBlack};
     return {reamainignTimeWhite, reamainignTimeBlack - running};
 }

@@ -43,7 +43,11 @@ public:
     void StartClock() { stopwatch.Start(); }
     void StopClock() { stopwatch.Stop(); }
     void Pause() { stopwatch.Stop(); }
-    void ResetClock() { stopwatch.Reset(); }
+    // The running turn starts again from nothing.
+    void ResetClock() {
+        stopwatch.Reset();
+        currentTimeTotal = 0;
+    }
     // Starts the stopwatch only while the game is on.
     void Resume();
     // Ends the running turn: records its time, charges it, adds the increment, switches sides.
@@ -56,8 +60,10 @@ public:
     std::int32_t timeIncrement;
     float reamainignTimeWhite;
     float reamainignTimeBlack;
-    Position* position;  // not owned
-    float currentTimeTotal = 0;
+    Position* position;          // not owned
+    float currentTimeTotal = 0;  // time of the running turn used before the stopwatch ran
+    // The running turn so far: currentTimeTotal and the stopwatch.
+    float RunningTurnTime() const;
     bool whitesTurn = true;
     Stopwatch stopwatch;
 };

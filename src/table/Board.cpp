@@ -165,6 +165,14 @@ void Board::LoadPosition(ChessGameDataManager& manager) {
                                                    static_cast<float>(timeValues[k]));
         }
     }
+    if (central.clock) {
+        // The running turn is the side to move's, whoever saved the game; it goes on with what
+        // that side had already used of it (once only).
+        central.clock->whitesTurn = central.sideToMove == 1;
+        if (central.moves.size() == played.size())
+            central.clock->currentTimeTotal = data.runningTurnUsed;
+    }
+    manager.chessGameData.runningTurnUsed = 0.0f;
     fen = FEN(central.GetFEN());
     whiteToMove = fen.sideToMove == 1;
     LoadFEN(fen.piecePlacment, true);

@@ -121,7 +121,7 @@ void GameTable::OnApplicationPause(bool paused) {
     // A phone may kill a paused app without another word: the game goes to its resume slot
     // first, while everything is still there.
     if (paused && options.playsTurns && options.buttons.save && gameUI && !gameUI->IsGameOver())
-        gameUI->WriteSavedGame();
+        gameUI->WriteSavedGame(/*keepRunningTurn=*/true);
     appPaused_ = paused;
     ApplyClockPause();
 }

@@ -5,6 +5,7 @@
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/DatabaseWork.h"
 #include "persistence/GameSetups.h"
+#include "persistence/PausedTurn.h"
 #include "persistence/PlayerDbReader.h"
 #include "persistence/PlayerDbWriter.h"
 #include "persistence/SqlError.h"
@@ -342,6 +343,7 @@ void GameUI::DeleteResumeSlot() {
     const std::int32_t id = currentPlayerRecord.playerID;
     TryWriting("deleting the resume slot",
                [&](PlayerDbWriter& writer) { writer.DeleteFromSavedGames(slot, id); });
+    ClearPausedTurn(id, slot);
 }
 
 void GameUI::OnPlayAgain() {
@@ -388,19 +390,22 @@ void GameUI::OnSaveGame(bool isSavedGames) {
     Leave(SceneNames::MENU, FADE_SPEED);
 }
 
-bool GameUI::WriteSavedGame() {
+bool GameUI::WriteSavedGame(bool keepRunningTurn) {
     ChessGameData& data = chessGameDataManager->chessGameData;
+    const Position& central = engineManager->chessEngine->centralPosition;
     const PlayerDb::SavedGameRecord record =
-        BuildSavedGameRecord(data, engineManager->chessEngine->centralPosition,
-                             currentPlayerRecord.playerID, board->whiteHumman);
+        BuildSavedGameRecord(data, central, currentPlayerRecord.playerID, board->whiteHumman);
     const bool ok = TryWriting("saving the game", [&](PlayerDbWriter& writer) {
         if (IsSavedGameNameTaken(data.gameTitle))
             writer.UpdateSavedGames(record, data.gameTitle, record.playerID);
         else
             writer.WriteToSavedGames(record);
     });
-    if (ok) data.saved = true;
-    return ok;
+    if (!ok) return false;
+    data.saved = true;
+    const float used = keepRunningTurn && central.clock ? central.clock->RunningTurnTime() : 0.0f;
+    StorePausedTurn(record, used);
+    return true;
 }
 
 void GameUI::ArchiveGame() {
@@ -416,7 +421,10 @@ void GameUI::ArchiveGame() {
             data.archivedGameID = writer.WriteToGamesRecords(record);
         writer.DeleteFromSavedGames(data.gameTitle, record.playerID);
     });
-    if (ok) data.saved = true;
+    if (ok) {
+        data.saved = true;
+        ClearPausedTurn(record.playerID, data.gameTitle);
+    }
 }
 
 void GameUI::DeleteSaveGame() {

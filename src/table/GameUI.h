@@ -80,8 +80,10 @@ public:
     // A game that has its result goes into the history, and out of its resume slot, once.
     void ArchiveFinishedGame();
     // Writes the game as the profile's saved game of its title (a new row or that row
-    // rewritten); true once it is stored.
-    bool WriteSavedGame();
+    // rewritten); true once it is stored. With `keepRunningTurn` the time already used on the
+    // running turn is kept beside it, so a resume charges it again; without, a resume starts the
+    // turn afresh.
+    bool WriteSavedGame(bool keepRunningTurn = false);
     bool IsGameNameTaken(const std::string& gameName);
     bool IsSavedGameNameTaken(const std::string& gameName);
     bool IsGameRecordNameTaken(const std::string& gameName);

@@ -5,6 +5,7 @@
 #include "persistence/GameRecordEncoding.h"
 #include "persistence/GameSetups.h"
 #include "persistence/LocalDateTime.h"
+#include "persistence/PausedTurn.h"
 #include "persistence/PlayerDbReader.h"
 #include "persistence/PlayerDbWriter.h"
 #include "rules/Move.h"
@@ -198,6 +199,39 @@ TEST(GameResultCodeNames, AreTheStateNames) {
     EXPECT_EQ(GameStateName(Position::GameState::InsufficientMaterial), "InsufficientMaterial");
     EXPECT_EQ(GameStateName(Position::GameState::FiftyMoveRule), "FiftyMoveRule");
     EXPECT_EQ(GameStateName(Position::GameState::OutOfTime), "OutOfTime");
+}
+
+// The time used on a paused turn holds for the row it was written with only: a row saved again
+// (by this app or one that knows nothing of it), another game in the slot, a cleared slot or a
+// row of another profile resume with the turn afresh.
+TEST_F(PersistenceTest, APausedTurnsTimeResumesOnlyWithItsOwnRow) {
+    PlayerDb::SavedGameRecord row;
+    row.playerID = 1;
+    row.gameTitle = "Anna-2";
+    row.startDate = "2026-05-01 10:00:00";
+    row.moves = WriteMoves(std::vector<std::uint16_t>{Move::GenMove(12, 28, 0)});
+    row.timeUsage = WriteTimeUsage(std::vector<float>{4000.0f});
+    EXPECT_EQ(SavedGameSetup(row).runningTurnUsed, 0.0f) << "an older row has no entry";
+    StorePausedTurn(row, 40250.0f);
+    EXPECT_EQ(SavedGameSetup(row).runningTurnUsed, 40250.0f);
+
+    const auto changed = [&](auto change) {
+        PlayerDb::SavedGameRecord other = row;
+        change(other);
+        return PausedTurnTime(other);
+    };
+    EXPECT_EQ(changed([](auto& r) { r.moves = ""; }), 0.0f);
+    EXPECT_EQ(changed([](auto& r) { r.timeUsage = WriteTimeUsage(std::vector<float>{5000.0f}); }),
+              0.0f);
+    EXPECT_EQ(changed([](auto& r) { r.startDate = "2026-05-02 10:00:00"; }), 0.0f);
+    EXPECT_EQ(changed([](auto& r) { r.playerID = 2; }), 0.0f);
+    EXPECT_EQ(changed([](auto& r) { r.gameTitle = "Anna-1"; }), 0.0f);
+
+    StorePausedTurn(row, 0.0f);
+    EXPECT_EQ(PausedTurnTime(row), 0.0f) << "a save without a running turn drops the entry";
+    StorePausedTurn(row, 1000.0f);
+    ClearPausedTurn(1, "Anna-2");
+    EXPECT_EQ(PausedTurnTime(row), 0.0f);
 }
 
 }  // namespace

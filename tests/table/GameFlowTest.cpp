@@ -535,6 +535,44 @@ TEST_F(GameFlowTest, AGamePausedInTheBackgroundResumesAfterAKillAtTheSameMoveAnd
     EXPECT_EQ(Read("lowerTimeDisplay") + " " + Read("upperTimeDisplay"), clocks);
 }
 
+// Paused 40 s into Black's turn: the resumed game charges those 40 s to Black, on the clock and
+// in the time of the move once played. A save by the button afterwards starts the turn afresh.
+TEST_F(GameFlowTest, AGamePausedMidTurnResumesWithTheTimeAlreadyUsedOnThatTurn) {
+    const auto resume = [&] {
+        RestartApp();
+        const auto rows = SavedGames();
+        EXPECT_EQ(rows.size(), 1u);
+        if (rows.empty()) return;
+        Data() = SavedGameSetup(rows[0]);
+        OpenGameScene();
+    };
+    StartGame("", true, /*friendGame=*/true, 5);
+    bot->Advance(4.0f);
+    PlayMove("e2e4");
+    bot->Advance(40.0f);
+    EXPECT_EQ(Read("lowerTimeDisplay") + " " + Read("upperTimeDisplay"), "4:56 4:20");
+    app->SimulatePause(true);
+    resume();
+    EXPECT_EQ(Read("lowerTimeDisplay") + " " + Read("upperTimeDisplay"), "4:56 4:20");
+    bot->Advance(2.0f);
+    PlayMove("e7e5");
+    EXPECT_EQ(Read("lowerTimeDisplay") + " " + Read("upperTimeDisplay"), "4:56 4:18");
+    EXPECT_EQ(Read("LogRow1 BlackTime"), "42.3");  // with the frames of the move itself
+
+    // Paused again 40 s into White's turn, back, then saved by the button 5 s later.
+    bot->Advance(40.0f);
+    app->SimulatePause(true);
+    app->SimulatePause(false);
+    bot->Advance(5.0f);
+    Tap("btnSave");
+    ASSERT_TRUE(RunUntil([&] { return app->CurrentSceneName() == "Menu"; }, 10.0));
+    const std::vector<std::int32_t> times = ReadTimeUsage(SavedGames().at(0).timeUsage);
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_NEAR(times[1], 42300, 100);
+    resume();
+    EXPECT_EQ(Read("lowerTimeDisplay") + " " + Read("upperTimeDisplay"), "4:56 4:18");
+}
+
 TEST_F(GameFlowTest, AGameAgainstTheComputerIsSavedWhenPausedOnTheComputersTurn) {
     StartGame("0", true);
     PlayMove("e2e4");
