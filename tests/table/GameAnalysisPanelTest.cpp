@@ -67,25 +67,8 @@ protected:
     void SetUp() override {
         TableTest::SetUp();
         app->RegisterScene("Analysed", [] { return std::make_unique<AnalysedTableScene>(); });
-        std::vector<std::uint16_t> played;
-        Position position;
-        for (const std::string& text : BLUNDER_GAME) {
-            played.push_back(Find(position, text));
-            position.MakeMove(played.back());
-        }
-        PlayerDb::GameRecord record;
-        record.playerID = 1;
-        record.moves = WriteMoves(played);
-        record.AIStrength = "2";
-        record.isHumanWhite = "True";
-        record.startDate = "2026-01-01 10:00:00";
-        record.gameTitle = "Guest-1";
-        record.timeControll = "0+0";
-        record.gameResult = "1-0:Checkmate";
-        PlayerDbWriter writer;
-        writer.OpenDB();
-        writer.WriteToGamesRecords(record);
-        writer.CloseDB();
+        const PlayerDb::GameRecord record =
+            ArchiveGame(BLUNDER_GAME, "2026-01-01 10:00:00", "1-0:Checkmate");
 
         ChessGameData& data = Data();
         // As the archive list carries a game to the review screen.
@@ -99,6 +82,32 @@ protected:
         data.gameResult = "1-0";
         data.gameResultCode = "Checkmate";
         gNodesPerPosition = 4000;
+    }
+
+    // Archives the moves, played from the start, as Guest-1's game against Medium.
+    static PlayerDb::GameRecord ArchiveGame(const std::vector<std::string>& moves,
+                                            const std::string& startDate,
+                                            const std::string& result) {
+        std::vector<std::uint16_t> played;
+        Position position;
+        for (const std::string& text : moves) {
+            played.push_back(Find(position, text));
+            position.MakeMove(played.back());
+        }
+        PlayerDb::GameRecord record;
+        record.playerID = 1;
+        record.moves = WriteMoves(played);
+        record.AIStrength = "2";
+        record.isHumanWhite = "True";
+        record.startDate = startDate;
+        record.gameTitle = "Guest-1";
+        record.timeControll = "0+0";
+        record.gameResult = result;
+        PlayerDbWriter writer;
+        writer.OpenDB();
+        writer.WriteToGamesRecords(record);
+        writer.CloseDB();
+        return record;
     }
 
     AnalysedTableScene& Open() {
@@ -275,25 +284,10 @@ TEST_F(GameAnalysisPanelTest, TheStripShowsGraphMarksAndAccuracyApartAtBothSizes
 // An analysis stored before rule-drawn ends were scored even: the engine's +6 for the repeated
 // position is neither judged nor exported, and nothing is searched again.
 TEST_F(GameAnalysisPanelTest, AStoredEngineScoreForARuleDrawnEndIsShownAsEven) {
-    Position position;
-    std::vector<std::uint16_t> played;
-    for (const char* text : {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"}) {
-        played.push_back(Find(position, text));
-        position.MakeMove(played.back());
-    }
-    PlayerDb::GameRecord record;
-    record.playerID = 1;
-    record.moves = WriteMoves(played);
-    record.AIStrength = "2";
-    record.isHumanWhite = "True";
-    record.startDate = "2026-01-02 10:00:00";
-    record.gameTitle = "Guest-1";
-    record.timeControll = "0+0";
-    record.gameResult = "1/2-1/2:Repetition";
-    PlayerDbWriter writer;
-    writer.OpenDB();
-    writer.WriteToGamesRecords(record);  // the second archived game
-    writer.CloseDB();
+    // The second archived game.
+    const PlayerDb::GameRecord record =
+        ArchiveGame({"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"},
+                    "2026-01-02 10:00:00", "1/2-1/2:Repetition");
     Data().moves = record.moves;
     Data().startDate = record.startDate;
     Data().gameResult = "1/2-1/2";
