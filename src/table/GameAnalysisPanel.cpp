@@ -166,10 +166,7 @@ void GameAnalysisPanel::OnAnalyse() {
     Clear();
     runner_.Start(moves_);
     app_.routines.StopAll(this);
-    app_.routines.Every(this, 0.1f, TimeKind::Real, [this] {
-        Poll();
-        return !runner_.GetProgress().finished;
-    });
+    app_.routines.Every(this, 0.1f, TimeKind::Real, [this] { return Poll(); });
 }
 
 void GameAnalysisPanel::OnCancel() {
@@ -190,7 +187,9 @@ void GameAnalysisPanel::Clear() {
     Show({});
 }
 
-void GameAnalysisPanel::Poll() {
+bool GameAnalysisPanel::Poll() {
+    // One look decides both what is shown and whether to look again: a run that ends between two
+    // looks would otherwise never be shown as ended.
     const GameAnalysisRunner::Progress p = runner_.GetProgress();
     const float share =
         p.total > 0 ? static_cast<float>(p.done) / static_cast<float>(p.total) : 0.0f;
@@ -198,7 +197,7 @@ void GameAnalysisPanel::Poll() {
     progressText->text = "Analysing " + std::to_string(p.done) + " / " + std::to_string(p.total);
     // The graph is redrawn only when a position was added.
     if (static_cast<std::size_t>(p.done) != evaluations_.size()) Show(runner_.Evaluations());
-    if (!p.finished) return;
+    if (!p.finished) return true;
     progress->active = false;
     if (!p.error.empty()) app_.popups().ShowToast(p.error, 3.0f);
     if (Complete()) {
@@ -209,6 +208,7 @@ void GameAnalysisPanel::Poll() {
         Clear();
         btnAnalyse->active = true;
     }
+    return false;
 }
 
 void GameAnalysisPanel::Show(std::vector<PositionEvaluation> evaluations) {

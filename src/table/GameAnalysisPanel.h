@@ -79,7 +79,8 @@ public:
     platform::Text* blackAccuracyText;
 
 private:
-    void Poll();
+    // Shows the runner's progress; false once the run has ended and was shown as ended.
+    bool Poll();
     void Show(std::vector<PositionEvaluation> evaluations);
     void MarkMoves();
     void ShowArrow();

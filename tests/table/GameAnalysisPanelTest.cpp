@@ -1,5 +1,8 @@
 // The analysis part of the review screen on a watched table: the native engine at a tiny budget
 // over a short game with a known blunder, the store, a damaged store, and cancelling.
+#include <condition_variable>
+#include <mutex>
+
 #include "TableTestSupport.h"
 #include "persistence/GameAnalysisStore.h"
 #include "persistence/SqlConnection.h"
@@ -36,6 +39,7 @@ public:
         GameAnalysisPanel::Hooks hooks;
         hooks.showPosition = [this](int index) { requested.push_back(index); };
         hooks.moveText = [this](int move) -> platform::Text* {
+            if (onMoveText) onMoveText();
             const auto& rows = table->gameUI->items;
             const std::size_t row = static_cast<std::size_t>(move / 2);
             if (row >= rows.size()) return nullptr;
@@ -56,6 +60,8 @@ public:
     std::unique_ptr<GameTable> table;
     std::unique_ptr<GameAnalysisPanel> panel;
     std::vector<int> requested;
+    // Called as the panel asks for a move's log text (while it marks the moves).
+    std::function<void()> onMoveText;
 };
 
 // 1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6?? 4. Qxf7#
@@ -178,6 +184,52 @@ TEST_F(GameAnalysisPanelTest, ADamagedStoredAnalysisIsComputedAgain) {
     ASSERT_TRUE(RunUntil([&] { return Finished(*scene.panel); })) << Log();
     EXPECT_TRUE(scene.panel->Complete());
     EXPECT_TRUE(GameAnalysisStore::Read(db, 1, Data().moves).evaluations);
+}
+
+// The run ends while the panel is still drawing what it last saw (as on a loaded machine): the
+// end is shown at the next look. The engine's third answer is held until the panel marks the first
+// move; it then lets the run go and waits for it to end before the panel goes on.
+TEST_F(GameAnalysisPanelTest, ARunEndingWhileThePanelDrawsItsProgressIsShownAsEnded) {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int answers = 0;
+        bool holding = false;
+        bool released = false;
+    } gate;
+    constexpr auto PATIENCE = std::chrono::seconds(10);
+    ChessAiPlugin& engine = AppChessAiPlugin(*app);
+    // Subscribed before the runner, so the runner hears an answer only once this handler returns.
+    const ResultEventSource::Token token =
+        engine.ResultEvent.Subscribe([&gate, PATIENCE](const std::string&) {
+            std::unique_lock<std::mutex> lock(gate.mutex);
+            if (++gate.answers != 3) return;
+            gate.holding = true;
+            gate.changed.notify_all();
+            gate.changed.wait_for(lock, PATIENCE, [&gate] { return gate.released; });
+        });
+    AnalysedTableScene& scene = Open();
+    scene.onMoveText = [&gate, &engine, token, PATIENCE] {
+        {
+            std::unique_lock<std::mutex> lock(gate.mutex);
+            if (gate.released) return;
+            gate.changed.wait_for(lock, PATIENCE, [&gate] { return gate.holding; });
+            gate.released = true;
+            gate.changed.notify_all();
+        }
+        engine.ResultEvent.Unsubscribe(token);
+        // The runner lets go of the engine just before it reports the end.
+        const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+        while (engine.ResultEvent.HasSubscribers() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    Tap("btnAnalyse");
+    ASSERT_TRUE(RunUntil([&] { return Finished(*scene.panel); })) << Log();
+    EXPECT_TRUE(gate.released);
+    EXPECT_TRUE(scene.panel->Complete());
+    EXPECT_EQ(scene.panel->graph->ColumnCount(), 8);
+    EXPECT_TRUE(bot->IsVisible("AnalysisAccuracy White"));
 }
 
 TEST_F(GameAnalysisPanelTest, CancelStopsTheAnalysisAndLeavesNothingHalfDrawn) {
