@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -53,17 +54,19 @@ std::filesystem::path MakeBook() {
 void BM_LoadBook(benchmark::State& state) {
     auto root = MakeBook();
     SetAppFolders(AppFolders{root, root / "data", root});
-    OpeningBook::Unload();
     std::int64_t bytes = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        auto openingBook = std::make_unique<OpeningBook>();
+        state.ResumeTiming();
         std::int64_t before = ResidentBytes();
-        OpeningBook::LoadBookFromCSV(true);
+        openingBook->LoadBookFromCSV(true);
         bytes = ResidentBytes() - before;
         state.PauseTiming();
-        if (!OpeningBook::hasLoaded || OpeningBook::readEntries != kRecords) {
+        if (!openingBook->hasLoaded || openingBook->readEntries != kRecords) {
             state.SkipWithError("the book did not load");
         }
-        OpeningBook::Unload();
+        openingBook.reset();
         state.ResumeTiming();
     }
     state.counters["records"] = kRecords;

@@ -12,8 +12,8 @@
 #include "opponent/LoadOpeningDB.h"
 #include "persistence/SoundSettingsManager.h"
 #include "persistence/VibrationManager.h"
-#include "platform/settings/KeptObjects.h"
 #include "rewards/MoreGemsPopup.h"
+#include "table/AppOpeningBook.h"
 #include "table/GameScene.h"
 #include "table/SceneNames.h"
 
@@ -21,7 +21,7 @@ namespace chess {
 
 void RegisterMenuScenes(platform::App& app) {
     // Start-up: the opening book loads on a worker thread while the first screen shows.
-    platform::Kept<LoadOpeningDB>();
+    LoadOpeningDB startUp(AppOpeningBook(app));
     app.RegisterScene(SceneNames::MENU, [] { return std::make_unique<MenuGame>(); });
     app.RegisterScene(SceneNames::START_SCENE, [] { return std::make_unique<StartUI>(); });
     app.RegisterScene(SceneNames::HOME_SCENE, [] { return std::make_unique<HomeUI>(); });

@@ -11,13 +11,13 @@
 #include "menus/Profiles.h"
 #include "menus/SceneLoader.h"
 #include "menus/StoredGamePreview.h"
-#include "opponent/OpeningBook.h"
 #include "opponent/StrengthTable.h"
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/GameRecordEncoding.h"
 #include "persistence/GameSetups.h"
 #include "persistence/PlayerDbReader.h"
 #include "persistence/PlayerDbWriter.h"
+#include "table/AppOpeningBook.h"
 #include "table/SceneNames.h"
 
 namespace chess {
@@ -220,12 +220,13 @@ void LoadGameUI::LoadBtn() {
 
 // True once the book is loaded or has failed, and the game screen is being loaded.
 bool LoadGameUI::WaitForBook() {
-    const bool loaded = OpeningBook::hasLoaded.load(std::memory_order_acquire);
-    const bool failed = OpeningBook::loadFailed.load(std::memory_order_acquire);
+    const OpeningBook& book = AppOpeningBook(*app_);
+    const bool loaded = book.hasLoaded.load(std::memory_order_acquire);
+    const bool failed = book.loadFailed.load(std::memory_order_acquire);
     if (!loaded && !failed) {
         loadingPanel->active = true;
-        const std::int32_t total = std::max<std::int32_t>(1, OpeningBook::totalEntries.load());
-        const std::int32_t read = OpeningBook::readEntries.load();
+        const std::int32_t total = std::max<std::int32_t>(1, book.totalEntries.load());
+        const std::int32_t read = book.readEntries.load();
         loadingText->text = "Loading the opening book... " +
                             std::to_string(static_cast<std::int64_t>(read) * 100 / total) + "%";
         return false;

@@ -4,8 +4,8 @@
 
 namespace chess {
 
-LoadOpeningDB::LoadOpeningDB(bool loadAsync) : loadAsync(loadAsync) {
-    OpeningBook::LoadBookFromCSV(!loadAsync);
+LoadOpeningDB::LoadOpeningDB(OpeningBook& book, bool loadAsync) : loadAsync(loadAsync) {
+    book.LoadBookFromCSV(!loadAsync);
 }
 
 }  // namespace chess

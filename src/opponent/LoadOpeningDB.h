@@ -2,12 +2,13 @@
 
 namespace chess {
 
-// Kept by the app from start-up on: creating it starts loading the opening book, on a worker
-// thread unless loadAsync is false. The screens that need the book wait for it (loaded or
-// failed).
+class OpeningBook;
+
+// Placed at start-up: creating it starts loading the app's opening book, on a worker thread
+// unless loadAsync is false. The screens that need the book wait for it (loaded or failed).
 class LoadOpeningDB {
 public:
-    explicit LoadOpeningDB(bool loadAsync = true);
+    explicit LoadOpeningDB(OpeningBook& book, bool loadAsync = true);
 
     bool loadAsync;
 };

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <mutex>
 #include <string_view>
-#include <thread>
 
 #include "opponent/OpeningBookText.h"
 #include "rules/AppFolders.h"
@@ -13,37 +11,7 @@
 
 namespace chess {
 
-std::unordered_map<std::uint64_t, std::vector<OpeningBook::Entry>> OpeningBook::book;
-std::atomic<std::int32_t> OpeningBook::totalEntries{1500263};
-std::atomic<std::int32_t> OpeningBook::readEntries{0};
-std::atomic<bool> OpeningBook::hasLoaded{false};
-std::atomic<bool> OpeningBook::loadFailed{false};
-
 namespace {
-
-// The worker thread of an asynchronous load. Constructed on first use, after `book`, so it is
-// destroyed (and the worker stopped and joined) before the book at process exit.
-struct Loader {
-    std::mutex mutex;  // guards `worker`
-    std::thread worker;
-    std::atomic<bool> loading{false};
-    std::atomic<bool> abort{false};
-
-    ~Loader() {
-        abort = true;
-        std::lock_guard lock(mutex);
-        if (worker.joinable()) worker.join();
-    }
-    void Join() {
-        std::lock_guard lock(mutex);
-        if (worker.joinable()) worker.join();
-    }
-};
-
-Loader& TheLoader() {
-    static Loader loader;
-    return loader;
-}
 
 struct BookFormatError {
     std::string reason;
@@ -83,8 +51,10 @@ void ForEachToken(std::string_view text, OnToken&& onToken) {
     }
 }
 
+}  // namespace
+
 // Parses "key|moves|counts" into the book.
-void AddRecord(std::string_view line) {
+void OpeningBook::AddRecord(std::string_view line) {
     std::size_t bar1 = line.find('|');
     std::size_t bar2 = bar1 == std::string_view::npos ? bar1 : line.find('|', bar1 + 1);
     if (bar2 == std::string_view::npos) {
@@ -100,7 +70,7 @@ void AddRecord(std::string_view line) {
     for (char c : counts) countCount += c == ' ';
     if (countCount < moveCount) throw BookFormatError{"the line has fewer counts than moves"};
 
-    std::vector<OpeningBook::Entry>& list = OpeningBook::book[key];
+    std::vector<Entry>& list = book[key];
     list.reserve(list.size() + moveCount);
     ForEachToken(moves, [&](std::string_view move) {
         list.emplace_back(key, ParseU16(move, "the move"), std::uint16_t{0});
@@ -111,17 +81,17 @@ void AddRecord(std::string_view line) {
     });
 }
 
-void FailLoad(const std::string& reason) {
-    OpeningBook::book.clear();
-    OpeningBook::readEntries.store(0, std::memory_order_relaxed);
-    OpeningBook::loadFailed.store(true, std::memory_order_release);
+void OpeningBook::FailLoad(const std::string& reason) {
+    book.clear();
+    readEntries.store(0, std::memory_order_relaxed);
+    loadFailed.store(true, std::memory_order_release);
     DevLog("The opening book could not be loaded: " + reason);
 }
 
-void RunLoad() {
-    Loader& loader = TheLoader();
-    const std::filesystem::path path = OpeningBook::openingBookDirectory();
-    OpeningBook::readEntries.store(0, std::memory_order_relaxed);
+void OpeningBook::RunLoad() {
+    const std::filesystem::path path = openingBookDirectory();
+    loadFailed.store(false, std::memory_order_relaxed);
+    readEntries.store(0, std::memory_order_relaxed);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         FailLoad("cannot read " + path.string());
@@ -142,8 +112,8 @@ void RunLoad() {
         FailLoad("cannot read " + path.string());
         return;
     }
-    OpeningBook::totalEntries.store(records, std::memory_order_relaxed);
-    OpeningBook::book.reserve(static_cast<std::size_t>(records));
+    totalEntries.store(records, std::memory_order_relaxed);
+    book.reserve(static_cast<std::size_t>(records));
 
     in.clear();
     in.seekg(0);
@@ -158,7 +128,7 @@ void RunLoad() {
             return true;
         }
         if (line.empty()) return true;
-        if (loader.abort.load(std::memory_order_relaxed)) {
+        if (stopLoad_.load(std::memory_order_relaxed)) {
             failure = "the load was stopped";
             return false;
         }
@@ -170,7 +140,7 @@ void RunLoad() {
             return false;
         }
         ++read;
-        if ((read & 1023) == 0) OpeningBook::readEntries.store(read, std::memory_order_relaxed);
+        if ((read & 1023) == 0) readEntries.store(read, std::memory_order_relaxed);
         return true;
     });
     if (failure.empty() && in.bad()) failure = "cannot read " + path.string();
@@ -178,29 +148,30 @@ void RunLoad() {
         FailLoad(failure);
         return;
     }
-    OpeningBook::readEntries.store(read, std::memory_order_relaxed);
-    OpeningBook::hasLoaded.store(true, std::memory_order_release);
+    readEntries.store(read, std::memory_order_relaxed);
+    hasLoaded.store(true, std::memory_order_release);
     DevLog("The opening book has loaded");
 }
 
-}  // namespace
+OpeningBook::~OpeningBook() {
+    stopLoad_ = true;
+    WaitForLoad();
+}
 
-std::filesystem::path OpeningBook::openingGamesDirectory() {
+std::filesystem::path OpeningBook::openingGamesDirectory() const {
     return GetAppFolders().readOnlyData / "Opening" / "OpeningGames.csv";
 }
 
-std::filesystem::path OpeningBook::openingBookDirectory() {
+std::filesystem::path OpeningBook::openingBookDirectory() const {
     return GetAppFolders().readOnlyData / "Opening" / "OpeningBook.csv";
 }
 
 void OpeningBook::LoadBookFromCSV() {
-    Loader& loader = TheLoader();
     if (hasLoaded.load(std::memory_order_acquire)) return;
     bool expected = false;
-    if (!loader.loading.compare_exchange_strong(expected, true)) return;
-    loadFailed.store(false, std::memory_order_relaxed);
+    if (!loading_.compare_exchange_strong(expected, true)) return;
     RunLoad();
-    loader.loading = false;
+    loading_ = false;
 }
 
 void OpeningBook::LoadBookFromCSV(bool onMainThread) {
@@ -208,32 +179,30 @@ void OpeningBook::LoadBookFromCSV(bool onMainThread) {
         LoadBookFromCSV();
         return;
     }
-    Loader& loader = TheLoader();
-    if (hasLoaded.load(std::memory_order_acquire) || loader.loading) return;
-    std::lock_guard lock(loader.mutex);
-    if (loader.worker.joinable()) loader.worker.join();  // an earlier load that has ended
-    loader.worker = std::thread([] { LoadBookFromCSV(); });
+    std::lock_guard lock(workerMutex_);
+    if (hasLoaded.load(std::memory_order_acquire)) return;
+    bool expected = false;
+    if (!loading_.compare_exchange_strong(expected, true)) return;
+    if (worker_.joinable()) worker_.join();  // an earlier load that has ended
+    worker_ = std::thread([this] {
+        RunLoad();
+        loading_ = false;
+    });
 }
 
-void OpeningBook::WaitForLoad() { TheLoader().Join(); }
-
-void OpeningBook::Unload() {
-    Loader& loader = TheLoader();
-    loader.Join();
-    book.clear();
-    readEntries = 0;
-    hasLoaded = false;
-    loadFailed = false;
+void OpeningBook::WaitForLoad() {
+    std::lock_guard lock(workerMutex_);
+    if (worker_.joinable()) worker_.join();
 }
 
-bool OpeningBook::BookToCSV() {
+bool OpeningBook::BookToCSV() const {
     const std::filesystem::path path = openingBookDirectory();
     // Ascending keys, so the same book always gives the same file.
     std::vector<std::uint64_t> keys;
     keys.reserve(book.size());
     for (const auto& [key, entries] : book) keys.push_back(key);
     std::sort(keys.begin(), keys.end());
-    const bool written = ReplaceFile(path, [&keys](std::ostream& out) {
+    const bool written = ReplaceFile(path, [this, &keys](std::ostream& out) {
         out << "Key|Moves|Counts";
         std::string line;
         for (std::uint64_t key : keys) {
@@ -263,7 +232,7 @@ bool OpeningBook::BookToCSV() {
     return true;
 }
 
-bool OpeningBook::FormatLiChessEliteGames(const std::string& from, const std::string& to) {
+bool OpeningBook::FormatLiChessEliteGames(const std::string& from, const std::string& to) const {
     const std::filesystem::path source =
         GetAppFolders().readOnlyData / "Opening" / "LichessElite" / from;
     const std::filesystem::path target = GetAppFolders().readOnlyData / "Opening" / to;

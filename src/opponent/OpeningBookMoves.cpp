@@ -26,10 +26,12 @@ std::int32_t UniformBelow(std::int32_t total) {
 
 }  // namespace
 
-std::uint16_t OpeningBook::GetMove(Position& position) { return GetMove(position, UniformBelow); }
+std::uint16_t OpeningBook::GetMove(Position& position) const {
+    return GetMove(position, UniformBelow);
+}
 
 std::uint16_t OpeningBook::GetMove(Position& position,
-                                   const std::function<std::int32_t(std::int32_t)>& random) {
+                                   const std::function<std::int32_t(std::int32_t)>& random) const {
     if (!hasLoaded.load(std::memory_order_acquire)) return 0;
     auto found = book.find(position.zobristKey);
     if (found == book.end()) return 0;

@@ -11,8 +11,6 @@
 
 namespace chess {
 
-std::atomic<bool> OpeningDb::isOpenGlobal{false};
-
 namespace {
 
 constexpr const char* kOpenInUse =

@@ -16,10 +16,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The opening-book store as its readers and writers share it: whether one of them holds the
+// connection. Kept by whoever works on the store (a tool run, a test), so two of them never
+// share the flag by accident.
+struct OpeningDbStore {
+    std::atomic<bool> accessObjectOpen{false};
+};
+
 // The opening book kept in an SQLite file instead of the CSV text: one row per position key
-// (decimal text) with the moves and counts texts of the book file. Only one instance may hold
-// the connection at a time; readers and writers open and close it around each use. The app
-// itself loads the CSV book; this store serves the developer tools.
+// (decimal text) with the moves and counts texts of the book file. Only one instance of a store
+// may hold the connection at a time; readers and writers open and close it around each use.
+// The app itself loads the CSV book; this store serves the developer tools.
 class OpeningDb {
 public:
     struct Record {
@@ -28,7 +35,7 @@ public:
         std::string counts;
     };
 
-    OpeningDb() = default;
+    explicit OpeningDb(OpeningDbStore& store) : isOpenGlobal(store.accessObjectOpen) {}
     OpeningDb(const OpeningDb&) = delete;
     OpeningDb& operator=(const OpeningDb&) = delete;
     virtual ~OpeningDb();  // closes a connection still held
@@ -42,7 +49,8 @@ public:
     void CloseDB();
 
     bool isOpen = false;
-    static std::atomic<bool> isOpenGlobal;
+    // The store's flag: some instance of it holds the connection.
+    std::atomic<bool>& isOpenGlobal;
 
 protected:
     void RequireOpen() const;
@@ -53,11 +61,13 @@ protected:
 
 class OpeningDbReader : public OpeningDb {
 public:
+    using OpeningDb::OpeningDb;
     Record TryGetRecord(std::uint64_t key);
 };
 
 class OpeningDbWriter : public OpeningDbReader {
 public:
+    using OpeningDbReader::OpeningDbReader;
     // Adds one game's move to the row of the key: a new move is appended with count 1, a move
     // already listed has its count raised.
     void AddNewMove(std::uint64_t key, std::uint16_t move);

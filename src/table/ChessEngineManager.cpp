@@ -3,7 +3,6 @@
 #include "table/ChessEngineManager.h"
 
 #include "opponent/ChessAiService.h"
-#include "opponent/OpeningBook.h"
 #include "opponent/OwnEngineTurn.h"
 #include "opponent/StrengthTable.h"
 #include "persistence/ChessGameDataManager.h"
@@ -11,6 +10,7 @@
 #include "rules/FEN.h"
 #include "rules/Move.h"
 #include "table/AppChessAiPlugin.h"
+#include "table/AppOpeningBook.h"
 #include "table/Board.h"
 #include "table/BoardInputManager.h"
 #include "table/GameDataDisplay.h"
@@ -22,6 +22,7 @@ namespace chess {
 ChessEngineManager::ChessEngineManager(platform::App& application)
     : app(application),
       nativeEngine(AppChessAiPlugin(application)),
+      openingBook(AppOpeningBook(application)),
       chessEngine(std::make_unique<ChessEngine>()) {}
 
 ChessEngineManager::~ChessEngineManager() {
@@ -165,7 +166,7 @@ void ChessEngineManager::MakeAIMove(MoveGenerationProfile profile, bool random) 
         return;
     }
     if (central.moves.size() < profile.bookLimit) {
-        const std::uint16_t m = OpeningBook::GetMove(central);
+        const std::uint16_t m = openingBook.GetMove(central);
         moveToPlay = m;
         if (m != 0) {
             DevLog("Book move " + Move::ToCoordinateText(m));

@@ -24,6 +24,7 @@ class ChessGameDataManager;
 class GameDataDisplay;
 class GameResultInfoDisplayManager;
 class GameUI;
+class OpeningBook;
 
 // The turn controller of a game screen, between the board and the two engines. It owns the own
 // engine and with it the game's central position; it decides how the computer answers from the
@@ -104,6 +105,8 @@ public:
 
     platform::App& app;
     ChessAiPlugin& nativeEngine;
+    // The app's book, for the own engine's first moves.
+    const OpeningBook& openingBook;
     std::unique_ptr<ChessEngine> chessEngine;
     BoardInputManager* inputManager = nullptr;
     Board* board = nullptr;

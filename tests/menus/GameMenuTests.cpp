@@ -65,8 +65,9 @@ TEST_F(GameMenuTest, SavingATitleKnownOnlyAmongFinishedGamesWritesTheSavedGame) 
 }
 
 TEST_F(GameMenuTest, SavingIsRefusedWhileTheComputerIsToMove) {
-    // Without a book move at hand the computer is still thinking when the menu opens.
-    OpeningBook::Unload();
+    // Without a book move at hand (the app's book never loaded) the computer is still thinking
+    // when the menu opens.
+    app->Keep(std::make_unique<OpeningBook>());
     StartGame(/*white=*/false);
     OpenMenu();
     EXPECT_EQ(MessageAfter("btnMenuSave"), "You can save the game on your own turn.");

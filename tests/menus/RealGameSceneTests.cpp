@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "menus/MenuTestSupport.h"
-#include "opponent/OpeningBook.h"
+#include "table/AppOpeningBook.h"
 #include "table/BoardScript.h"
 #include "table/GameScene.h"
 
@@ -70,11 +70,6 @@ TEST_F(RealGameSceneTest, TheGameScreenPlaysWhatThePopupsSetUp) {
 }
 
 TEST_F(RealGameSceneTest, AFreshStartPlaysABookMoveAtBeginner) {
-    // The start-up of SetUp found a book loaded by an earlier test: start again without it.
-    OpeningBook::Unload();
-    StopApp();
-    StartApp();
-    Register();
     AddPlayer("Ann");
     OpenMenu();
     Tap("btnPlayComputer");
@@ -83,12 +78,11 @@ TEST_F(RealGameSceneTest, AFreshStartPlaysABookMoveAtBeginner) {
         Tap(std::string("play_computer_popup/") + choice);
     testing::LogCapture log;
     Tap("play_computer_popup/btnPlay");
-    OpeningBook::WaitForLoad();  // the worker the start-up began
-    ASSERT_TRUE(OpeningBook::hasLoaded.load());
+    AppOpeningBook(*app).WaitForLoad();  // the worker the start-up began
+    ASSERT_TRUE(AppOpeningBook(*app).hasLoaded.load());
     automation->Advance(4.0f);
     ASSERT_EQ(app->CurrentSceneName(), SceneNames::GAME_SCENE);
     EXPECT_TRUE(log.Contains("Book move ")) << log.Text();
-    OpeningBook::Unload();
 }
 
 TEST_F(RealGameSceneTest, NewGameOnTheResultOpensTheSetupPopupOfTheGamesKind) {

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "menus/MenuTestSupport.h"
-#include "opponent/OpeningBook.h"
 #include "persistence/GameRecordEncoding.h"
 #include "persistence/StoredKeys.h"
 #include "persistence/StoredSettings.h"
 #include "rules/Move.h"
 #include "rules/MoveGenerator.h"
 #include "rules/Position.h"
+#include "table/AppOpeningBook.h"
 
 namespace chess {
 namespace {
@@ -72,15 +72,12 @@ protected:
         AddPlayer("Ann", "2");
         AddPlayer("Bob", "4");
         GetSettingsStore().SetString(StoredKeys::USERNAME, "Bob");
-        // The load the start-up began is over: the flags below are the test's alone.
-        OpeningBook::WaitForLoad();
-        OpeningBook::hasLoaded.store(true);
-        OpeningBook::loadFailed.store(false);
+        // A book of the test's own in the app's place: its flags are the test's alone.
+        book = &app->Keep(std::make_unique<OpeningBook>());
+        book->hasLoaded.store(true);
     }
-    void TearDown() override {
-        OpeningBook::Unload();
-        MenuTest::TearDown();
-    }
+
+    OpeningBook* book = nullptr;
 
     template <typename Row>
     static std::vector<std::string> Titles(const std::vector<Row>& rows) {
@@ -214,7 +211,7 @@ TEST_F(SavedGameScreensTest, LoadingWaitsForTheBookAndGoesOnWhenItFails) {
     AddSavedGame(Saved(2, "Bob-1", ""));
     for (const bool fails : {false, true}) {
         SCOPED_TRACE(fails ? "fails" : "loads");
-        OpeningBook::hasLoaded.store(false);
+        book->hasLoaded.store(false);
         Open(SceneNames::LOAD_GAME_SCENE);
         Tap("Game1");
         Tap("btnAction");
@@ -223,9 +220,9 @@ TEST_F(SavedGameScreensTest, LoadingWaitsForTheBookAndGoesOnWhenItFails) {
         EXPECT_TRUE(automation->IsVisible("LoadingPanel"));
         EXPECT_EQ(Read("LoadingText").rfind("Loading the opening book...", 0), 0u);
         if (fails)
-            OpeningBook::loadFailed.store(true);
+            book->loadFailed.store(true);
         else
-            OpeningBook::hasLoaded.store(true);
+            book->hasLoaded.store(true);
         automation->Advance(0.2f);
         if (fails) {
             EXPECT_EQ(Read("LoadingText"),
@@ -276,17 +273,7 @@ TEST_F(SavedGameScreensTest, AFailedReadIsShownNotTakenForNoGamesOrAFreeName) {
 }
 
 // No test hand on the book's flags: what the app itself does from its start.
-class FreshStartTest : public MenuTest {
-protected:
-    void SetUp() override {
-        OpeningBook::Unload();
-        MenuTest::SetUp();
-    }
-    void TearDown() override {
-        OpeningBook::Unload();
-        MenuTest::TearDown();
-    }
-};
+using FreshStartTest = MenuTest;
 
 TEST_F(FreshStartTest, TheBookLoadedAtStartUpLetsLoadGameOpenTheGame) {
     AddPlayer("Bob", "4");
@@ -295,8 +282,8 @@ TEST_F(FreshStartTest, TheBookLoadedAtStartUpLetsLoadGameOpenTheGame) {
     Open(SceneNames::LOAD_GAME_SCENE);
     Tap("Game1");
     Tap("btnAction");
-    OpeningBook::WaitForLoad();
-    EXPECT_TRUE(OpeningBook::hasLoaded.load());
+    AppOpeningBook(*app).WaitForLoad();
+    EXPECT_TRUE(AppOpeningBook(*app).hasLoaded.load());
     automation->Advance(1.5f);
     EXPECT_EQ(app->CurrentSceneName(), SceneNames::GAME_SCENE);
 }

@@ -23,13 +23,9 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 class OpeningBookTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpeningBook::Unload();
         SetDevLogSink([this](std::string_view line) { log.emplace_back(line); });
     }
-    void TearDown() override {
-        OpeningBook::Unload();
-        SetDevLogSink({});
-    }
+    void TearDown() override { SetDevLogSink({}); }
     void WriteBook(const std::string& text) {
         WriteFile(folders.readOnly / "Opening" / "OpeningBook.csv", text);
     }
@@ -42,25 +38,26 @@ protected:
 
     TempFolders folders{"opening-book"};
     std::vector<std::string> log;
+    OpeningBook openingBook;
 };
 
 TEST_F(OpeningBookTest, LoadsRecordsInFileOrderAndIgnoresTheHeader) {
     // The header line holds a record: it must not be read.
     WriteBook("5|1|1\r\n10|796 4892|3 1\n\n18446744073709551615|4892|65535\n");
-    OpeningBook::LoadBookFromCSV(true);
-    ASSERT_TRUE(OpeningBook::hasLoaded);
-    EXPECT_FALSE(OpeningBook::loadFailed);
-    EXPECT_EQ(OpeningBook::readEntries, 2);
-    EXPECT_EQ(OpeningBook::totalEntries, 2);
-    EXPECT_EQ(OpeningBook::book.count(5), 0u);
-    const auto& list = OpeningBook::book.at(10);
+    openingBook.LoadBookFromCSV(true);
+    ASSERT_TRUE(openingBook.hasLoaded);
+    EXPECT_FALSE(openingBook.loadFailed);
+    EXPECT_EQ(openingBook.readEntries, 2);
+    EXPECT_EQ(openingBook.totalEntries, 2);
+    EXPECT_EQ(openingBook.book.count(5), 0u);
+    const auto& list = openingBook.book.at(10);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].key, 10u);
     EXPECT_EQ(list[0].move, 796);
     EXPECT_EQ(list[0].count, 3);
     EXPECT_EQ(list[1].move, 4892);
     EXPECT_EQ(list[1].count, 1);
-    EXPECT_EQ(OpeningBook::book.at(18446744073709551615ull)[0].count, 65535);
+    EXPECT_EQ(openingBook.book.at(18446744073709551615ull)[0].count, 65535);
     EXPECT_TRUE(Logged("The opening book has loaded"));
 }
 
@@ -68,23 +65,36 @@ TEST_F(OpeningBookTest, AsynchronousLoadPublishesWhenDone) {
     std::string text = "Key|Moves|Counts\n";
     for (int key = 1; key <= 5000; ++key) text += std::to_string(key) + "|796 4892|2 1\n";
     WriteBook(text);
-    OpeningBook::LoadBookFromCSV(false);
-    OpeningBook::WaitForLoad();
-    ASSERT_TRUE(OpeningBook::hasLoaded.load(std::memory_order_acquire));
-    EXPECT_EQ(OpeningBook::readEntries, 5000);
-    EXPECT_EQ(OpeningBook::book.size(), 5000u);
+    openingBook.LoadBookFromCSV(false);
+    openingBook.WaitForLoad();
+    ASSERT_TRUE(openingBook.hasLoaded.load(std::memory_order_acquire));
+    EXPECT_EQ(openingBook.readEntries, 5000);
+    EXPECT_EQ(openingBook.book.size(), 5000u);
+}
+
+TEST_F(OpeningBookTest, ABookThatGoesWhileLoadingEndsItsWorkerFirst) {
+    std::string text = "Key|Moves|Counts\n";
+    for (int key = 1; key <= 50000; ++key) text += std::to_string(key) + "|796|1\n";
+    WriteBook(text);
+    {
+        OpeningBook going;
+        going.LoadBookFromCSV(false);
+    }
+    // The worker has finished (stopped or done) before the book went.
+    EXPECT_TRUE(Logged("The opening book has loaded") ||
+                Logged("The opening book could not be loaded: the load was stopped"));
 }
 
 TEST_F(OpeningBookTest, ASecondLoadIsSkipped) {
     WriteBook("Key|Moves|Counts\n10|796|1\n");
-    OpeningBook::LoadBookFromCSV(true);
+    openingBook.LoadBookFromCSV(true);
     WriteBook("Key|Moves|Counts\n10|4892|1\n11|796|1\n");
-    OpeningBook::LoadBookFromCSV(true);
-    OpeningBook::LoadBookFromCSV(false);
-    OpeningBook::WaitForLoad();
-    EXPECT_EQ(OpeningBook::book.size(), 1u);
-    EXPECT_EQ(OpeningBook::book.at(10).size(), 1u);
-    EXPECT_EQ(OpeningBook::book.at(10)[0].move, 796);
+    openingBook.LoadBookFromCSV(true);
+    openingBook.LoadBookFromCSV(false);
+    openingBook.WaitForLoad();
+    EXPECT_EQ(openingBook.book.size(), 1u);
+    EXPECT_EQ(openingBook.book.at(10).size(), 1u);
+    EXPECT_EQ(openingBook.book.at(10)[0].move, 796);
 }
 
 TEST_F(OpeningBookTest, BadBookFilesFailTheLoadVisibly) {
@@ -102,31 +112,31 @@ TEST_F(OpeningBookTest, BadBookFilesFailTheLoadVisibly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        OpeningBook::Unload();
+        OpeningBook fresh;
         log.clear();
         std::filesystem::remove(folders.readOnly / "Opening" / "OpeningBook.csv");
         if (c.text != nullptr) WriteBook(c.text);
-        OpeningBook::LoadBookFromCSV(false);
-        OpeningBook::WaitForLoad();
-        EXPECT_FALSE(OpeningBook::hasLoaded);
-        EXPECT_TRUE(OpeningBook::loadFailed);
-        EXPECT_TRUE(OpeningBook::book.empty());
+        fresh.LoadBookFromCSV(false);
+        fresh.WaitForLoad();
+        EXPECT_FALSE(fresh.hasLoaded);
+        EXPECT_TRUE(fresh.loadFailed);
+        EXPECT_TRUE(fresh.book.empty());
         EXPECT_TRUE(Logged("The opening book could not be loaded: "));
     }
 }
 
 TEST_F(OpeningBookTest, BookToCsvWritesAscendingKeysThatLoadBack) {
-    OpeningBook::book[20] = {OpeningBook::Entry(20, 4892, 7)};
-    OpeningBook::book[3] = {OpeningBook::Entry(3, 796), OpeningBook::Entry(3, 4892, 2)};
-    OpeningBook::BookToCSV();
+    openingBook.book[20] = {OpeningBook::Entry(20, 4892, 7)};
+    openingBook.book[3] = {OpeningBook::Entry(3, 796), OpeningBook::Entry(3, 4892, 2)};
+    openingBook.BookToCSV();
     EXPECT_EQ(ReadFile(folders.readOnly / "Opening" / "OpeningBook.csv"),
               "Key|Moves|Counts\n3|796 4892|1 2\n20|4892|7\n");
     EXPECT_TRUE(Logged("The opening book has been saved to csv file"));
-    OpeningBook::book.clear();
-    OpeningBook::LoadBookFromCSV(true);
-    ASSERT_TRUE(OpeningBook::hasLoaded);
-    EXPECT_EQ(OpeningBook::book.at(3)[1].count, 2);
-    EXPECT_EQ(OpeningBook::book.at(20)[0].count, 7);
+    openingBook.book.clear();
+    openingBook.LoadBookFromCSV(true);
+    ASSERT_TRUE(openingBook.hasLoaded);
+    EXPECT_EQ(openingBook.book.at(3)[1].count, 2);
+    EXPECT_EQ(openingBook.book.at(20)[0].count, 7);
 }
 
 TEST_F(OpeningBookTest, FormatKeepsLongGamesWithoutTagsAndMoveNumbers) {
@@ -142,7 +152,7 @@ TEST_F(OpeningBookTest, FormatKeepsLongGamesWithoutTagsAndMoveNumbers) {
                              "Qxf7# 1-0\n\n[Event \"b\"]\n\n1. e4 e5 0-1\n\n" + longMoves +
                              "1/2-1/2\n";
     WriteFile(folders.readOnly / "Opening" / "LichessElite" / "games.pgn", collection);
-    OpeningBook::FormatLiChessEliteGames("games.pgn", "OpeningGames.csv");
+    openingBook.FormatLiChessEliteGames("games.pgn", "OpeningGames.csv");
     EXPECT_EQ(ReadFile(folders.readOnly / "Opening" / "OpeningGames.csv"),
               expected + "O-O Qxf7# 1-0\n" + expected + "1/2-1/2\n");
 }
@@ -161,19 +171,19 @@ protected:
 
     void LoadBook(const std::string& records) {
         WriteBook("Key|Moves|Counts\n" + records);
-        OpeningBook::LoadBookFromCSV(true);
-        ASSERT_TRUE(OpeningBook::hasLoaded);
+        openingBook.LoadBookFromCSV(true);
+        ASSERT_TRUE(openingBook.hasLoaded);
     }
     // How often each result comes out when every draw 0..total-1 is tried once.
     std::map<std::uint16_t, int> AllDraws(Position& position, std::int32_t* totalSeen) {
         std::map<std::uint16_t, int> results;
         std::int32_t total = 0;
-        OpeningBook::GetMove(position, [&](std::int32_t t) {
+        openingBook.GetMove(position, [&](std::int32_t t) {
             total = t;
             return 0;
         });
         for (std::int32_t r = 0; r < total; ++r) {
-            ++results[OpeningBook::GetMove(position, [r](std::int32_t) { return r; })];
+            ++results[openingBook.GetMove(position, [r](std::int32_t) { return r; })];
         }
         *totalSeen = total;
         return results;
@@ -183,9 +193,9 @@ protected:
 };
 
 TEST_F(OpeningBookMovesTest, NoBookNoKeyNoMove) {
-    EXPECT_EQ(OpeningBook::GetMove(start), 0);  // not loaded
+    EXPECT_EQ(openingBook.GetMove(start), 0);  // not loaded
     LoadBook("1|4892|10\n");
-    EXPECT_EQ(OpeningBook::GetMove(start), 0);  // key not in the book
+    EXPECT_EQ(openingBook.GetMove(start), 0);  // key not in the book
 }
 
 TEST_F(OpeningBookMovesTest, MovesAreDrawnByCountWithFiveExtraForNoMove) {
@@ -210,7 +220,7 @@ TEST_F(OpeningBookMovesTest, ASingleMoveOfCountOneComesOneTimeInSix) {
     EXPECT_EQ(results[0], 5);
     // The real random source stays in range.
     for (int i = 0; i < 200; ++i) {
-        std::uint16_t move = OpeningBook::GetMove(start);
+        std::uint16_t move = openingBook.GetMove(start);
         EXPECT_TRUE(move == 0 || move == kE2E4);
     }
 }
@@ -219,7 +229,7 @@ TEST_F(OpeningBookMovesTest, AnIllegalBookMoveIsNeverPlayed) {
     // What a key collision looks like: a move of the other side under this position's key.
     LoadBook(std::to_string(start.zobristKey) + "|13100|50\n");
     for (std::int32_t r = 0; r < 55; ++r) {
-        EXPECT_EQ(OpeningBook::GetMove(start, [r](std::int32_t) { return r; }), 0);
+        EXPECT_EQ(openingBook.GetMove(start, [r](std::int32_t) { return r; }), 0);
     }
 }
 
@@ -235,14 +245,14 @@ TEST_F(OpeningBookMovesTest, CalculateBookCountsTheFirstTwentyMovesOfEachGame) {
                   "*\n"
                   "e4 Ke7 e5 0-1\n"        // an illegal token ends that game's moves
                   "e4 e5 Nf3 Nc6 1-0\n");  // over the limit of five games
-    OpeningBook::CalculateBook(5);
+    openingBook.CalculateBook(5);
     EXPECT_TRUE(Logged("Finished claculatig opening book, total games converted: 5"));
     EXPECT_TRUE(Logged("Games file line 5: \"Ke7\" is not a legal move"));
 
     Position position;
     auto count = [&](std::uint16_t move) {
-        auto found = OpeningBook::book.find(position.zobristKey);
-        if (found == OpeningBook::book.end()) return 0;
+        auto found = openingBook.book.find(position.zobristKey);
+        if (found == openingBook.book.end()) return 0;
         for (const auto& entry : found->second) {
             if (entry.move == move) return static_cast<int>(entry.count);
         }
@@ -279,21 +289,20 @@ TEST(ShippedOpeningBook, LoadsAndKnowsTheStartPosition) {
     AppFolders app = GetAppFolders();
     app.readOnlyData = CHESS_DATA_DIR;
     SetAppFolders(app);
-    OpeningBook::Unload();
-    OpeningBook::LoadBookFromCSV(true);
-    ASSERT_TRUE(OpeningBook::hasLoaded);
-    EXPECT_GT(OpeningBook::readEntries, 1000);
-    EXPECT_EQ(OpeningBook::readEntries, OpeningBook::totalEntries);
+    OpeningBook openingBook;
+    openingBook.LoadBookFromCSV(true);
+    ASSERT_TRUE(openingBook.hasLoaded);
+    EXPECT_GT(openingBook.readEntries, 1000);
+    EXPECT_EQ(openingBook.readEntries, openingBook.totalEntries);
     // The book was built with this build's hashing: the start position is in it, and each of
     // its moves is legal there.
     Position start;
-    ASSERT_EQ(OpeningBook::book.count(start.zobristKey), 1u);
+    ASSERT_EQ(openingBook.book.count(start.zobristKey), 1u);
     int moves = 0;
     for (std::int32_t r = 0; r < 100; ++r) {
-        moves += OpeningBook::GetMove(start, [r](std::int32_t total) { return r % total; }) != 0;
+        moves += openingBook.GetMove(start, [r](std::int32_t total) { return r % total; }) != 0;
     }
     EXPECT_GT(moves, 0);
-    OpeningBook::Unload();
 }
 
 }  // namespace
@@ -306,13 +315,13 @@ namespace {
 
 TEST_F(OpeningBookTest, TheStartUpLoaderLoadsOnTheCallingThreadOrAWorker) {
     WriteBook("Key|Moves|Counts\n10|796|1\n");
-    LoadOpeningDB blocking(false);
-    EXPECT_TRUE(OpeningBook::hasLoaded);  // no waiting needed
-    OpeningBook::Unload();
-    LoadOpeningDB background;
+    LoadOpeningDB blocking(openingBook, false);
+    EXPECT_TRUE(openingBook.hasLoaded);  // no waiting needed
+    OpeningBook other;
+    LoadOpeningDB background(other);
     EXPECT_TRUE(background.loadAsync);
-    OpeningBook::WaitForLoad();
-    EXPECT_TRUE(OpeningBook::hasLoaded);
+    other.WaitForLoad();
+    EXPECT_TRUE(other.hasLoaded);
 }
 
 }  // namespace

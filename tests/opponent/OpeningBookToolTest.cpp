@@ -10,6 +10,7 @@
 #include "SelfPlay.h"
 #include "TempFolders.h"
 #include "opponent/OpeningBook.h"
+#include "opponent/OpeningDb.h"
 #include "rules/FEN.h"
 #include "rules/Move.h"
 #include "rules/MoveGenerator.h"
@@ -20,9 +21,6 @@ namespace {
 
 class OpeningBookToolTest : public ::testing::Test {
 protected:
-    void SetUp() override { OpeningBook::Unload(); }
-    void TearDown() override { OpeningBook::Unload(); }
-
     static Position FromFen(const std::string& fen) {
         Position position;
         position.LoadFEN(FEN(fen));
@@ -47,6 +45,8 @@ protected:
     }
 
     TempFolders folders{"opening-tool"};
+    OpeningBook openingBook;
+    OpeningDbStore store;
 };
 
 TEST_F(OpeningBookToolTest, StandardNotation) {
@@ -99,19 +99,19 @@ TEST_F(OpeningBookToolTest, SelfPlayGamesBuildABook) {
     options.threads = 2;
     ASSERT_TRUE(WriteSelfPlayCollection(
         folders.readOnly / "Opening" / "LichessElite" / "SelfPlay.pgn", options));
-    OpeningBook::FormatLiChessEliteGames("SelfPlay.pgn", "OpeningGames.csv");
+    openingBook.FormatLiChessEliteGames("SelfPlay.pgn", "OpeningGames.csv");
     std::ifstream games(folders.readOnly / "Opening" / "OpeningGames.csv");
     int lines = 0;
     for (std::string line; std::getline(games, line);) ++lines;
     ASSERT_GT(lines, 0);
-    OpeningBook::CalculateBook(1000);
+    openingBook.CalculateBook(1000);
     // Every game starts from the start position, and no move was refused on the way.
     Position start;
     int counted = 0;
-    for (const auto& entry : OpeningBook::book.at(start.zobristKey)) counted += entry.count;
+    for (const auto& entry : openingBook.book.at(start.zobristKey)) counted += entry.count;
     EXPECT_EQ(counted, lines);
     std::size_t entries = 0;
-    for (const auto& [key, list] : OpeningBook::book) entries += list.size();
+    for (const auto& [key, list] : openingBook.book) entries += list.size();
     EXPECT_GE(entries, 10u);
 }
 
@@ -119,18 +119,17 @@ TEST_F(OpeningBookToolTest, SelfPlayGamesBuildABook) {
 }  // namespace chess
 
 #include "FillOpeningDb.h"
-#include "opponent/OpeningDb.h"
 
 namespace chess {
 namespace {
 
 TEST_F(OpeningBookToolTest, TheStoreIsFilledFromTheBookFile) {
-    EXPECT_FALSE(FillOpeningDb().has_value());  // no book file, nothing calculated
+    EXPECT_FALSE(
+        FillOpeningDb(openingBook, store).has_value());  // no book file, nothing calculated
     std::ofstream(folders.readOnly / "Opening" / "OpeningBook.csv")
         << "Key|Moves|Counts\n10|796 4892|3 1\n11|4892|2\n";
-    OpeningBook::Unload();
-    ASSERT_EQ(FillOpeningDb(), std::optional<std::size_t>(2));
-    OpeningDbReader reader;
+    ASSERT_EQ(FillOpeningDb(openingBook, store), std::optional<std::size_t>(2));
+    OpeningDbReader reader(store);
     reader.OpenDB();
     OpeningDb::Record record = reader.TryGetRecord(10);
     EXPECT_TRUE(record.isValid);
@@ -139,7 +138,7 @@ TEST_F(OpeningBookToolTest, TheStoreIsFilledFromTheBookFile) {
     EXPECT_EQ(reader.TryGetRecord(11).counts, "2");
     reader.CloseDB();
     // Filling a filled store again works (its rows are cleared first).
-    ASSERT_EQ(FillOpeningDb(), std::optional<std::size_t>(2));
+    ASSERT_EQ(FillOpeningDb(openingBook, store), std::optional<std::size_t>(2));
     reader.OpenDB();
     EXPECT_EQ(reader.TryGetRecord(11).moves, "4892");
     reader.CloseDB();
@@ -169,19 +168,16 @@ TEST_F(OpeningBookToolTest, AFailedCommandExitsNonZeroAndKeepsTheBook) {
              Case{"CollectionIsAFolder", {"--data", data, "format", ".", "OpeningBook.csv"}},
              Case{"UnknownCommand", {"--data", data, "calculate", "x"}},
          }) {
-        OpeningBook::Unload();
         EXPECT_NE(RunOpeningBookTool(c.args), 0) << c.name;
         EXPECT_EQ(ReadFile(opening / "OpeningBook.csv"), book) << c.name;
     }
     // A folder in the games file's place is no games file either.
     std::filesystem::create_directories(opening / "OpeningGames.csv");
-    OpeningBook::Unload();
     EXPECT_EQ(RunOpeningBookTool({"--data", data, "calculate", "100", "tocsv"}), 1);
     EXPECT_EQ(ReadFile(opening / "OpeningBook.csv"), book);
     std::filesystem::remove(opening / "OpeningGames.csv");
     // With games the same commands succeed and write the new book.
     std::ofstream(opening / "OpeningGames.csv") << "e4 e5 Nf3 1-0\n";
-    OpeningBook::Unload();
     EXPECT_EQ(RunOpeningBookTool({"--data", data, "calculate", "100", "tocsv"}), 0);
     EXPECT_NE(ReadFile(opening / "OpeningBook.csv"), book);
     EXPECT_FALSE(std::filesystem::exists(opening / "OpeningBook.csv.tmp"));

@@ -12,6 +12,7 @@ namespace {
 class OpeningDbTest : public ::testing::Test {
 protected:
     TempFolders folders{"opening-db"};
+    OpeningDbStore store;
 };
 
 template <typename F>
@@ -34,7 +35,7 @@ TEST_F(OpeningDbTest, GuardMessages) {
         "The opening data base has to be opened before you can perform a read operation!\n"
         "You can open and close connection to the data base by calling OpenDB and CloseDb "
         "respectivly.";
-    OpeningDbWriter writer;
+    OpeningDbWriter writer(store);
     EXPECT_EQ(ErrorOf([&] { writer.TryGetRecord(1); }), notOpen);
     EXPECT_EQ(ErrorOf([&] { writer.WriteNewRecord(1, "1", "1"); }), notOpen);
     EXPECT_EQ(ErrorOf([&] { writer.AddNewMove(1, 1); }), notOpen);
@@ -43,10 +44,10 @@ TEST_F(OpeningDbTest, GuardMessages) {
 
     writer.OpenDB();
     EXPECT_TRUE(writer.isOpen);
-    EXPECT_TRUE(OpeningDb::isOpenGlobal);
+    EXPECT_TRUE(writer.isOpenGlobal);
     EXPECT_EQ(ErrorOf([&] { writer.OpenDB(); }), "");  // already open: nothing to do
 
-    OpeningDbReader reader;
+    OpeningDbReader reader(store);
     EXPECT_EQ(ErrorOf([&] { reader.OpenDB(); }),
               "You can't open the connection to the opening data base since its used by another "
               "process/diffrent instance of OpeningDbReader or OpeningDbWriter!");
@@ -56,7 +57,7 @@ TEST_F(OpeningDbTest, GuardMessages) {
     EXPECT_FALSE(reader.isOpen);
 
     writer.CloseDB();
-    EXPECT_FALSE(OpeningDb::isOpenGlobal);
+    EXPECT_FALSE(reader.isOpenGlobal);
     reader.OpenDB();
     EXPECT_TRUE(reader.isOpen);
     reader.CloseDB();
@@ -64,23 +65,35 @@ TEST_F(OpeningDbTest, GuardMessages) {
 
 TEST_F(OpeningDbTest, DestroyingAnOpenInstanceReleasesTheConnection) {
     {
-        OpeningDbReader reader;
+        OpeningDbReader reader(store);
         reader.OpenDB();
     }
-    EXPECT_FALSE(OpeningDb::isOpenGlobal);
+    EXPECT_FALSE(store.accessObjectOpen);
+}
+
+TEST_F(OpeningDbTest, AnotherStoresHolderIsNoneOfThisStoresBusiness) {
+    OpeningDbWriter writer(store);
+    writer.OpenDB();
+    OpeningDbStore other;
+    OpeningDbReader reader(other);
+    reader.OpenDB();
+    EXPECT_TRUE(reader.isOpen);
+    reader.CloseDB();
+    EXPECT_TRUE(writer.isOpenGlobal);
+    writer.CloseDB();
 }
 
 TEST_F(OpeningDbTest, RecordsRoundTripThroughTheFile) {
     const std::uint64_t bigKey = 18446744073709551615ull;
     {
-        OpeningDbWriter writer;
+        OpeningDbWriter writer(store);
         writer.OpenDB();
         EXPECT_FALSE(writer.TryGetRecord(bigKey).isValid);
         writer.WriteNewRecord(bigKey, "796 4892", "3 1");
         writer.CloseDB();
     }
     EXPECT_TRUE(std::filesystem::exists(folders.readOnly / "Opening" / "OpeningDB.db"));
-    OpeningDbReader reader;
+    OpeningDbReader reader(store);
     reader.OpenDB();
     OpeningDb::Record record = reader.TryGetRecord(bigKey);
     EXPECT_TRUE(record.isValid);
@@ -94,7 +107,7 @@ TEST_F(OpeningDbTest, RecordsRoundTripThroughTheFile) {
 }
 
 TEST_F(OpeningDbTest, AddNewMoveAppendsOrRaisesTheCount) {
-    OpeningDbWriter writer;
+    OpeningDbWriter writer(store);
     writer.OpenDB();
     writer.AddNewMove(42, 812);
     writer.AddNewMove(42, 12);   // "812" contains "12" as text but 12 is a different move
@@ -113,7 +126,7 @@ TEST_F(OpeningDbTest, AddNewMoveAppendsOrRaisesTheCount) {
 }
 
 TEST_F(OpeningDbTest, KeysAreBoundNotSpliced) {
-    OpeningDbWriter writer;
+    OpeningDbWriter writer(store);
     writer.OpenDB();
     writer.WriteNewRecord(5, "1'); DROP TABLE OpeningBook; --", "1");
     EXPECT_EQ(writer.TryGetRecord(5).moves, "1'); DROP TABLE OpeningBook; --");

@@ -9,23 +9,23 @@
 
 namespace chess {
 
-std::optional<std::size_t> FillOpeningDb() {
-    if (OpeningBook::book.empty()) {
-        OpeningBook::LoadBookFromCSV(true);
-        if (!OpeningBook::hasLoaded) return std::nullopt;
+std::optional<std::size_t> FillOpeningDb(OpeningBook& book, OpeningDbStore& store) {
+    if (book.book.empty()) {
+        book.LoadBookFromCSV(true);
+        if (!book.hasLoaded) return std::nullopt;
     }
     std::vector<std::uint64_t> keys;
-    keys.reserve(OpeningBook::book.size());
-    for (const auto& [key, entries] : OpeningBook::book) keys.push_back(key);
+    keys.reserve(book.book.size());
+    for (const auto& [key, entries] : book.book) keys.push_back(key);
     std::sort(keys.begin(), keys.end());
-    OpeningDbWriter writer;
+    OpeningDbWriter writer(store);
     writer.OpenDB();
     writer.BeginTransaction();
     writer.ClearDB();
     for (std::uint64_t key : keys) {
         std::string moves;
         std::string counts;
-        for (const OpeningBook::Entry& entry : OpeningBook::book.at(key)) {
+        for (const OpeningBook::Entry& entry : book.book.at(key)) {
             if (!moves.empty()) {
                 moves += ' ';
                 counts += ' ';

@@ -53,6 +53,9 @@ int RunOpeningBookTool(const std::vector<std::string>& args) {
         i += 2;
     }
     if (i == args.size()) return Usage();
+    // What the commands of one run share: a book calculated by one is written by the next.
+    OpeningBook book;
+    OpeningDbStore store;
     try {
         while (i < args.size()) {
             const std::string& command = args[i];
@@ -75,23 +78,23 @@ int RunOpeningBookTool(const std::vector<std::string>& args) {
                 std::printf("%lld games written to %s\n", a, path.string().c_str());
                 i += 5;
             } else if (command == "format" && i + 2 < args.size()) {
-                if (!OpeningBook::FormatLiChessEliteGames(args[i + 1], args[i + 2])) return 1;
+                if (!book.FormatLiChessEliteGames(args[i + 1], args[i + 2])) return 1;
                 i += 3;
             } else if (command == "calculate" && i + 1 < args.size() &&
                        ParseNumber(args[i + 1], a) && a >= 0 && a <= 2147483647) {
                 // A failed read stops here, before a later tocsv could replace the book.
-                if (!OpeningBook::CalculateBook(static_cast<std::int32_t>(a))) return 1;
+                if (!book.CalculateBook(static_cast<std::int32_t>(a))) return 1;
                 i += 2;
             } else if (command == "tocsv") {
-                if (OpeningBook::book.empty()) {
+                if (book.book.empty()) {
                     std::fprintf(stderr, "opening-book: the book is empty, %s is left as it is\n",
-                                 OpeningBook::openingBookDirectory().string().c_str());
+                                 book.openingBookDirectory().string().c_str());
                     return 1;
                 }
-                if (!OpeningBook::BookToCSV()) return 1;
+                if (!book.BookToCSV()) return 1;
                 i += 1;
             } else if (command == "filldb") {
-                std::optional<std::size_t> written = FillOpeningDb();
+                std::optional<std::size_t> written = FillOpeningDb(book, store);
                 if (!written) return 1;
                 std::printf("%zu records written to %s\n", *written,
                             OpeningDb::DatabasePath().string().c_str());
