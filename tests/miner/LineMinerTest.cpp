@@ -95,6 +95,10 @@ TEST(MineLineTest, DropsTheLineWhenTheLongerLookOrTheRulesSayNo) {
          [](ForkLine& l) {
              l.engine.Set(l.solver1, {{"e4f6", 800, 0}, {"b2e5", 700, 0}});
          }},
+        {"the last look's margin: a gap of 0.46 on the reference's scale",
+         [](ForkLine& l) {
+             l.engine.Set(l.solver1, {{"e4f6", 800, 0}, {"b2e5", 120, 0}}, CONFIRM);
+         }},
     };
     for (const Case& c : cases) {
         ForkLine line;
@@ -104,6 +108,9 @@ TEST(MineLineTest, DropsTheLineWhenTheLongerLookOrTheRulesSayNo) {
     ForkLine endsWell;
     endsWell.engine.Set(endsWell.solver2, {{"f6d7", 450, 0}, {"f6e8", -300, 0}}, CONFIRM);
     EXPECT_TRUE(endsWell.Mine().has_value()) << "+450 of ours is above +300 of the reference";
+    ForkLine wideGap;
+    wideGap.engine.Set(wideGap.solver1, {{"e4f6", 800, 0}, {"b2e5", 80, 0}}, CONFIRM);
+    EXPECT_TRUE(wideGap.Mine().has_value()) << "a gap of 0.56 keeps the margin";
 }
 
 // The next-best moves searched on their own, after the opponent's best reply to each.

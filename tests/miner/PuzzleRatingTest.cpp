@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -11,27 +10,33 @@
 namespace miner {
 namespace {
 
-std::vector<Attempt> Ladder(int firstSolvingDoubling, bool mediumSolves) {
+std::vector<Attempt> Ladder(int firstSolvingDepth, int mediumSolves) {
     std::vector<Attempt> attempts;
-    for (int d = 5; d <= 20; ++d)
-        attempts.push_back({NodeBudgetRating(std::ldexp(1.0, d)), d >= firstSolvingDoubling});
-    for (int seed = 0; seed < 4; ++seed) attempts.push_back({1358, mediumSolves});
+    for (int d = 1; d <= DEEPEST_PLAYER; ++d)
+        attempts.push_back({DepthRating(d), d >= firstSolvingDepth});
+    for (int seed = 0; seed < MEDIUM_SEEDS; ++seed)
+        attempts.push_back({MEDIUM_RATING, seed < mediumSolves});
     return attempts;
 }
 
-TEST(PuzzleRatingTest, RisesWithTheBudgetTheLineNeedsAndSpansTheScale) {
-    int previous = RatingFromAttempts(Ladder(5, true));
+TEST(PuzzleRatingTest, RisesWithTheDepthTheLineNeedsAndSpansTheScale) {
+    int previous = RatingFromAttempts(Ladder(1, MEDIUM_SEEDS));
     EXPECT_LT(previous, 800) << "solved by every player";
-    for (int d = 6; d <= 21; ++d) {
-        const int rating = RatingFromAttempts(Ladder(d, false));
-        EXPECT_GT(rating, previous) << "first solved at 2^" << d << " nodes";
+    for (int solves = MEDIUM_SEEDS - 1; solves >= 0; --solves) {
+        const int rating = RatingFromAttempts(Ladder(1, solves));
+        EXPECT_GE(rating, previous) << "Medium solves " << solves;
+        previous = rating;
+    }
+    for (int d = 2; d <= DEEPEST_PLAYER + 1; ++d) {
+        const int rating = RatingFromAttempts(Ladder(d, 0));
+        EXPECT_GT(rating, previous) << "first solved at depth " << d;
         previous = rating;
     }
     EXPECT_GT(previous, 2400) << "solved by no player";
 }
 
-// The budget line must stay within the margins of the levels it was drawn through.
-TEST(PuzzleRatingTest, NodeBudgetsAgreeWithTheMeasuredLevels) {
+// Depths 8 and 12 are our Hard and Master levels; the ladder must keep to their measurement.
+TEST(PuzzleRatingTest, TheDepthLadderAgreesWithTheMeasuredLevels) {
     std::ifstream in(std::string(CHESS_DATA_DIR) + "/LevelEstimates.csv");
     std::map<int, std::pair<int, int>> levels;
     std::string line;
@@ -42,32 +47,32 @@ TEST(PuzzleRatingTest, NodeBudgetsAgreeWithTheMeasuredLevels) {
         if (fields >> code >> comma >> estimate >> comma >> margin)
             levels[code] = {estimate, margin};
     }
-    const std::pair<int, double> nodesByLevel[] = {{2, 517}, {3, 14800}, {4, 66500}};
-    for (const auto& [code, nodes] : nodesByLevel)
-        ASSERT_TRUE(levels.count(code)) << "level " << code;
-    for (const auto& [code, nodes] : nodesByLevel)
-        EXPECT_NEAR(NodeBudgetRating(nodes), levels[code].first, levels[code].second)
-            << "level " << code;
+    ASSERT_TRUE(levels.count(2) && levels.count(3) && levels.count(4));
+    EXPECT_NEAR(MEDIUM_RATING, levels[2].first, levels[2].second);
+    EXPECT_NEAR(DepthRating(8), levels[3].first, levels[3].second);
+    EXPECT_NEAR(DepthRating(12), levels[4].first, levels[4].second);
+    for (int d = 2; d <= DEEPEST_PLAYER; ++d) EXPECT_GE(DepthRating(d), DepthRating(d - 1)) << d;
 }
 
 // Every attempt starts from a cleared hash: a deep search before would otherwise hand the
-// small budgets the answer.
-TEST(PuzzleRatingTest, AttemptsTheWholeLineFromAClearedHashAtEachBudget) {
+// shallow players the answer.
+TEST(PuzzleRatingTest, AttemptsTheWholeLineFromAClearedHashAtEachDepth) {
     testing::ScriptedEngine engine;
     const std::vector<std::string> fens = {"6k1/8/8/8/8/8/5PPP/R5K1 w - - 0 30",
                                            "7k/8/8/8/8/8/5PPP/R5K1 w - - 0 31"};
     for (const std::string& fen : fens) {
         engine.Set(fen, {{"h2h3", 0, 0}});
-        for (int d = 12; d <= 20; ++d)
-            engine.Set(fen, {{"a1a8", 0, 1}},
-                       "go nodes " + std::to_string(std::int64_t(std::ldexp(1.0, d))));
+        for (int d = 5; d <= DEEPEST_PLAYER; ++d)
+            engine.Set(fen, {{"a1a8", 0, 1}}, "go depth " + std::to_string(d));
     }
     const auto attempts = AttemptLine(engine, fens, {"a1a8", "a1a8"});
-    ASSERT_EQ(attempts.size(), 20u);
-    for (size_t i = 0; i < 16; ++i) EXPECT_EQ(attempts[i].solved, i + 5 >= 12) << i;
+    ASSERT_EQ(attempts.size(), size_t(DEEPEST_PLAYER + MEDIUM_SEEDS));
+    for (int d = 1; d <= DEEPEST_PLAYER; ++d)
+        EXPECT_EQ(attempts[size_t(d - 1)].solved, d >= 5) << d;
     EXPECT_EQ(engine.newGames, engine.searches);
     const int rating = RatingFromAttempts(attempts);
-    EXPECT_NEAR(rating, NodeBudgetRating(4096), 120);
+    EXPECT_GT(rating, DepthRating(4));
+    EXPECT_LT(rating, DepthRating(6));
     EXPECT_EQ(engine.options.back(), "Skill Level=20");  // full strength again afterwards
 }
 

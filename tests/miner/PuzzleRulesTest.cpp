@@ -40,6 +40,45 @@ TEST(OnlyMoveTest, UsesTheGeneratorsThresholds) {
                          : "none");
 }
 
+// A mate is no only move when the other move grabs material and keeps the win.
+TEST(OnlyMoveTest, AMateWithAWinningCaptureBesideItIsNoOnlyMove) {
+    struct Case {
+        int other;
+        bool takes;
+        bool only;
+    };
+    const Case cases[] = {
+        {250, true, false},
+        {250, false, true},
+        {150, true, true},
+        {450, true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsOnlyMove({"a", 0, 2}, Line{"b", c.other, 0}, GENERATOR_RULE, c.takes), c.only)
+            << c.other << (c.takes ? " taking" : "");
+    // On our engine's scale +250 is +362 for the reference, +150 is +218.
+    EXPECT_FALSE(IsOnlyMove({"a", 0, 2}, Line{"b", 150, 0}, ENGINE_RULE, true));
+}
+
+// The last look keeps a margin on every threshold.
+TEST(OnlyMoveTest, TheLastLookKeepsAMargin) {
+    struct Case {
+        Line best, other;
+        bool engineRule, lastLook;
+    };
+    const Case cases[] = {
+        {{"a", 800, 0}, {"b", 120, 0}, true, false},  // gaps 0.46 and 0.56 on its scale
+        {{"a", 800, 0}, {"b", 80, 0}, true, true},
+        {{"a", 0, 2}, {"b", 250, 0}, true, false},  // +362 for the reference: below 500, not 300
+        {{"a", 0, 3}, {"b", 160, 0}, true, false},  // +232: below 300, not 200
+        {{"a", 0, 3}, {"b", 130, 0}, true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsOnlyMove(c.best, c.other, ENGINE_RULE), c.engineRule) << c.other.cp;
+        EXPECT_EQ(IsOnlyMove(c.best, c.other, CLEAN_LOOK_RULE), c.lastLook) << c.other.cp;
+    }
+}
+
 // Our engine's scores are judged on the reference's scale: the best towards 0, the other up.
 TEST(OnlyMoveTest, JudgesOurEnginesScoresOnTheReferencesScale) {
     EXPECT_TRUE(IsOnlyMove({"a", 721, 0}, Line{"b", 218, 0}));

@@ -30,13 +30,20 @@ TEST(SpreadTest, CapsEachMotifPhaseRatingBandAndTheMates) {
     EXPECT_FALSE(add(Puzzle("middlegame", false, 0, {"pin", "fork"}))) << "a third on forks";
     EXPECT_TRUE(add(Puzzle("middlegame", false, 0, {"pin", "short"}))) << "lengths are no motif";
 
-    Spread bands{20, {}, {}, {}, 0};
-    for (int i = 0; i < 9; ++i) {
-        ASSERT_TRUE(bands.Accepts(Puzzle("middlegame", false, 1510 + i, {})));
-        bands.Add(Puzzle("middlegame", false, 1510 + i, {}));
+    // A batch of 100: 10 below 800, 12 in 800-999, 14 in 1000-1199, 20 in each band above.
+    struct BandCase {
+        int rating, cap;
+    };
+    for (const BandCase& c : {BandCase{750, 10}, BandCase{810, 12}, BandCase{1190, 14},
+                              BandCase{1510, 20}, BandCase{2410, 20}}) {
+        Spread bands{100, {}, {}, {}, 0};
+        for (int i = 0; i < c.cap; ++i) {
+            ASSERT_TRUE(bands.Accepts(Puzzle("middlegame", false, c.rating, {}))) << c.rating;
+            bands.Add(Puzzle("middlegame", false, c.rating, {}));
+        }
+        EXPECT_FALSE(bands.Accepts(Puzzle("middlegame", false, c.rating, {}))) << c.rating;
+        EXPECT_TRUE(bands.Accepts(Puzzle("middlegame", false, c.rating + 200, {}))) << c.rating;
     }
-    EXPECT_FALSE(bands.Accepts(Puzzle("middlegame", false, 1590, {}))) << "9 in 20 a band";
-    EXPECT_TRUE(bands.Accepts(Puzzle("middlegame", false, 1600, {})));
 
     Spread phases{10, {}, {}, {}, 0};
     for (int i = 0; i < 6; ++i) phases.Add(Puzzle("middlegame", i < 5, 200 * i, {}));

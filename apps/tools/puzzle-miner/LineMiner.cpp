@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Motifs.h"
-#include "PuzzleRating.h"
 #include "PuzzleRules.h"
 #include "rules/FEN.h"
 #include "rules/Move.h"
@@ -68,6 +67,25 @@ bool RepeatsIntoLine(Analyser& engine, const Budgets& budgets, const Position& p
     return false;
 }
 
+// The alternative move's line, from the opponent's best reply to it searched for `nodes`.
+std::optional<Line> AlternativeLine(Analyser& engine, const Position& position,
+                                    const std::string& move, std::int64_t nodes) {
+    const std::uint16_t m = FindLegalMove(position, move);
+    if (!m) return std::nullopt;
+    Position after = position;
+    after.MakeMove(m);
+    Line alternative{move, 0, 0};
+    if (LegalMoveCount(after) == 0) {
+        alternative.mate = after.PlayerInCheck() ? 1 : 0;
+        return alternative;
+    }
+    const auto reply = engine.AnalyseNodes(after.GetFEN(), 1, nodes);
+    if (reply.empty()) return std::nullopt;
+    alternative.cp = -reply[0].cp;
+    alternative.mate = reply[0].mate < 0 ? 1 - reply[0].mate : -reply[0].mate;
+    return alternative;
+}
+
 // The alternatives to the best move, each searched on its own: a search that shares its budget
 // among several lines sees the others less deep, and a deeper look often finds them nearly as
 // good. False when one of them is, unless it only repeats checks back into the line.
@@ -77,20 +95,10 @@ bool AlternativesHold(Analyser& engine, const Budgets& budgets, const Position& 
     const auto ranked = engine.AnalyseNodes(position.GetFEN(), 3, budgets.verify);
     for (size_t k = 1; k < ranked.size(); ++k) {
         if (ranked[k].move == best.move) continue;
-        const std::uint16_t m = FindLegalMove(position, ranked[k].move);
-        if (!m) return false;
-        Position after = position;
-        after.MakeMove(m);
-        Line alternative{ranked[k].move, 0, 0};
-        if (LegalMoveCount(after) == 0) {
-            alternative.mate = after.PlayerInCheck() ? 1 : 0;
-        } else {
-            const auto reply = engine.AnalyseNodes(after.GetFEN(), 1, budgets.alternative);
-            if (reply.empty()) return false;
-            alternative.cp = -reply[0].cp;
-            alternative.mate = reply[0].mate < 0 ? 1 - reply[0].mate : -reply[0].mate;
-        }
-        if (!IsOnlyMoveForEngine(best, alternative) &&
+        const auto alternative =
+            AlternativeLine(engine, position, ranked[k].move, budgets.alternative);
+        if (!alternative) return false;
+        if (!IsOnlyMove(best, alternative, ENGINE_RULE, IsCapture(position, ranked[k].move)) &&
             !RepeatsIntoLine(engine, budgets, position, ranked[k].move, seen))
             return false;
     }
@@ -129,6 +137,49 @@ std::vector<std::string> ThemesOf(const MinedPuzzle& p, const std::string& kind)
     return themes;
 }
 
+SolverMoves SolverMovesOf(const std::string& fen, const std::vector<std::string>& moves) {
+    Position p = FromFen(fen);
+    SolverMoves solver;
+    for (size_t i = 0; i < moves.size(); ++i) {
+        if (i % 2 == 1) {
+            solver.fens.push_back(p.GetFEN());
+            solver.moves.push_back(moves[i]);
+        }
+        const std::uint16_t m = FindLegalMove(p, moves[i]);
+        if (!m) break;
+        p.MakeMove(m);
+    }
+    return solver;
+}
+
+bool HoldsOnACleanLook(Analyser& engine, const Budgets& budgets,
+                       const std::vector<std::string>& fens,
+                       const std::vector<std::string>& moves) {
+    for (size_t i = 0; i < fens.size(); ++i) {
+        const Position at = FromFen(fens[i]);
+        engine.NewGame();
+        const auto lines = engine.AnalyseNodes(fens[i], 2, budgets.confirm);
+        if (lines.empty() || lines[0].move != moves[i]) return false;
+        std::vector<Line> others(lines.begin() + 1, lines.end());
+        if (budgets.alternative > 0 && lines[0].mate != 1) {
+            engine.NewGame();
+            const auto ranked = engine.AnalyseNodes(fens[i], 3, budgets.verify);
+            for (size_t k = 1; k < ranked.size(); ++k) {
+                if (ranked[k].move == moves[i]) continue;
+                engine.NewGame();
+                const auto alternative =
+                    AlternativeLine(engine, at, ranked[k].move, budgets.alternative);
+                if (!alternative) return false;
+                others.push_back(*alternative);
+            }
+        }
+        for (const Line& other : others)
+            if (!IsOnlyMove(lines[0], other, CLEAN_LOOK_RULE, IsCapture(at, other.move)))
+                return false;
+    }
+    return true;
+}
+
 std::string PositionKey(const Position& position) {
     const std::string fen = position.GetFEN();
     size_t cut = 0;
@@ -140,12 +191,15 @@ std::string PositionKey(const Position& position) {
 bool IsOnlyMoveAt(Analyser& engine, const Budgets& budgets, const Position& position,
                   const std::vector<Line>& lines, const std::vector<std::string>& seen,
                   std::int64_t nodes) {
-    if (IsOnlyMoveForEngine(lines[0], Second(lines))) return true;
+    const auto second = Second(lines);
+    if (IsOnlyMove(lines[0], second, ENGINE_RULE, second && IsCapture(position, second->move)))
+        return true;
     if (!RepeatsIntoLine(engine, budgets, position, lines[1].move, seen)) return false;
     const auto more = engine.AnalyseNodes(position.GetFEN(), 3, nodes);
     if (more.empty() || more[0].move != lines[0].move) return false;
     for (size_t k = 1; k < more.size(); ++k)
-        if (more[k].move != lines[1].move) return IsOnlyMoveForEngine(more[0], more[k]);
+        if (more[k].move != lines[1].move)
+            return IsOnlyMove(more[0], more[k], ENGINE_RULE, IsCapture(position, more[k].move));
     return true;
 }
 
@@ -154,6 +208,11 @@ std::uint16_t FindLegalMove(const Position& position, const std::string& text) {
     for (std::uint16_t m : gen.GenerateLegalMoves(position, std::uint8_t(ColorToMove(position))))
         if (chess::Move::ToCoordinateText(m) == text) return m;
     return 0;
+}
+
+bool IsCapture(const Position& position, const std::string& text) {
+    const std::uint16_t m = FindLegalMove(position, text);
+    return m != 0 && (chess::Move::GetFlag(m) & chess::Move::capture) != 0;
 }
 
 bool LooksLikePuzzle(const Position& beforeMove, const Candidate& c) {
@@ -260,12 +319,13 @@ std::optional<MinedPuzzle> MineLine(Analyser& engine, const Budgets& budgets, co
             return std::nullopt;
     }
 
+    if (!HoldsOnACleanLook(engine, budgets, solverFens, solverMoves)) return std::nullopt;
+
     MinedPuzzle p;
     p.fen = c.fenBefore;
     p.moves = moves;
     p.mate = mateLine;
     p.phase = PhaseOf(start);
-    p.rating = RatingFromAttempts(AttemptLine(engine, solverFens, solverMoves));
     p.themes = ThemesOf(p, mateLine ? "mate" : finalScore >= 600 ? "crushing" : "advantage");
     return p;
 }

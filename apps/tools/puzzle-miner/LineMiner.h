@@ -53,9 +53,25 @@ struct Candidate {
 // Cheap test on the self-play analysis: could the opponent's move have set a puzzle?
 bool LooksLikePuzzle(const chess::Position& beforeMove, const Candidate& candidate);
 // Deep test: builds the line, checks every solver move is the only good one, confirms the start,
-// every solver move and the end at a longer budget, and rates it. Nothing when it does not hold.
+// every solver move and the end at a longer budget, then looks at every solver move once more
+// from a cleared hash with a margin. Nothing when it does not hold. The rating is left at 0
+// (see RateLine).
 std::optional<MinedPuzzle> MineLine(Analyser& engine, const Budgets& budgets,
                                     const Candidate& candidate);
+
+// The solver's positions and moves of a line written as in a batch file (the position before the
+// opponent's move, then the moves); they stop at a move that is not legal.
+struct SolverMoves {
+    std::vector<std::string> fens;
+    std::vector<std::string> moves;
+};
+SolverMoves SolverMovesOf(const std::string& fen, const std::vector<std::string>& moves);
+
+// The last look of MineLine: every solver move searched again with two lines and its
+// alternatives on their own (with budgets.alternative), each search from a cleared hash so that
+// nothing the line's own searches learnt carries over, judged by CLEAN_LOOK_RULE.
+bool HoldsOnACleanLook(Analyser& engine, const Budgets& budgets,
+                       const std::vector<std::string>& fens, const std::vector<std::string>& moves);
 
 // The only-move rule at a solver position with its ranked `lines` (best first, searched at
 // `nodes`): an alternative that only gives checks coming back to a position of `seen` (the
@@ -68,5 +84,7 @@ std::string PositionKey(const chess::Position& position);
 
 // The legal move written as coordinate text, or 0.
 std::uint16_t FindLegalMove(const chess::Position& position, const std::string& text);
+// Whether that move takes a piece.
+bool IsCapture(const chess::Position& position, const std::string& text);
 
 }  // namespace miner

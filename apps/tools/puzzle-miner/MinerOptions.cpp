@@ -31,10 +31,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             continue;
         }
         const bool known = a == "--seed" || a == "--count" || a == "--out" || a == "--engine" ||
-                           a == "--openings" || a == "--confirm" || a == "--merge" ||
-                           a == "--exclude" || a == "--stop-after" || a == "--from" ||
-                           a == "--first" || a == "--movetime" || a == "--scan-nodes" ||
-                           a == "--alternative-nodes";
+                           a == "--openings" || a == "--confirm" || a == "--rate" ||
+                           a == "--recheck" || a == "--merge" || a == "--exclude" ||
+                           a == "--stop-after" || a == "--from" || a == "--first" ||
+                           a == "--movetime" || a == "--scan-nodes" || a == "--alternative-nodes";
         if (!known) {
             error = "unknown option \"" + a + "\"";
             return false;
@@ -69,6 +69,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.openings = v;
         else if (a == "--confirm")
             o.confirm = v;
+        else if (a == "--rate")
+            o.rate = v;
+        else if (a == "--recheck")
+            o.recheck = v;
         else if (a == "--merge")
             o.merge.push_back(v);
         else

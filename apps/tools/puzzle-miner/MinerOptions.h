@@ -15,6 +15,8 @@ struct Options {
     std::string engine;
     std::string openings = "data/Opening/OpeningGames.csv";
     std::string confirm;
+    std::string rate;     // a batch whose ratings are set again
+    std::string recheck;  // a batch whose lines are looked at again, into --out
     std::vector<std::string> merge;
     std::vector<std::string> exclude;  // puzzles of these files are left out of a merge
     int stopAfter = 0;                 // 0: at count

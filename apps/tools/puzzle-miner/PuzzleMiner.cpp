@@ -9,9 +9,17 @@
 //   puzzle-miner --confirm data/Puzzles/Batch1.json [--from N] [--first N] [--movetime 1000]
 //   puzzle-miner --out data/Puzzles/Batch1.json --count 500 --merge a.json [--merge b.json ...]
 //                [--exclude other.json]
+//   puzzle-miner --rate a.json
+//   puzzle-miner --recheck old.json --out kept.json [--alternative-nodes 1500000] [--from N]
+//                [--first N]
 //
 // The second form reports the share of a batch's puzzles whose every solver move the engine at
 // full strength plays when it searches each position for the given time.
+//
+// --rate sets the ratings of a file's puzzles again, as mining would set them today. --recheck
+// gives the lines of an older file the last look that mining gives every line today (so a file
+// mined before that look was added is judged by today's rule) and writes those that hold to
+// --out.
 //
 // The same seed, count and engine build give the same file: every search is single-threaded and
 // limited by nodes or depth, never by time. The file is rewritten after every puzzle found, so
@@ -33,6 +41,7 @@
 #include "LineMiner.h"
 #include "MinerOptions.h"
 #include "OpeningStarts.h"
+#include "PuzzleRating.h"
 #include "SelfPlayMiner.h"
 #include "SolutionCheck.h"
 
@@ -127,6 +136,48 @@ int Confirm(miner::UciAnalyser& engine, const Options& o) {
     return 0;
 }
 
+int Rate(miner::UciAnalyser& rater, const Options& o) {
+    nlohmann::json puzzles = miner::ReadPuzzles(o.rate);
+    if (puzzles.is_null()) {
+        std::fprintf(stderr, "no puzzle batch in %s\n", o.rate.c_str());
+        return 1;
+    }
+    for (size_t i = 0; i < puzzles.size(); ++i) {
+        auto& p = puzzles[i];
+        p["rating"] = miner::RateLine(rater, p["fen"].get<std::string>(),
+                                      p["moves"].get<std::vector<std::string>>());
+        if ((i + 1) % 50 == 0) std::fprintf(stderr, "%zu of %zu rated\n", i + 1, puzzles.size());
+    }
+    if (!Write(o.rate, puzzles)) return 1;
+    std::fprintf(stderr, "%zu puzzles rated in %s\n", puzzles.size(), o.rate.c_str());
+    return 0;
+}
+
+int Recheck(miner::UciAnalyser& engine, const Options& o) {
+    const nlohmann::json puzzles = miner::ReadPuzzles(o.recheck);
+    if (puzzles.is_null()) {
+        std::fprintf(stderr, "no puzzle batch in %s\n", o.recheck.c_str());
+        return 1;
+    }
+    nlohmann::json kept = nlohmann::json::array();
+    const size_t from = std::min(puzzles.size(), size_t(o.from));
+    const size_t end =
+        o.first > 0 ? std::min(puzzles.size(), from + size_t(o.first)) : puzzles.size();
+    for (size_t i = from; i < end; ++i) {
+        const auto& p = puzzles[i];
+        const miner::SolverMoves solver = miner::SolverMovesOf(
+            p["fen"].get<std::string>(), p["moves"].get<std::vector<std::string>>());
+        if (miner::HoldsOnACleanLook(engine, o.budgets, solver.fens, solver.moves))
+            kept.push_back(p);
+        if ((i + 1) % 50 == 0)
+            std::fprintf(stderr, "%zu of %zu looked at, %zu kept\n", i + 1 - from, end - from,
+                         kept.size());
+    }
+    if (!Write(o.out, kept)) return 1;
+    std::fprintf(stderr, "%zu of %zu puzzles kept in %s\n", kept.size(), end - from, o.out.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,7 +187,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "%s\nusage: puzzle-miner [--seed N] [--count N] [--out file] [--engine path] "
                      "[--openings file] [--scan-nodes N] [--alternative-nodes N] [--stop-after N] "
-                     "[--append] | --confirm "
+                     "[--append] | --rate file | --recheck file --out file | --confirm "
                      "file [--from N] "
                      "[--first N] [--movetime MS] | --merge file [--exclude file]\n",
                      error.c_str());
@@ -145,12 +196,16 @@ int main(int argc, char** argv) {
     if (!o.merge.empty()) return Merge(o);
     if (o.engine.empty())
         o.engine = (std::filesystem::path(argv[0]).parent_path() / "android-ai-uci").string();
-    miner::UciAnalyser engine;
-    if (!engine.Start(o.engine, error)) {
+    // The rating's searches run in an engine of their own, so that they leave nothing in the
+    // mining engine's hash: the lines found do not depend on how they are rated.
+    miner::UciAnalyser engine, rater;
+    if (!engine.Start(o.engine, error) || !rater.Start(o.engine, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     if (!o.confirm.empty()) return Confirm(engine, o);
+    if (!o.rate.empty()) return Rate(rater, o);
+    if (!o.recheck.empty()) return Recheck(engine, o);
     miner::OpeningStarts openings;
     if (!openings.Load(o.openings, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -173,7 +228,7 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     miner::MiningStats stats;
     miner::MineSelfPlay(
-        engine, o.budgets, openings, o.seed, o.count,
+        engine, rater, o.budgets, openings, o.seed, o.count,
         [&](const miner::MinedPuzzle& found, const miner::MiningStats& sofar) {
             char id[32];
             std::snprintf(id, sizeof id, "s%llu-%04zu", static_cast<unsigned long long>(o.seed),

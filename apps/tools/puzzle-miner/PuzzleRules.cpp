@@ -22,34 +22,37 @@ double WinningChance(const Line& line) {
     return 2.0 / (1.0 + std::exp(-0.00368208 * line.cp)) - 1.0;
 }
 
-bool IsOnlyMove(const Line& best, const std::optional<Line>& second) {
-    if (!second) return true;
-    if (best.mate == 1) return true;
-    const int other = second->mate > 0 ? 100000 : second->mate < 0 ? -100000 : second->cp;
-    if (best.mate == 2) return other < 500;
-    if (best.mate >= 3) return other < 300;
-    return WinningChance(best) >= WinningChance(*second) + 0.42;
-}
-
 namespace {
 
-Line Scaled(const Line& line, bool up) {
+Line Scaled(const Line& line, double scale, bool up) {
     Line l = line;
     if (l.mate == 0) {
         const bool larger = up == (l.cp > 0);
-        l.cp = int(std::lround(larger ? l.cp * ENGINE_SCALE : l.cp / ENGINE_SCALE));
+        l.cp = int(std::lround(larger ? l.cp * scale : l.cp / scale));
     }
     return l;
 }
 
 }  // namespace
 
-Line AsBest(const Line& line) { return Scaled(line, false); }
-Line AsAlternative(const Line& line) { return Scaled(line, true); }
+bool IsOnlyMove(const Line& engineBest, const std::optional<Line>& engineSecond,
+                const OnlyMoveRule& rule, bool secondTakes) {
+    if (!engineSecond) return true;
+    const Line best = Scaled(engineBest, rule.scale, false);
+    const Line second = Scaled(*engineSecond, rule.scale, true);
+    if (best.mate == 1) return true;
+    const int other = second.mate > 0 ? 100000 : second.mate < 0 ? -100000 : second.cp;
+    if (best.mate >= 2 && secondTakes && other >= 200 && other < 400) return false;
+    if (best.mate == 2) return other < rule.mateIn2;
+    if (best.mate >= 3) return other < rule.longerMate;
+    return WinningChance(best) >= WinningChance(second) + rule.gap;
+}
+
+Line AsBest(const Line& line) { return Scaled(line, ENGINE_SCALE, false); }
+Line AsAlternative(const Line& line) { return Scaled(line, ENGINE_SCALE, true); }
 
 bool IsOnlyMoveForEngine(const Line& best, const std::optional<Line>& second) {
-    if (!second) return true;
-    return IsOnlyMove(AsBest(best), AsAlternative(*second));
+    return IsOnlyMove(best, second, ENGINE_RULE);
 }
 
 int MaterialBalance(const chess::Position& position, int colorIndex) {

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "Motifs.h"
+#include "PuzzleRating.h"
 #include "PuzzleRules.h"
 #include "rules/Move.h"
 #include "rules/MoveGenerator.h"
@@ -25,7 +26,12 @@ bool Spread::Accepts(const MinedPuzzle& p) const {
         if (IsMotif(theme) && it != byMotif.end() && it->second >= count / 3) return false;
     }
     const auto band = byBand.find(p.rating / 200);
-    return band == byBand.end() || band->second < count * 9 / 20;
+    return band == byBand.end() || band->second < BandCap(p.rating / 200);
+}
+
+int Spread::BandCap(int band) const {
+    const int percent = band <= 3 ? 10 : band == 4 ? 12 : band == 5 ? 14 : 20;
+    return count * percent / 100;
 }
 
 void Spread::Add(const MinedPuzzle& p) {
@@ -36,8 +42,8 @@ void Spread::Add(const MinedPuzzle& p) {
     ++byBand[p.rating / 200];
 }
 
-void MineSelfPlay(Analyser& engine, const Budgets& budgets, const OpeningStarts& openings,
-                  std::uint64_t seed, int count,
+void MineSelfPlay(Analyser& engine, Analyser& rater, const Budgets& budgets,
+                  const OpeningStarts& openings, std::uint64_t seed, int count,
                   const std::function<bool(const MinedPuzzle&, const MiningStats&)>& onFound,
                   MiningStats& stats, const std::vector<MinedPuzzle>& already) {
     std::mt19937_64 rng(seed);
@@ -66,7 +72,8 @@ void MineSelfPlay(Analyser& engine, const Budgets& budgets, const OpeningStarts&
                 previous.after = scan;
                 if (LooksLikePuzzle(previousPos, previous)) {
                     ++stats.candidates;
-                    const auto mined = MineLine(engine, budgets, previous);
+                    auto mined = MineLine(engine, budgets, previous);
+                    if (mined) mined->rating = RateLine(rater, mined->fen, mined->moves);
                     if (mined && spread.Accepts(*mined)) {
                         spread.Add(*mined);
                         ++foundInGame;

@@ -19,8 +19,10 @@ struct MiningStats {
 
 // Keeps a batch of `count` puzzles spread instead of taking whatever the games offer most: at
 // most three in five from one phase, at most half mates, at most a third on any one motif, and
-// at most nine in twenty in any 200-point rating band (from 0-199 up: most lines are solved by
-// every engine player, and a tighter cap left the batch short).
+// a share of each 200-point rating band (from 0-199 up). Nearly half the lines are solved by
+// every engine player and rated at the bottom, so the bands below 800 get a tenth, 800-999 12 %,
+// 1000-1199 14 % and each one above a fifth: a batch that starts easy and runs up, with its
+// quartiles near the public database's (about 1170 / 1500 / 1860).
 struct Spread {
     int count;
     std::map<std::string, int> byPhase;
@@ -30,17 +32,19 @@ struct Spread {
 
     bool PhaseHasRoom(const std::string& phase) const;
     bool Accepts(const MinedPuzzle& p) const;
+    int BandCap(int band) const;
     void Add(const MinedPuzzle& p);
 };
 
 // Plays native-engine games against itself from real opening lines, mostly with the engine's
 // best moves and now and then a shallow search's or a random one, and mines a puzzle wherever the
 // opponent's move left one. Calls onFound for each of `count` puzzles, spread over the phases,
-// motifs and ratings, and stops early when it returns false. The same seed, openings and engine
-// build give the same puzzles. `already` are puzzles of an earlier run that the batch
-// continues: they count towards `count` and the spread.
-void MineSelfPlay(Analyser& engine, const Budgets& budgets, const OpeningStarts& openings,
-                  std::uint64_t seed, int count,
+// motifs and ratings (each line rated by `rater`, an engine of its own, so that the rating's
+// searches leave nothing in the mining engine's hash), and stops early when it returns false. The
+// same seed, openings and engine build give the same puzzles. `already` are puzzles of an earlier
+// run that the batch continues: they count towards `count` and the spread.
+void MineSelfPlay(Analyser& engine, Analyser& rater, const Budgets& budgets,
+                  const OpeningStarts& openings, std::uint64_t seed, int count,
                   const std::function<bool(const MinedPuzzle&, const MiningStats&)>& onFound,
                   MiningStats& stats, const std::vector<MinedPuzzle>& already = {});
 
