@@ -32,10 +32,6 @@ PlayerDb::PlayerRecord ProfileOrSayUnread(platform::App& app,
     return PlayerDb::PlayerRecord();
 }
 
-void SayDatabaseUnread(platform::App& app) {
-    app.popups().ShowToast("The players database could not be read.");
-}
-
 PlayerDb::SavedGameRecord ReadSavedGameRow(std::int32_t gameID) {
     PlayerDb::SavedGameRecord row;
     TryReading("reading a saved game",

@@ -6,6 +6,7 @@
 #include "persistence/DatabaseWork.h"
 #include "persistence/PlayerDb.h"
 #include "platform/App.h"
+#include "table/DatabaseNotice.h"
 
 namespace chess {
 
@@ -18,8 +19,6 @@ std::optional<PlayerDb::PlayerRecord> FirstProfile();
 // The profile read, or one that is not valid after a toast saying the database could not be read.
 PlayerDb::PlayerRecord ProfileOrSayUnread(platform::App& app,
                                           const std::optional<PlayerDb::PlayerRecord>& profile);
-// Tells the player the database could not be read.
-void SayDatabaseUnread(platform::App& app);
 
 // One row by its id (not valid when it cannot be read).
 PlayerDb::SavedGameRecord ReadSavedGameRow(std::int32_t gameID);

@@ -1,14 +1,12 @@
 #include "table/GameAutoPlayBack.h"
 
-#include <exception>
-
 #include "opponent/StrengthTable.h"
+#include "persistence/DatabaseWork.h"
 #include "persistence/GameRecordEncoding.h"
-#include "persistence/PlayerDbReader.h"
 #include "persistence/StoredKeys.h"
 #include "persistence/StoredSettings.h"
-#include "rules/DevLog.h"
 #include "table/Board.h"
+#include "table/DatabaseNotice.h"
 #include "table/GamePlayBack.h"
 
 namespace chess {
@@ -40,9 +38,7 @@ GameAutoPlayBack::GameAutoPlayBack(App& app, Node& parent, float square, bool co
 GameAutoPlayBack::~GameAutoPlayBack() { app_.routines.StopAll(this); }
 
 void GameAutoPlayBack::ReadGame() {
-    try {
-        PlayerDbReader reader;
-        reader.OpenDB();
+    const bool read = TryReading("reading a game to play back", [this](PlayerDbReader& reader) {
         if (useUserIDConstraint) {
             const PlayerDb::PlayerRecord player =
                 reader.TryGetPlayersRecord(GetSettingsStore().GetString(StoredKeys::USERNAME));
@@ -55,10 +51,10 @@ void GameAutoPlayBack::ReadGame() {
             if (gameRecord.isValid)
                 playersName = reader.TryGetPlayersRecord(gameRecord.playerID).userName;
         }
-        reader.CloseDB();
-    } catch (const std::exception& error) {
-        DevLog(std::string("Auto play: no game read: ") + error.what());
+    });
+    if (!read) {
         gameRecord = {};
+        SayDatabaseUnread(app_);
     }
 }
 

@@ -395,12 +395,14 @@ bool GameUI::WriteSavedGame(bool keepRunningTurn) {
     const Position& central = engineManager->chessEngine->centralPosition;
     const PlayerDb::SavedGameRecord record =
         BuildSavedGameRecord(data, central, currentPlayerRecord.playerID, board->whiteHumman);
-    const bool ok = TryWriting("saving the game", [&](PlayerDbWriter& writer) {
-        if (IsSavedGameNameTaken(data.gameTitle))
-            writer.UpdateSavedGames(record, data.gameTitle, record.playerID);
-        else
-            writer.WriteToSavedGames(record);
-    });
+    // Which row to write is read first: a name check that fails is a save that fails.
+    const std::optional<bool> taken = IsSavedGameNameTaken(data.gameTitle);
+    const bool ok = taken && TryWriting("saving the game", [&](PlayerDbWriter& writer) {
+                        if (*taken)
+                            writer.UpdateSavedGames(record, data.gameTitle, record.playerID);
+                        else
+                            writer.WriteToSavedGames(record);
+                    });
     if (!ok) return false;
     data.saved = true;
     const float used = keepRunningTurn && central.clock ? central.clock->RunningTurnTime() : 0.0f;
@@ -441,27 +443,12 @@ void GameUI::ArchiveFinishedGame() {
     DeleteSaveGame();
 }
 
-bool GameUI::IsGameNameTaken(const std::string& gameName) {
+std::optional<bool> GameUI::IsSavedGameNameTaken(const std::string& gameName) {
     bool taken = false;
-    TryReading("reading game titles", [&](PlayerDbReader& reader) {
-        taken = reader.IsGameNameTaken(gameName, currentPlayerRecord.playerID);
-    });
-    return taken;
-}
-
-bool GameUI::IsSavedGameNameTaken(const std::string& gameName) {
-    PlayerDbReader reader;
-    reader.OpenDB();
-    const bool taken = reader.IsSavedGameNameTaken(gameName, currentPlayerRecord.playerID);
-    reader.CloseDB();
-    return taken;
-}
-
-bool GameUI::IsGameRecordNameTaken(const std::string& gameName) {
-    PlayerDbReader reader;
-    reader.OpenDB();
-    const bool taken = reader.IsGameRecordNameTaken(gameName, currentPlayerRecord.playerID);
-    reader.CloseDB();
+    if (!TryReading("reading saved game titles", [&](PlayerDbReader& reader) {
+            taken = reader.IsSavedGameNameTaken(gameName, currentPlayerRecord.playerID);
+        }))
+        return std::nullopt;
     return taken;
 }
 

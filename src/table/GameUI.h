@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,9 +85,8 @@ public:
     // running turn is kept beside it, so a resume charges it again; without, a resume starts the
     // turn afresh.
     bool WriteSavedGame(bool keepRunningTurn = false);
-    bool IsGameNameTaken(const std::string& gameName);
-    bool IsSavedGameNameTaken(const std::string& gameName);
-    bool IsGameRecordNameTaken(const std::string& gameName);
+    // Whether the profile has a saved game of that title; nothing when it could not be read.
+    std::optional<bool> IsSavedGameNameTaken(const std::string& gameName);
 
     // The resume slot of the mode being played: the profile's name with "-1" or "-2".
     std::string ResumeSlotName() const;

@@ -4,48 +4,44 @@
 #include <fstream>
 
 #include "opponent/StrengthTable.h"
+#include "persistence/DatabaseWork.h"
 #include "persistence/GameRecordEncoding.h"
 #include "persistence/GameRecordPgn.h"
-#include "persistence/PlayerDbReader.h"
-#include "persistence/SqlError.h"
 #include "rules/AppFolders.h"
 #include "rules/DevLog.h"
 
 namespace chess {
 namespace {
 
-// The profile that played the game, else the first one, for whom the menus act; nothing when
-// there is none or the database fails.
-std::optional<PlayerDb::PlayerRecord> PlayerOf(const ChessGameData& game) {
-    PlayerDbReader reader;
-    reader.OpenDB();
-    try {
-        PlayerDb::PlayerRecord player = reader.TryGetPlayersRecord(game.playerID);
-        if (!player.isValid) player = reader.ReadFirstPlayer();
-        reader.CloseDB();
-        if (player.isValid) return player;
-    } catch (const SqlError& e) {
-        reader.CloseDB();
-        DevLog(std::string("PGN: profiles not read: ") + e.what());
-    }
-    return std::nullopt;
+// The toast of a copy, saying when the local player's name could not be read.
+std::string CopiedToast(std::string copied, const PgnNames& names) {
+    if (names.profileRead) return copied;
+    if (copied.ends_with('.')) copied.pop_back();
+    return copied + ", naming you Player:\nthe players database could not be read.";
 }
 
 }  // namespace
 
 PgnNames NamesForPgn(const ChessGameData& game) {
-    const auto profile = PlayerOf(game);
-    const std::string local = profile ? profile->userName : "Player";
+    // The profile that played the game, else the first one, for whom the menus act.
+    PlayerDb::PlayerRecord player;
+    const bool read = TryReading("reading the profile for PGN", [&](PlayerDbReader& reader) {
+        player = reader.TryGetPlayersRecord(game.playerID);
+        if (!player.isValid) player = reader.ReadFirstPlayer();
+    });
+    const std::string local = player.isValid ? player.userName : "Player";
     const std::string other = game.isHumanVsHuman || game.AiStrength == FRIEND_GAME_STRENGTH
                                   ? std::string("Opponent")
                                   : StrengthNameForReview(game.AiStrength);
-    return game.isHumanWhite ? PgnNames{local, other} : PgnNames{other, local};
+    PgnNames names = game.isHumanWhite ? PgnNames{local, other} : PgnNames{other, local};
+    names.profileRead = read;
+    return names;
 }
 
 void CopyPgn(platform::App& app, const ChessGameData& soFar) {
     const PgnNames names = NamesForPgn(soFar);
     app.device.CopyToClipboard(GameDataToPgn(soFar, names.white, names.black, {}));
-    app.popups().ShowToast("Copied PGN to clipboard");
+    app.popups().ShowToast(CopiedToast("Copied PGN to clipboard", names));
 }
 
 ChessGameData FirstMovesOf(const ChessGameData& game, std::size_t count) {
@@ -76,11 +72,11 @@ void ExportPgn(platform::App& app, const ChessGameData& game,
     out.close();
     if (!out) {
         DevLog("Export PGN: " + file.string() + " could not be written");
-        app.popups().ShowToast("PGN copied to the clipboard.");
+        app.popups().ShowToast(CopiedToast("PGN copied to the clipboard.", names));
         return;
     }
     // The share sheet comes over the toast (the desktop stand-in says where the file is).
-    app.popups().ShowToast("PGN copied to the clipboard.");
+    app.popups().ShowToast(CopiedToast("PGN copied to the clipboard.", names));
     app.device.Share(file, "Chess game", names.white + " - " + names.black,
                      [](const std::string& result) { DevLog("Share result: " + result); });
 }

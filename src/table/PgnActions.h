@@ -22,10 +22,12 @@ void CopyPgn(platform::App& app, const ChessGameData& soFar);
 ChessGameData FirstMovesOf(const ChessGameData& game, std::size_t count);
 
 // The players' names for the export: the game's profile (the first one when the game names
-// none) for the local side, the computer's strength name or "Opponent" for the other.
+// none) for the local side, the computer's strength name or "Opponent" for the other. When the
+// profiles could not be read the local side is "Player" and profileRead is false.
 struct PgnNames {
     std::string white;
     std::string black;
+    bool profileRead = true;
 };
 PgnNames NamesForPgn(const ChessGameData& game);
 

@@ -41,6 +41,16 @@ TEST_F(ProfileScreensTest, AStartScreenThatCannotReadTheProfilesSaysSo) {
               "The players database could not be read. Please try again later.");
 }
 
+TEST_F(ProfileScreensTest, AHomeScreenThatCannotReadTheArchiveSaysSo) {
+    AddPlayer("Ann");
+    GetSettingsStore().SetString(StoredKeys::USERNAME, "Ann");
+    HideTable("GameRecords");
+    Open(SceneNames::HOME_SCENE);
+    EXPECT_EQ(app->popups().ToastText(), "The players database could not be read.");
+    EXPECT_FALSE(automation->IsVisible("AutoPlay"));
+    EXPECT_FALSE(PlayerDb::IsOpenGlobal());
+}
+
 TEST_F(ProfileScreensTest, LogOutForgetsTheProfileAndFadesToTheStartScreen) {
     AddPlayer("Ann");
     GetSettingsStore().SetString(StoredKeys::USERNAME, "Ann");

@@ -85,6 +85,28 @@ TEST_F(RealGameSceneTest, AFreshStartPlaysABookMoveAtBeginner) {
     EXPECT_TRUE(log.Contains("Book move ")) << log.Text();
 }
 
+TEST_F(RealGameSceneTest, APgnCopyThatCannotReadTheProfileSaysSo) {
+    AddPlayer("Ann");
+    OpenMenu();
+    Tap("btnPlayAFriend");
+    Settle();
+    Tap("play_a_friend_popup/btnPlayAsWhite");
+    Tap("play_a_friend_popup/btnPlay");
+    automation->Advance(1.2f);
+    ASSERT_EQ(app->CurrentSceneName(), SceneNames::GAME_SCENE);
+    HideTable("Players");
+    Tap("btnCopyPgn");
+    EXPECT_EQ(app->popups().ToastText(),
+              "Copied PGN to clipboard, naming you Player:\nthe players database could not be "
+              "read.");
+    EXPECT_NE(app->device.ClipboardText().find("[White \"Player\"]"), std::string::npos)
+        << app->device.ClipboardText();
+    EXPECT_FALSE(PlayerDb::IsOpenGlobal());
+    automation->Advance(0.5f);
+    ASSERT_TRUE(automation->Screenshot(std::filesystem::path(CHESS_ARTIFACTS_DIR) /
+                                       "game-pgn-profile-unread.png"));
+}
+
 TEST_F(RealGameSceneTest, NewGameOnTheResultOpensTheSetupPopupOfTheGamesKind) {
     const char* kinds[][2] = {{"btnPlayComputer", "play_computer_popup"},
                               {"btnPlayAFriend", "play_a_friend_popup"}};
