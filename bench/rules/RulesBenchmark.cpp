@@ -71,7 +71,7 @@ void BM_MakeUnmake(benchmark::State& state) {
         positions.emplace_back();
         positions.back().LoadFEN(chess::FEN(fen));
         moves.push_back(
-            generator.GenerateLegalMoves(positions.back(), positions.back().sideToMove ^ 1));
+            generator.GenerateLegalMoves(positions.back(), positions.back().ColorToMove()));
     }
     std::int64_t pairs = 0;
     for (auto _ : state) {
@@ -101,7 +101,7 @@ void BM_GenerateLegalMoves(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& position : positions) {
             const chess::MoveList list =
-                generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+                generator.GenerateLegalMoves(position, position.ColorToMove());
             benchmark::DoNotOptimize(list.size());
         }
         generations += static_cast<std::int64_t>(positions.size());
@@ -123,7 +123,7 @@ void BM_GenerateQuiescenceMoves(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& position : positions) {
             const chess::MoveList list =
-                generator.GenerateLegalMoves(position, position.sideToMove ^ 1, false, true, true);
+                generator.GenerateLegalMoves(position, position.ColorToMove(), false, true, true);
             benchmark::DoNotOptimize(list.size());
         }
         generations += static_cast<std::int64_t>(positions.size());

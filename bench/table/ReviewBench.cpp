@@ -29,7 +29,7 @@ std::string ShuffledKnights(int plies) {
     std::vector<std::uint16_t> moves;
     for (int n = 0; n < plies; ++n) {
         for (const std::uint16_t move :
-             generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
+             generator.GenerateLegalMoves(position, position.ColorToMove())) {
             if (Move::ToCoordinateText(move) == cycle[n % 4]) {
                 moves.push_back(move);
                 break;

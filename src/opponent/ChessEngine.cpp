@@ -19,7 +19,7 @@ ChessEngine::~ChessEngine() {
 
 void ChessEngine::LoadFEN(const FEN& fen) { centralPosition.LoadFEN(fen); }
 
-MoveList ChessEngine::GenerateLegalMoves(std::uint8_t genForColorIndex, bool includeQuiet,
+MoveList ChessEngine::GenerateLegalMoves(PlayerColor genForColorIndex, bool includeQuiet,
                                          bool includeChecks) {
     return moveGenerator.GenerateLegalMoves(centralPosition, genForColorIndex, includeQuiet,
                                             includeChecks, true);
@@ -105,7 +105,7 @@ std::uint16_t ChessEngine::CalculateBestMove(std::uint8_t depth) {
 std::uint16_t ChessEngine::RootIteration(Position& root, std::uint8_t depth) {
     // The root keeps the generator's order; the children are ordered by the search.
     const MoveList moves =
-        moveGenerator.GenerateLegalMoves(root, root.sideToMove ^ 1, true, true, true);
+        moveGenerator.GenerateLegalMoves(root, root.ColorToMove(), true, true, true);
     rootHadMoves_ = !moves.empty();
     std::uint16_t result = moves.empty() ? 0 : moves[0];
     std::int32_t beta = Constants::positiveInfinity;

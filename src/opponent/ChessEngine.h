@@ -41,7 +41,7 @@ public:
     void LoadFEN(const FEN& fen);
     // Pass the colour index of the side to move and true, true for all legal moves. Not while a
     // search runs: the generator is the search's.
-    MoveList GenerateLegalMoves(std::uint8_t genForColorIndex, bool includeQuiet,
+    MoveList GenerateLegalMoves(PlayerColor genForColorIndex, bool includeQuiet,
                                 bool includeChecks);
 
     // Iterative deepening for timeLimit seconds on centralPosition; returns the result of the

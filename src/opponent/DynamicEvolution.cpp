@@ -41,7 +41,7 @@ std::int32_t DynamicEvolution::AlphaBetaEvaluation(std::int32_t alpha, std::int3
     }
 
     MoveList moves =
-        moveGenerator.GenerateLegalMoves(*position, position->sideToMove ^ 1, true, true, true);
+        moveGenerator.GenerateLegalMoves(*position, position->ColorToMove(), true, true, true);
     if (moves.empty()) {
         CountNode();
         if (moveGenerator.inCheck) {
@@ -84,7 +84,7 @@ std::int32_t DynamicEvolution::QuiesceAlphaBetaEvaluation(std::int32_t alpha, st
         return beta;
     }
 
-    MoveList moves = moveGenerator.GenerateLegalMoves(*position, position->sideToMove ^ 1, false,
+    MoveList moves = moveGenerator.GenerateLegalMoves(*position, position->ColorToMove(), false,
                                                       iteration < iterationCheckCap, true);
     if (moveGenerator.inCheck && moves.empty()) {
         CountNode();

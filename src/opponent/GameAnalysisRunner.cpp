@@ -120,7 +120,7 @@ void GameAnalysisRunner::Run(std::vector<std::uint16_t> moves) {
         MoveGenerator generator;
         std::string positionText = Position::START_FEN;
         for (std::size_t i = 0; i <= moves.size(); ++i) {
-            const MoveList legal = generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+            const MoveList legal = generator.GenerateLegalMoves(position, position.ColorToMove());
             PositionEvaluation evaluation;
             const bool whiteToMove = position.sideToMove == 1;
             if (legal.empty()) {

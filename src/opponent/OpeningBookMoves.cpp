@@ -53,7 +53,7 @@ std::uint16_t OpeningBook::GetMove(Position& position,
     // A key collision must never hand out an illegal move.
     MoveGenerator generator;
     MoveList legal =
-        generator.GenerateLegalMoves(position, position.sideToMove ^ 1, true, true, true);
+        generator.GenerateLegalMoves(position, position.ColorToMove(), true, true, true);
     return legal.Contains(chosen) ? chosen : 0;
 }
 
@@ -78,7 +78,7 @@ bool OpeningBook::CalculateBook(std::int32_t gameLimit) {
         for (std::size_t i = 0; i < last && i < 20; ++i) {
             std::optional<std::uint16_t> move = Move::TryConvertPGNToUshort(tokens[i], position);
             MoveList legal =
-                generator.GenerateLegalMoves(position, position.sideToMove ^ 1, true, true, true);
+                generator.GenerateLegalMoves(position, position.ColorToMove(), true, true, true);
             if (!move || *move == 0 || !legal.Contains(*move)) {
                 // A bad token would corrupt the position if played: the rest of the game is
                 // left out.

@@ -68,7 +68,7 @@ bool FitsTheGame(const std::vector<PositionEvaluation>& evaluations,
     Position position;
     MoveGenerator generator;
     for (std::size_t i = 0; i < evaluations.size(); ++i) {
-        const MoveList legal = generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+        const MoveList legal = generator.GenerateLegalMoves(position, position.ColorToMove());
         const std::uint16_t best = evaluations[i].bestMove;
         if (best != 0 && !legal.Contains(best)) return false;
         if (i == moves.size()) break;

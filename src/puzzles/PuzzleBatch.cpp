@@ -77,8 +77,7 @@ bool LinePlaysLegally(const Puzzle& puzzle, std::string* why) {
     MoveGenerator generator;
     for (const std::string& text : puzzle.moves) {
         std::uint16_t found = 0;
-        for (std::uint16_t move : generator.GenerateLegalMoves(
-                 position, static_cast<std::uint8_t>(position.sideToMove ^ 1))) {
+        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.ColorToMove())) {
             // The service writes promotions with their piece letter, plain moves without.
             if (Move::ToCoordinateText(move) == text) found = move;
         }

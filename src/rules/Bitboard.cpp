@@ -7,15 +7,18 @@
 namespace chess {
 namespace {
 
+using enum PieceType;
+using enum PlayerColor;
+
 constexpr const char* KIND_NAMES[7] = {"Pawn", "Knight", "Bishop", "Rook", "Queen", "King", "All"};
 
 }  // namespace
 
 void Bitboard::LoadFEN(std::string_view placement) {
-    ForEachPlacedPiece(placement, [this](std::uint8_t square, int color, int kind) {
+    ForEachPlacedPiece(placement, [this](std::uint8_t square, PlayerColor color, PieceType kind) {
         const std::uint64_t bit = 1ULL << square;
-        pieces[color * 7 + kind] ^= bit;
-        pieces[color * 7 + 6] ^= bit;
+        pieces[PieceIndex(color, kind)] ^= bit;
+        pieces[PieceIndex(color, All)] ^= bit;
     });
 }
 
@@ -43,11 +46,14 @@ std::string BitboardUtility::FormatBitboard(const Bitboard& bitboard) {
 void BitboardUtility::MakeMove(Bitboard& bitboard, std::uint8_t flag, std::uint8_t from,
                                std::uint8_t to, std::uint8_t sideToMove, std::uint8_t pieceToMove,
                                std::uint8_t pieceToTake, std::uint8_t promoteTo) {
-    const std::uint8_t color = sideToMove ^ 1;
+    const auto color = static_cast<PlayerColor>(sideToMove ^ 1);
+    const auto moving = static_cast<PieceType>(pieceToMove);
+    const auto taken = static_cast<PieceType>(pieceToTake);
+    const auto promoted = static_cast<PieceType>(promoteTo);
     switch (flag) {
         case 0:
         case 1:
-            StandardMove(bitboard, color, from, to, pieceToMove);
+            StandardMove(bitboard, color, from, to, moving);
             break;
         case 2:
             CastleMove(bitboard, color, 1);
@@ -56,7 +62,7 @@ void BitboardUtility::MakeMove(Bitboard& bitboard, std::uint8_t flag, std::uint8
             CastleMove(bitboard, color, 0);
             break;
         case 4:
-            StandardMove(bitboard, color, from, to, pieceToMove, pieceToTake);
+            StandardMove(bitboard, color, from, to, moving, taken);
             break;
         case 5:
             EnpassantMove(bitboard, color, from, to);
@@ -65,13 +71,13 @@ void BitboardUtility::MakeMove(Bitboard& bitboard, std::uint8_t flag, std::uint8
         case 9:
         case 10:
         case 11:
-            PromotionMove(bitboard, color, from, to, promoteTo);
+            PromotionMove(bitboard, color, from, to, promoted);
             break;
         case 12:
         case 13:
         case 14:
         case 15:
-            PromotionMove(bitboard, color, from, to, promoteTo, pieceToTake);
+            PromotionMove(bitboard, color, from, to, promoted, taken);
             break;
         default:
             break;
@@ -79,24 +85,24 @@ void BitboardUtility::MakeMove(Bitboard& bitboard, std::uint8_t flag, std::uint8
 }
 
 bool BitboardUtility::SquareAttackedBy(const Bitboard& bitboard, const SquareCentric& squareCentric,
-                                       int attackedSquare, int attackerColor) {
-    const int base = attackerColor * 7;
-    const auto& p = bitboard.pieces;
-    if (p[base + 5] & PrecomputedMoveData::kingAttacks[attackedSquare]) return true;
-    const auto& reversePawn = attackerColor == 1 ? PrecomputedMoveData::pawnAttacksWhite
-                                                 : PrecomputedMoveData::pawnAttacksBlack;
-    if (p[base + 0] & reversePawn[attackedSquare]) return true;
-    if (p[base + 1] & PrecomputedMoveData::knightAttacks[attackedSquare]) return true;
+                                       int attackedSquare, PlayerColor attackerColor) {
+    if (bitboard.Of(attackerColor, King) & PrecomputedMoveData::kingAttacks[attackedSquare])
+        return true;
+    const auto& reversePawn = attackerColor == Black ? PrecomputedMoveData::pawnAttacksWhite
+                                                     : PrecomputedMoveData::pawnAttacksBlack;
+    if (bitboard.Of(attackerColor, Pawn) & reversePawn[attackedSquare]) return true;
+    if (bitboard.Of(attackerColor, Knight) & PrecomputedMoveData::knightAttacks[attackedSquare])
+        return true;
     for (int d = 0; d < 8; ++d) {
         const int steps = Constants::squaresToEdge[d][attackedSquare];
         const int offset = Constants::directionOffsets[d];
-        const int straightKind = d < 4 ? 3 : 2;
+        const PieceType straightKind = d < 4 ? Rook : Bishop;
         int t = attackedSquare;
         for (int i = 0; i < steps; ++i) {
             t += offset;
-            if (squareCentric.colors[t] == SquareCentric::EMPTY_COLOR) continue;
-            if (squareCentric.colors[t] == attackerColor &&
-                (squareCentric.pieces[t] == straightKind || squareCentric.pieces[t] == 4)) {
+            if (squareCentric.IsEmpty(t)) continue;
+            if (squareCentric.Holds(t, attackerColor) &&
+                (squareCentric.KindAt(t) == straightKind || squareCentric.KindAt(t) == Queen)) {
                 return true;
             }
             break;

@@ -6,26 +6,21 @@
 #include <string_view>
 
 #include "rules/Constants.h"
+#include "rules/Pieces.h"
 
 namespace chess {
 
 class SquareCentric;
 
-// The piece sets: pieces[colour index * 7 + kind], kind 6 being all pieces of that colour.
+// The piece sets: pieces[PieceIndex(colour, kind)], kind All being all pieces of that colour.
 // Index 6 is the union of 0..5, 13 the union of 7..12, and no square is in two kind sets.
 class Bitboard {
 public:
     using Squares = ::chess::Squares;
-    enum PieceType : std::uint8_t {
-        Pawn = 0,
-        Knight = 1,
-        Bishop = 2,
-        Rook = 3,
-        Queen = 4,
-        King = 5,
-        All = 6
-    };
-    enum PlayerColor : std::uint8_t { White = 0, Black = 1 };
+    using PieceType = ::chess::PieceType;
+    using PlayerColor = ::chess::PlayerColor;
+    using enum ::chess::PieceType;
+    using enum ::chess::PlayerColor;
 
     Bitboard() = default;
     explicit Bitboard(const std::array<std::uint64_t, 14>& sets) : pieces(sets) {}
@@ -34,10 +29,13 @@ public:
 
     void LoadFEN(std::string_view placement);
 
+    // The set of one colour's pieces of one kind (All: every piece of that colour).
+    std::uint64_t Of(PlayerColor color, PieceType kind) const {
+        return pieces[PieceIndex(color, kind)];
+    }
+
     std::array<std::uint64_t, 14> pieces{};
 };
-
-using PieceType = Bitboard::PieceType;
 
 // Operations on piece sets. Every change a move makes is an exclusive-or, so UnmakeMove is the
 // same operation with the same arguments. sideToMove is the mover's side-to-move flag (1 White).
@@ -50,7 +48,7 @@ struct BitboardUtility {
     static bool CompareBitboard(const Bitboard& aBB, const Bitboard& bBB) {
         return aBB.pieces == bBB.pieces;
     }
-    static constexpr std::uint8_t Invert(std::uint8_t color) { return color ^ 1; }
+    static constexpr PlayerColor Invert(PlayerColor color) { return Opponent(color); }
 
     // Eight lines of 0/1, eighth rank first, a-file leftmost.
     static std::string FormatBitboard(std::uint64_t set);
@@ -65,55 +63,56 @@ struct BitboardUtility {
         MakeMove(bitboard, flag, from, to, sideToMove, pieceToMove, pieceToTake, promoteTo);
     }
 
-    // The sub-operations take a colour index (0 White, 1 Black).
-    static void StandardMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
-                             std::uint8_t to, std::uint8_t pieceToMove) {
+    // The sub-operations take the mover's colour.
+    static void StandardMove(Bitboard& bitboard, PlayerColor color, std::uint8_t from,
+                             std::uint8_t to, PieceType pieceToMove) {
         const std::uint64_t fromTo = (1ULL << from) | (1ULL << to);
-        bitboard.pieces[color * 7 + pieceToMove] ^= fromTo;
-        bitboard.pieces[color * 7 + 6] ^= fromTo;
+        bitboard.pieces[PieceIndex(color, pieceToMove)] ^= fromTo;
+        bitboard.pieces[PieceIndex(color, PieceType::All)] ^= fromTo;
     }
-    static void StandardMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
-                             std::uint8_t to, std::uint8_t pieceToMove, std::uint8_t pieceToTake) {
+    static void StandardMove(Bitboard& bitboard, PlayerColor color, std::uint8_t from,
+                             std::uint8_t to, PieceType pieceToMove, PieceType pieceToTake) {
         StandardMove(bitboard, color, from, to, pieceToMove);
-        Remove(bitboard, color ^ 1, to, pieceToTake);
+        Remove(bitboard, Opponent(color), to, pieceToTake);
     }
-    static void CastleMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t castlingDirection) {
-        const int base = color == 0 ? 0 : 56;
+    static void CastleMove(Bitboard& bitboard, PlayerColor color, std::uint8_t castlingDirection) {
+        const int base = color == PlayerColor::White ? 0 : 56;
         const std::uint64_t king =
             (1ULL << (base + 4)) | (1ULL << (base + (castlingDirection == 1 ? 6 : 2)));
         const std::uint64_t rook = castlingDirection == 1
                                        ? (1ULL << (base + 7)) | (1ULL << (base + 5))
                                        : (1ULL << base) | (1ULL << (base + 3));
-        bitboard.pieces[color * 7 + 5] ^= king;
-        bitboard.pieces[color * 7 + 3] ^= rook;
-        bitboard.pieces[color * 7 + 6] ^= king | rook;
+        bitboard.pieces[PieceIndex(color, PieceType::King)] ^= king;
+        bitboard.pieces[PieceIndex(color, PieceType::Rook)] ^= rook;
+        bitboard.pieces[PieceIndex(color, PieceType::All)] ^= king | rook;
     }
-    static void PromotionMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
-                              std::uint8_t to, std::uint8_t promoteTo) {
-        bitboard.pieces[color * 7 + 0] ^= 1ULL << from;
-        bitboard.pieces[color * 7 + promoteTo] ^= 1ULL << to;
-        bitboard.pieces[color * 7 + 6] ^= (1ULL << from) | (1ULL << to);
+    static void PromotionMove(Bitboard& bitboard, PlayerColor color, std::uint8_t from,
+                              std::uint8_t to, PieceType promoteTo) {
+        bitboard.pieces[PieceIndex(color, PieceType::Pawn)] ^= 1ULL << from;
+        bitboard.pieces[PieceIndex(color, promoteTo)] ^= 1ULL << to;
+        bitboard.pieces[PieceIndex(color, PieceType::All)] ^= (1ULL << from) | (1ULL << to);
     }
-    static void PromotionMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
-                              std::uint8_t to, std::uint8_t promoteTo, std::uint8_t pieceToTake) {
+    static void PromotionMove(Bitboard& bitboard, PlayerColor color, std::uint8_t from,
+                              std::uint8_t to, PieceType promoteTo, PieceType pieceToTake) {
         PromotionMove(bitboard, color, from, to, promoteTo);
-        Remove(bitboard, color ^ 1, to, pieceToTake);
+        Remove(bitboard, Opponent(color), to, pieceToTake);
     }
-    static void EnpassantMove(Bitboard& bitboard, std::uint8_t color, std::uint8_t from,
+    static void EnpassantMove(Bitboard& bitboard, PlayerColor color, std::uint8_t from,
                               std::uint8_t to) {
-        StandardMove(bitboard, color, from, to, 0);
-        Remove(bitboard, color ^ 1, color == 0 ? to - 8 : to + 8, 0);
+        StandardMove(bitboard, color, from, to, PieceType::Pawn);
+        Remove(bitboard, Opponent(color), color == PlayerColor::White ? to - 8 : to + 8,
+               PieceType::Pawn);
     }
 
-    // True when a piece of attackerColor (colour index) attacks the square: kings, pawns and
-    // knights from the sets, sliders by walking rays over the mailbox. Both stores must agree.
+    // True when a piece of attackerColor attacks the square: kings, pawns and knights from the
+    // sets, sliders by walking rays over the mailbox. Both stores must agree.
     static bool SquareAttackedBy(const Bitboard& bitboard, const SquareCentric& squareCentric,
-                                 int attackedSquare, int attackerColor);
+                                 int attackedSquare, PlayerColor attackerColor);
 
 private:
-    static void Remove(Bitboard& bitboard, int color, int square, int kind) {
-        bitboard.pieces[color * 7 + kind] ^= 1ULL << square;
-        bitboard.pieces[color * 7 + 6] ^= 1ULL << square;
+    static void Remove(Bitboard& bitboard, PlayerColor color, int square, PieceType kind) {
+        bitboard.pieces[PieceIndex(color, kind)] ^= 1ULL << square;
+        bitboard.pieces[PieceIndex(color, PieceType::All)] ^= 1ULL << square;
     }
 };
 

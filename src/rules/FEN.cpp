@@ -180,9 +180,9 @@ FEN::FEN(std::string_view text) : initialStringFEN(text) {
     // keeps move generation from ever capturing a king.
     const Bitboard bitboard(piecePlacment);
     const SquareCentric squareCentric(piecePlacment);
-    const int waiting = sideToMove;  // colour index of the side not to move
-    const int king = BitOps::BitScanForward(bitboard.pieces[waiting * 7 + 5]);
-    if (BitboardUtility::SquareAttackedBy(bitboard, squareCentric, king, waiting ^ 1)) {
+    const PlayerColor waiting = sideToMove == 1 ? PlayerColor::Black : PlayerColor::White;
+    const int king = BitOps::BitScanForward(bitboard.Of(waiting, PieceType::King));
+    if (BitboardUtility::SquareAttackedBy(bitboard, squareCentric, king, Opponent(waiting))) {
         throw FenError("FEN " + Quoted(text) + ": the side not to move is in check");
     }
 }

@@ -8,7 +8,7 @@
 
 namespace chess {
 
-// Walks the placement field of a FEN text and calls onPiece(square, colorIndex, pieceType) for
+// Walks the placement field of a FEN text and calls onPiece(square, color, kind) for
 // each piece letter. Ranks are read from the last part (the first rank) to the first; the square
 // index runs on across ranks. Text that does not describe a placement is skipped rather than
 // trusted: an unknown letter takes one square, squares off the board are ignored.
@@ -37,7 +37,9 @@ void ForEachPlacedPiece(std::string_view placement, OnPiece&& onPiece) {
                 if (BitboardUtility::FENPieceType[k] == lower) kind = k;
             }
             if (kind >= 0 && index >= 0 && index < 64) {
-                onPiece(static_cast<std::uint8_t>(index), white ? 0 : 1, kind);
+                onPiece(static_cast<std::uint8_t>(index),
+                        white ? PlayerColor::White : PlayerColor::Black,
+                        static_cast<PieceType>(kind));
             }
             ++index;
         }

@@ -120,7 +120,7 @@ bool FinalPositionDrawnByRules(std::span<const std::uint16_t> moves) {
             break;
     }
     MoveGenerator generator;
-    return generator.GenerateLegalMoves(position, position.sideToMove ^ 1).empty() &&
+    return generator.GenerateLegalMoves(position, position.ColorToMove()).empty() &&
            !position.PlayerInCheck();
 }
 

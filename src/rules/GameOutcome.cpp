@@ -47,7 +47,7 @@ GameOutcome JudgeBoard(const Position& position) {
             break;
     }
     MoveGenerator generator;
-    if (!generator.GenerateLegalMoves(position, position.sideToMove ^ 1).empty()) return {};
+    if (!generator.GenerateLegalMoves(position, position.ColorToMove()).empty()) return {};
     if (position.PlayerInCheck()) return {Reason::Checkmate, WinnerAgainst(toMove)};
     return {Reason::Stalemate, Winner::None};
 }

@@ -18,7 +18,7 @@ const char* CheckMark(std::uint16_t move, Position& position) {
     const char* mark = "";
     if (position.PlayerInCheck()) {
         MoveGenerator generator;
-        mark = generator.GenerateLegalMoves(position, position.sideToMove ^ 1).empty() ? "#" : "+";
+        mark = generator.GenerateLegalMoves(position, position.ColorToMove()).empty() ? "#" : "+";
     }
     position.UnmakeMove(move);
     position.gameState = state;
@@ -62,13 +62,13 @@ std::string Move::ConvertUshortToSAN(std::uint16_t move, Position& position) {
     const int from = GetFrom(move);
     const int to = GetTo(move);
     const int kind = position.squareCentric.pieces[from] % 6;
-    const int color = position.sideToMove ^ 1;
+    const PlayerColor color = position.ColorToMove();
     std::string text;
     if (flag == kingCastle || flag == queenCastle) {
         text = flag == kingCastle ? "O-O" : "O-O-O";
     } else {
         const bool isCapture = (flag & 4) != 0;
-        if (kind == Bitboard::Pawn) {
+        if (kind == static_cast<int>(PieceType::Pawn)) {
             if (isCapture) text += static_cast<char>('a' + (from & 7));
         } else {
             text = PIECE_LETTERS[kind];

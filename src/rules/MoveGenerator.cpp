@@ -13,6 +13,8 @@ namespace chess {
 namespace {
 
 using PMD = PrecomputedMoveData;
+using enum PieceType;
+using enum PlayerColor;
 
 // Directions with a positive offset grow in square index when walked outward.
 constexpr bool IsPositive(int d) { return Constants::directionOffsets[d] > 0; }
@@ -44,7 +46,7 @@ constexpr int DirectionMagnitude(int d) {
 
 }  // namespace
 
-MoveList MoveGenerator::GenerateLegalMoves(const Position& pos, std::uint8_t colorIndex,
+MoveList MoveGenerator::GenerateLegalMoves(const Position& pos, PlayerColor colorIndex,
                                            bool includeQuiet, bool includeChecks,
                                            bool includeCastling) {
     InitSearch(pos, colorIndex);
@@ -57,10 +59,10 @@ MoveList MoveGenerator::GenerateLegalMoves(const Position& pos, std::uint8_t col
     return legalMoves;
 }
 
-void MoveGenerator::InitSearch(const Position& pos, std::uint8_t colorIndex) {
+void MoveGenerator::InitSearch(const Position& pos, PlayerColor colorIndex) {
     position = &pos;
-    genForColorIndex = colorIndex & 1;
-    genForColorIndexInverse = genForColorIndex ^ 1;
+    genForColorIndex = colorIndex;
+    genForColorIndexInverse = Opponent(colorIndex);
     legalMoves.clear();
     inCheck = false;
     inDoubleCheck = false;
@@ -70,39 +72,38 @@ void MoveGenerator::InitSearch(const Position& pos, std::uint8_t colorIndex) {
     checkRayBB = 0;
     checkingPieceBB = 0;
     pinRayBB = 0;
-    const auto& p = pos.bitboard.pieces;
-    defKingBB = p[genForColorIndex * 7 + 5];
-    attKingBB = p[genForColorIndexInverse * 7 + 5];
+    defKingBB = pos.bitboard.Of(genForColorIndex, King);
+    attKingBB = pos.bitboard.Of(genForColorIndexInverse, King);
     defKingIndex = BitOps::BitScanForward(defKingBB);
     attKingIndex = BitOps::BitScanForward(attKingBB);
-    promotionRankMask = genForColorIndex == 0 ? Constants::wrapMasks[3] : Constants::wrapMasks[7];
+    promotionRankMask =
+        genForColorIndex == White ? Constants::wrapMasks[3] : Constants::wrapMasks[7];
 }
 
 void MoveGenerator::CalculateBitBoards() {
-    const auto& p = position->bitboard.pieces;
-    const int us = genForColorIndex * 7;
-    const int them = genForColorIndexInverse * 7;
-    ownPiecesBB = p[us + 6];
-    enemyPiecesBB = p[them + 6];
+    const Bitboard& board = position->bitboard;
+    const PlayerColor them = genForColorIndexInverse;
+    ownPiecesBB = board.Of(genForColorIndex, All);
+    enemyPiecesBB = board.Of(them, All);
     allPiecesBB = ownPiecesBB | enemyPiecesBB;
     // The defending king does not block its attackers: squares behind it stay attacked.
     const std::uint64_t occupied = allPiecesBB ^ defKingBB;
 
-    const std::uint64_t pawns = p[them + 0];
-    if (genForColorIndexInverse == 0) {
+    const std::uint64_t pawns = board.Of(them, Pawn);
+    if (them == White) {
         underPawnAttackBB =
             ((pawns & ~Constants::fileMasks[7]) << 7) | ((pawns & ~Constants::fileMasks[0]) << 9);
     } else {
         underPawnAttackBB =
             ((pawns & ~Constants::fileMasks[0]) >> 7) | ((pawns & ~Constants::fileMasks[7]) >> 9);
     }
-    for (std::uint64_t set = p[them + 1]; set != 0;)
+    for (std::uint64_t set = board.Of(them, Knight); set != 0;)
         underKnightAttackBB |= PMD::knightAttacks[PopLowest(set)];
-    for (std::uint64_t set = p[them + 2]; set != 0;)
+    for (std::uint64_t set = board.Of(them, Bishop); set != 0;)
         underBishopAttackBB |= BishopAttack(PopLowest(set), occupied);
-    for (std::uint64_t set = p[them + 3]; set != 0;)
+    for (std::uint64_t set = board.Of(them, Rook); set != 0;)
         underRookAttackBB |= RookAttack(PopLowest(set), occupied);
-    for (std::uint64_t set = p[them + 4]; set != 0;) {
+    for (std::uint64_t set = board.Of(them, Queen); set != 0;) {
         const int s = PopLowest(set);
         underQueenAttackBB |= BishopAttack(s, occupied) | RookAttack(s, occupied);
     }
@@ -114,15 +115,15 @@ void MoveGenerator::CalculateBitBoards() {
 
     const int king = defKingIndex;
     const auto& ownPawnAttacks =
-        genForColorIndex == 0 ? PMD::pawnAttacksWhite : PMD::pawnAttacksBlack;
+        genForColorIndex == White ? PMD::pawnAttacksWhite : PMD::pawnAttacksBlack;
     const std::uint64_t diagonal = BishopAttack(king, allPiecesBB);
     const std::uint64_t straight = RookAttack(king, allPiecesBB);
     const std::uint64_t checkers[5] = {
-        ownPawnAttacks[king] & p[them + 0],
-        PMD::knightAttacks[king] & p[them + 1],
-        diagonal & p[them + 2],
-        straight & p[them + 3],
-        (diagonal | straight) & p[them + 4],
+        ownPawnAttacks[king] & board.Of(them, Pawn),
+        PMD::knightAttacks[king] & board.Of(them, Knight),
+        diagonal & board.Of(them, Bishop),
+        straight & board.Of(them, Rook),
+        (diagonal | straight) & board.Of(them, Queen),
     };
     const std::uint64_t allCheckers =
         checkers[0] | checkers[1] | checkers[2] | checkers[3] | checkers[4];
@@ -140,8 +141,10 @@ void MoveGenerator::CalculateBitBoards() {
         }
     }
 
-    const std::uint64_t diagonalPinners = PMD::bishopAttacks[king] & (p[them + 2] | p[them + 4]);
-    const std::uint64_t straightPinners = PMD::rookAttacks[king] & (p[them + 3] | p[them + 4]);
+    const std::uint64_t diagonalPinners =
+        PMD::bishopAttacks[king] & (board.Of(them, Bishop) | board.Of(them, Queen));
+    const std::uint64_t straightPinners =
+        PMD::rookAttacks[king] & (board.Of(them, Rook) | board.Of(them, Queen));
     std::uint64_t pinners = (diagonalPinners | straightPinners) & ~allCheckers;
     if (pinners != 0) {
         while (pinners != 0) {
@@ -217,7 +220,7 @@ void MoveGenerator::GenPawnCapture_NotPinned(std::uint64_t targets, int from) {
 
 void MoveGenerator::GenPawnCapture_Pinned(std::uint64_t targets, int from, int pinDirection) {
     if (pinDirection != 9 && pinDirection != 7) return;
-    const int along = genForColorIndex == 0 ? from + pinDirection : from - pinDirection;
+    const int along = genForColorIndex == White ? from + pinDirection : from - pinDirection;
     if (along < 0 || along > 63) return;
     GenPawnCapture_NotPinned(targets & (1ULL << along), from);
 }
@@ -230,8 +233,8 @@ void MoveGenerator::GenKnightMoves_NotPinned(std::uint64_t targets, int from) {
     }
 }
 
-bool MoveGenerator::GivesCheckQuietly(int kind, int from, int to) const {
-    return (checkSquares[kind] & (1ULL << to)) != 0 || RevealsCheck(from, to);
+bool MoveGenerator::GivesCheckQuietly(PieceType kind, int from, int to) const {
+    return (CheckSquares(kind) & (1ULL << to)) != 0 || RevealsCheck(from, to);
 }
 
 // Walks the directions firstDirection..lastDirection outward (only those along the pin when
@@ -240,12 +243,12 @@ bool MoveGenerator::GivesCheckQuietly(int kind, int from, int to) const {
 template <bool Quiescence>
 void MoveGenerator::GenSliderRays(std::uint64_t targetMask, int from, int firstDirection,
                                   int lastDirection, int pinDirection, bool includeChecks,
-                                  int kind) {
-    const std::uint64_t attacks = (kind == Bitboard::Bishop ? BishopAttack(from, allPiecesBB)
-                                   : kind == Bitboard::Rook ? RookAttack(from, allPiecesBB)
-                                                            : BishopAttack(from, allPiecesBB) |
-                                                                  RookAttack(from, allPiecesBB)) &
-                                  targetMask;
+                                  PieceType kind) {
+    const std::uint64_t attacks =
+        (kind == Bishop ? BishopAttack(from, allPiecesBB)
+         : kind == Rook ? RookAttack(from, allPiecesBB)
+                        : BishopAttack(from, allPiecesBB) | RookAttack(from, allPiecesBB)) &
+        targetMask;
     if (attacks == 0) return;
     for (int d = firstDirection; d <= lastDirection; ++d) {
         if (pinDirection != 0 && DirectionMagnitude(d) != pinDirection) continue;
@@ -263,22 +266,22 @@ void MoveGenerator::GenSliderRays(std::uint64_t targetMask, int from, int firstD
 }
 
 void MoveGenerator::GenBishopMoves_NotPinned(std::uint64_t targetMask, int from) {
-    GenSliderRays<false>(targetMask, from, 4, 7, 0, false, Bitboard::Bishop);
+    GenSliderRays<false>(targetMask, from, 4, 7, 0, false, Bishop);
 }
 void MoveGenerator::GenRookMoves_NotPinned(std::uint64_t targetMask, int from) {
-    GenSliderRays<false>(targetMask, from, 0, 3, 0, false, Bitboard::Rook);
+    GenSliderRays<false>(targetMask, from, 0, 3, 0, false, Rook);
 }
 void MoveGenerator::GenQueenMoves_NotPinned(std::uint64_t targetMask, int from) {
-    GenSliderRays<false>(targetMask, from, 0, 7, 0, false, Bitboard::Queen);
+    GenSliderRays<false>(targetMask, from, 0, 7, 0, false, Queen);
 }
 void MoveGenerator::GenBishopMoves_Pinned(std::uint64_t targetMask, int from) {
-    GenSliderRays<false>(targetMask, from, 4, 7, GetPinDirection(from), false, Bitboard::Bishop);
+    GenSliderRays<false>(targetMask, from, 4, 7, GetPinDirection(from), false, Bishop);
 }
 void MoveGenerator::GenRookMoves_Pinned(std::uint64_t targetMask, int from) {
-    GenSliderRays<false>(targetMask, from, 0, 3, GetPinDirection(from), false, Bitboard::Rook);
+    GenSliderRays<false>(targetMask, from, 0, 3, GetPinDirection(from), false, Rook);
 }
 void MoveGenerator::GenQueenMoves_Pinned(std::uint64_t targetMask, int from) {
-    GenSliderRays<false>(targetMask, from, 0, 7, GetPinDirection(from), false, Bitboard::Queen);
+    GenSliderRays<false>(targetMask, from, 0, 7, GetPinDirection(from), false, Queen);
 }
 
 void MoveGenerator::GenKingMoves(std::uint64_t targets) {
@@ -297,14 +300,15 @@ void MoveGenerator::GenEnPassantMoves(std::uint64_t eligiblePawns) {
 // covers a pawn pinned on a diagonal and the two pawns leaving the king's rank together.
 void MoveGenerator::GenEnPassantSingle(int from) {
     const int file = position->enPassantTargetFile;
-    const int target = file + (genForColorIndex == 0 ? 40 : 16);
-    const int captured = file + (genForColorIndex == 0 ? 32 : 24);
+    const int target = file + (genForColorIndex == White ? 40 : 16);
+    const int captured = file + (genForColorIndex == White ? 32 : 24);
     const std::uint64_t occupied =
         allPiecesBB ^ (1ULL << from) ^ (1ULL << captured) ^ (1ULL << target);
-    const auto& p = position->bitboard.pieces;
-    const int them = genForColorIndexInverse * 7;
-    if (RookAttack(defKingIndex, occupied) & (p[them + 3] | p[them + 4])) return;
-    if (BishopAttack(defKingIndex, occupied) & (p[them + 2] | p[them + 4])) return;
+    const Bitboard& board = position->bitboard;
+    const PlayerColor them = genForColorIndexInverse;
+    const std::uint64_t queens = board.Of(them, Queen);
+    if (RookAttack(defKingIndex, occupied) & (board.Of(them, Rook) | queens)) return;
+    if (BishopAttack(defKingIndex, occupied) & (board.Of(them, Bishop) | queens)) return;
     legalMoves.push_back(Move::GenMove(from, target, Move::epCapture));
 }
 
@@ -315,7 +319,7 @@ void MoveGenerator::GeCastlingMoves() {
         return (Constants::castleNotAttackedMask[index] & underAttackBB) == 0 &&
                (Constants::castleEmptyMasks[index] & allPiecesBB) == 0;
     };
-    if (genForColorIndex == 0) {
+    if (genForColorIndex == White) {
         if ((rights & 8) && allowed(0)) legalMoves.push_back(Move::WHITE_QUEEN_CASTLE);
         if ((rights & 4) && allowed(1)) legalMoves.push_back(Move::WHITE_KING_CASTLE);
     } else {
@@ -331,23 +335,24 @@ void MoveGenerator::GenerateLegalMoves() {
         GenKingMoves(kingTargets);
         return;
     }
-    const auto& p = position->bitboard.pieces;
-    const int us = genForColorIndex * 7;
+    const Bitboard& board = position->bitboard;
+    const PlayerColor us = genForColorIndex;
+    const bool white = us == White;
     const std::uint64_t targetMask = inCheck ? (checkingPieceBB | checkRayBB) : ~ownPiecesBB;
-    const auto& pushTable = genForColorIndex == 0 ? PMD::pawnPushesWhite : PMD::pawnPushesBlack;
-    const auto& attackTable = genForColorIndex == 0 ? PMD::pawnAttacksWhite : PMD::pawnAttacksBlack;
+    const auto& pushTable = white ? PMD::pawnPushesWhite : PMD::pawnPushesBlack;
+    const auto& attackTable = white ? PMD::pawnAttacksWhite : PMD::pawnAttacksBlack;
 
     // Pawns: the push and capture targets of all pawns at once, then per pawn in ascending order
     // its pushes (ascending target) and its captures (ascending target). Pinned pawns take the
     // per-piece path.
-    const std::uint64_t pawns = p[us + 0];
+    const std::uint64_t pawns = board.Of(us, Pawn);
     const std::uint64_t empty = ~allPiecesBB;
     const std::uint64_t pushMask = inCheck ? checkRayBB : ~0ULL;
     const std::uint64_t captureMask = inCheck ? checkingPieceBB : enemyPiecesBB;
     const std::uint64_t notFileA = ~Constants::fileMasks[7];
     const std::uint64_t notFileH = ~Constants::fileMasks[0];
     std::uint64_t single, twice, captureLow, captureHigh;  // by the target's offset from the pawn
-    if (genForColorIndex == 0) {
+    if (white) {
         single = (pawns << 8) & empty;
         twice = ((single & Constants::rankMasks[2]) << 8) & empty & pushMask;
         single &= pushMask;
@@ -371,7 +376,7 @@ void MoveGenerator::GenerateLegalMoves() {
             }
             continue;
         }
-        if (genForColorIndex == 0) {
+        if (white) {
             if (single & (bit << 8)) {
                 if (from >= 48)
                     AddPromotions(from, from + 8, Move::knightPromotion);
@@ -415,12 +420,12 @@ void MoveGenerator::GenerateLegalMoves() {
             }
         }
     }
-    for (remainingPieces = p[us + 1] & ~pinRayBB; remainingPieces != 0;) {
+    for (remainingPieces = board.Of(us, Knight) & ~pinRayBB; remainingPieces != 0;) {
         const int from = PopLowest(remainingPieces);
         GenKnightMoves_NotPinned(PMD::knightAttacks[from] & targetMask, from);
     }
     const std::uint64_t movable = inCheck ? ~pinRayBB : ~0ULL;
-    for (remainingPieces = p[us + 2] & movable; remainingPieces != 0;) {
+    for (remainingPieces = board.Of(us, Bishop) & movable; remainingPieces != 0;) {
         const int from = PopLowest(remainingPieces);
         if ((PMD::bishopAttacks[from] & targetMask) == 0) continue;
         if (pinRayBB & (1ULL << from))
@@ -428,7 +433,7 @@ void MoveGenerator::GenerateLegalMoves() {
         else
             GenBishopMoves_NotPinned(targetMask, from);
     }
-    for (remainingPieces = p[us + 3] & movable; remainingPieces != 0;) {
+    for (remainingPieces = board.Of(us, Rook) & movable; remainingPieces != 0;) {
         const int from = PopLowest(remainingPieces);
         if ((PMD::rookAttacks[from] & targetMask) == 0) continue;
         if (pinRayBB & (1ULL << from))
@@ -436,7 +441,7 @@ void MoveGenerator::GenerateLegalMoves() {
         else
             GenRookMoves_NotPinned(targetMask, from);
     }
-    for (remainingPieces = p[us + 4] & movable; remainingPieces != 0;) {
+    for (remainingPieces = board.Of(us, Queen) & movable; remainingPieces != 0;) {
         const int from = PopLowest(remainingPieces);
         if ((PMD::queenAttacks[from] & targetMask) == 0) continue;
         if (pinRayBB & (1ULL << from))
@@ -446,12 +451,12 @@ void MoveGenerator::GenerateLegalMoves() {
     }
     if (position->enPassantTargetFile < 8) {
         const int file = position->enPassantTargetFile;
-        const int target = Constants::enPassantFileToIndex[genForColorIndex][file];
-        const auto& reverse = genForColorIndex == 0 ? PMD::pawnAttacksBlack : PMD::pawnAttacksWhite;
-        std::uint64_t eligible = p[us + 0] & reverse[target];
+        const int target = Constants::enPassantFileToIndex[white ? 0 : 1][file];
+        const auto& reverse = white ? PMD::pawnAttacksBlack : PMD::pawnAttacksWhite;
+        std::uint64_t eligible = pawns & reverse[target];
         if (inCheck) {
             // Only taking the pawn that just advanced (and gives the check) can help.
-            const int captured = file + (genForColorIndex == 0 ? 32 : 24);
+            const int captured = file + (white ? 32 : 24);
             eligible = checkingPieceBB == (1ULL << captured) ? eligible & ~pinRayBB : 0;
         }
         GenEnPassantMoves(eligible);
@@ -463,14 +468,15 @@ void MoveGenerator::GenerateLegalMoves() {
 bool MoveGenerator::CanPieceFromMoveTo(int from, int to, std::uint8_t sideToMove,
                                        const Position& pos) {
     MoveGenerator generator;
-    const MoveList list = generator.GenerateLegalMoves(pos, sideToMove ^ 1);
+    const MoveList list =
+        generator.GenerateLegalMoves(pos, static_cast<PlayerColor>(sideToMove ^ 1));
     for (const std::uint16_t move : list) {
         if (Move::GetFrom(move) == from && Move::GetTo(move) == to) return true;
     }
     return false;
 }
 
-bool MoveGenerator::SquareAttackedBy(const Position& pos, std::uint8_t colorIndex, int square) {
+bool MoveGenerator::SquareAttackedBy(const Position& pos, PlayerColor colorIndex, int square) {
     InitSearch(pos, colorIndex);
     CalculateBitBoards();
     return (underAttackBB & (1ULL << (square & 63))) != 0;
@@ -479,5 +485,6 @@ bool MoveGenerator::SquareAttackedBy(const Position& pos, std::uint8_t colorInde
 }  // namespace chess
 
 namespace chess {
-template void MoveGenerator::GenSliderRays<true>(std::uint64_t, int, int, int, int, bool, int);
+template void MoveGenerator::GenSliderRays<true>(std::uint64_t, int, int, int, int, bool,
+                                                 PieceType);
 }  // namespace chess

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "rules/MoveList.h"
+#include "rules/Pieces.h"
 
 namespace chess {
 
@@ -23,14 +25,14 @@ class Position;
 // be used by two threads at once.
 class MoveGenerator {
 public:
-    // genForColorIndex: 0 White, 1 Black (normally sideToMove ^ 1). With includeQuiet every legal
-    // move; otherwise the quiescence moves: captures, promotions, optionally quiet checking moves
-    // and castling; in check always every legal evasion.
-    MoveList GenerateLegalMoves(const Position& position, std::uint8_t genForColorIndex,
+    // The moves of genForColorIndex (normally position.ColorToMove()). With includeQuiet every
+    // legal move; otherwise the quiescence moves: captures, promotions, optionally quiet checking
+    // moves and castling; in check always every legal evasion.
+    MoveList GenerateLegalMoves(const Position& position, PlayerColor genForColorIndex,
                                 bool includeQuiet = true, bool includeChecks = true,
                                 bool includeCastling = true);
 
-    void InitSearch(const Position& position, std::uint8_t genForColorIndex);
+    void InitSearch(const Position& position, PlayerColor genForColorIndex);
     void CalculateBitBoards();
     void GenerateLegalMoves();
     void GenerateQuiescenceMoves(bool includeChecks, bool includeCastling);
@@ -40,7 +42,7 @@ public:
     static bool CanPieceFromMoveTo(int from, int to, std::uint8_t sideToMove,
                                    const Position& position);
     // True when the opponent of genForColorIndex attacks the square.
-    bool SquareAttackedBy(const Position& position, std::uint8_t genForColorIndex, int square);
+    bool SquareAttackedBy(const Position& position, PlayerColor genForColorIndex, int square);
     // 8 (same file as the own king), 1 (same rank), 9 or 7 (diagonals).
     int GetPinDirection(int pinnedPieceIndex) const;
 
@@ -93,8 +95,8 @@ public:
     MoveList legalMoves;
     bool inCheck = false;
     bool inDoubleCheck = false;
-    std::uint8_t genForColorIndex = 0;
-    std::uint8_t genForColorIndexInverse = 1;
+    PlayerColor genForColorIndex = PlayerColor::White;
+    PlayerColor genForColorIndexInverse = PlayerColor::Black;
     int defKingIndex = 0;
     std::uint64_t defKingBB = 0;
     int attKingIndex = 0;
@@ -118,15 +120,18 @@ public:
 private:
     template <bool Quiescence>
     void GenSliderRays(std::uint64_t targetMask, int from, int firstDirection, int lastDirection,
-                       int pinDirection, bool includeChecks, int kind);
+                       int pinDirection, bool includeChecks, PieceType kind);
     void AddPromotions(int from, int to, int baseFlag);
-    bool GivesCheckQuietly(int kind, int from, int to) const;
+    bool GivesCheckQuietly(PieceType kind, int from, int to) const;
     // The quiescence check tests as set look-ups, prepared once per generation: the squares from
     // which each kind attacks the opponent king, and the own pieces whose move uncovers a check.
     void PrepareCheckTests();
     bool RevealsCheck(int from, int to) const;
+    std::uint64_t CheckSquares(PieceType kind) const {
+        return checkSquares[static_cast<std::size_t>(kind)];
+    }
 
-    std::uint64_t checkSquares[5] = {0, 0, 0, 0, 0};
+    std::array<std::uint64_t, 5> checkSquares{};  // by kind, Pawn to Queen
     std::uint64_t discoverers = 0;
 
     std::uint64_t ownPiecesBB = 0;

@@ -14,6 +14,8 @@ namespace chess {
 namespace {
 
 using PMD = PrecomputedMoveData;
+using enum PieceType;
+using enum PlayerColor;
 
 inline int PopLowest(std::uint64_t& set) {
     const int square = std::countr_zero(set);
@@ -65,28 +67,32 @@ bool MoveGenerator::DoesRevealCheck(int from, int to) const {
     if (attKingBB == 0) return false;
     const int d = GetRayDirectionIndex(attKingIndex, from);
     if (d == 10 || GetRayDirectionIndex(attKingIndex, to) == d) return false;
-    const auto& p = position->bitboard.pieces;
-    const int us = genForColorIndex * 7;
-    const std::uint64_t sliders = p[us + 4] | (d < 4 ? p[us + 3] : p[us + 2]);
+    const Bitboard& board = position->bitboard;
+    const std::uint64_t sliders =
+        board.Of(genForColorIndex, Queen) | board.Of(genForColorIndex, d < 4 ? Rook : Bishop);
     if (!DoesRayHitTarget(d, from, sliders)) return false;
     return DoesRayHitTarget(d, attKingIndex, 1ULL << from);
 }
 
 void MoveGenerator::PrepareCheckTests() {
-    for (auto& set : checkSquares) set = 0;
+    checkSquares = {};
     discoverers = 0;
     if (attKingBB == 0) return;
     const int king = attKingIndex;
-    checkSquares[Bitboard::Pawn] =
-        (genForColorIndex == 0 ? PMD::pawnAttacksBlack : PMD::pawnAttacksWhite)[king];
-    checkSquares[Bitboard::Knight] = PMD::knightAttacks[king];
-    checkSquares[Bitboard::Bishop] = SliderAttacks::Bishop(king, allPiecesBB);
-    checkSquares[Bitboard::Rook] = SliderAttacks::Rook(king, allPiecesBB);
-    checkSquares[Bitboard::Queen] = checkSquares[Bitboard::Bishop] | checkSquares[Bitboard::Rook];
-    const auto& p = position->bitboard.pieces;
-    const int us = genForColorIndex * 7;
-    std::uint64_t sliders = (PMD::bishopAttacks[king] & (p[us + 2] | p[us + 4])) |
-                            (PMD::rookAttacks[king] & (p[us + 3] | p[us + 4]));
+    const std::uint64_t diagonal = SliderAttacks::Bishop(king, allPiecesBB);
+    const std::uint64_t straight = SliderAttacks::Rook(king, allPiecesBB);
+    checkSquares = {
+        (genForColorIndex == White ? PMD::pawnAttacksBlack : PMD::pawnAttacksWhite)[king],
+        PMD::knightAttacks[king],
+        diagonal,
+        straight,
+        diagonal | straight,
+    };
+    const Bitboard& board = position->bitboard;
+    const std::uint64_t queens = board.Of(genForColorIndex, Queen);
+    std::uint64_t sliders =
+        (PMD::bishopAttacks[king] & (board.Of(genForColorIndex, Bishop) | queens)) |
+        (PMD::rookAttacks[king] & (board.Of(genForColorIndex, Rook) | queens));
     while (sliders != 0) {
         const std::uint64_t blockers =
             SliderAttacks::Between(king, PopLowest(sliders)) & allPiecesBB;
@@ -113,7 +119,7 @@ void MoveGenerator::GenPawnPushes_NotPinnedQuiescence(std::uint64_t remainingMov
         }
         if (!includeChecks) continue;
         if (doublePush && (allPiecesBB & (1ULL << ((from + to) / 2))) != 0) continue;
-        if ((checkSquares[Bitboard::Pawn] & (1ULL << to)) != 0 || RevealsCheck(from, to)) {
+        if ((CheckSquares(Pawn) & (1ULL << to)) != 0 || RevealsCheck(from, to)) {
             legalMoves.push_back(
                 Move::GenMove(from, to, doublePush ? Move::doublePawnPush : Move::quietMove));
         }
@@ -127,7 +133,7 @@ void MoveGenerator::GenPawnPushes_PinnedQuiescence(std::uint64_t remainingMove, 
         const int to = PopLowest(remainingMove);
         const bool doublePush = to - from == 16 || from - to == 16;
         if (doublePush && (allPiecesBB & (1ULL << ((from + to) / 2))) != 0) continue;
-        if ((checkSquares[Bitboard::Pawn] & (1ULL << to)) != 0 || RevealsCheck(from, to)) {
+        if ((CheckSquares(Pawn) & (1ULL << to)) != 0 || RevealsCheck(from, to)) {
             legalMoves.push_back(
                 Move::GenMove(from, to, doublePush ? Move::doublePawnPush : Move::quietMove));
         }
@@ -140,8 +146,8 @@ void MoveGenerator::GenKnightMoves_NotPinnedQuiescence(std::uint64_t permittedMo
         const int to = PopLowest(permittedMoves);
         if (enemyPiecesBB & (1ULL << to)) {
             legalMoves.push_back(Move::GenMove(from, to, Move::capture));
-        } else if (includeChecks && ((checkSquares[Bitboard::Knight] & (1ULL << to)) != 0 ||
-                                     RevealsCheck(from, to))) {
+        } else if (includeChecks &&
+                   ((CheckSquares(Knight) & (1ULL << to)) != 0 || RevealsCheck(from, to))) {
             legalMoves.push_back(Move::GenMove(from, to, Move::quietMove));
         }
     }
@@ -149,30 +155,27 @@ void MoveGenerator::GenKnightMoves_NotPinnedQuiescence(std::uint64_t permittedMo
 
 void MoveGenerator::GenBishopMoves_NotPinnedQuiescence(std::uint64_t permittedMoves, int from,
                                                        bool includeChecks) {
-    GenSliderRays<true>(permittedMoves, from, 4, 7, 0, includeChecks, Bitboard::Bishop);
+    GenSliderRays<true>(permittedMoves, from, 4, 7, 0, includeChecks, Bishop);
 }
 void MoveGenerator::GenBishopMoves_PinnedQuiescence(std::uint64_t permittedMoves, int from,
                                                     bool includeChecks) {
-    GenSliderRays<true>(permittedMoves, from, 4, 7, GetPinDirection(from), includeChecks,
-                        Bitboard::Bishop);
+    GenSliderRays<true>(permittedMoves, from, 4, 7, GetPinDirection(from), includeChecks, Bishop);
 }
 void MoveGenerator::GenRookMoves_NotPinnedQuiescence(std::uint64_t permittedMoves, int from,
                                                      bool includeChecks) {
-    GenSliderRays<true>(permittedMoves, from, 0, 3, 0, includeChecks, Bitboard::Rook);
+    GenSliderRays<true>(permittedMoves, from, 0, 3, 0, includeChecks, Rook);
 }
 void MoveGenerator::GenRookMoves_PinnedQuiescence(std::uint64_t permittedMoves, int from,
                                                   bool includeChecks) {
-    GenSliderRays<true>(permittedMoves, from, 0, 3, GetPinDirection(from), includeChecks,
-                        Bitboard::Rook);
+    GenSliderRays<true>(permittedMoves, from, 0, 3, GetPinDirection(from), includeChecks, Rook);
 }
 void MoveGenerator::GenQueenMoves_NotPinnedQuiescence(std::uint64_t permittedMoves, int from,
                                                       bool includeChecks) {
-    GenSliderRays<true>(permittedMoves, from, 0, 7, 0, includeChecks, Bitboard::Queen);
+    GenSliderRays<true>(permittedMoves, from, 0, 7, 0, includeChecks, Queen);
 }
 void MoveGenerator::GenQueenMoves_PinnedQuiescence(std::uint64_t permittedMoves, int from,
                                                    bool includeChecks) {
-    GenSliderRays<true>(permittedMoves, from, 0, 7, GetPinDirection(from), includeChecks,
-                        Bitboard::Queen);
+    GenSliderRays<true>(permittedMoves, from, 0, 7, GetPinDirection(from), includeChecks, Queen);
 }
 
 void MoveGenerator::GenKingMovesQuiescence(std::uint64_t remainingMove, bool includeChecks) {
@@ -192,14 +195,15 @@ void MoveGenerator::GenerateQuiescenceMoves(bool includeChecks, bool includeCast
         GenerateLegalMoves();
         return;
     }
-    const auto& p = position->bitboard.pieces;
-    const int us = genForColorIndex * 7;
+    const Bitboard& board = position->bitboard;
+    const PlayerColor us = genForColorIndex;
+    const bool white = us == White;
     const std::uint64_t targetMask = ~ownPiecesBB;
     if (includeChecks) PrepareCheckTests();
-    const auto& pushTable = genForColorIndex == 0 ? PMD::pawnPushesWhite : PMD::pawnPushesBlack;
-    const auto& attackTable = genForColorIndex == 0 ? PMD::pawnAttacksWhite : PMD::pawnAttacksBlack;
+    const auto& pushTable = white ? PMD::pawnPushesWhite : PMD::pawnPushesBlack;
+    const auto& attackTable = white ? PMD::pawnAttacksWhite : PMD::pawnAttacksBlack;
 
-    for (remainingPieces = p[us + 0]; remainingPieces != 0;) {
+    for (remainingPieces = board.Of(us, Pawn); remainingPieces != 0;) {
         const int from = PopLowest(remainingPieces);
         const std::uint64_t pushes = pushTable[from] & ~allPiecesBB;
         const std::uint64_t captures = attackTable[from] & enemyPiecesBB;
@@ -212,26 +216,26 @@ void MoveGenerator::GenerateQuiescenceMoves(bool includeChecks, bool includeCast
             GenPawnCapture_Pinned(captures, from, pinDirection);
         }
     }
-    for (remainingPieces = p[us + 1] & ~pinRayBB; remainingPieces != 0;) {
+    for (remainingPieces = board.Of(us, Knight) & ~pinRayBB; remainingPieces != 0;) {
         const int from = PopLowest(remainingPieces);
         GenKnightMoves_NotPinnedQuiescence(PMD::knightAttacks[from] & targetMask, from,
                                            includeChecks);
     }
-    for (remainingPieces = p[us + 2]; remainingPieces != 0;) {
+    for (remainingPieces = board.Of(us, Bishop); remainingPieces != 0;) {
         const int from = PopLowest(remainingPieces);
         if (pinRayBB & (1ULL << from))
             GenBishopMoves_PinnedQuiescence(targetMask, from, includeChecks);
         else
             GenBishopMoves_NotPinnedQuiescence(targetMask, from, includeChecks);
     }
-    for (remainingPieces = p[us + 3]; remainingPieces != 0;) {
+    for (remainingPieces = board.Of(us, Rook); remainingPieces != 0;) {
         const int from = PopLowest(remainingPieces);
         if (pinRayBB & (1ULL << from))
             GenRookMoves_PinnedQuiescence(targetMask, from, includeChecks);
         else
             GenRookMoves_NotPinnedQuiescence(targetMask, from, includeChecks);
     }
-    for (remainingPieces = p[us + 4]; remainingPieces != 0;) {
+    for (remainingPieces = board.Of(us, Queen); remainingPieces != 0;) {
         const int from = PopLowest(remainingPieces);
         if (pinRayBB & (1ULL << from))
             GenQueenMoves_PinnedQuiescence(targetMask, from, includeChecks);
@@ -240,9 +244,9 @@ void MoveGenerator::GenerateQuiescenceMoves(bool includeChecks, bool includeCast
     }
     if (position->enPassantTargetFile < 8) {
         const int target =
-            Constants::enPassantFileToIndex[genForColorIndex][position->enPassantTargetFile];
-        const auto& reverse = genForColorIndex == 0 ? PMD::pawnAttacksBlack : PMD::pawnAttacksWhite;
-        GenEnPassantMoves(p[us + 0] & reverse[target]);
+            Constants::enPassantFileToIndex[white ? 0 : 1][position->enPassantTargetFile];
+        const auto& reverse = white ? PMD::pawnAttacksBlack : PMD::pawnAttacksWhite;
+        GenEnPassantMoves(board.Of(us, Pawn) & reverse[target]);
     }
     if (includeCastling) GeCastlingMoves();
     if (defKingBB != 0) {

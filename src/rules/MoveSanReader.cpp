@@ -94,7 +94,7 @@ MoveList MovesNamedBySan(const SanMove& san, const Position& position) {
     MoveGenerator generator;
     MoveList named;
     for (const std::uint16_t move :
-         generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
+         generator.GenerateLegalMoves(position, position.ColorToMove())) {
         const std::uint8_t flag = Move::GetFlag(move);
         if (flag == Move::kingCastle || flag == Move::queenCastle) {
             const auto side = flag == Move::kingCastle ? SanMove::Castling::KingSide

@@ -279,7 +279,7 @@ private:
         }
         if (named.empty()) {
             const bool noMove =
-                generator_.GenerateLegalMoves(position_, position_.sideToMove ^ 1).empty();
+                generator_.GenerateLegalMoves(position_, position_.ColorToMove()).empty();
             const std::string ending = !noMove                     ? ""
                                        : position_.PlayerInCheck() ? "checkmate"
                                                                    : "stalemate";

@@ -11,6 +11,8 @@
 namespace chess {
 namespace {
 
+using enum PieceType;
+
 constexpr std::size_t STACK_RESERVE = 256;
 constexpr std::uint8_t NO_PIECE = 10;
 
@@ -75,22 +77,25 @@ void Position::LoadFEN(const FEN& fen) {
 
     // Castling and en passant move pieces the rights only imply; a right without its king and
     // rook, or an en-passant file without a pawn to take, would corrupt the piece stores.
-    const auto holds = [this](int square, int color, int kind) {
-        return squareCentric.colors[square] == color && squareCentric.pieces[square] == kind;
+    const auto holds = [this](int square, PlayerColor color, PieceType kind) {
+        return squareCentric.Holds(square, color, kind);
     };
-    if (!holds(4, 0, 5) || !holds(7, 0, 3)) castlingRights &= ~WHITE_KING_SIDE;
-    if (!holds(4, 0, 5) || !holds(0, 0, 3)) castlingRights &= ~WHITE_QUEEN_SIDE;
-    if (!holds(60, 1, 5) || !holds(63, 1, 3)) castlingRights &= ~BLACK_KING_SIDE;
-    if (!holds(60, 1, 5) || !holds(56, 1, 3)) castlingRights &= ~BLACK_QUEEN_SIDE;
+    if (!holds(Squares::e1, White, King) || !holds(Squares::h1, White, Rook))
+        castlingRights &= ~WHITE_KING_SIDE;
+    if (!holds(Squares::e1, White, King) || !holds(Squares::a1, White, Rook))
+        castlingRights &= ~WHITE_QUEEN_SIDE;
+    if (!holds(Squares::e8, Black, King) || !holds(Squares::h8, Black, Rook))
+        castlingRights &= ~BLACK_KING_SIDE;
+    if (!holds(Squares::e8, Black, King) || !holds(Squares::a8, Black, Rook))
+        castlingRights &= ~BLACK_QUEEN_SIDE;
     if (enPassantTargetFile < 8) {
         const int f = enPassantTargetFile;
-        const bool whiteToMove = sideToMove == 1;
+        const bool whiteToMove = WhiteToMove();
         const int target = whiteToMove ? 40 + f : 16 + f;
         const int pawn = whiteToMove ? 32 + f : 24 + f;
         const int origin = whiteToMove ? 48 + f : 8 + f;
-        if (squareCentric.colors[target] != SquareCentric::EMPTY_COLOR ||
-            squareCentric.colors[origin] != SquareCentric::EMPTY_COLOR ||
-            !holds(pawn, whiteToMove ? 1 : 0, 0)) {
+        if (!squareCentric.IsEmpty(target) || !squareCentric.IsEmpty(origin) ||
+            !holds(pawn, Opponent(ColorToMove()), Pawn)) {
             enPassantTargetFile = 8;
         }
     } else {
@@ -109,7 +114,7 @@ std::string Position::GetFEN() const {
         int empty = 0;
         for (int file = 0; file < 8; ++file) {
             const int square = rank * 8 + file;
-            if (squareCentric.colors[square] == SquareCentric::EMPTY_COLOR) {
+            if (squareCentric.IsEmpty(square)) {
                 ++empty;
                 continue;
             }
@@ -117,12 +122,12 @@ std::string Position::GetFEN() const {
             empty = 0;
             const char letter = LETTERS[squareCentric.pieces[square] % 6];
             text +=
-                squareCentric.colors[square] == 0 ? static_cast<char>(letter - 'a' + 'A') : letter;
+                squareCentric.Holds(square, White) ? static_cast<char>(letter - 'a' + 'A') : letter;
         }
         if (empty > 0) text += static_cast<char>('0' + empty);
         if (rank > 0) text += '/';
     }
-    text += sideToMove == 1 ? " w" : " b";
+    text += WhiteToMove() ? " w" : " b";
     if (castlingRights == 0) {
         text += " -";
     } else {
@@ -137,7 +142,7 @@ std::string Position::GetFEN() const {
     } else {
         text += ' ';
         text += static_cast<char>('a' + enPassantTargetFile);
-        text += sideToMove == 1 ? '6' : '3';
+        text += WhiteToMove() ? '6' : '3';
     }
     text += ' ';
     text += std::to_string(halfmoveClock);
@@ -181,36 +186,36 @@ bool Position::DiffersOnlyByUnusableEnPassant(std::size_t index, std::uint64_t k
                                       ZobristHashing::enPassantTargetFile[file] ^
                                       ZobristHashing::enPassantTargetFile[8];
     // Same key but for the file: the earlier placement is the present one.
-    return withoutFile == key && !CanCaptureEnPassant(file, sideToMove);
+    return withoutFile == key && !CanCaptureEnPassant(file, Opponent(ColorToMove()));
 }
 
 // Whether a pawn of `color` (colour index) could legally take en passant on `file` here: a pawn
 // beside the double-pushed one, and its own king not left attacked once both pawns are gone.
-bool Position::CanCaptureEnPassant(int file, int color) const {
+bool Position::CanCaptureEnPassant(int file, PlayerColor color) const {
     const int target = file + (color == White ? 40 : 16);
     const int captured = file + (color == White ? 32 : 24);
-    const auto& p = bitboard.pieces;
-    const int us = color * 7;
-    const int them = (color ^ 1) * 7;
-    if ((p[them + 0] & (1ULL << captured)) == 0) return false;
+    const PlayerColor them = Opponent(color);
+    if ((bitboard.Of(them, Pawn) & (1ULL << captured)) == 0) return false;
     const auto& reverse = color == White ? PrecomputedMoveData::pawnAttacksBlack
                                          : PrecomputedMoveData::pawnAttacksWhite;
-    std::uint64_t capturers = p[us + 0] & reverse[target];
-    const std::uint64_t kingSet = p[us + 5];
+    std::uint64_t capturers = bitboard.Of(color, Pawn) & reverse[target];
+    const std::uint64_t kingSet = bitboard.Of(color, King);
     if (capturers == 0 || kingSet == 0) return false;
     const int king = BitOps::BitScanForward(kingSet);
     const auto& ownPawnAttacks = color == White ? PrecomputedMoveData::pawnAttacksWhite
                                                 : PrecomputedMoveData::pawnAttacksBlack;
     // A knight's check, or a pawn's other than the captured one, stays whatever the capture.
-    if (PrecomputedMoveData::knightAttacks[king] & p[them + 1]) return false;
-    if (ownPawnAttacks[king] & p[them + 0] & ~(1ULL << captured)) return false;
-    const std::uint64_t all = p[6] | p[13];
+    if (PrecomputedMoveData::knightAttacks[king] & bitboard.Of(them, Knight)) return false;
+    if (ownPawnAttacks[king] & bitboard.Of(them, Pawn) & ~(1ULL << captured)) return false;
+    const std::uint64_t all = bitboard.Of(White, All) | bitboard.Of(Black, All);
+    const std::uint64_t straight = bitboard.Of(them, Rook) | bitboard.Of(them, Queen);
+    const std::uint64_t diagonal = bitboard.Of(them, Bishop) | bitboard.Of(them, Queen);
     while (capturers != 0) {
         const int from = BitOps::BitScanForward(capturers);
         capturers &= capturers - 1;
         const std::uint64_t occupied = all ^ (1ULL << from) ^ (1ULL << captured) ^ (1ULL << target);
-        if (SliderAttacks::Rook(king, occupied) & (p[them + 3] | p[them + 4])) continue;
-        if (SliderAttacks::Bishop(king, occupied) & (p[them + 2] | p[them + 4])) continue;
+        if (SliderAttacks::Rook(king, occupied) & straight) continue;
+        if (SliderAttacks::Bishop(king, occupied) & diagonal) continue;
         return true;
     }
     return false;
@@ -221,19 +226,19 @@ void Position::MakeMove(std::uint16_t move) {
     const std::uint8_t to = Move::GetTo(move);
     const std::uint8_t flag = Move::GetFlag(move);
     const std::uint8_t promoteTo = GetPromoteTo(flag);
-    const std::uint8_t moving = squareCentric.pieces[from];
-    const std::uint8_t captured = squareCentric.colors[to] == SquareCentric::EMPTY_COLOR
-                                      ? NO_PIECE
-                                      : squareCentric.pieces[to];
-    const std::uint8_t mover = sideToMove;  // 1 White
+    const PieceType moving = squareCentric.KindAt(from);
+    const std::uint8_t capturedCode =
+        squareCentric.IsEmpty(to) ? NO_PIECE : squareCentric.pieces[to];
+    const PieceType captured = static_cast<PieceType>(capturedCode);  // only read by captures
+    const std::uint8_t mover = sideToMove;  // 1 White: the key updates take the flag
     const bool white = mover == 1;
     if (flag == 6 || flag == 7) return;  // not a move
 
     moves.push_back(move);
     historicMoveData.push_back(HistoricMove::GenHistoricMove(enPassantTargetFile, castlingRights,
-                                                             captured, halfmoveClock));
+                                                             capturedCode, halfmoveClock));
 
-    const std::uint8_t color = mover ^ 1;
+    const PlayerColor color = ColorToMove();
 
     std::uint64_t key = zobristKey;
     const std::uint8_t oldRights = castlingRights;
@@ -247,10 +252,10 @@ void Position::MakeMove(std::uint16_t move) {
             enPassantTargetFile = 8;
             ++halfmoveClock;
             ZobristHashing::Update(key, mover, from, to, moving);
-            if (moving == Bitboard::Pawn) {
+            if (moving == Pawn) {
                 halfmoveClock = 0;
                 pawnAdvance = true;
-            } else if (moving == Bitboard::Rook) {
+            } else if (moving == Rook) {
                 if (white) {
                     if (from == Squares::a1) rights &= ~WHITE_QUEEN_SIDE;
                     if (from == Squares::h1) rights &= ~WHITE_KING_SIDE;
@@ -258,7 +263,7 @@ void Position::MakeMove(std::uint16_t move) {
                     if (from == Squares::a8) rights &= ~BLACK_QUEEN_SIDE;
                     if (from == Squares::h8) rights &= ~BLACK_KING_SIDE;
                 }
-            } else if (moving == Bitboard::King) {
+            } else if (moving == King) {
                 rights &= white ? 3 : 12;
             }
             break;
@@ -293,7 +298,7 @@ void Position::MakeMove(std::uint16_t move) {
             enPassantTargetFile = 8;
             halfmoveClock = 0;
             ZobristHashing::Update(key, mover, from, to, moving, captured, false);
-            if (moving == Bitboard::King) rights &= white ? 3 : 12;
+            if (moving == King) rights &= white ? 3 : 12;
             if (white) {
                 if (to == Squares::h8) rights &= ~BLACK_KING_SIDE;
                 if (to == Squares::a8) rights &= ~BLACK_QUEEN_SIDE;
@@ -312,14 +317,15 @@ void Position::MakeMove(std::uint16_t move) {
             ZobristHashing::UpdateEnPassantTargetFile(key, enPassantTargetFile, 8);
             enPassantTargetFile = 8;
             halfmoveClock = 0;
-            ZobristHashing::Update(key, mover, from, to, moving, Bitboard::Pawn, true);
+            ZobristHashing::Update(key, mover, from, to, moving, Pawn, true);
             break;
-        default:  // promotions, 8..15
+        default: {  // promotions, 8..15
+            const auto promoted = static_cast<PieceType>(promoteTo);
             if (flag & 4)
-                BitboardUtility::PromotionMove(bitboard, color, from, to, promoteTo, captured);
+                BitboardUtility::PromotionMove(bitboard, color, from, to, promoted, captured);
             else
-                BitboardUtility::PromotionMove(bitboard, color, from, to, promoteTo);
-            SquareCentricUtility::MakePromotionMove(squareCentric, color, from, to, promoteTo);
+                BitboardUtility::PromotionMove(bitboard, color, from, to, promoted);
+            SquareCentricUtility::MakePromotionMove(squareCentric, color, from, to, promoted);
             ZobristHashing::UpdateEnPassantTargetFile(key, enPassantTargetFile, 8);
             enPassantTargetFile = 8;
             halfmoveClock = 0;
@@ -332,9 +338,10 @@ void Position::MakeMove(std::uint16_t move) {
                     if (to == Squares::h1) rights &= ~WHITE_KING_SIDE;
                 }
             }
-            ZobristHashing::Update(key, mover, from, to, moving, promoteTo, (flag & 4) != 0,
+            ZobristHashing::Update(key, mover, from, to, moving, promoted, (flag & 4) != 0,
                                    captured);
             break;
+        }
     }
     if (flag != Move::kingCastle && flag != Move::queenCastle) {
         if (rights != oldRights) ZobristHashing::UpdateCastlingRights(key, oldRights, rights);
@@ -363,14 +370,14 @@ void Position::UnmakeMove(std::uint16_t move) {
     const std::uint8_t from = Move::GetFrom(move);
     const std::uint8_t to = Move::GetTo(move);
     const std::uint8_t flag = Move::GetFlag(move);
-    const std::uint8_t moving = squareCentric.pieces[to];
-    const std::uint8_t captured = HistoricMove::GetCapturedPiece(record);
+    const PieceType moving = squareCentric.KindAt(to);
+    const auto captured = static_cast<PieceType>(HistoricMove::GetCapturedPiece(record));
 
     sideToMove ^= 1;
     if (sideToMove == 0) --fullmoveNumber;
     boardStateHistory.pop_back();
 
-    const std::uint8_t color = sideToMove ^ 1;
+    const PlayerColor color = ColorToMove();
     switch (flag) {
         case Move::quietMove:
         case Move::doublePawnPush:
@@ -392,16 +399,17 @@ void Position::UnmakeMove(std::uint16_t move) {
             BitboardUtility::EnpassantMove(bitboard, color, from, to);
             SquareCentricUtility::UnmakeEnpassantMove(squareCentric, color, from, to);
             break;
-        default:
+        default: {
+            const auto promoted = static_cast<PieceType>(GetPromoteTo(flag));
             if (flag & 4) {
-                BitboardUtility::PromotionMove(bitboard, color, from, to, GetPromoteTo(flag),
-                                               captured);
+                BitboardUtility::PromotionMove(bitboard, color, from, to, promoted, captured);
                 SquareCentricUtility::UnmakePromotionMove(squareCentric, color, from, to, captured);
             } else {
-                BitboardUtility::PromotionMove(bitboard, color, from, to, GetPromoteTo(flag));
+                BitboardUtility::PromotionMove(bitboard, color, from, to, promoted);
                 SquareCentricUtility::UnmakePromotionMove(squareCentric, color, from, to);
             }
             break;
+        }
     }
 
     castlingRights = HistoricMove::GetCastlingRights(record);
@@ -439,29 +447,30 @@ void Position::InitClock(std::int32_t initTime, std::int32_t timeIncrement,
 }
 
 bool Position::PlayerInCheck() const {
-    const int color = sideToMove ^ 1;
-    const int king = BitOps::BitScanForward(bitboard.pieces[color * 7 + 5]);
-    return SquareAttackedBy(king, color ^ 1);
+    const PlayerColor color = ColorToMove();
+    const int king = BitOps::BitScanForward(bitboard.Of(color, King));
+    return SquareAttackedBy(king, Opponent(color));
 }
 
-bool Position::SquareAttackedBy(int attackedSquare, int attackerColor) const {
+bool Position::SquareAttackedBy(int attackedSquare, PlayerColor attackerColor) const {
     return BitboardUtility::SquareAttackedBy(bitboard, squareCentric, attackedSquare & 63,
-                                             attackerColor & 1);
+                                             attackerColor);
 }
 
 void Position::CheckForInsufficientMaterial() {
-    const auto& p = bitboard.pieces;
-    const std::uint64_t heavy = p[0] | p[3] | p[4] | p[7] | p[10] | p[11];
-    if (heavy != 0) return;
-    const std::uint64_t minor = p[1] | p[2] | p[8] | p[9];
+    const auto mating = [this](PlayerColor c) {
+        return bitboard.Of(c, Pawn) | bitboard.Of(c, Rook) | bitboard.Of(c, Queen);
+    };
+    if ((mating(White) | mating(Black)) != 0) return;
+    const std::uint64_t minor = bitboard.Of(White, Knight) | bitboard.Of(White, Bishop) |
+                                bitboard.Of(Black, Knight) | bitboard.Of(Black, Bishop);
     if ((minor & (minor - 1)) == 0) gameState = GameState::InsufficientMaterial;
 }
 
 bool Position::IsMaterialSufficient(bool whiteSide) const {
-    const int base = whiteSide ? 0 : 7;
-    const auto& p = bitboard.pieces;
-    if ((p[base + 0] | p[base + 3] | p[base + 4]) != 0) return true;
-    return BitOps::PopulationCount(p[base + 1] | p[base + 2]) >= 2;
+    const PlayerColor c = whiteSide ? White : Black;
+    if ((bitboard.Of(c, Pawn) | bitboard.Of(c, Rook) | bitboard.Of(c, Queen)) != 0) return true;
+    return BitOps::PopulationCount(bitboard.Of(c, Knight) | bitboard.Of(c, Bishop)) >= 2;
 }
 
 std::string Position::GetPGN() const {
@@ -483,7 +492,7 @@ std::string Position::GetPGN() const {
             break;
         case GameState::Checkmate:
         case GameState::OutOfTime:
-            text += replay.sideToMove == 1 ? "0-1" : "1-0";
+            text += replay.WhiteToMove() ? "0-1" : "1-0";
             break;
         default:
             text += "1/2-1/2";

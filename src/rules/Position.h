@@ -8,6 +8,7 @@
 #include "rules/Bitboard.h"
 #include "rules/Clock.h"
 #include "rules/FEN.h"
+#include "rules/Pieces.h"
 #include "rules/SquareCentric.h"
 
 namespace chess {
@@ -29,7 +30,7 @@ struct PositionFields {
 
     Bitboard bitboard;
     SquareCentric squareCentric;
-    std::uint8_t sideToMove = 1;  // 1 White to move, 0 Black; the colour index is sideToMove ^ 1
+    std::uint8_t sideToMove = 1;  // 1 White to move, 0 Black; as a colour: ColorToMove()
     std::uint8_t castlingRights = 15;
     std::uint8_t enPassantTargetFile = 8;
     std::uint8_t halfmoveClock = 0;
@@ -55,7 +56,8 @@ struct PositionFields {
 class Position : public PositionFields {
 public:
     enum CastlingDirection : std::uint8_t { QueenSide = 0, KingSide = 1 };
-    enum PlayerColor : std::uint8_t { White = 0, Black = 1 };
+    using PlayerColor = ::chess::PlayerColor;
+    using enum ::chess::PlayerColor;
 
     static constexpr const char* START_PLACEMENT = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
     static constexpr const char* START_FEN =
@@ -74,6 +76,10 @@ public:
     void LoadFEN(const FEN& fen);
     std::string GetFEN() const;
 
+    // The side to move as a colour (sideToMove keeps the stored sense, 1 = White).
+    PlayerColor ColorToMove() const { return static_cast<PlayerColor>(sideToMove ^ 1); }
+    bool WhiteToMove() const { return sideToMove == 1; }
+
     // The move must be legal here; UnmakeMove must get the last move made.
     void MakeMove(std::uint16_t move);
     void UnmakeMove(std::uint16_t move);
@@ -83,8 +89,7 @@ public:
                    Stopwatch::TimeSource timeSource = {});
 
     bool PlayerInCheck() const;
-    // attackerColor is a colour index (0 White, 1 Black).
-    bool SquareAttackedBy(int attackedSquare, int attackerColor) const;
+    bool SquareAttackedBy(int attackedSquare, PlayerColor attackerColor) const;
     // The promoted kind (1..4) of a promotion flag, 10 for other flags.
     static constexpr std::uint8_t GetPromoteTo(std::uint8_t flag) {
         return (flag & 8) ? static_cast<std::uint8_t>((flag & 3) + 1) : 10;
@@ -98,7 +103,7 @@ public:
 private:
     bool IsRepetition(std::uint64_t key) const;
     bool DiffersOnlyByUnusableEnPassant(std::size_t index, std::uint64_t key) const;
-    bool CanCaptureEnPassant(int file, int color) const;
+    bool CanCaptureEnPassant(int file, PlayerColor color) const;
     // After a copy or move: the clock records its times in this position, not in the source.
     void RebindClock();
 };

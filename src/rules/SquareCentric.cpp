@@ -12,10 +12,11 @@ constexpr const char* COLOR_NAMES[3] = {"White", "Black", "Empty"};
 }  // namespace
 
 void SquareCentric::LoadFEN(std::string_view placement) {
-    ForEachPlacedPiece(placement, [this](std::uint8_t square, int color, int kind) {
-        colors[square] = static_cast<std::uint8_t>(color);
-        pieces[square] = static_cast<std::uint8_t>(kind);
-    });
+    ForEachPlacedPiece(placement,
+                       [this](std::uint8_t square, PlayerColor color, ::chess::PieceType kind) {
+                           colors[square] = static_cast<std::uint8_t>(color);
+                           pieces[square] = static_cast<std::uint8_t>(kind);
+                       });
 }
 
 std::string SquareCentricUtility::FormateSquareCentric(const SquareCentric& squareCentric) {
@@ -41,12 +42,13 @@ std::string SquareCentricUtility::FormateSquareCentric(const SquareCentric& squa
 void SquareCentricUtility::MakeMove(SquareCentric& squareCentric, std::uint8_t flag,
                                     std::uint8_t from, std::uint8_t to, std::uint8_t sideToMove,
                                     std::uint8_t pieceToMove, std::uint8_t promoteTo) {
-    const std::uint8_t color = sideToMove ^ 1;
+    const auto color = static_cast<PlayerColor>(sideToMove ^ 1);
+    const auto moving = static_cast<PieceType>(pieceToMove);
     switch (flag) {
         case 0:
         case 1:
         case 4:
-            MakeStandardMove(squareCentric, color, from, to, pieceToMove);
+            MakeStandardMove(squareCentric, color, from, to, moving);
             break;
         case 2:
             MakeCastleMove(squareCentric, color, 1);
@@ -65,7 +67,7 @@ void SquareCentricUtility::MakeMove(SquareCentric& squareCentric, std::uint8_t f
         case 13:
         case 14:
         case 15:
-            MakePromotionMove(squareCentric, color, from, to, promoteTo);
+            MakePromotionMove(squareCentric, color, from, to, static_cast<PieceType>(promoteTo));
             break;
         default:
             break;
@@ -75,14 +77,16 @@ void SquareCentricUtility::MakeMove(SquareCentric& squareCentric, std::uint8_t f
 void SquareCentricUtility::UnmakeMove(SquareCentric& squareCentric, std::uint8_t flag,
                                       std::uint8_t from, std::uint8_t to, std::uint8_t sideToMove,
                                       std::uint8_t pieceToMove, std::uint8_t pieceToTake) {
-    const std::uint8_t color = sideToMove ^ 1;
+    const auto color = static_cast<PlayerColor>(sideToMove ^ 1);
+    const auto moving = static_cast<PieceType>(pieceToMove);
+    const auto taken = static_cast<PieceType>(pieceToTake);
     switch (flag) {
         case 0:
         case 1:
-            UnmakeStandardMove(squareCentric, color, from, to, pieceToMove);
+            UnmakeStandardMove(squareCentric, color, from, to, moving);
             break;
         case 4:
-            UnmakeStandardMove(squareCentric, color, from, to, pieceToMove, pieceToTake);
+            UnmakeStandardMove(squareCentric, color, from, to, moving, taken);
             break;
         case 2:
             UnmakeCastleMove(squareCentric, color, 1);
@@ -103,7 +107,7 @@ void SquareCentricUtility::UnmakeMove(SquareCentric& squareCentric, std::uint8_t
         case 13:
         case 14:
         case 15:
-            UnmakePromotionMove(squareCentric, color, from, to, pieceToTake);
+            UnmakePromotionMove(squareCentric, color, from, to, taken);
             break;
         default:
             break;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "rules/Constants.h"
+#include "rules/Pieces.h"
 
 namespace chess {
 
@@ -38,6 +39,19 @@ public:
 
     void LoadFEN(std::string_view placement);
 
+    bool IsEmpty(int square) const { return colors[square] == EMPTY_COLOR; }
+    bool Holds(int square, PlayerColor color) const {
+        return colors[square] == static_cast<std::uint8_t>(color);
+    }
+    bool Holds(int square, PlayerColor color, ::chess::PieceType kind) const {
+        return Holds(square, color) && pieces[square] == static_cast<std::uint8_t>(kind);
+    }
+    // The colour and kind of an occupied square.
+    PlayerColor ColorAt(int square) const { return static_cast<PlayerColor>(colors[square]); }
+    ::chess::PieceType KindAt(int square) const {
+        return static_cast<::chess::PieceType>(pieces[square]);
+    }
+
     std::array<std::uint8_t, 64> colors;
     std::array<std::uint8_t, 64> pieces;
 
@@ -61,60 +75,59 @@ struct SquareCentricUtility {
                            std::uint8_t to, std::uint8_t sideToMove, std::uint8_t pieceToMove,
                            std::uint8_t pieceToTake);
 
-    // The sub-operations take a colour index (0 White, 1 Black).
-    static void MakeStandardMove(SquareCentric& sc, std::uint8_t color, std::uint8_t from,
-                                 std::uint8_t to, std::uint8_t pieceToMove) {
+    // The sub-operations take the mover's colour.
+    static void MakeStandardMove(SquareCentric& sc, PlayerColor color, std::uint8_t from,
+                                 std::uint8_t to, PieceType pieceToMove) {
         Clear(sc, from);
         Put(sc, to, color, pieceToMove);
     }
-    static void MakeCastleMove(SquareCentric& sc, std::uint8_t color,
+    static void MakeCastleMove(SquareCentric& sc, PlayerColor color,
                                std::uint8_t castlingDirection) {
-        const int base = color == 0 ? 0 : 56;
+        const int base = color == PlayerColor::White ? 0 : 56;
         Clear(sc, base + 4);
         Clear(sc, base + (castlingDirection == 1 ? 7 : 0));
-        Put(sc, base + (castlingDirection == 1 ? 6 : 2), color, 5);
-        Put(sc, base + (castlingDirection == 1 ? 5 : 3), color, 3);
+        Put(sc, base + (castlingDirection == 1 ? 6 : 2), color, PieceType::King);
+        Put(sc, base + (castlingDirection == 1 ? 5 : 3), color, PieceType::Rook);
     }
-    static void MakePromotionMove(SquareCentric& sc, std::uint8_t color, std::uint8_t from,
-                                  std::uint8_t to, std::uint8_t promoteTo) {
+    static void MakePromotionMove(SquareCentric& sc, PlayerColor color, std::uint8_t from,
+                                  std::uint8_t to, PieceType promoteTo) {
         MakeStandardMove(sc, color, from, to, promoteTo);
     }
-    static void MakeEnpassantMove(SquareCentric& sc, std::uint8_t color, std::uint8_t from,
+    static void MakeEnpassantMove(SquareCentric& sc, PlayerColor color, std::uint8_t from,
                                   std::uint8_t to) {
-        MakeStandardMove(sc, color, from, to, 0);
-        Clear(sc, color == 0 ? to - 8 : to + 8);
+        MakeStandardMove(sc, color, from, to, PieceType::Pawn);
+        Clear(sc, color == PlayerColor::White ? to - 8 : to + 8);
     }
-    static void UnmakeStandardMove(SquareCentric& sc, std::uint8_t color, std::uint8_t from,
-                                   std::uint8_t to, std::uint8_t pieceToMove) {
+    static void UnmakeStandardMove(SquareCentric& sc, PlayerColor color, std::uint8_t from,
+                                   std::uint8_t to, PieceType pieceToMove) {
         Clear(sc, to);
         Put(sc, from, color, pieceToMove);
     }
-    static void UnmakeStandardMove(SquareCentric& sc, std::uint8_t color, std::uint8_t from,
-                                   std::uint8_t to, std::uint8_t pieceToMove,
-                                   std::uint8_t pieceToTake) {
-        Put(sc, to, color ^ 1, pieceToTake);
+    static void UnmakeStandardMove(SquareCentric& sc, PlayerColor color, std::uint8_t from,
+                                   std::uint8_t to, PieceType pieceToMove, PieceType pieceToTake) {
+        Put(sc, to, Opponent(color), pieceToTake);
         Put(sc, from, color, pieceToMove);
     }
-    static void UnmakeCastleMove(SquareCentric& sc, std::uint8_t color,
+    static void UnmakeCastleMove(SquareCentric& sc, PlayerColor color,
                                  std::uint8_t castlingDirection) {
-        const int base = color == 0 ? 0 : 56;
+        const int base = color == PlayerColor::White ? 0 : 56;
         Clear(sc, base + (castlingDirection == 1 ? 6 : 2));
         Clear(sc, base + (castlingDirection == 1 ? 5 : 3));
-        Put(sc, base + 4, color, 5);
-        Put(sc, base + (castlingDirection == 1 ? 7 : 0), color, 3);
+        Put(sc, base + 4, color, PieceType::King);
+        Put(sc, base + (castlingDirection == 1 ? 7 : 0), color, PieceType::Rook);
     }
-    static void UnmakePromotionMove(SquareCentric& sc, std::uint8_t color, std::uint8_t from,
+    static void UnmakePromotionMove(SquareCentric& sc, PlayerColor color, std::uint8_t from,
                                     std::uint8_t to) {
-        UnmakeStandardMove(sc, color, from, to, 0);
+        UnmakeStandardMove(sc, color, from, to, PieceType::Pawn);
     }
-    static void UnmakePromotionMove(SquareCentric& sc, std::uint8_t color, std::uint8_t from,
-                                    std::uint8_t to, std::uint8_t pieceToTake) {
-        UnmakeStandardMove(sc, color, from, to, 0, pieceToTake);
+    static void UnmakePromotionMove(SquareCentric& sc, PlayerColor color, std::uint8_t from,
+                                    std::uint8_t to, PieceType pieceToTake) {
+        UnmakeStandardMove(sc, color, from, to, PieceType::Pawn, pieceToTake);
     }
-    static void UnmakeEnpassantMove(SquareCentric& sc, std::uint8_t color, std::uint8_t from,
+    static void UnmakeEnpassantMove(SquareCentric& sc, PlayerColor color, std::uint8_t from,
                                     std::uint8_t to) {
-        UnmakeStandardMove(sc, color, from, to, 0);
-        Put(sc, color == 0 ? to - 8 : to + 8, color ^ 1, 0);
+        UnmakeStandardMove(sc, color, from, to, PieceType::Pawn);
+        Put(sc, color == PlayerColor::White ? to - 8 : to + 8, Opponent(color), PieceType::Pawn);
     }
 
 private:
@@ -122,7 +135,7 @@ private:
         sc.colors[square] = SquareCentric::EMPTY_COLOR;
         sc.pieces[square] = SquareCentric::EMPTY_PIECE;
     }
-    static void Put(SquareCentric& sc, int square, int color, int kind) {
+    static void Put(SquareCentric& sc, int square, PlayerColor color, PieceType kind) {
         sc.colors[square] = static_cast<std::uint8_t>(color);
         sc.pieces[square] = static_cast<std::uint8_t>(kind);
     }

@@ -12,7 +12,7 @@ namespace chess {
 
 std::uint16_t FindCoordinateMove(const Position& position, std::string_view text) {
     MoveGenerator generator;
-    for (std::uint16_t move : generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
+    for (std::uint16_t move : generator.GenerateLegalMoves(position, position.ColorToMove())) {
         if (Move::ToCoordinateText(move) == text) return move;
     }
     return 0;

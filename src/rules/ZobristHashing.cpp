@@ -119,7 +119,7 @@ std::uint64_t ZobristHashing::GetZobristKey(const Position& position) {
     std::uint64_t key = 0;
     const SquareCentric& sc = position.squareCentric;
     for (int square = 0; square < 64; ++square) {
-        if (sc.colors[square] == SquareCentric::EMPTY_COLOR) continue;
+        if (sc.IsEmpty(square)) continue;
         key ^= pieces[sc.pieces[square] % 6][sc.colors[square] & 1][square];
     }
     if (position.sideToMove == 0) key ^= sideToMove;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "rules/Pieces.h"
+
 namespace chess {
 
 class Position;
@@ -42,23 +44,25 @@ struct ZobristHashing {
 
     // whiteMoved is the mover's side-to-move flag (1 White).
     static void Update(std::uint64_t& key, std::uint8_t whiteMoved, std::uint8_t from,
-                       std::uint8_t to, std::uint8_t pieceToMove) {
+                       std::uint8_t to, PieceType pieceToMove) {
         const int c = whiteMoved ^ 1;
-        key ^= pieces[pieceToMove][c][from] ^ pieces[pieceToMove][c][to];
+        const auto& kind = pieces[static_cast<std::size_t>(pieceToMove)];
+        key ^= kind[c][from] ^ kind[c][to];
     }
     static void Update(std::uint64_t& key, std::uint8_t whiteMoved, std::uint8_t from,
-                       std::uint8_t to, std::uint8_t pieceToMove, std::uint8_t capturePiece,
+                       std::uint8_t to, PieceType pieceToMove, PieceType capturePiece,
                        bool enPassant) {
         const int capturedSquare = enPassant ? (whiteMoved ? to - 8 : to + 8) : to;
-        key ^= pieces[capturePiece][whiteMoved][capturedSquare];
+        key ^= pieces[static_cast<std::size_t>(capturePiece)][whiteMoved][capturedSquare];
         Update(key, whiteMoved, from, to, pieceToMove);
     }
     static void Update(std::uint64_t& key, std::uint8_t whiteMoved, std::uint8_t from,
-                       std::uint8_t to, std::uint8_t pieceToMove, std::uint8_t promoteTo,
-                       bool capture, std::uint8_t capturePiece) {
+                       std::uint8_t to, PieceType pieceToMove, PieceType promoteTo, bool capture,
+                       PieceType capturePiece) {
         const int c = whiteMoved ^ 1;
-        if (capture) key ^= pieces[capturePiece][whiteMoved][to];
-        key ^= pieces[pieceToMove][c][from] ^ pieces[promoteTo][c][to];
+        if (capture) key ^= pieces[static_cast<std::size_t>(capturePiece)][whiteMoved][to];
+        key ^= pieces[static_cast<std::size_t>(pieceToMove)][c][from] ^
+               pieces[static_cast<std::size_t>(promoteTo)][c][to];
     }
     // castlingDirection: 0 queen side, 1 king side.
     static void Update(std::uint64_t& key, std::uint8_t whiteMoved,

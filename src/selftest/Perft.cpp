@@ -100,7 +100,7 @@ void Perft::InitMoveTypeCount() { captures = ep = castles = promations = checks 
 
 std::int64_t Perft::PerftTest(int dept) {
     if (dept <= 0) return 1;
-    const MoveList moves = moveGenerator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+    const MoveList moves = moveGenerator.GenerateLegalMoves(position, position.ColorToMove());
     if (!countMoveTypes && dept == 1) return moves.size();
     std::int64_t nodes = 0;
     for (const std::uint16_t move : moves) {
@@ -114,10 +114,10 @@ std::int64_t Perft::PerftTest(int dept) {
 
 std::int64_t Perft::PerftQuiescenceTest(int dept, bool includeChecks) {
     if (dept <= 0) return 1;
-    const MoveList moves =
-        dept == 1 ? moveGenerator.GenerateLegalMoves(position, position.sideToMove ^ 1, false,
-                                                     includeChecks, true)
-                  : moveGenerator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+    const MoveList moves = dept == 1
+                               ? moveGenerator.GenerateLegalMoves(position, position.ColorToMove(),
+                                                                  false, includeChecks, true)
+                               : moveGenerator.GenerateLegalMoves(position, position.ColorToMove());
     if (!countMoveTypes && dept == 1) return moves.size();
     std::int64_t nodes = 0;
     for (const std::uint16_t move : moves) {
@@ -131,7 +131,7 @@ std::int64_t Perft::PerftQuiescenceTest(int dept, bool includeChecks) {
 
 std::int64_t Perft::PerftCapturesTest(int dept) {
     if (dept <= 0) return 1;
-    const MoveList moves = moveGenerator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+    const MoveList moves = moveGenerator.GenerateLegalMoves(position, position.ColorToMove());
     const bool inCheck = moveGenerator.inCheck;
     std::int64_t nodes = 0;
     for (const std::uint16_t move : moves) {
@@ -153,8 +153,8 @@ void Perft::ClassifeMove(std::uint16_t move) {
     if (flag == Move::kingCastle || flag == Move::queenCastle) ++castles;
     if (flag >= 8) ++promations;
     if (flag >= 12) ++captures;
-    const std::uint8_t color = position.sideToMove ^ 1;
-    const int king = BitOps::BitScanForward(position.bitboard.pieces[color * 7 + 5]);
+    const PlayerColor color = position.ColorToMove();
+    const int king = BitOps::BitScanForward(position.bitboard.Of(color, PieceType::King));
     if (moveGenerator.SquareAttackedBy(position, color, king)) {
         ++checks;
         if (moveGenerator.GenerateLegalMoves(position, color).empty()) ++checkmates;
@@ -183,7 +183,7 @@ void Perft::StartTest(int initialDept, int destinationDept, bool divide) {
         }
         std::int64_t total = 0;
         std::int64_t sums[6] = {0, 0, 0, 0, 0, 0};
-        const MoveList roots = moveGenerator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+        const MoveList roots = moveGenerator.GenerateLegalMoves(position, position.ColorToMove());
         for (const std::uint16_t move : roots) {
             InitMoveTypeCount();
             position.MakeMove(move);
@@ -224,7 +224,7 @@ void Perft::StartQuiescenceTest(int initialDept, int destinationDept, bool divid
         }
         std::int64_t total = 0;
         std::int64_t sums[6] = {0, 0, 0, 0, 0, 0};
-        const MoveList roots = moveGenerator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+        const MoveList roots = moveGenerator.GenerateLegalMoves(position, position.ColorToMove());
         for (const std::uint16_t move : roots) {
             InitMoveTypeCount();
             position.MakeMove(move);

@@ -33,11 +33,11 @@ const MoveList& PseudoLegalMoveGenerator::GeneratePseudoLegalMoves(Position& pos
                                                                    bool includeQuiet) {
     InitMoveGenGenerateMoveseration(pos, includeQuiet);
     GenPawnMoves();
-    GenStepMoves(Bitboard::Knight, PMD::knightAttacks.data());
-    GenSlidingMoves(Bitboard::Bishop, 4, 7);
-    GenSlidingMoves(Bitboard::Rook, 0, 3);
-    GenSlidingMoves(Bitboard::Queen, 0, 7);
-    GenStepMoves(Bitboard::King, PMD::kingAttacks.data());
+    GenStepMoves(PieceType::Knight, PMD::knightAttacks.data());
+    GenSlidingMoves(PieceType::Bishop, 4, 7);
+    GenSlidingMoves(PieceType::Rook, 0, 3);
+    GenSlidingMoves(PieceType::Queen, 0, 7);
+    GenStepMoves(PieceType::King, PMD::kingAttacks.data());
     GenCastlingMoves();
     return moves;
 }
@@ -84,9 +84,9 @@ void PseudoLegalMoveGenerator::GenPawnMoves() {
     }
 }
 
-void PseudoLegalMoveGenerator::GenStepMoves(int kind, const std::uint64_t* table) {
+void PseudoLegalMoveGenerator::GenStepMoves(PieceType kind, const std::uint64_t* table) {
     const auto& p = position->bitboard.pieces;
-    for (remainingPieces = p[alliesColorOffset + kind]; remainingPieces != 0;) {
+    for (remainingPieces = p[alliesColorOffset + static_cast<int>(kind)]; remainingPieces != 0;) {
         squareForm = static_cast<std::uint16_t>(PopLowest(remainingPieces));
         for (attcks = table[squareForm] & permitSquares; attcks != 0;) {
             squareTo = static_cast<std::uint16_t>(PopLowest(attcks));
@@ -98,10 +98,11 @@ void PseudoLegalMoveGenerator::GenStepMoves(int kind, const std::uint64_t* table
     }
 }
 
-void PseudoLegalMoveGenerator::GenSlidingMoves(int kind, int firstDirection, int lastDirection) {
+void PseudoLegalMoveGenerator::GenSlidingMoves(PieceType kind, int firstDirection,
+                                               int lastDirection) {
     const auto& p = position->bitboard.pieces;
     const auto& sc = position->squareCentric;
-    for (remainingPieces = p[alliesColorOffset + kind]; remainingPieces != 0;) {
+    for (remainingPieces = p[alliesColorOffset + static_cast<int>(kind)]; remainingPieces != 0;) {
         squareForm = static_cast<std::uint16_t>(PopLowest(remainingPieces));
         for (int d = firstDirection; d <= lastDirection; ++d) {
             int square = squareForm;
@@ -123,7 +124,7 @@ void PseudoLegalMoveGenerator::GenSlidingMoves(int kind, int firstDirection, int
 void PseudoLegalMoveGenerator::GenCastlingMoves() {
     const std::uint8_t rights = position->castlingRights;
     const auto& sc = position->squareCentric;
-    const int enemy = generateForWhiteByte ^ 1;
+    const PlayerColor enemy = generateForWhite ? PlayerColor::Black : PlayerColor::White;
     const auto empty = [&](int square) { return sc.colors[square] == SquareCentric::EMPTY_COLOR; };
     const auto safe = [&](int square) { return !SquareAttackedBy(square, enemy); };
     if (generateForWhite) {
@@ -149,12 +150,12 @@ void PseudoLegalMoveGenerator::GenCastlingMoves() {
 
 MoveList PseudoLegalMoveGenerator::GenerateLegalMoves(Position& pos, bool includeQuiet) {
     const MoveList pseudo = GeneratePseudoLegalMoves(pos, includeQuiet);
-    const int mover = generateForWhiteByte;
-    const int attacker = pos.sideToMove;  // 1 (Black) when White moved
+    const PlayerColor mover = pos.ColorToMove();
+    const PlayerColor attacker = Opponent(mover);
     MoveList legal;
     for (const std::uint16_t move : pseudo) {
         pos.MakeMove(move);
-        const int king = BitOps::BitScanForward(pos.bitboard.pieces[mover * 7 + 5]);
+        const int king = BitOps::BitScanForward(pos.bitboard.Of(mover, PieceType::King));
         if (!pos.SquareAttackedBy(king, attacker)) legal.push_back(move);
         pos.UnmakeMove(move);
     }
@@ -162,12 +163,13 @@ MoveList PseudoLegalMoveGenerator::GenerateLegalMoves(Position& pos, bool includ
 }
 
 bool PseudoLegalMoveGenerator::SquareAttackedBy(Position& pos, int attackedSquare,
-                                                int attackerColor) {
+                                                PlayerColor attackerColor) {
     InitMoveGenGenerateMoveseration(pos, includeQuietMoves);
     return SquareAttackedBy(attackedSquare, attackerColor);
 }
 
-bool PseudoLegalMoveGenerator::SquareAttackedBy(int attackedSquare, int attackerColor) const {
+bool PseudoLegalMoveGenerator::SquareAttackedBy(int attackedSquare,
+                                                PlayerColor attackerColor) const {
     return position != nullptr && position->SquareAttackedBy(attackedSquare, attackerColor);
 }
 

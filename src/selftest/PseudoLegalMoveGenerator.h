@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "rules/MoveList.h"
+#include "rules/Pieces.h"
 
 namespace chess {
 
@@ -22,9 +23,8 @@ public:
     // A new list: the pseudo-legal moves that do not leave the mover's king attacked.
     MoveList GenerateLegalMoves(Position& position, bool includeQuietMoves);
 
-    // attackerColor is a colour index (0 White, 1 Black).
-    bool SquareAttackedBy(Position& position, int attackedSquare, int attackerColor);
-    bool SquareAttackedBy(int attackedSquare, int attackerColor) const;
+    bool SquareAttackedBy(Position& position, int attackedSquare, PlayerColor attackerColor);
+    bool SquareAttackedBy(int attackedSquare, PlayerColor attackerColor) const;
 
     MoveList moves;
     Position* position = nullptr;  // not owned
@@ -41,8 +41,8 @@ public:
 
 private:
     void GenPawnMoves();
-    void GenStepMoves(int kind, const std::uint64_t* table);
-    void GenSlidingMoves(int kind, int firstDirection, int lastDirection);
+    void GenStepMoves(PieceType kind, const std::uint64_t* table);
+    void GenSlidingMoves(PieceType kind, int firstDirection, int lastDirection);
     void GenCastlingMoves();
 };
 

@@ -125,9 +125,9 @@ void Board::LoadFEN(const std::string& placement, bool reGenBoard) {
     // Pieces faded out by an animation that was just stopped go too.
     for (const auto& child : pieceContainer->Children()) child->Destroy();
 
-    ForEachPlacedPiece(placement, [this](std::uint8_t square, int colorIndex, int kind) {
+    ForEachPlacedPiece(placement, [this](std::uint8_t square, PlayerColor color, PieceType kind) {
         const Piece::PieceType pieceType{
-            colorIndex == 0 ? Piece::Color::White : Piece::Color::Black,
+            color == PlayerColor::White ? Piece::Color::White : Piece::Color::Black,
             static_cast<Piece::Type>(kind)};
         pieces[square] = std::make_unique<Piece>(*this, pieceType, square % 8, square / 8);
     });
@@ -148,7 +148,7 @@ void Board::LoadPosition(ChessGameDataManager& manager) {
     for (size_t n = 0; n < played.size(); ++n) {
         const std::uint16_t move = played[n];
         // A damaged row must not put an impossible move on the board: stop at the first one.
-        if (!generator.GenerateLegalMoves(central, central.sideToMove ^ 1).Contains(move)) {
+        if (!generator.GenerateLegalMoves(central, central.ColorToMove()).Contains(move)) {
             DevLog(std::string("Saved game: move ") + std::to_string(move) +
                    " is not legal here; the rest is dropped");
             break;

@@ -27,7 +27,7 @@ void BoardInputManager::InitVariables() {
 }
 
 MoveList BoardInputManager::LocalLegalMoves() {
-    return moveGenerator.GenerateLegalMoves(localPosition, localPosition.sideToMove ^ 1);
+    return moveGenerator.GenerateLegalMoves(localPosition, localPosition.ColorToMove());
 }
 
 bool BoardInputManager::PlayersPiece(const Piece& piece) const {
@@ -305,11 +305,9 @@ void BoardInputManager::ShowCheck() {
             square->CheckMarkerVisible(false);
     }
     checkedSquare_ = -1;
-    const bool white = localPosition.sideToMove == 1;
-    if (!KingInCheck(white)) return;
-    const int colour = white ? 0 : 1;
-    const std::uint64_t king = localPosition.bitboard.pieces[static_cast<size_t>(colour * 7 + 5)];
-    checkedSquare_ = BitOps::BitScanForward(king);
+    if (!KingInCheck(localPosition.WhiteToMove())) return;
+    checkedSquare_ = BitOps::BitScanForward(
+        localPosition.bitboard.Of(localPosition.ColorToMove(), PieceType::King));
     if (Square* square = parrentBoard->squares[static_cast<size_t>(checkedSquare_)].get())
         square->CheckMarkerVisible(true);
 }
@@ -322,10 +320,10 @@ void BoardInputManager::EndGame() {
 }
 
 bool BoardInputManager::KingInCheck(bool whiteKing) {
-    const int colour = whiteKing ? 0 : 1;
-    const std::uint64_t king = localPosition.bitboard.pieces[static_cast<size_t>(colour * 7 + 5)];
+    const PlayerColor colour = whiteKing ? PlayerColor::White : PlayerColor::Black;
+    const std::uint64_t king = localPosition.bitboard.Of(colour, PieceType::King);
     if (king == 0) return false;
-    return localPosition.SquareAttackedBy(BitOps::BitScanForward(king), colour ^ 1);
+    return localPosition.SquareAttackedBy(BitOps::BitScanForward(king), Opponent(colour));
 }
 
 void BoardInputManager::PlayMoveSound(std::uint16_t move) {

@@ -278,7 +278,7 @@ MoveList ChessEngineManager::GetLegalMoves() {
     // The controller's own generator: the engine's belongs to its search.
     MoveGenerator generator;
     const Position& central = chessEngine->centralPosition;
-    return generator.GenerateLegalMoves(central, central.sideToMove ^ 1);
+    return generator.GenerateLegalMoves(central, central.ColorToMove());
 }
 
 bool ChessEngineManager::ReadCoordinateMove(std::string_view text, int& from, int& to,

@@ -80,7 +80,7 @@ bool EvalDisplay::CheckForChanges() {
         // The move must belong to the shown position; a stale one from the previous step is not
         // named.
         MoveGenerator generator;
-        if (generator.GenerateLegalMoves(*local, local->sideToMove ^ 1).Contains(best)) {
+        if (generator.GenerateLegalMoves(*local, local->ColorToMove()).Contains(best)) {
             text = Move::ConvertUshortToPNG(best, *local);
         }
     }

@@ -14,7 +14,7 @@ std::vector<std::uint16_t> ReadLegalMoves(std::string_view storedMoves) {
     Position position;
     MoveGenerator generator;
     for (size_t n = 0; n < moves.size(); ++n) {
-        if (!generator.GenerateLegalMoves(position, position.sideToMove ^ 1).Contains(moves[n])) {
+        if (!generator.GenerateLegalMoves(position, position.ColorToMove()).Contains(moves[n])) {
             DevLog("Replay: move " + std::to_string(n + 1) + " (" + std::to_string(moves[n]) +
                    ") is not legal; the game is shown up to the move before it");
             moves.resize(n);

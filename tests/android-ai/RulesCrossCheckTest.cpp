@@ -25,7 +25,7 @@ std::set<std::string> EngineMoves(const aai::Position& pos) {
 
 std::set<std::string> RulesMoves(const chess::Position& pos) {
   chess::MoveGenerator gen;
-  const chess::MoveList list = gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1));
+  const chess::MoveList list = gen.GenerateLegalMoves(pos, pos.ColorToMove());
   std::set<std::string> out;
   for (std::uint16_t m : list) out.insert(chess::Move::ToCoordinateText(m));
   return out;
@@ -63,7 +63,7 @@ TEST(RulesCrossCheck, SameLegalMovesOverRandomGames) {
       ours.DoMove(m);
       std::uint16_t theirMove = 0;
       chess::MoveGenerator gen;
-      for (std::uint16_t t : gen.GenerateLegalMoves(theirs, std::uint8_t(theirs.sideToMove ^ 1)))
+      for (std::uint16_t t : gen.GenerateLegalMoves(theirs, theirs.ColorToMove()))
         if (chess::Move::ToCoordinateText(t) == pick) {
           theirMove = t;
           break;

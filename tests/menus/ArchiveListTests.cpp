@@ -22,7 +22,7 @@ std::vector<std::uint16_t> Moves(const std::vector<std::string>& texts) {
     MoveGenerator generator;
     for (const std::string& text : texts) {
         std::uint16_t found = 0;
-        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.sideToMove ^ 1))
+        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.ColorToMove()))
             if (Move::ToCoordinateText(move) == text) found = move;
         EXPECT_NE(found, 0) << text;
         moves.push_back(found);

@@ -22,7 +22,7 @@ std::string StoredMoves(const std::vector<std::string>& texts) {
     Position position;
     MoveGenerator generator;
     for (const std::string& text : texts) {
-        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.sideToMove ^ 1))
+        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.ColorToMove()))
             if (Move::ToCoordinateText(move) == text) {
                 moves.push_back(move);
                 position.MakeMove(move);

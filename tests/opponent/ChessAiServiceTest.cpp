@@ -19,8 +19,7 @@ bool IsLegalCoordinateMove(const std::string& fen, const std::string& text) {
     Position position;
     position.LoadFEN(FEN(fen));
     MoveGenerator generator;
-    for (std::uint16_t m :
-         generator.GenerateLegalMoves(position, std::uint8_t(position.sideToMove ^ 1)))
+    for (std::uint16_t m : generator.GenerateLegalMoves(position, position.ColorToMove()))
         if (Move::ToCoordinateText(m) == text) return true;
     return false;
 }

@@ -39,7 +39,7 @@ protected:
         Position p;
         p.LoadFEN(FEN(fen));
         MoveGenerator generator;
-        MoveList moves = generator.GenerateLegalMoves(p, p.sideToMove ^ 1, true, true, true);
+        MoveList moves = generator.GenerateLegalMoves(p, p.ColorToMove(), true, true, true);
         MoveOrdering ordering(p);
         ordering.OrderMoves(moves, generator);
         std::vector<std::pair<std::string, int>> result;

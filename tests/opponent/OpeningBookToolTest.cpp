@@ -29,7 +29,7 @@ protected:
     static std::string San(const std::string& fen, const std::string& coordinates) {
         Position position = FromFen(fen);
         MoveGenerator generator;
-        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
+        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.ColorToMove())) {
             if (Move::ToCoordinateText(move) == coordinates) return ToSan(move, position);
         }
         return "not legal";
@@ -37,7 +37,7 @@ protected:
     // Every legal move's notation must read back as that move.
     static void ExpectRoundTrips(Position& position) {
         MoveGenerator generator;
-        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
+        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.ColorToMove())) {
             std::string san = ToSan(move, position);
             EXPECT_EQ(Move::ConvertPGNToUshort(san, position), move)
                 << san << " in " << position.GetFEN();

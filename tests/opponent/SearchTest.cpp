@@ -35,7 +35,7 @@ protected:
     }
     static std::uint16_t MoveFromText(Position& position, const std::string& text) {
         MoveGenerator generator;
-        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
+        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.ColorToMove())) {
             if (Move::ToCoordinateText(move) == text) return move;
         }
         ADD_FAILURE() << text << " is not legal";
@@ -124,7 +124,7 @@ TEST_F(SearchTest, RootKeepsTheFirstOfTheBestMoves) {
     // Each root move's exact score with a full window; the first lowest one must be chosen.
     Load(Position::START_FEN);
     Position& position = engine.centralPosition;
-    MoveList moves = engine.GenerateLegalMoves(position.sideToMove ^ 1, true, true);
+    MoveList moves = engine.GenerateLegalMoves(position.ColorToMove(), true, true);
     std::uint16_t expected = 0;
     std::int32_t best = kInf;
     for (std::uint16_t move : moves) {

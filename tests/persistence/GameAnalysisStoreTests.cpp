@@ -24,7 +24,7 @@ struct Fixture {
 
 std::uint16_t Find(const Position& position, std::string_view text) {
     MoveGenerator generator;
-    for (const std::uint16_t m : generator.GenerateLegalMoves(position, position.sideToMove ^ 1))
+    for (const std::uint16_t m : generator.GenerateLegalMoves(position, position.ColorToMove()))
         if (Move::ToCoordinateText(m) == text) return m;
     return 0;
 }

@@ -15,8 +15,7 @@ std::vector<std::uint16_t> Moves(std::initializer_list<const char*> coordinates)
     MoveGenerator generator;
     std::vector<std::uint16_t> out;
     for (const char* text : coordinates) {
-        for (const std::uint16_t m :
-             generator.GenerateLegalMoves(position, position.sideToMove ^ 1))
+        for (const std::uint16_t m : generator.GenerateLegalMoves(position, position.ColorToMove()))
             if (Move::ToCoordinateText(m) == text) out.push_back(m);
         position.MakeMove(out.back());
     }

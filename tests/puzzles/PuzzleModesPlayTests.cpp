@@ -50,8 +50,7 @@ std::vector<Puzzle> ShippedRated() {
 
 std::uint16_t Find(Position& position, const std::string& coordinates) {
     MoveGenerator generator;
-    for (std::uint16_t move :
-         generator.GenerateLegalMoves(position, static_cast<std::uint8_t>(position.sideToMove ^ 1)))
+    for (std::uint16_t move : generator.GenerateLegalMoves(position, position.ColorToMove()))
         if (Move::ToCoordinateText(move) == coordinates) return move;
     return 0;
 }
@@ -149,16 +148,13 @@ protected:
         position.LoadFEN(FEN(puzzle.fen));
         position.MakeMove(Find(position, puzzle.moves.front()));
         MoveGenerator generator;
-        for (std::uint16_t move : generator.GenerateLegalMoves(
-                 position, static_cast<std::uint8_t>(position.sideToMove ^ 1))) {
+        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.ColorToMove())) {
             const std::string text = Move::ToCoordinateText(move);
             if (text.substr(0, 4) == puzzle.moves[1].substr(0, 4)) continue;
             position.MakeMove(move);
-            const bool mates = position.PlayerInCheck() &&
-                               generator
-                                   .GenerateLegalMoves(
-                                       position, static_cast<std::uint8_t>(position.sideToMove ^ 1))
-                                   .empty();
+            const bool mates =
+                position.PlayerInCheck() &&
+                generator.GenerateLegalMoves(position, position.ColorToMove()).empty();
             position.UnmakeMove(move);
             if (!mates) return text;
         }

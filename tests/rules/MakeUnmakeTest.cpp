@@ -72,7 +72,7 @@ TEST(MakeUnmake, RandomGamesRestoreEveryFieldAndKeepTheStoresInAgreement) {
             Position position = test::FromFen(fen);
             for (int ply = 0; ply < 120; ++ply) {
                 const MoveList moves =
-                    generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+                    generator.GenerateLegalMoves(position, position.ColorToMove());
                 if (moves.empty()) break;
                 for (const std::uint16_t move : moves) {
                     const Snapshot before(position);
@@ -259,10 +259,11 @@ TEST(MakeUnmake, MaterialSufficiency) {
 TEST(MakeUnmake, CheckAndAttackTests) {
     const Position position = test::FromFen("4k3/8/8/8/4r3/8/8/R3K3 w - - 0 1");
     EXPECT_TRUE(position.PlayerInCheck());
-    EXPECT_TRUE(position.SquareAttackedBy(Squares::a8, 0));   // rook up the a-file
-    EXPECT_FALSE(position.SquareAttackedBy(Squares::e8, 0));  // e-file rook belongs to Black
-    EXPECT_TRUE(position.SquareAttackedBy(Squares::e2, 1));
-    EXPECT_FALSE(position.SquareAttackedBy(Squares::h5, 0));
+    EXPECT_TRUE(position.SquareAttackedBy(Squares::a8, PlayerColor::White));  // rook up the a-file
+    EXPECT_FALSE(position.SquareAttackedBy(Squares::e8,
+                                           PlayerColor::White));  // e-file rook belongs to Black
+    EXPECT_TRUE(position.SquareAttackedBy(Squares::e2, PlayerColor::Black));
+    EXPECT_FALSE(position.SquareAttackedBy(Squares::h5, PlayerColor::White));
     const Position blocked = test::FromFen("4k3/8/8/8/4r3/4P3/8/R3K3 w - - 0 1");
     EXPECT_FALSE(blocked.PlayerInCheck());
 }

@@ -17,7 +17,7 @@ std::vector<std::string> Texts(const MoveList& moves) {
 
 MoveList Generate(const Position& position) {
     MoveGenerator generator;
-    return generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+    return generator.GenerateLegalMoves(position, position.ColorToMove());
 }
 
 std::vector<std::string> LegalTexts(const std::string& fen) {
@@ -125,7 +125,8 @@ TEST(MoveGenerator, KingCannotStepAlongTheCheckingRay) {
     EXPECT_FALSE(Has(moves, "d4d3"));
     EXPECT_TRUE(Has(moves, "d4e3"));
     MoveGenerator generator;
-    generator.GenerateLegalMoves(test::FromFen("3r3k/8/8/8/3K4/8/8/8 w - - 0 1"), 0);
+    generator.GenerateLegalMoves(test::FromFen("3r3k/8/8/8/3K4/8/8/8 w - - 0 1"),
+                                 PlayerColor::White);
     EXPECT_TRUE(generator.inCheck);
     EXPECT_EQ(generator.checkingPieceBB, 1ULL << Squares::d8);
     EXPECT_EQ(generator.checkRayBB,
@@ -136,21 +137,22 @@ TEST(MoveGenerator, KingCannotStepAlongTheCheckingRay) {
 TEST(MoveGenerator, PinMapsAndAttackTest) {
     MoveGenerator generator;
     const Position position = test::FromFen("4r2k/8/8/8/4R3/8/8/4K3 w - - 0 1");
-    generator.GenerateLegalMoves(position, 0);
+    generator.GenerateLegalMoves(position, PlayerColor::White);
     EXPECT_TRUE(generator.pinsExistInPosition);
     EXPECT_EQ(generator.pinRayBB, 0x0000101010101000ULL | (1ULL << Squares::e7));
     EXPECT_EQ(generator.GetPinDirection(Squares::e4), 8);
-    EXPECT_TRUE(generator.SquareAttackedBy(position, 0, Squares::e4));
-    EXPECT_FALSE(generator.SquareAttackedBy(position, 0, Squares::e1));
+    EXPECT_TRUE(generator.SquareAttackedBy(position, PlayerColor::White, Squares::e4));
+    EXPECT_FALSE(generator.SquareAttackedBy(position, PlayerColor::White, Squares::e1));
     EXPECT_TRUE(MoveGenerator::CanPieceFromMoveTo(Squares::e4, Squares::e8, 1, position));
     EXPECT_FALSE(MoveGenerator::CanPieceFromMoveTo(Squares::e4, Squares::d4, 1, position));
 }
 
 TEST(MoveGenerator, EarlierListsStayValid) {
     MoveGenerator generator;
-    const MoveList first = generator.GenerateLegalMoves(test::FromFen(Position::START_FEN), 0);
-    const MoveList second =
-        generator.GenerateLegalMoves(test::FromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1"), 0);
+    const MoveList first =
+        generator.GenerateLegalMoves(test::FromFen(Position::START_FEN), PlayerColor::White);
+    const MoveList second = generator.GenerateLegalMoves(
+        test::FromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1"), PlayerColor::White);
     EXPECT_EQ(first.size(), 20);
     EXPECT_EQ(second.size(), 5);
 }
@@ -254,7 +256,7 @@ TEST(MoveGenerator, RandomGamesKeepTheContractedOrder) {
             Position position = test::FromFen(fen);
             for (int ply = 0; ply < 150; ++ply) {
                 const MoveList moves =
-                    generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+                    generator.GenerateLegalMoves(position, position.ColorToMove());
                 if (moves.empty()) break;
                 ExpectContractOrder(position, moves);
                 if (HasFatalFailure()) return;

@@ -49,7 +49,7 @@ TEST(Pgn, LongGamesWrapAt79Characters) {
     Position position;
     PgnGame game;
     for (int ply = 0; ply < 120; ++ply) {
-        const MoveList moves = generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+        const MoveList moves = generator.GenerateLegalMoves(position, position.ColorToMove());
         if (moves.empty() || position.gameState != Position::GameState::OnGoing) break;
         game.moves.push_back(moves[static_cast<int>(random() % moves.size())]);
         game.comments.push_back(ply % 3 == 0 ? "[%clk 1:02:03] [%eval 0.10]" : "");
@@ -75,7 +75,7 @@ TEST(Pgn, RandomGamesRoundTrip) {
         PgnGame game;
         game.tags = {{"White", "A"}, {"Black", "B"}, {"Annotator", "x\\y"}};
         for (int ply = 0; ply < 200; ++ply) {
-            const MoveList moves = generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+            const MoveList moves = generator.GenerateLegalMoves(position, position.ColorToMove());
             if (moves.empty() || position.gameState != Position::GameState::OnGoing) break;
             game.moves.push_back(moves[static_cast<int>(random() % moves.size())]);
             game.comments.push_back(ply % 2 ? "[%clk 0:00:07]" : "");

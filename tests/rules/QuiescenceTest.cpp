@@ -43,7 +43,7 @@ TEST(Quiescence, IsTheFilteredFullListInTheSameOrder) {
         for (int game = 0; game < 25; ++game) {
             Position position = test::FromFen(fen);
             for (int ply = 0; ply < 120; ++ply) {
-                const std::uint8_t color = position.sideToMove ^ 1;
+                const PlayerColor color = position.ColorToMove();
                 const MoveList full = generator.GenerateLegalMoves(position, color);
                 const bool inCheck = generator.inCheck;
                 if (full.empty()) break;
@@ -73,29 +73,33 @@ TEST(Quiescence, IsTheFilteredFullListInTheSameOrder) {
 
 TEST(Quiescence, EdgeCases) {
     MoveGenerator generator;
-    EXPECT_TRUE(
-        generator.GenerateLegalMoves(test::FromFen(Position::START_FEN), 0, false, false, false)
-            .empty());
+    EXPECT_TRUE(generator
+                    .GenerateLegalMoves(test::FromFen(Position::START_FEN), PlayerColor::White,
+                                        false, false, false)
+                    .empty());
 
     // A pawn on the seventh rank promotes in all four ways without checks asked for.
     const MoveList promotions = generator.GenerateLegalMoves(
-        test::FromFen("7k/P7/8/8/8/8/8/K7 w - - 0 1"), 0, false, false, false);
+        test::FromFen("7k/P7/8/8/8/8/8/K7 w - - 0 1"), PlayerColor::White, false, false, false);
     ASSERT_EQ(promotions.size(), 4);
     EXPECT_EQ(Move::GetFlag(promotions[0]), Move::knightPromotion);
 
     // A knight uncovering a rook's check on the file, only with checks.
     const Position discovered = test::FromFen("4k3/8/8/8/4N3/8/8/K3R3 w - - 0 1");
-    EXPECT_EQ(generator.GenerateLegalMoves(discovered, 0, false, false, false).size(), 0);
-    EXPECT_EQ(generator.GenerateLegalMoves(discovered, 0, false, true, false).size(), 8);
+    EXPECT_EQ(
+        generator.GenerateLegalMoves(discovered, PlayerColor::White, false, false, false).size(),
+        0);
+    EXPECT_EQ(
+        generator.GenerateLegalMoves(discovered, PlayerColor::White, false, true, false).size(), 8);
     EXPECT_TRUE(generator.DoesRevealCheck(Squares::e4, Squares::c5));
 
     // A bishop from c1 to g5 checks d8 only through an empty e7.
     const Position open = test::FromFen("3k4/8/8/8/8/8/8/2B1K3 w - - 0 1");
-    generator.InitSearch(open, 0);
+    generator.InitSearch(open, PlayerColor::White);
     generator.CalculateBitBoards();
     EXPECT_TRUE(generator.DoesBishopCheckAfterMove(Squares::c1, Squares::g5));
     const Position blocked = test::FromFen("3k4/4p3/8/8/8/8/8/2B1K3 w - - 0 1");
-    generator.InitSearch(blocked, 0);
+    generator.InitSearch(blocked, PlayerColor::White);
     generator.CalculateBitBoards();
     EXPECT_FALSE(generator.DoesBishopCheckAfterMove(Squares::c1, Squares::g5));
 
@@ -104,7 +108,7 @@ TEST(Quiescence, EdgeCases) {
     const auto fromE4 = [&](bool checks) {
         int count = 0;
         for (const std::uint16_t move :
-             generator.GenerateLegalMoves(pinnedRook, 0, false, checks, false)) {
+             generator.GenerateLegalMoves(pinnedRook, PlayerColor::White, false, checks, false)) {
             count += Move::GetFrom(move) == Squares::e4;
         }
         return count;

@@ -72,7 +72,7 @@ TEST(StandardNotation, RandomGamesRoundTripThroughTheReader) {
             Position position = test::FromFen(fen);
             for (int ply = 0; ply < 160; ++ply) {
                 const MoveList moves =
-                    generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+                    generator.GenerateLegalMoves(position, position.ColorToMove());
                 if (moves.empty()) break;
                 const std::uint16_t move = moves[static_cast<int>(random() % moves.size())];
                 const std::string san = Move::ConvertUshortToSAN(move, position);

@@ -41,7 +41,7 @@ Position FromFen(const std::string& fen) {
 std::uint16_t FindMove(const Position& position, const std::string& coordinates) {
     MoveGenerator generator;
     for (const std::uint16_t move :
-         generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
+         generator.GenerateLegalMoves(position, position.ColorToMove())) {
         if (Move::ToCoordinateText(move) == coordinates) return move;
     }
     ADD_FAILURE() << "no legal move " << coordinates << " in " << position.GetFEN();
@@ -50,7 +50,7 @@ std::uint16_t FindMove(const Position& position, const std::string& coordinates)
 
 std::int64_t CountLeaves(Position& position, int depth) {
     MoveGenerator generator;
-    const MoveList moves = generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+    const MoveList moves = generator.GenerateLegalMoves(position, position.ColorToMove());
     if (depth <= 1) return depth == 1 ? moves.size() : 1;
     std::int64_t total = 0;
     for (const std::uint16_t move : moves) {

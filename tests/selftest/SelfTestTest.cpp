@@ -117,7 +117,7 @@ TEST(PseudoLegalMoveGenerator, AgreesWithTheLegalGenerator) {
             Position position = FromFen(fen);
             for (int ply = 0; ply < 150; ++ply) {
                 const MoveList expected = simple.GenerateLegalMoves(position, true);
-                const MoveList actual = fast.GenerateLegalMoves(position, position.sideToMove ^ 1);
+                const MoveList actual = fast.GenerateLegalMoves(position, position.ColorToMove());
                 ASSERT_EQ(Sorted(actual), Sorted(expected)) << position.GetFEN();
                 ++positions;
                 if (actual.empty()) break;

@@ -98,7 +98,7 @@ TEST_F(ChessEngineManagerTest, AnOwnEngineSearchCutOffAtOncePlaysALegalMove) {
     const std::uint16_t played = moves.empty() ? manager->stockfishMove : moves[0];
     Position start;
     MoveGenerator generator;
-    EXPECT_TRUE(generator.GenerateLegalMoves(start, 0).Contains(played)) << played;
+    EXPECT_TRUE(generator.GenerateLegalMoves(start, PlayerColor::White).Contains(played)) << played;
 }
 
 class FlagFallTest

@@ -20,7 +20,7 @@ std::uint16_t MoveBetween(const std::string& before, const std::string& after) {
     Position position = PositionOf(before);
     MoveGenerator generator;
     const std::string target = FEN(after).piecePlacment;
-    for (std::uint16_t move : generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
+    for (std::uint16_t move : generator.GenerateLegalMoves(position, position.ColorToMove())) {
         Position next = position;
         next.MakeMove(move);
         if (FEN(next.GetFEN()).piecePlacment == target) return move;
@@ -60,7 +60,7 @@ TEST_P(ComputerOpponentTest, AnswersWithLegalMovesAfterItsPause) {
         const Position position = PositionOf(before);
         MoveGenerator generator;
         const std::uint16_t human =
-            generator.GenerateLegalMoves(position, position.sideToMove ^ 1)[0];
+            generator.GenerateLegalMoves(position, position.ColorToMove())[0];
         const std::string text = Move::ToCoordinateText(human);
         const size_t plies = CentralMoves().size();
         TapSquare(text.substr(0, 2));

@@ -755,7 +755,7 @@ TEST_F(GameFlowTest, ScreenshotOfAGameAgainstMaster) {
         if (Find(position, text) == 0) {
             MoveGenerator generator;
             chosen = Move::ToCoordinateText(
-                generator.GenerateLegalMoves(position, position.sideToMove ^ 1)[0]);
+                generator.GenerateLegalMoves(position, position.ColorToMove())[0]);
         }
         PlayMove(chosen.substr(0, 4));
         ASSERT_TRUE(RunUntil([&] { return CentralMoves().size() == plies + 2; })) << Log();

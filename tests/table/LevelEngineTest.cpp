@@ -20,7 +20,7 @@ protected:
         Position position;
         position.LoadFEN(FEN(before));
         MoveGenerator generator;
-        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
+        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.ColorToMove())) {
             Position next = position;
             next.MakeMove(move);
             if (next.GetFEN() == after) return Move::ToCoordinateText(move);

@@ -145,7 +145,7 @@ protected:
 
     static std::uint16_t Find(const Position& position, const std::string& coordinates) {
         MoveGenerator generator;
-        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
+        for (std::uint16_t move : generator.GenerateLegalMoves(position, position.ColorToMove())) {
             std::string text = Move::ToCoordinateText(move);
             if (text == coordinates ||
                 (coordinates.size() == 4 && text.substr(0, 4) == coordinates && text.size() == 5 &&

@@ -30,7 +30,7 @@ std::string SecondWord(const std::string& text) {
 
 std::uint16_t FirstLegalMove(const Position& position) {
     MoveGenerator generator;
-    const MoveList legal = generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+    const MoveList legal = generator.GenerateLegalMoves(position, position.ColorToMove());
     return legal.empty() ? 0 : legal[0];
 }
 
@@ -158,7 +158,7 @@ std::uint16_t LevelEngine::OwnEngineMove() {
     const float seconds = OwnSearchSeconds(
         level_, [this](float low, float high) { return random_.Range(low, high); });
     MoveGenerator generator;
-    const MoveList legal = generator.GenerateLegalMoves(position, position.sideToMove ^ 1);
+    const MoveList legal = generator.GenerateLegalMoves(position, position.ColorToMove());
     const RandomRange range = [this](int low, int high) { return random_.Range(low, high); };
     {
         // Stopped before it began: no search, the level's rule on no result.

@@ -88,7 +88,7 @@ std::string San(chess::Position& pos, std::uint16_t move) {
             s += "PNBRQK"[piece];
             bool sameFile = false, sameRank = false, other = false;
             chess::MoveGenerator gen;
-            for (std::uint16_t m : gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1))) {
+            for (std::uint16_t m : gen.GenerateLegalMoves(pos, pos.ColorToMove())) {
                 const int f = chess::Move::GetFrom(m);
                 if (m != move && chess::Move::GetTo(m) == to && f != from &&
                     pos.squareCentric.pieces[f] == piece) {
@@ -115,7 +115,7 @@ std::string San(chess::Position& pos, std::uint16_t move) {
     }
     pos.MakeMove(move);
     chess::MoveGenerator gen;
-    const bool none = gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1)).empty();
+    const bool none = gen.GenerateLegalMoves(pos, pos.ColorToMove()).empty();
     if (pos.PlayerInCheck()) s += none ? "#" : "+";
     pos.UnmakeMove(move);
     return s;

@@ -29,7 +29,7 @@ std::vector<std::string> SplitWords(const std::string& s) {
 std::uint16_t FindMove(const chess::Position& pos, const std::string& text) {
     chess::MoveGenerator gen;
     const std::string want = LowerMove(text);
-    for (std::uint16_t m : gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1)))
+    for (std::uint16_t m : gen.GenerateLegalMoves(pos, pos.ColorToMove()))
         if (chess::Move::ToCoordinateText(m) == want) return m;
     return 0;
 }

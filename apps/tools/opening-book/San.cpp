@@ -38,7 +38,7 @@ std::string ToSan(std::uint16_t move, Position& position) {
             bool sameFile = false;
             bool sameRank = false;
             for (std::uint16_t other :
-                 generator.GenerateLegalMoves(position, position.sideToMove ^ 1)) {
+                 generator.GenerateLegalMoves(position, position.ColorToMove())) {
                 const int otherFrom = Move::GetFrom(other);
                 if (other == move || Move::GetTo(other) != to || otherFrom == from ||
                     position.squareCentric.pieces[otherFrom] != kind) {
@@ -64,7 +64,7 @@ std::string ToSan(std::uint16_t move, Position& position) {
     position.MakeMove(move);
     if (position.PlayerInCheck()) {
         MoveGenerator generator;
-        text += generator.GenerateLegalMoves(position, position.sideToMove ^ 1).empty() ? '#' : '+';
+        text += generator.GenerateLegalMoves(position, position.ColorToMove()).empty() ? '#' : '+';
     }
     position.UnmakeMove(move);
     return text;

@@ -70,7 +70,7 @@ std::string PlaySelfPlayGame(int index, const SelfPlayOptions& options) {
     std::size_t lineLength = 0;
     std::string result = "*";
     for (int ply = 0; ply < options.maxPlies; ++ply) {
-        const MoveList moves = engine.GenerateLegalMoves(position.sideToMove ^ 1, true, true);
+        const MoveList moves = engine.GenerateLegalMoves(position.ColorToMove(), true, true);
         if (moves.empty()) {
             if (position.PlayerInCheck()) {
                 result = position.sideToMove == 1 ? "0-1" : "1-0";

@@ -203,7 +203,7 @@ void UciFrontEnd::Run(std::istream& input) {
 std::uint16_t UciFrontEnd::LegalOr(std::uint16_t move) {
     // Before the first iteration completes the engine still holds an older result.
     MoveList legal =
-        engine_->GenerateLegalMoves(engine_->centralPosition.sideToMove ^ 1, true, true);
+        engine_->GenerateLegalMoves(engine_->centralPosition.ColorToMove(), true, true);
     if (legal.Contains(move)) return move;
     return legal.empty() ? 0 : legal[0];
 }

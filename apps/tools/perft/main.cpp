@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     bool agrees = true;
     if (divide) {
         const chess::MoveList roots =
-            perft.moveGenerator.GenerateLegalMoves(perft.position, perft.position.sideToMove ^ 1);
+            perft.moveGenerator.GenerateLegalMoves(perft.position, perft.position.ColorToMove());
         chess::PseudoLegalMoveGenerator reference;
         if (verify) {
             // The same set of root moves, then the same count below each.

@@ -20,7 +20,7 @@ constexpr int MAX_MATE_SOLVER_MOVES = 6;
 
 size_t LegalMoveCount(const Position& p) {
     chess::MoveGenerator gen;
-    return gen.GenerateLegalMoves(p, std::uint8_t(ColorToMove(p))).size();
+    return gen.GenerateLegalMoves(p, p.ColorToMove()).size();
 }
 
 Position FromFen(const std::string& fen) {
@@ -205,7 +205,7 @@ bool IsOnlyMoveAt(Analyser& engine, const Budgets& budgets, const Position& posi
 
 std::uint16_t FindLegalMove(const Position& position, const std::string& text) {
     chess::MoveGenerator gen;
-    for (std::uint16_t m : gen.GenerateLegalMoves(position, std::uint8_t(ColorToMove(position))))
+    for (std::uint16_t m : gen.GenerateLegalMoves(position, position.ColorToMove()))
         if (chess::Move::ToCoordinateText(m) == text) return m;
     return 0;
 }

@@ -53,7 +53,9 @@ Bits AttacksFrom(const Position& p, int sq) {
     }
 }
 
-bool Defended(const Position& p, int sq) { return p.SquareAttackedBy(sq, ColorAt(p, sq)); }
+bool Defended(const Position& p, int sq) {
+    return p.SquareAttackedBy(sq, p.squareCentric.ColorAt(sq));
+}
 
 // A piece worth attacking: the king, one worth more than the attacker, or an undefended one.
 bool WorthAttacking(const Position& p, int target, int attackerPiece) {

@@ -84,12 +84,11 @@ std::string PhaseOf(const chess::Position& position) {
 int MatingMoves(const chess::Position& position) {
     chess::MoveGenerator gen;
     int mates = 0;
-    for (std::uint16_t m : gen.GenerateLegalMoves(position, std::uint8_t(ColorToMove(position)))) {
+    for (std::uint16_t m : gen.GenerateLegalMoves(position, position.ColorToMove())) {
         chess::Position after = position;
         after.MakeMove(m);
         chess::MoveGenerator replies;
-        if (after.PlayerInCheck() &&
-            replies.GenerateLegalMoves(after, std::uint8_t(ColorToMove(after))).empty())
+        if (after.PlayerInCheck() && replies.GenerateLegalMoves(after, after.ColorToMove()).empty())
             ++mates;
     }
     return mates;

@@ -61,7 +61,7 @@ void MineSelfPlay(Analyser& engine, Analyser& rater, const Budgets& budgets,
         bool havePrevious = false;
         chess::Position previousPos;
         for (int ply = startPly; ply < 180; ++ply) {
-            if (gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1)).empty()) break;
+            if (gen.GenerateLegalMoves(pos, pos.ColorToMove()).empty()) break;
             if (pos.gameState != chess::Position::GameState::OnGoing) break;
             const std::string fen = pos.GetFEN();
             const auto scan = engine.AnalyseNodes(fen, 3, budgets.scan);
@@ -101,7 +101,7 @@ void MineSelfPlay(Analyser& engine, Analyser& rater, const Budgets& budgets,
                 const auto shallow = engine.AnalyseDepth(fen, 1, 1 + int(rng() % 3));
                 if (!shallow.empty()) played = shallow[0].move;
             } else if (balanced && r >= 97) {
-                const auto legal = gen.GenerateLegalMoves(pos, std::uint8_t(pos.sideToMove ^ 1));
+                const auto legal = gen.GenerateLegalMoves(pos, pos.ColorToMove());
                 played = chess::Move::ToCoordinateText(legal[rng() % legal.size()]);
             }
             const std::uint16_t m = FindLegalMove(pos, played);
