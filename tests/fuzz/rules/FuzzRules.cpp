@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MoveGenerator generator;
     PseudoLegalMoveGenerator reference;
     for (std::size_t ply = 0; ply < std::min<std::size_t>(choices.size(), 64); ++ply) {
-        const std::uint8_t color = position.ColorToMove();
+        const PlayerColor color = position.ColorToMove();
         const MoveList moves = generator.GenerateLegalMoves(position, color);
         Require(Sorted(moves) == Sorted(reference.GenerateLegalMoves(position, true)),
                 "generators agree", position);
