@@ -140,8 +140,7 @@ void GameMenu::SaveBtn() {
     GameUI& ui = *table_.gameUI;
     bool written = false;
     if (!Carried().gameResultCode.empty()) {
-        ui.ArchiveGame();
-        written = Carried().saved;
+        written = ui.ArchiveGame();
     } else {
         written = ui.WriteSavedGame();
     }

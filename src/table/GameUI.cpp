@@ -18,6 +18,7 @@
 #include "rules/DevLog.h"
 #include "table/Board.h"
 #include "table/ChessEngineManager.h"
+#include "table/DatabaseNotice.h"
 #include "table/GameDataDisplay.h"
 #include "table/MovesViewer.h"
 #include "table/NewGameRequest.h"
@@ -51,11 +52,12 @@ void GameUI::Start() {
     // The game's own profile when it carries one (the profile screens' games), else the first.
     const std::int32_t owner =
         chessGameDataManager != nullptr ? chessGameDataManager->chessGameData.playerID : 0;
-    TryReading("reading the profile", [this, owner](PlayerDbReader& reader) {
-        const PlayerDb::PlayerRecord record =
-            owner != 0 ? reader.TryGetPlayersRecord(owner) : reader.ReadFirstPlayer();
-        if (record.isValid) currentPlayerRecord = record;
-    });
+    if (!TryReading("reading the profile", [this, owner](PlayerDbReader& reader) {
+            const PlayerDb::PlayerRecord record =
+                owner != 0 ? reader.TryGetPlayersRecord(owner) : reader.ReadFirstPlayer();
+            if (record.isValid) currentPlayerRecord = record;
+        }))
+        SayDatabaseUnread(app);
     if (currentPlayerRecord.playerID == 0) currentPlayerRecord.playerID = 1;
     SetUndoInteractable();
     SetNextPuzzleInteractable(false);
@@ -410,7 +412,7 @@ bool GameUI::WriteSavedGame(bool keepRunningTurn) {
     return true;
 }
 
-void GameUI::ArchiveGame() {
+bool GameUI::ArchiveGame() {
     ChessGameData& data = chessGameDataManager->chessGameData;
     const PlayerDb::GameRecord record =
         BuildGameRecord(data, engineManager->chessEngine->centralPosition,
@@ -427,11 +429,13 @@ void GameUI::ArchiveGame() {
         data.saved = true;
         ClearPausedTurn(record.playerID, data.gameTitle);
     }
+    return ok;
 }
 
-void GameUI::DeleteSaveGame() {
-    ArchiveGame();
+bool GameUI::DeleteSaveGame() {
+    const bool archived = ArchiveGame();
     DeleteResumeSlot();
+    return archived;
 }
 
 void GameUI::ArchiveFinishedGame() {
@@ -440,7 +444,7 @@ void GameUI::ArchiveFinishedGame() {
         return;
     }
     finishedArchived_ = true;
-    DeleteSaveGame();
+    if (!DeleteSaveGame()) app.popups().ShowToast("The game could not be added to the history.");
 }
 
 std::optional<bool> GameUI::IsSavedGameNameTaken(const std::string& gameName) {

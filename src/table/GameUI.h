@@ -76,8 +76,9 @@ public:
     void SetUndoInteractable(bool interactable);
     void SetSurrenderInteractable(bool interactable);
     void SetNextPuzzleInteractable(bool interactable);
-    void DeleteSaveGame();
-    void ArchiveGame();
+    // Both true once the game is in the profile's history.
+    bool DeleteSaveGame();
+    bool ArchiveGame();
     // A game that has its result goes into the history, and out of its resume slot, once.
     void ArchiveFinishedGame();
     // Writes the game as the profile's saved game of its title (a new row or that row

@@ -64,6 +64,13 @@ TEST_F(GameMenuTest, SavingATitleKnownOnlyAmongFinishedGamesWritesTheSavedGame) 
     EXPECT_EQ(FinishedRows(2).size(), 1u);
 }
 
+TEST_F(GameMenuTest, AGameScreenThatCannotReadItsProfileSaysSo) {
+    HideTable("Players");
+    StartGame();
+    EXPECT_EQ(app->popups().ToastText(), "The players database could not be read.");
+    EXPECT_FALSE(PlayerDb::IsOpenGlobal());
+}
+
 TEST_F(GameMenuTest, SavingIsRefusedWhileTheComputerIsToMove) {
     // Without a book move at hand (the app's book never loaded) the computer is still thinking
     // when the menu opens.

@@ -172,6 +172,25 @@ protected:
     }
 };
 
+TEST_F(GameRoundTripTest, AFinishedGameThatCannotBeArchivedSaysSo) {
+    OpenMenu();
+    Tap("btnPlayAFriend");
+    Settle();
+    for (const char* choice : {"btnPlayAsWhite", "btnPlay"})
+        Tap(std::string("play_a_friend_popup/") + choice);
+    automation->Advance(1.2f);
+    ASSERT_EQ(app->CurrentSceneName(), SceneNames::GAME_SCENE);
+    HideTable("GameRecords");
+    for (const char* square : {"f2", "f3", "e7", "e5", "g2", "g4", "d8", "h4"}) {
+        TapSquare(square);
+        automation->Advance(0.3f);
+    }
+    automation->Advance(2.0f);
+    ASSERT_TRUE(app->popups().IsShown("result_popup"));
+    EXPECT_EQ(app->popups().ToastText(), "The game could not be added to the history.");
+    EXPECT_FALSE(PlayerDb::IsOpenGlobal());
+}
+
 TEST_F(GameRoundTripTest, AGameMatedOnTheBoardKeepsEveryMovesTimeThroughRestartExportAndImport) {
     // Seconds of thought before each move, far enough apart that a time given to the wrong
     // move or colour shows; the taps add a little, and White's clock starts with the fade in.
