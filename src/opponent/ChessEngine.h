@@ -39,8 +39,8 @@ public:
     ChessEngine& operator=(const ChessEngine&) = delete;
 
     void LoadFEN(const FEN& fen);
-    // Pass the colour index of the side to move and true, true for all legal moves. Not while a
-    // search runs: the generator is the search's.
+    // Pass centralPosition.ColorToMove() and true, true for all legal moves. Not while a search
+    // runs: the generator is the search's.
     MoveList GenerateLegalMoves(PlayerColor genForColorIndex, bool includeQuiet,
                                 bool includeChecks);
 

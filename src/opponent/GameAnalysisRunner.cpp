@@ -122,7 +122,7 @@ void GameAnalysisRunner::Run(std::vector<std::uint16_t> moves) {
         for (std::size_t i = 0; i <= moves.size(); ++i) {
             const MoveList legal = generator.GenerateLegalMoves(position, position.ColorToMove());
             PositionEvaluation evaluation;
-            const bool whiteToMove = position.sideToMove == 1;
+            const bool whiteToMove = position.WhiteToMove();
             if (legal.empty()) {
                 const std::int32_t mated =
                     position.PlayerInCheck() ? PositionEvaluation::MATE_SCORE : 0;

@@ -55,14 +55,16 @@ std::int32_t StaticEvaluation::Evaluate(const Position& position) {
     // The three steps (phase, material, piece-square tables) in one pass over the piece sets,
     // as this runs at every quiescence node; the steps' own functions give the same numbers.
     this->position = &position;
-    const auto& sets = position.bitboard.pieces;
     std::int32_t phaseSum = 0;
     std::int32_t packed = 0;
     // One walk over all occupied squares, the kind read from the mailbox: a single loop exit
     // to mispredict instead of twelve.
     const auto& colors = position.squareCentric.colors;
     const auto& kinds = position.squareCentric.pieces;
-    for (std::uint64_t set = sets[6] | sets[13]; set != 0; set &= set - 1) {
+    const Bitboard& board = position.bitboard;
+    for (std::uint64_t set = board.Of(PlayerColor::White, PieceType::All) |
+                             board.Of(PlayerColor::Black, PieceType::All);
+         set != 0; set &= set - 1) {
         const int square = std::countr_zero(set);
         const int row = colors[square] * 7 + kinds[square];
         packed += kPacked[row][square];
@@ -74,7 +76,7 @@ std::int32_t StaticEvaluation::Evaluate(const Position& position) {
     endGameWeight = static_cast<float>(phase_);
     midGameWeight = static_cast<float>(1 - phase_);
     const std::int32_t score = (1 - phase_) * mid + phase_ * end;
-    return position.sideToMove == 1 ? score : -score;
+    return position.WhiteToMove() ? score : -score;
 }
 
 void StaticEvaluation::CalculateGamePhase() {

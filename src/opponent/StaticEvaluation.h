@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "rules/Pieces.h"
+
 namespace chess {
 
 class Position;
@@ -14,16 +16,10 @@ class Position;
 // call.
 class StaticEvaluation {
 public:
-    enum PieceType : std::uint8_t {
-        Pawn = 0,
-        Knight = 1,
-        Bishop = 2,
-        Rook = 3,
-        Queen = 4,
-        King = 5
-    };
+    using PieceType = ::chess::PieceType;
 
-    // Phase and move ordering values; the material score uses the other two rows.
+    // Indexed by kind, Pawn to King. Phase and move ordering values; the material score uses the
+    // other two rows.
     static constexpr std::array<std::uint16_t, 6> pieceValues = {100, 320, 330, 500, 900, 0};
     static constexpr std::array<std::uint16_t, 6> midGamePieceValues = {82, 337, 365, 477, 1025, 0};
     static constexpr std::array<std::uint16_t, 6> endGamePieceValues = {94, 281, 297, 512, 936, 0};

@@ -33,8 +33,7 @@ Winner WinnerAgainst(Position::PlayerColor loser) {
 
 // The outcome the board alone gives: a draw recorded by make-move, mate or stalemate.
 GameOutcome JudgeBoard(const Position& position) {
-    const Position::PlayerColor toMove =
-        position.sideToMove == 1 ? Position::White : Position::Black;
+    const Position::PlayerColor toMove = position.ColorToMove();
     switch (position.gameState) {
         case Position::GameState::Repetition:
         case Position::GameState::FiftyMoveRule:

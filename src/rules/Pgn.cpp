@@ -259,7 +259,7 @@ private:
 
         if (game.moves.empty() && !IsStandardStart(game, error)) return false;
         const int moveNumber = static_cast<int>(game.moves.size() / 2 + 1);
-        const std::string who = position_.sideToMove == 1 ? "White" : "Black";
+        const std::string who = position_.WhiteToMove() ? "White" : "Black";
         const std::string where = "(move " + std::to_string(moveNumber) + ", " + who + ")";
         if (!endedBy_.empty()) {
             error = Bad(token, where + " comes after the game ended by " + endedBy_);

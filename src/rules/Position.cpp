@@ -374,7 +374,7 @@ void Position::UnmakeMove(std::uint16_t move) {
     const auto captured = static_cast<PieceType>(HistoricMove::GetCapturedPiece(record));
 
     sideToMove ^= 1;
-    if (sideToMove == 0) --fullmoveNumber;
+    if (!WhiteToMove()) --fullmoveNumber;
     boardStateHistory.pop_back();
 
     const PlayerColor color = ColorToMove();
@@ -427,10 +427,10 @@ void Position::TakeBack(bool isTwoStep) {
     clock->ResetClock();
     const float increment = static_cast<float>(clock->timeIncrement);
     const float last = timeTakenPerMove[timeTakenPerMove.size() - 1] - increment;
-    clock->AddTime(sideToMove == 0, last);  // White to move now: the time goes back to Black
+    clock->AddTime(!WhiteToMove(), last);  // White to move now: the time goes back to Black
     if (isTwoStep) {
         const float before = timeTakenPerMove[timeTakenPerMove.size() - 2] - increment;
-        clock->AddTime(sideToMove == 1, before);
+        clock->AddTime(WhiteToMove(), before);
     }
     timeTakenPerMove.resize(timeTakenPerMove.size() - steps);
     UnmakeMove(moves.back());

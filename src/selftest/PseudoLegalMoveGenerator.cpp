@@ -20,7 +20,7 @@ int PopLowest(std::uint64_t& set) {
 
 void PseudoLegalMoveGenerator::InitMoveGenGenerateMoveseration(Position& pos, bool includeQuiet) {
     position = &pos;
-    generateForWhite = pos.sideToMove == 1;
+    generateForWhite = pos.WhiteToMove();
     generateForWhiteByte = pos.sideToMove ^ 1;
     includeQuietMoves = includeQuiet;
     alliesColorOffset = generateForWhite ? 0 : 7;
@@ -68,17 +68,14 @@ void PseudoLegalMoveGenerator::GenPawnMoves() {
                 moves.push_back(Move::GenMove(from, target, Move::epCapture));
         }
         const int one = from + forward;
-        if (one < 0 || one > 63 ||
-            position->squareCentric.colors[one] != SquareCentric::EMPTY_COLOR)
-            continue;
+        if (one < 0 || one > 63 || !position->squareCentric.IsEmpty(one)) continue;
         if (promoting) {
             for (int flag = 8; flag <= 11; ++flag) moves.push_back(Move::GenMove(from, one, flag));
             continue;
         }
         moves.push_back(Move::GenMove(from, one, Move::quietMove));
         const int two = one + forward;
-        if ((from >> 3) == startRank &&
-            position->squareCentric.colors[two] == SquareCentric::EMPTY_COLOR) {
+        if ((from >> 3) == startRank && position->squareCentric.IsEmpty(two)) {
             moves.push_back(Move::GenMove(from, two, Move::doublePawnPush));
         }
     }
@@ -90,8 +87,7 @@ void PseudoLegalMoveGenerator::GenStepMoves(PieceType kind, const std::uint64_t*
         squareForm = static_cast<std::uint16_t>(PopLowest(remainingPieces));
         for (attcks = table[squareForm] & permitSquares; attcks != 0;) {
             squareTo = static_cast<std::uint16_t>(PopLowest(attcks));
-            const bool occupied =
-                position->squareCentric.colors[squareTo] != SquareCentric::EMPTY_COLOR;
+            const bool occupied = !position->squareCentric.IsEmpty(squareTo);
             moves.push_back(
                 Move::GenMove(squareForm, squareTo, occupied ? Move::capture : Move::quietMove));
         }
@@ -102,17 +98,18 @@ void PseudoLegalMoveGenerator::GenSlidingMoves(PieceType kind, int firstDirectio
                                                int lastDirection) {
     const auto& p = position->bitboard.pieces;
     const auto& sc = position->squareCentric;
+    const PlayerColor own = position->ColorToMove();
     for (remainingPieces = p[alliesColorOffset + static_cast<int>(kind)]; remainingPieces != 0;) {
         squareForm = static_cast<std::uint16_t>(PopLowest(remainingPieces));
         for (int d = firstDirection; d <= lastDirection; ++d) {
             int square = squareForm;
             for (int step = 0; step < Constants::squaresToEdge[d][squareForm]; ++step) {
                 square += Constants::directionOffsets[d];
-                if (sc.colors[square] == SquareCentric::EMPTY_COLOR) {
+                if (sc.IsEmpty(square)) {
                     moves.push_back(Move::GenMove(squareForm, square, Move::quietMove));
                     continue;
                 }
-                if (sc.colors[square] != generateForWhiteByte) {
+                if (!sc.Holds(square, own)) {
                     moves.push_back(Move::GenMove(squareForm, square, Move::capture));
                 }
                 break;
@@ -125,7 +122,7 @@ void PseudoLegalMoveGenerator::GenCastlingMoves() {
     const std::uint8_t rights = position->castlingRights;
     const auto& sc = position->squareCentric;
     const PlayerColor enemy = generateForWhite ? PlayerColor::Black : PlayerColor::White;
-    const auto empty = [&](int square) { return sc.colors[square] == SquareCentric::EMPTY_COLOR; };
+    const auto empty = [&](int square) { return sc.IsEmpty(square); };
     const auto safe = [&](int square) { return !SquareAttackedBy(square, enemy); };
     if (generateForWhite) {
         if ((rights & 8) && safe(Squares::e1) && safe(Squares::d1) && safe(Squares::c1) &&

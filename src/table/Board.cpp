@@ -168,7 +168,7 @@ void Board::LoadPosition(ChessGameDataManager& manager) {
     if (central.clock) {
         // The running turn is the side to move's, whoever saved the game; it goes on with what
         // that side had already used of it (once only).
-        central.clock->whitesTurn = central.sideToMove == 1;
+        central.clock->whitesTurn = central.WhiteToMove();
         if (central.moves.size() == played.size())
             central.clock->currentTimeTotal = data.runningTurnUsed;
     }
@@ -240,7 +240,7 @@ void Board::TakeBack(bool isTwoStep) {
     const FEN restored(central.GetFEN());
     LoadFEN(restored.piecePlacment, false);
     ReplayCentralOnInput();
-    whiteToMove = restored.sideToMove == 1;
+    whiteToMove = central.WhiteToMove();
     ShowLastMoveOfCentral();
     if (engineManager->updateLables) engineManager->RefreshPositionLabels();
 }

@@ -160,7 +160,7 @@ std::uint16_t BoardInputManager::ConvertToMove(int from, int to) {
     const int plain = occupied ? Move::capture : Move::quietMove;
     switch (piece->pieceType.type) {
         case Piece::Type::King: {
-            const int home = localPosition.sideToMove == 1 ? 0 : 56;
+            const int home = localPosition.WhiteToMove() ? 0 : 56;
             if (fromRank == toRank && toFile - fromFile >= 2)
                 return Move::GenMove(from, home + 6, Move::kingCastle);
             if (fromRank == toRank && toFile - fromFile <= -2)
@@ -257,7 +257,7 @@ void BoardInputManager::MakeMove(int from, int to, bool animate) {
     Deselect();
     HighlightLastMove(from, to);
     ShowCheck();
-    const bool whiteNow = localPosition.sideToMove == 1;
+    const bool whiteNow = localPosition.WhiteToMove();
     if (keptSquare >= 0 && parrentBoard->pieces[static_cast<size_t>(keptSquare)].get() == kept &&
         (kept->pieceType.color == Piece::Color::White) == whiteNow && PlayersPiece(*kept)) {
         Select(keptSquare);
@@ -328,7 +328,7 @@ bool BoardInputManager::KingInCheck(bool whiteKing) {
 
 void BoardInputManager::PlayMoveSound(std::uint16_t move) {
     const int flag = Move::GetFlag(move);
-    const bool whiteToMoveNow = localPosition.sideToMove == 1;
+    const bool whiteToMoveNow = localPosition.WhiteToMove();
     const bool moverWhite = parrentBoard->whiteToMove;
     std::string sound;
     std::string vibration;

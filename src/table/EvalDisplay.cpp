@@ -72,7 +72,7 @@ bool EvalDisplay::CheckForChanges() {
     const std::int32_t eval = engine.eval.load();
     Position* local = inputManager != nullptr ? &inputManager->localPosition : nullptr;
     const bool whiteToMove =
-        local != nullptr ? local->sideToMove == 1 : engine.centralPosition.sideToMove == 1;
+        local != nullptr ? local->WhiteToMove() : engine.centralPosition.WhiteToMove();
     const std::int32_t score = whiteToMove ? -eval : eval;
     if (shownOnce_ && best == currentBestMove && score == currentEval) return true;
     std::string text;

@@ -34,7 +34,7 @@ void ChessEngineManager::SurrenderHuman() {
     const Position& central = chessEngine->centralPosition;
     const bool twoPlayers = board != nullptr && board->hvh;
     const bool whiteGivesUp =
-        twoPlayers ? central.sideToMove == 1 : (board == nullptr || board->whiteHumman);
+        twoPlayers ? central.WhiteToMove() : (board == nullptr || board->whiteHumman);
     EndGame();
     FinishGame(JudgeOutcome(central, whiteGivesUp ? Position::White : Position::Black), false);
 }

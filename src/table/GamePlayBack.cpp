@@ -49,7 +49,7 @@ bool GamePlayBack::StepBack() {
 void GamePlayBack::Redraw() {
     const FEN fen(playBackPosition.GetFEN());
     board.LoadFEN(fen.piecePlacment, false);
-    board.whiteToMove = playBackPosition.sideToMove == 1;
+    board.whiteToMove = playBackPosition.WhiteToMove();
 }
 
 void GamePlayBack::PlaySound(std::uint16_t move) {

@@ -45,7 +45,7 @@ std::int32_t ReferenceEvaluation(const Position& position) {
     int sum = 0;
     int count[2][6] = {};
     for (int s = 0; s < 64; ++s) {
-        if (position.squareCentric.colors[s] == 2) continue;
+        if (position.squareCentric.IsEmpty(s)) continue;
         int kind = position.squareCentric.pieces[s];
         ++count[position.squareCentric.colors[s]][kind];
         sum += StaticEvaluation::pieceValues[kind];
@@ -67,9 +67,9 @@ std::int32_t ReferenceEvaluation(const Position& position) {
     float midSum = 0;
     float endSum = 0;
     for (int s = 0; s < 64; ++s) {
-        if (position.squareCentric.colors[s] == 2) continue;
+        if (position.squareCentric.IsEmpty(s)) continue;
         int kind = position.squareCentric.pieces[s];
-        if (position.squareCentric.colors[s] == 0) {
+        if (position.squareCentric.Holds(s, PlayerColor::White)) {
             midSum += PieceSquareTables::GetMidGameTable(kind)[s ^ 56];
             endSum += PieceSquareTables::GetEndGameTable(kind)[s ^ 56];
         } else {
@@ -79,7 +79,7 @@ std::int32_t ReferenceEvaluation(const Position& position) {
     }
     std::int32_t tables = static_cast<std::int32_t>(std::trunc(endSum * end + midSum * mid));
     std::int32_t score = material + tables;
-    return position.sideToMove == 1 ? score : -score;
+    return position.WhiteToMove() ? score : -score;
 }
 
 class StaticEvaluationTest : public ::testing::Test {
@@ -178,7 +178,7 @@ TEST_F(StaticEvaluationTest, TheStepsAddUpToTheScore) {
         evaluation.CalculateGamePhase();
         std::int32_t steps =
             evaluation.MaterialEvaluation() + evaluation.MaterialEvaluationUsingPieceTables();
-        EXPECT_EQ(position.sideToMove == 1 ? steps : -steps, score);
+        EXPECT_EQ(position.WhiteToMove() ? steps : -steps, score);
     }
 }
 

@@ -50,8 +50,9 @@ TEST(Zobrist, KeyFromScratch) {
     const Position position;
     std::uint64_t expected = Z::castlingRights[15] ^ Z::enPassantTargetFile[8];
     for (int s = 0; s < 64; ++s) {
-        const auto color = position.squareCentric.colors[s];
-        if (color != 2) expected ^= Z::pieces[position.squareCentric.pieces[s]][color][s];
+        if (position.squareCentric.IsEmpty(s)) continue;
+        expected ^=
+            Z::pieces[position.squareCentric.pieces[s]][position.squareCentric.colors[s]][s];
     }
     EXPECT_EQ(position.zobristKey, expected);
     EXPECT_EQ(Z::GetZobristKey(test::FromFen(std::string(Position::START_PLACEMENT) + " b")),

@@ -113,7 +113,7 @@ TEST_P(FlagFallTest, TheResultDependsOnTheWinnersMaterial) {
     Position& central = manager->chessEngine->centralPosition;
     central.InitClock(1, 0, [this] { return static_cast<std::int64_t>(app->RealTime() * 1000.0); });
     Load(fen);
-    central.clock->whitesTurn = central.sideToMove == 1;
+    central.clock->whitesTurn = central.WhiteToMove();
     manager->Start(true);
     ASSERT_TRUE(RunUntil([&] { return !Data().gameResultCode.empty(); }, 10.0));
     EXPECT_EQ(Data().gameResultCode, "OutOfTime");

@@ -208,7 +208,7 @@ protected:
             std::string expected;
             if (kind < 6) {
                 expected = std::string(names[kind]) +
-                           (position.squareCentric.colors[square] == 0 ? " W" : " B");
+                           (position.squareCentric.Holds(square, PlayerColor::White) ? " W" : " B");
             }
             const std::string shown = PieceOn(SquareName(square));
             if (shown != expected)

@@ -292,7 +292,7 @@ GameRecord PlayGame(int round, const EngineSetup& e1, const EngineSetup& e2, con
     if (!white->Start(error)) return lose(true, "White " + error);
     if (!black->Start(error)) return lose(false, "Black " + error);
     for (int ply = 0; ply < 1000; ++ply) {
-        const bool whiteToMove = pos.sideToMove == 1;
+        const bool whiteToMove = pos.WhiteToMove();
         if (const chess::GameOutcome end = chess::JudgeOutcome(pos); end.IsOver()) {
             if (end.reason == chess::GameOutcome::Reason::Checkmate)
                 return lose(whiteToMove, whiteToMove ? "Black mates" : "White mates");

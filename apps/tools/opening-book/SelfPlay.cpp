@@ -73,7 +73,7 @@ std::string PlaySelfPlayGame(int index, const SelfPlayOptions& options) {
         const MoveList moves = engine.GenerateLegalMoves(position.ColorToMove(), true, true);
         if (moves.empty()) {
             if (position.PlayerInCheck()) {
-                result = position.sideToMove == 1 ? "0-1" : "1-0";
+                result = position.WhiteToMove() ? "0-1" : "1-0";
             } else {
                 result = "1/2-1/2";
             }
@@ -87,7 +87,7 @@ std::string PlaySelfPlayGame(int index, const SelfPlayOptions& options) {
                                  ? VariedMove(engine, moves, random, options.varietyMargin)
                                  : engine.SearchToDepth(static_cast<std::uint8_t>(options.depth));
         if (!moves.Contains(move)) move = moves[0];
-        if (position.sideToMove == 1) {
+        if (position.WhiteToMove()) {
             AppendMoveText(moveText, lineLength, std::to_string(ply / 2 + 1) + ".");
         }
         AppendMoveText(moveText, lineLength, ToSan(move, position));

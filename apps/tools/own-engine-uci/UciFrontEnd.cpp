@@ -117,7 +117,7 @@ void UciFrontEnd::SetPosition(std::string_view arguments) {
 
 void UciFrontEnd::Go(std::string_view arguments) {
     std::vector<std::string> words = Words(arguments);
-    const bool whiteToMove = engine_->centralPosition.sideToMove == 1;
+    const bool whiteToMove = engine_->centralPosition.WhiteToMove();
     // A depth, time or node limit of 0 or below asks for the smallest search there is.
     const std::optional<std::int64_t> depthLimit = NumberAfter(words, "depth");
     const std::optional<std::int64_t> timeLimit = NumberAfter(words, "movetime");
