@@ -1,5 +1,6 @@
 #include "menus/SavedGameScreens.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -182,13 +183,23 @@ void LoadGameUI::Start(App& app) {
     layout->onDeselect = [this] { ResetDetails(); };
     ResetDetails();
 
-    loadingPanel = Root().Add<Quad>("LoadingPanel", Vec2{800.0f, 220.0f}, palette::PANEL);
+    loadingPanel = Root().Add<Quad>("LoadingPanel", Vec2{800.0f, 260.0f}, palette::PANEL);
     loadingPanel->position = {CANVAS_WIDTH / 2, CANVAS_HEIGHT / 2};
     loadingPanel->drawOrder = 50;
+    loadingPanel->sortGroup = true;  // its text and bar above the panel, not under it
     static_cast<Quad*>(loadingPanel)->cornerRadius = palette::CORNER_RADIUS;
     loadingText = loadingPanel->Add<Text>("LoadingText", "", 34.0f, palette::TEXT);
-    loadingText->size = {740.0f, 180.0f};
+    loadingText->position = {0.0f, -35.0f};
+    loadingText->size = {740.0f, 150.0f};
     loadingText->wrap = true;
+    loadingBar =
+        loadingPanel->Add<Quad>("LoadingBar", Vec2{LOADING_BAR_WIDTH, 24.0f}, palette::BORDER);
+    loadingBar->position = {0.0f, 80.0f};
+    loadingBar->cornerRadius = 12.0f;
+    loadingBarFill = loadingBar->Add<Quad>("LoadingBarFill", Vec2{0.0f, 24.0f}, palette::ACCENT);
+    loadingBarFill->pivot = {0.0f, 0.5f};
+    loadingBarFill->position = {-LOADING_BAR_WIDTH / 2, 0.0f};
+    loadingBarFill->cornerRadius = 12.0f;
     loadingPanel->active = false;
     loader_ = Root().Add<SceneLoader>(app);
 }
@@ -225,14 +236,18 @@ bool LoadGameUI::WaitForBook() {
     const bool failed = book.loadFailed.load(std::memory_order_acquire);
     if (!loaded && !failed) {
         loadingPanel->active = true;
-        const std::int32_t total = std::max<std::int32_t>(1, book.totalEntries.load());
-        const std::int32_t read = book.readEntries.load();
-        loadingText->text = "Loading the opening book... " +
-                            std::to_string(static_cast<std::int64_t>(read) * 100 / total) + "%";
+        const std::int64_t total = std::max<std::int32_t>(1, book.totalEntries.load());
+        const std::int64_t read = std::clamp<std::int64_t>(book.readEntries.load(), 0, total);
+        const std::int64_t tenths = read * 1000 / total;
+        loadingText->text = "Loading the opening book... " + std::to_string(tenths / 10) + "." +
+                            std::to_string(tenths % 10) + "%";
+        loadingBar->active = true;
+        loadingBarFill->size.x = LOADING_BAR_WIDTH * static_cast<float>(tenths) / 1000.0f;
         return false;
     }
     if (failed) {
         loadingPanel->active = true;
+        loadingBar->active = false;
         loadingText->text = "The opening book could not be loaded; the game goes on without it.";
     }
     loader_->LoadScene(SceneNames::GAME_SCENE);

@@ -40,13 +40,17 @@ private:
 class LoadGameUI : public platform::Scene {
 public:
     static constexpr float BOOK_POLL_SECONDS = 0.1f;
+    static constexpr float LOADING_BAR_WIDTH = 700.0f;
 
     void Start(platform::App& app) override;
     void LoadBtn();
 
     std::unique_ptr<ListWithPreview> layout;
+    // Shown while the opening book loads: the share read with one decimal and a bar.
     platform::Node* loadingPanel = nullptr;
     platform::Text* loadingText = nullptr;
+    platform::Quad* loadingBar = nullptr;
+    platform::Quad* loadingBarFill = nullptr;
     PlayerDb::PlayerRecord currentPlayerRecord;
 
 private:

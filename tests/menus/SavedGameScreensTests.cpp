@@ -2,6 +2,8 @@
 // manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "menus/MenuTestSupport.h"
 #include "persistence/GameRecordEncoding.h"
 #include "persistence/StoredKeys.h"
@@ -212,13 +214,33 @@ TEST_F(SavedGameScreensTest, LoadingWaitsForTheBookAndGoesOnWhenItFails) {
     for (const bool fails : {false, true}) {
         SCOPED_TRACE(fails ? "fails" : "loads");
         book->hasLoaded.store(false);
+        book->readEntries.store(0);
         Open(SceneNames::LOAD_GAME_SCENE);
         Tap("Game1");
         Tap("btnAction");
         automation->Advance(2.0f);
         EXPECT_EQ(app->CurrentSceneName(), SceneNames::LOAD_GAME_SCENE);
         EXPECT_TRUE(automation->IsVisible("LoadingPanel"));
-        EXPECT_EQ(Read("LoadingText").rfind("Loading the opening book...", 0), 0u);
+        EXPECT_EQ(Read("LoadingText"), "Loading the opening book... 0.0%");
+        book->totalEntries.store(1500263);
+        book->readEntries.store(185432);
+        automation->Advance(0.2f);
+        EXPECT_EQ(Read("LoadingText"), "Loading the opening book... 12.3%");
+        EXPECT_TRUE(automation->IsVisible("LoadingBarFill"));
+        // The text and the bar are drawn over their panel, not hidden under it.
+        const std::vector<platform::DrawItem> drawn = app->DrawList();
+        auto place = [&](const std::string& name) {
+            return std::find_if(
+                       drawn.begin(), drawn.end(),
+                       [&](const platform::DrawItem& item) { return item.node->name == name; }) -
+                   drawn.begin();
+        };
+        EXPECT_GT(place("LoadingText"), place("LoadingPanel"));
+        EXPECT_GT(place("LoadingBarFill"), place("LoadingPanel"));
+        if (!fails) {
+            ASSERT_TRUE(automation->Screenshot(std::filesystem::path(CHESS_ARTIFACTS_DIR) /
+                                               "load-game-waits-for-book.png"));
+        }
         if (fails)
             book->loadFailed.store(true);
         else
