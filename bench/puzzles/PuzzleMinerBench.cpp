@@ -23,9 +23,9 @@ std::string EnginePath() {
 
 // Puzzles per minute: a run planned for a 500-puzzle batch, stopped after `range(0)` puzzles.
 void BM_MineSelfPlay(benchmark::State& state) {
-    miner::UciAnalyser engine;
+    miner::UciAnalyser engine, rater;
     std::string error;
-    if (!engine.Start(EnginePath(), error)) {
+    if (!engine.Start(EnginePath(), error) || !rater.Start(EnginePath(), error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -42,7 +42,7 @@ void BM_MineSelfPlay(benchmark::State& state) {
     for (auto _ : state) {
         int found = 0;
         miner::MineSelfPlay(
-            engine, miner::Budgets{}, openings, seed++, 500,
+            engine, rater, miner::Budgets{}, openings, seed++, 500,
             [&](const miner::MinedPuzzle&, const miner::MiningStats&) { return ++found < wanted; },
             stats);
         mined += found;

@@ -34,7 +34,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
                            a == "--openings" || a == "--confirm" || a == "--rate" ||
                            a == "--recheck" || a == "--merge" || a == "--exclude" ||
                            a == "--stop-after" || a == "--from" || a == "--first" ||
-                           a == "--movetime" || a == "--scan-nodes" || a == "--alternative-nodes";
+                           a == "--movetime" || a == "--scan-nodes" || a == "--verify-nodes" ||
+                           a == "--alternative-nodes";
         if (!known) {
             error = "unknown option \"" + a + "\"";
             return false;
@@ -59,6 +60,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             ok = ReadNumber(a, v, 1, o.movetime, error);
         else if (a == "--scan-nodes")
             ok = ReadNumber<std::int64_t>(a, v, 1, o.budgets.scan, error);
+        else if (a == "--verify-nodes")
+            ok = ReadNumber<std::int64_t>(a, v, 1, o.budgets.verify, error);
         else if (a == "--alternative-nodes")
             ok = ReadNumber<std::int64_t>(a, v, 0, o.budgets.alternative, error);
         else if (a == "--out")

@@ -4,6 +4,7 @@
 //
 //   puzzle-miner --seed 1 --count 500 --out data/Puzzles/Batch1.json [--engine path]
 //                [--openings data/Opening/OpeningGames.csv] [--scan-nodes 8000]
+//                [--verify-nodes 700000]
 //                [--alternative-nodes 0]
 //                [--stop-after N] [--append]
 //   puzzle-miner --confirm data/Puzzles/Batch1.json [--from N] [--first N] [--movetime 1000]
@@ -186,7 +187,8 @@ int main(int argc, char** argv) {
     if (!miner::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), o, error)) {
         std::fprintf(stderr,
                      "%s\nusage: puzzle-miner [--seed N] [--count N] [--out file] [--engine path] "
-                     "[--openings file] [--scan-nodes N] [--alternative-nodes N] [--stop-after N] "
+                     "[--openings file] [--scan-nodes N] [--verify-nodes N] [--alternative-nodes "
+                     "N] [--stop-after N] "
                      "[--append] | --rate file | --recheck file --out file | --confirm "
                      "file [--from N] "
                      "[--first N] [--movetime MS] | --merge file [--exclude file]\n",
