@@ -36,7 +36,6 @@ bool LineEndsGame(std::string_view line);
 template <typename OnLine>
 void ForEachLine(std::istream& in, OnLine&& onLine) {
     std::vector<char> block(1 << 20);
-    std::string_view carry;
     std::vector<char> pending;
     auto emit = [&](std::string_view line) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
