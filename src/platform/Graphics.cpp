@@ -93,10 +93,10 @@ void Graphics::BeginFrame(const Color& background) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     // Opaque fills need no blending; the software renderer is much faster without it.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    // A screen taller or wider than the canvas shows the background beside it, not black bars.
+    SDL_SetRenderDrawColor(renderer_, background.R8(), background.G8(), background.B8(), 255);
     const SDL_Rect canvas = ToPixelRect({0, 0, CANVAS_WIDTH, CANVAS_HEIGHT});
     if (canvas.x > 0 || canvas.y > 0) SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawColor(renderer_, background.R8(), background.G8(), background.B8(), 255);
     FillPixels(canvas, background.WithAlpha(1.0f));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }

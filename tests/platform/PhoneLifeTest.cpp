@@ -203,6 +203,14 @@ TEST(SafeArea, TheTopOfThePictureIsKeptClearOfTheCanvas) {
         EXPECT_FALSE(redAt(20));
         EXPECT_FALSE(redAt(190));
         EXPECT_TRUE(redAt(210));
+        // The notch shows the app's background, as any band beside the canvas does, not black.
+        for (const int y : {20, 190}) {
+            const auto* row = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch;
+            const Uint8* pixel = row + 540 * 3;
+            EXPECT_EQ(pixel[0], palette::BACKGROUND.R8()) << y;
+            EXPECT_EQ(pixel[1], palette::BACKGROUND.G8()) << y;
+            EXPECT_EQ(pixel[2], palette::BACKGROUND.B8()) << y;
+        }
         SaveSurfacePng(picture, ArtifactPath("safe-area-top.png"));
         SDL_FreeSurface(picture);
         // A touch in the notch is above the canvas: the band is not hit.
