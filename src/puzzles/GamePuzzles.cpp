@@ -119,7 +119,7 @@ private:
         play_->onSolved = [this, race, &app] {
             race->OnSolved();
             // The next puzzle once the solved one has been seen.
-            app.routines.After(this, NEXT_PUZZLE_SECONDS, TimeKind::Game, [this, race, &app] {
+            app.routines.After(this, NEXT_PUZZLE_SECONDS, TimeKind::Game, [race, &app] {
                 if (race->running) GoToScreen(app, SceneNames::GAME_PUZZLES, FADE_SPEED_FAST);
             });
         };

@@ -165,9 +165,8 @@ namespace {
 
 class OpeningBookMovesTest : public OpeningBookTest {
 protected:
-    static constexpr std::uint16_t kE2E4 = 4892;   // e2-e4 double push
-    static constexpr std::uint16_t kD2D4 = 4827;   // d2-d4 double push
-    static constexpr std::uint16_t kE7E5 = 13100;  // e7-e5, illegal for White
+    static constexpr std::uint16_t kE2E4 = 4892;  // e2-e4 double push
+    static constexpr std::uint16_t kD2D4 = 4827;  // d2-d4 double push
 
     void LoadBook(const std::string& records) {
         WriteBook("Key|Moves|Counts\n" + records);

@@ -16,8 +16,8 @@ constexpr const char* kSchema =
 
 constexpr const char* kStatementSql[] = {
     "SELECT value FROM settings WHERE key = ?1;",
-    "INSERT INTO settings (key, value) VALUES (?1, ?2) "
-    "ON CONFLICT (key) DO UPDATE SET value = excluded.value;",
+    ("INSERT INTO settings (key, value) VALUES (?1, ?2) "
+     "ON CONFLICT (key) DO UPDATE SET value = excluded.value;"),
     "DELETE FROM settings WHERE key = ?1;",
 };
 
