@@ -8,11 +8,22 @@ if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
   exit 0
 fi
-bad=()
+present=()
 for f in "${files[@]}"; do
   [ -f "$f" ] || continue
-  clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || bad+=("$f")
+  present+=("$f")
 done
+# In batches on every core; each file that differs is named in its complaints.
+status=0
+report=$(printf '%s\0' "${present[@]}" |
+  xargs -0 -n 40 -P "$(nproc)" clang-format --dry-run --Werror 2>&1 >/dev/null) || status=$?
+mapfile -t bad < <(printf '%s\n' "$report" |
+  sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
+if [ "$status" -ne 0 ] && [ ${#bad[@]} -eq 0 ]; then
+  printf '%s\n' "$report"
+  echo "clang-format failed"
+  exit 1
+fi
 if [ ${#bad[@]} -gt 0 ]; then
   echo "Not formatted (run scripts/check-format.sh --fix):"
   printf '  %s\n' "${bad[@]}"
