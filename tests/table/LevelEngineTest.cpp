@@ -1,4 +1,6 @@
 // Each strength as a UCI engine plays the move the game's computer plays, on the same seed.
+#include <future>
+
 #include "LevelEngine.h"
 #include "TableTestSupport.h"
 #include "opponent/StrengthTable.h"
@@ -48,10 +50,16 @@ TEST_F(LevelEngineTest, EachStrengthPlaysTheGamesMoveOnTheSameSeed) {
         for (std::uint64_t seed :
              own ? std::vector<std::uint64_t>{1, 2, 3, 4, 5} : std::vector<std::uint64_t>{1}) {
             SCOPED_TRACE(std::string(level.name) + " seed " + std::to_string(seed));
-            const std::string game = GameMove(std::string(level.code), seed, moves);
+            const std::string code(level.code);
+            // The own engine's searches end on their time limit, so the tool's runs while the
+            // game's does; the native engine is one per process, so its tool move comes after.
+            std::future<std::string> tool =
+                std::async(own ? std::launch::async : std::launch::deferred,
+                           [&] { return ToolMove(code, seed, "e2e3 d7d5 d1g4"); });
+            const std::string game = GameMove(code, seed, moves);
             ASSERT_TRUE(app->LoadScene("Menu"));
             app->Step();
-            EXPECT_EQ(game, ToolMove(std::string(level.code), seed, "e2e3 d7d5 d1g4")) << Log();
+            EXPECT_EQ(game, tool.get()) << Log();
         }
     }
 }
