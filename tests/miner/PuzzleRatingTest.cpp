@@ -15,18 +15,21 @@ std::vector<Attempt> Ladder(int firstSolvingDepth, int mediumSolves) {
     for (int d = 1; d <= DEEPEST_PLAYER; ++d)
         attempts.push_back({DepthRating(d), d >= firstSolvingDepth});
     for (int seed = 0; seed < MEDIUM_SEEDS; ++seed)
-        attempts.push_back({MEDIUM_RATING, seed < mediumSolves});
+        attempts.push_back({MEDIUM_RATING, seed < mediumSolves, MEDIUM_PLAYERS / MEDIUM_SEEDS});
     return attempts;
 }
 
 TEST(PuzzleRatingTest, RisesWithTheDepthTheLineNeedsAndSpansTheScale) {
     int previous = RatingFromAttempts(Ladder(1, MEDIUM_SEEDS));
-    EXPECT_LT(previous, 800) << "solved by every player";
+    EXPECT_LT(previous, 1000) << "solved by every player";
     for (int solves = MEDIUM_SEEDS - 1; solves >= 0; --solves) {
         const int rating = RatingFromAttempts(Ladder(1, solves));
         EXPECT_GE(rating, previous) << "Medium solves " << solves;
         previous = rating;
     }
+    // Medium's seeds count as four players: missing it everywhere moves a line up, but not
+    // past the lines that the shallowest depths miss.
+    EXPECT_LT(previous, RatingFromAttempts(Ladder(3, 0)));
     for (int d = 2; d <= DEEPEST_PLAYER + 1; ++d) {
         const int rating = RatingFromAttempts(Ladder(d, 0));
         EXPECT_GT(rating, previous) << "first solved at depth " << d;
@@ -70,9 +73,8 @@ TEST(PuzzleRatingTest, AttemptsTheWholeLineFromAClearedHashAtEachDepth) {
     for (int d = 1; d <= DEEPEST_PLAYER; ++d)
         EXPECT_EQ(attempts[size_t(d - 1)].solved, d >= 5) << d;
     EXPECT_EQ(engine.newGames, engine.searches);
-    const int rating = RatingFromAttempts(attempts);
-    EXPECT_GT(rating, DepthRating(4));
-    EXPECT_LT(rating, DepthRating(6));
+    // Depth 5 and deeper solve, Medium (the table's default answer) never does.
+    EXPECT_EQ(RatingFromAttempts(attempts), RatingFromAttempts(Ladder(5, 0)));
     EXPECT_EQ(engine.options.back(), "Skill Level=20");  // full strength again afterwards
 }
 

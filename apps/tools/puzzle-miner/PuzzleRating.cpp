@@ -51,7 +51,7 @@ int RatingFromAttempts(const std::vector<Attempt>& attempts) {
         double value = -0.5 * std::pow((r - 1500.0) / 500.0, 2);
         for (const Attempt& a : attempts) {
             const double solveChance = 1.0 / (1.0 + std::pow(10.0, (r - a.solverRating) / 400.0));
-            value += std::log(a.solved ? solveChance : 1.0 - solveChance);
+            value += a.weight * std::log(a.solved ? solveChance : 1.0 - solveChance);
         }
         if (value > bestValue) {
             bestValue = value;
@@ -70,7 +70,8 @@ std::vector<Attempt> AttemptLine(Analyser& engine, const std::vector<std::string
     engine.SetOption("Skill Level", "0");
     for (int seed = 1; seed <= MEDIUM_SEEDS; ++seed) {
         engine.SetOption("Random Seed", std::to_string(seed));
-        attempts.push_back({MEDIUM_RATING, Solves(engine, solverFens, solverMoves, "go depth 0")});
+        attempts.push_back({MEDIUM_RATING, Solves(engine, solverFens, solverMoves, "go depth 0"),
+                            MEDIUM_PLAYERS / MEDIUM_SEEDS});
     }
     engine.SetOption("Skill Level", "20");
     return attempts;

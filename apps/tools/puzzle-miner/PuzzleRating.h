@@ -11,6 +11,7 @@ namespace miner {
 struct Attempt {
     double solverRating;
     bool solved;
+    double weight = 1.0;  // how many players the attempt counts as
 };
 
 // The rating of the native engine at full strength searching to a fixed depth (hash cleared),
@@ -19,9 +20,13 @@ struct Attempt {
 // interpolated and deeper ones go on by the last step.
 double DepthRating(int depth);
 inline constexpr int DEEPEST_PLAYER = 16;
-// Medium, the native engine with its deliberate errors; each seed is a player of its own.
+// Medium, the native engine with its deliberate errors, tried with sixteen seeds. The seeds share
+// its errors (a line one of them misses they mostly all miss), so together they count as four
+// players, not sixteen: counted in full, they split the lines into two heaps, those Medium
+// solves and those it never does.
 inline constexpr double MEDIUM_RATING = 1358;
 inline constexpr int MEDIUM_SEEDS = 16;
+inline constexpr double MEDIUM_PLAYERS = 4;
 
 // The puzzle's rating as a rating system would set it from these attempts, each a game the
 // puzzle wins when the line is not solved: the most likely rating under the Elo expectation,
