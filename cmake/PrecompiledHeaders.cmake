@@ -1,6 +1,7 @@
-# Precompiled standard headers (and the test framework for the suites), for the sanitizer builds:
-# each of their sources then parses only its own headers. The Release build keeps plain sources,
-# so a missing include still shows there.
+# Precompiled standard headers (and the test framework and fixture header for the suites), for the
+# sanitizer builds, which are clang's: each of their sources then parses only its own headers. The
+# Release build keeps plain sources, so a missing include still shows there (and gcc would report
+# warnings of the standard library's own code from a precompiled header).
 set(CHESS_PCH_HEADERS
   <algorithm> <array> <atomic> <chrono> <cmath> <condition_variable> <cstdint> <filesystem>
   <fstream> <functional> <map> <memory> <mutex> <optional> <set> <sstream> <string>
@@ -25,6 +26,11 @@ function(chess_precompile_headers_in dir)
     set(headers ${CHESS_PCH_HEADERS})
     if("GTest::gtest" IN_LIST libraries)
       list(APPEND headers <gtest/gtest.h>)
+    endif()
+    # A test suite's own fixture header (chess_add_test_suite's PRECOMPILE).
+    get_target_property(fixtures ${target} CHESS_PRECOMPILE)
+    if(fixtures)
+      list(APPEND headers ${fixtures})
     endif()
     target_precompile_headers(${target} PRIVATE ${headers})
   endforeach()
