@@ -51,25 +51,31 @@ cmake --build build-asan -j "$JOBS" --target test_suites fuzz_targets
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$TEST_JOBS" -L core --timeout 900
 
-echo "== fuzzing (${FUZZ_SECONDS} s per target)"
+echo "== fuzzing (${FUZZ_SECONDS} s of a core per target)"
+# fuzz_run FUZZER SECONDS
 fuzz_run() {
-  local fuzzer=$1 name corpus
+  local fuzzer=$1 seconds=$2 name corpus
   name=$(basename "$fuzzer")
   corpus="build-asan/corpus/$name"
   mkdir -p "$corpus"
   local seeds=()
   [ -d "tests/fuzz/seeds/$name" ] && seeds=("tests/fuzz/seeds/$name")
   echo "-- $name"
-  "$fuzzer" -max_total_time="$FUZZ_SECONDS" -timeout=20 -print_final_stats=0 "$corpus" "${seeds[@]}" \
+  "$fuzzer" -max_total_time="$seconds" -timeout=20 -print_final_stats=0 "$corpus" "${seeds[@]}" \
     >"build-asan/$name.log" 2>&1 || { tail -n 60 "build-asan/$name.log"; echo "fuzz target $name failed"; return 1; }
 }
-fuzz_jobs=()
+fuzzers=()
 shopt -s nullglob
 for fuzzer in build-asan/bin/fuzz_*; do
-  if [ -x "$fuzzer" ]; then fuzz_jobs+=("fuzz_run $(printf '%q' "$fuzzer")"); fi
+  if [ -x "$fuzzer" ]; then fuzzers+=("$fuzzer"); fi
 done
-# Each target has a core of its own for its time.
-run_pool "$JOBS" "${fuzz_jobs[@]}"
+# All at once: with more targets than cores they share the cores for as much longer, so that each
+# still has its seconds of a core.
+shared=$((${#fuzzers[@]} < JOBS ? ${#fuzzers[@]} : JOBS))
+fuzz_seconds=$(((FUZZ_SECONDS * ${#fuzzers[@]} + shared - 1) / (shared > 0 ? shared : 1)))
+fuzz_jobs=()
+for fuzzer in "${fuzzers[@]}"; do fuzz_jobs+=("fuzz_run $(printf '%q' "$fuzzer") $fuzz_seconds"); done
+run_pool "${#fuzzers[@]}" "${fuzz_jobs[@]}"
 
 echo "== suites with threads under ThreadSanitizer"
 # The engines' workers, the clock watch, the HTTP workers, the main-thread queue and both engine
