@@ -30,12 +30,12 @@ TEST(SpreadTest, CapsEachMotifPhaseRatingBandAndTheMates) {
     EXPECT_FALSE(add(Puzzle("middlegame", false, 0, {"pin", "fork"}))) << "a third on forks";
     EXPECT_TRUE(add(Puzzle("middlegame", false, 0, {"pin", "short"}))) << "lengths are no motif";
 
-    // A batch of 100: 10 below 800, 12 in 800-999, 14 in 1000-1199, 20 in each band above.
+    // A batch of 100: 24 below 1000, 26 in each band above.
     struct BandCase {
         int rating, cap;
     };
-    for (const BandCase& c : {BandCase{750, 10}, BandCase{810, 12}, BandCase{1190, 14},
-                              BandCase{1510, 20}, BandCase{2410, 20}}) {
+    for (const BandCase& c : {BandCase{750, 24}, BandCase{905, 24}, BandCase{1000, 26},
+                              BandCase{1510, 26}, BandCase{2410, 26}}) {
         Spread bands{100, {}, {}, {}, 0};
         for (int i = 0; i < c.cap; ++i) {
             ASSERT_TRUE(bands.Accepts(Puzzle("middlegame", false, c.rating, {}))) << c.rating;

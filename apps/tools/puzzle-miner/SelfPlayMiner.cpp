@@ -30,7 +30,7 @@ bool Spread::Accepts(const MinedPuzzle& p) const {
 }
 
 int Spread::BandCap(int band) const {
-    const int percent = band <= 3 ? 10 : band == 4 ? 12 : band == 5 ? 14 : 20;
+    const int percent = band <= 4 ? 24 : 26;
     return count * percent / 100;
 }
 

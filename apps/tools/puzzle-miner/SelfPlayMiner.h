@@ -19,10 +19,9 @@ struct MiningStats {
 
 // Keeps a batch of `count` puzzles spread instead of taking whatever the games offer most: at
 // most three in five from one phase, at most half mates, at most a third on any one motif, and
-// a share of each 200-point rating band (from 0-199 up). Nearly half the lines are solved by
-// every engine player and rated at the bottom, so the bands below 800 get a tenth, 800-999 12 %,
-// 1000-1199 14 % and each one above a fifth: a batch that starts easy and runs up, with its
-// quartiles near the public database's (about 1170 / 1500 / 1860).
+// a share of each 200-point rating band (from 0-199 up): at most 24 % in a band below 1000, where
+// the lines every engine player solves are rated, and 26 % in any band above, so that the batch's
+// middle half runs from about 1100 to about 1700.
 struct Spread {
     int count;
     std::map<std::string, int> byPhase;
