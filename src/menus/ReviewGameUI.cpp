@@ -10,11 +10,11 @@
 #include "persistence/GameRecordEncoding.h"
 #include "persistence/GameSetups.h"
 #include "persistence/PlayerDbReader.h"
+#include "persistence/ReplayMoves.h"
 #include "persistence/StoredKeys.h"
 #include "persistence/StoredSettings.h"
 #include "rules/FEN.h"
 #include "rules/Position.h"
-#include "table/ReplayMoves.h"
 #include "table/SceneNames.h"
 
 namespace chess {

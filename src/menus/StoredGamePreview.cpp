@@ -2,10 +2,10 @@
 
 #include "opponent/StrengthTable.h"
 #include "persistence/GameRecordEncoding.h"
+#include "persistence/ReplayMoves.h"
 #include "rules/FEN.h"
 #include "rules/Position.h"
 #include "table/GameDataDisplay.h"
-#include "table/ReplayMoves.h"
 
 namespace chess {
 

@@ -5,6 +5,7 @@
 
 #include "persistence/GameRecordEncoding.h"
 #include "persistence/LocalDateTime.h"
+#include "persistence/ReplayMoves.h"
 #include "rules/GameOutcome.h"
 #include "rules/Pgn.h"
 #include "rules/Position.h"
@@ -72,8 +73,11 @@ std::string GameDataToPgn(const ChessGameData& game, std::string_view whiteName,
                                                  ? "time forfeit"
                                                  : "normal");
     }
-    pgn.moves = ReadMoves(game.moves);
-    pgn.result = std::string(outcome.Result());
+    // A damaged row is written up to its first impossible move, as the review shows it, and as
+    // a game whose end is unknown.
+    pgn.moves = ReadLegalMoves(game.moves);
+    const bool cut = pgn.moves.size() < ReadMoves(game.moves).size();
+    pgn.result = cut ? std::string("*") : std::string(outcome.Result());
 
     const std::vector<std::int32_t> used =
         PairTimeUsageWithMoves(ReadTimeUsage(game.timeUsage), pgn.moves.size());

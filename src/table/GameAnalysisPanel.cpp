@@ -4,13 +4,13 @@
 
 #include "persistence/GameAnalysisStore.h"
 #include "persistence/GameRecordEncoding.h"
+#include "persistence/ReplayMoves.h"
 #include "persistence/SqlError.h"
 #include "persistence/SqlHelper.h"
 #include "rules/DevLog.h"
 #include "rules/Move.h"
 #include "table/AppChessAiPlugin.h"
 #include "table/Board.h"
-#include "table/ReplayMoves.h"
 #include "table/Square.h"
 
 namespace chess {

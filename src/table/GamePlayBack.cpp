@@ -1,11 +1,11 @@
 #include "table/GamePlayBack.h"
 
+#include "persistence/ReplayMoves.h"
 #include "rules/FEN.h"
 #include "rules/Move.h"
 #include "table/Board.h"
 #include "table/BoardInputManager.h"
 #include "table/ChessEngineManager.h"
-#include "table/ReplayMoves.h"
 
 namespace chess {
 

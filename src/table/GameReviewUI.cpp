@@ -5,6 +5,7 @@
 #include "persistence/ChessGameDataManager.h"
 #include "persistence/GameRecordEncoding.h"
 #include "persistence/NotationManager.h"
+#include "persistence/ReplayMoves.h"
 #include "rules/Move.h"
 #include "table/Board.h"
 #include "table/BoardInputManager.h"
@@ -15,7 +16,6 @@
 #include "table/GameTable.h"
 #include "table/GameUI.h"
 #include "table/PgnActions.h"
-#include "table/ReplayMoves.h"
 #include "table/TurnReportDisplay.h"
 
 namespace chess {

@@ -62,6 +62,22 @@ TEST(GameRecordPgn, ExportCarriesNamesClocksEvaluationsAndResult) {
     EXPECT_NE(plain.find("[TimeControl \"-\"]"), std::string::npos);
 }
 
+// A damaged row is exported up to its first impossible move, with its end unknown.
+TEST(GameRecordPgn, ADamagedRowIsExportedUpToItsFirstImpossibleMove) {
+    ChessGameData game;
+    const auto moves = Moves({"f2f3", "e7e5", "g2g4", "d8h4"});
+    // White to move after f3 e5, but the row goes on with Black's Qh4.
+    game.moves = WriteMoves(std::vector<std::uint16_t>{moves[0], moves[1], moves[3], moves[2]});
+    game.gameResult = "0-1";
+    game.gameResultCode = "Checkmate";
+    const std::string pgn = GameDataToPgn(game, "Ann", "Master", {});
+    EXPECT_NE(pgn.find("[Result \"*\"]"), std::string::npos) << pgn;
+    EXPECT_NE(pgn.find("\n1. f3 e5 *\n"), std::string::npos) << pgn;
+    const PgnReadResult back = ReadPgn(pgn);
+    ASSERT_TRUE(back.game) << back.error;
+    EXPECT_EQ(back.game->moves, std::vector<std::uint16_t>(moves.begin(), moves.begin() + 2));
+}
+
 TEST(GameRecordPgn, ImportMakesAHistoryRowOfTheMainLine) {
     const PgnImport imported = GameRecordFromPgn(
         "[Event \"Club\"]\n[Date \"2024.03.09\"]\n[White \"Mo\"]\n[Black \"Lu\"]\n"

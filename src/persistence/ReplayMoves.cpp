@@ -1,4 +1,4 @@
-#include "table/ReplayMoves.h"
+#include "persistence/ReplayMoves.h"
 
 #include <string>
 
